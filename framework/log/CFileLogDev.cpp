@@ -195,7 +195,10 @@ void CFileLogDev::Write(const char* function, int line, int level, const char* t
     const std::size_t bufferSize = CLogger::BufferSize();
     if (std::strlen(text) + kLineHeadRoom > bufferSize - 1)
         return;
-    std::vector<char> buf(bufferSize);
+    // One buffer per logging thread: no allocation per line.
+    thread_local std::vector<char> buf;
+    if (buf.size() != bufferSize)
+        buf.assign(bufferSize, '\0');
     std::string stamp = TimeStamp();
     int n = std::snprintf(buf.data(), bufferSize, "%s %s %s:%d %s\n", stamp.c_str(), LevelName(level),
                           function != nullptr ? function : "", line, text);
