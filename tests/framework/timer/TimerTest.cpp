@@ -238,3 +238,23 @@ TEST(TimerMgrImp, TimerThreadFiresAndStopsPromptly)
 }
 
 } // namespace
+
+namespace {
+
+// A manager that goes away with its thread still running (the host never sent
+// the library's end) stops and joins that thread first.
+TEST(TimerMgrImp, DestroyingARunningManagerEndsItsThread)
+{
+    CountingTimer t;
+    auto begin = std::chrono::steady_clock::now();
+    {
+        CVantorTimerMgrImp mgr;
+        mgr.Init(1);
+        ASSERT_EQ(0, mgr.CreateTimer(&t, 1, "tick"));
+        ASSERT_EQ(0, mgr.Start());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
+}
+
+} // namespace
