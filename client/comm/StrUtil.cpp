@@ -4,7 +4,7 @@
 
 #include <openssl/evp.h>
 
-#include <cctype>
+#include <algorithm>
 
 namespace StrUtil {
 
