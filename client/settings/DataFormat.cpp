@@ -3,8 +3,10 @@
 #include <locale>
 #include <sstream>
 
+#include "client/comm/InsInfo.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DateTextHelpers.h"
+#include "client/settings/InstPriceTick.h"
 #include "client/settings/NumberText.h"
 
 namespace FMT {
@@ -14,12 +16,11 @@ namespace {
 constexpr int kDefaultMoneyDecimals = 2;
 constexpr int kPercentDecimals = 2;
 
-// Reference look-ups of the formatters. The code tables, the varieties and the
-// instrument table are loaded after login by the reference-data area, which is
-// not part of the client yet: until it is, every code, variety and instrument
-// reads as unknown, which is also what a formatter shows before login.
-// TODO: ask CCodeTableMgr::GetCodeDesc, CVarietyMgr::GetVarietyName and the
-// instrument table's price tick once they exist.
+// Reference look-ups of the formatters. The code tables and the varieties are
+// loaded after login by the reference-data area, which is not part of the
+// client yet: until it is, every code and variety reads as unknown, which is
+// also what a formatter shows before login.
+// TODO: ask CCodeTableMgr::GetCodeDesc and CVarietyMgr::GetVarietyName once they exist.
 bool FindCodeDesc(const std::string& /*codeType*/, const std::string& /*code*/, std::string& /*desc*/)
 {
     return false;
@@ -28,11 +29,6 @@ bool FindCodeDesc(const std::string& /*codeType*/, const std::string& /*code*/, 
 bool FindVarietyName(const std::string& /*varietyId*/, std::string& /*name*/)
 {
     return false;
-}
-
-double InstPriceTick(const std::string& /*instId*/, const std::string& /*bourseId*/)
-{
-    return Util::kDefaultPriceTick;
 }
 
 // Leading number of the text, exponent form allowed, whatever the user's
@@ -52,7 +48,9 @@ std::string InstPriceText(const std::string& value, const std::string& instId)
 {
     if (value.empty())
         return value;
-    const int decimals = Util::DecimalsOf(InstPriceTick(instId, "01"));
+    InsInfo inst(instId);
+    inst.bourseId = "01";
+    const int decimals = Util::DecimalsOf(Util::InstPriceTick(inst));
     return Util::FormatDouble(ReadDecimal(value), decimals, true);
 }
 

@@ -2,15 +2,20 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QStyle>
 
 #include <qtadvanceddocking/DockWidget.h>
 #include <qtadvanceddocking/DockWidgetTab.h>
 
+#include "client/settings/InstPriceTick.h"
+#include "client/settings/NumberText.h"
+
 namespace {
 
 const char* const kActiveOrderProperty = "activeOrder";
+constexpr double kMaxPrice = 100000000;
 
 void Repolish(QWidget* widget)
 {
@@ -50,6 +55,22 @@ void SetViewReadOnlySingle(QAbstractItemView* view)
         return;
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool SetupPriceSpinBox(QDoubleSpinBox* spinBox, const InsInfo& instrument)
+{
+    ApplyPriceTick(spinBox, InstPriceTick(instrument));
+    return true;
+}
+
+void ApplyPriceTick(QDoubleSpinBox* spinBox, double tick)
+{
+    if (!spinBox)
+        return;
+    // Decimals first: the spin box rounds its range to them.
+    spinBox->setDecimals(tick >= 1 ? 0 : DecimalsOf(tick));
+    spinBox->setRange(0, kMaxPrice);
+    spinBox->setSingleStep(tick);
 }
 
 void SetDwmFrame(quintptr /*window*/, bool /*enable*/) {}

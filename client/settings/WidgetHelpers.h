@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 class QAbstractItemView;
+class QDoubleSpinBox;
 class QWidget;
+struct InsInfo;
 
 namespace Util {
 
@@ -23,6 +25,12 @@ void SetViewReadOnlySingle(QAbstractItemView* view);
 // Linux desktops offer no such call to a window: frameless windows keep the
 // look Qt gives them and this does nothing.
 void SetDwmFrame(quintptr window, bool enable);
+
+// Range 0 to 100000000, decimals and single step for a price of the
+// instrument (its tick, 0.01 when the instrument table has none). Returns true.
+bool SetupPriceSpinBox(QDoubleSpinBox* spinBox, const InsInfo& instrument);
+// The same for a known tick: no decimals for a tick of 1 or more.
+void ApplyPriceTick(QDoubleSpinBox* spinBox, double tick);
 
 // Absolute paths of the ".css" files of a folder (by name, ignoring case),
 // then those of its subfolders in the same order. A missing folder gives none.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QProxyStyle>
@@ -13,6 +14,7 @@
 #include <qtadvanceddocking/DockWidgetTab.h>
 
 #include "HelpersGuiApp.h"
+#include "client/comm/InsInfo.h"
 #include "client/settings/WidgetHelpers.h"
 
 namespace {
@@ -82,6 +84,29 @@ TEST_F(WidgetHelpersTest, ReadOnlySingleSelectionView)
     EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
     Util::SetViewReadOnlySingle(nullptr);
     Util::SetDwmFrame(view.winId(), true);  // nothing to do on this platform
+}
+
+TEST_F(WidgetHelpersTest, PriceSpinBoxFollowsTheTick)
+{
+    const struct
+    {
+        double tick;
+        int decimals;
+    } cases[] = {{0.05, 2}, {1, 0}, {5, 0}, {0.5, 1}, {0.001, 3}};
+    for (const auto& c : cases) {
+        QDoubleSpinBox spin;
+        Util::ApplyPriceTick(&spin, c.tick);
+        EXPECT_EQ(spin.decimals(), c.decimals) << c.tick;
+        EXPECT_DOUBLE_EQ(spin.singleStep(), c.tick);
+        EXPECT_EQ(spin.minimum(), 0);
+        EXPECT_EQ(spin.maximum(), 100000000);
+    }
+    // An instrument the table does not know: two decimals, step 0.01.
+    QDoubleSpinBox spin;
+    EXPECT_TRUE(Util::SetupPriceSpinBox(&spin, InsInfo("NOT.KNOWN")));
+    EXPECT_EQ(spin.decimals(), 2);
+    EXPECT_DOUBLE_EQ(spin.singleStep(), 0.01);
+    EXPECT_EQ(spin.maximum(), 100000000);
 }
 
 TEST(ListCssFiles, FilesByNameThenSubfolders)
