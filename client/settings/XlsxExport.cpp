@@ -14,6 +14,25 @@
 
 namespace {
 
+// The texts shown on screen, read once before writing.
+template <class HeaderText, class CellText, class Alignment>
+XlsxTableSnapshot TakeSnapshot(int columns, int rows, HeaderText header, CellText cell, Alignment alignment)
+{
+    XlsxTableSnapshot snapshot;
+    for (int c = 0; c < columns; ++c) {
+        snapshot.headers << header(c);
+        snapshot.alignments.push_back(alignment(c));
+    }
+    snapshot.rows.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c)
+            row << cell(r, c);
+        snapshot.rows.push_back(row);
+    }
+    return snapshot;
+}
+
 bool SaveAndOpen(const std::string& tableName, const XlsxTableSnapshot& table, QWidget* owner)
 {
     const QString name = QString::fromStdString(tableName);
@@ -50,23 +69,12 @@ bool ExportTableToXlsx(const std::string& tableName, GtTableWidget* table)
 {
     if (!table)
         return false;
-    XlsxTableSnapshot snapshot;
-    const int columns = table->columnCount();
-    const int rows = table->rowCount();
-    for (int c = 0; c < columns; ++c) {
-        const QTableWidgetItem* header = table->horizontalHeaderItem(c);
-        snapshot.headers << (header ? header->text() : QString());
-        snapshot.alignments.push_back(table->ColumnAlignment(c));
-    }
-    snapshot.rows.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c) {
-            const QTableWidgetItem* item = table->item(r, c);
-            row << (item ? item->text() : QString());
-        }
-        snapshot.rows.push_back(row);
-    }
+    auto text = [](const QTableWidgetItem* item) { return item ? item->text() : QString(); };
+    const XlsxTableSnapshot snapshot = TakeSnapshot(
+        table->columnCount(), table->rowCount(),
+        [&](int c) { return text(table->horizontalHeaderItem(c)); },
+        [&](int r, int c) { return text(table->item(r, c)); },
+        [&](int c) { return table->ColumnAlignment(c); });
     return SaveAndOpen(tableName, snapshot, table);
 }
 
@@ -76,23 +84,12 @@ bool ExportStdTableToXlsx(const std::string& tableName, CusTableView* view)
         return false;
     // Read through Qt's own interfaces, so this export links none of the view's code.
     auto* model = qobject_cast<QStandardItemModel*>(view->model());
-    XlsxTableSnapshot snapshot;
-    const int columns = model ? model->columnCount() : 0;
-    const int rows = model ? model->rowCount() : 0;
-    for (int c = 0; c < columns; ++c) {
-        const QStandardItem* header = model->horizontalHeaderItem(c);
-        snapshot.headers << (header ? header->text() : QString());
-        snapshot.alignments.push_back(view->ColumnAlignment(c));
-    }
-    snapshot.rows.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c) {
-            const QStandardItem* item = model->item(r, c);
-            row << (item ? item->text() : QString());
-        }
-        snapshot.rows.push_back(row);
-    }
+    auto text = [](const QStandardItem* item) { return item ? item->text() : QString(); };
+    const XlsxTableSnapshot snapshot = TakeSnapshot(
+        model ? model->columnCount() : 0, model ? model->rowCount() : 0,
+        [&](int c) { return text(model->horizontalHeaderItem(c)); },
+        [&](int r, int c) { return text(model->item(r, c)); },
+        [&](int c) { return view->ColumnAlignment(c); });
     return SaveAndOpen(tableName, snapshot, view);
 }
 

@@ -43,6 +43,7 @@ TEST(FmtCreateFormat, EveryNameGivesItsFormatterAndKind)
         {"FmtMoney:3x", 5, "1234.5", "1,234.500"},
         {"FmtMoney:4", 5, "-1234", "-1,234.0000"},
         {"FmtMoney:x", 5, "12.5", "12"},
+        {"FmtMoney:-1", 5, "1234.5", "1,234"},  // a negative count shows no decimals
         {"FmtProdCode", 6, "Au(T+D)", "Au(T+D)"},
         {"FmtInstCode", 7, "Au99.99", "Au99.99"},
         {"FmtPercent", 8, "0.125", "12.50%"},

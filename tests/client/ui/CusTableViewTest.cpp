@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GuiApp.h"
+#include "tests/client/settings/HelpersGuiApp.h"
 #include "client/settings/ColChangeItemModel.h"
 #include "client/ui/CusTableView.h"
 #include "client/ui/GtTableWidget.h"

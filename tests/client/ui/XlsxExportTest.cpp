@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "GuiApp.h"
+#include "tests/client/settings/HelpersGuiApp.h"
 #include "XlsxProbe.h"
 #include "client/settings/XlsxExport.h"
 #include "client/settings/XlsxTableWriter.h"
