@@ -59,8 +59,9 @@ TEST(FmtCreateFormat, EveryNameGivesItsFormatterAndKind)
         std::string text = c.value;
         f->FormatInPlace(text);
         EXPECT_EQ(text, c.formatted) << c.spec << " in place";
-        if (c.kind != 4)
+        if (c.kind != 4) {
             EXPECT_EQ(f->FormatRow(c.value, "Au(T+D)"), c.value) << c.spec << " by row";
+        }
     }
 }
 
