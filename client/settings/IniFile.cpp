@@ -1,6 +1,6 @@
 #include "client/settings/IniFile.h"
 
-#include "client/settings/SettingsLog.h"
+#include "framework/log/CLogger.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -371,7 +371,6 @@ int IniPutString(const std::string& section, const std::string& key, const std::
 {
     int result = IniPutsRaw(section, key, value, path);
     if (result != 1)
-        SettingsLog::Debug("IniPutString", __LINE__, "WIni failed! %s %s %s", section.c_str(), key.c_str(),
-                           path.c_str());
+        FWLOG(E_DEBUG, "WIni failed! %s %s %s", section.c_str(), key.c_str(), path.c_str());
     return result;
 }

@@ -1,6 +1,6 @@
 #include "client/settings/TextCodec.h"
 
-#include "client/settings/SettingsLog.h"
+#include "framework/log/CLogger.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -51,7 +51,7 @@ bool CheckGbkCodec()
         return true;
     static std::once_flag logged;
     std::call_once(logged, [] {
-        SettingsLog::Error("Util::CheckGbkCodec", __LINE__, "the GBK text codec is not available");
+        FWLOG(E_ERROR, "the GBK text codec is not available");
     });
     return false;
 }

@@ -1,5 +1,7 @@
 #include "client/settings/IniFile.h"
 
+#include "SettingsLogCapture.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -184,9 +186,11 @@ TEST_F(SettingsIniFile, RefusesLineBreaksAndLogsFailuresWithoutTheValue)
     EXPECT_EQ("[S]\r\nk=1\r\n", ReadFile(path));
 
     const std::string unwritable = Path("no/such/dir/x.ini");
-    testing::internal::CaptureStderr();
+    SettingsLogCapture* capture = SettingsLogCapture::Get();
+    ASSERT_NE(nullptr, capture);
+    capture->Clear();
     EXPECT_EQ(0, IniPutString("Login", "user_key", "SecretValue123", unwritable));
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture->Text();
     EXPECT_NE(std::string::npos, log.find("WIni failed!"));
     EXPECT_NE(std::string::npos, log.find("user_key"));
     EXPECT_NE(std::string::npos, log.find(unwritable));
