@@ -203,6 +203,16 @@ TEST_F(XlsxExportTest, RefusedSheetNamesFallBackToSafeOnes)
     EXPECT_EQ(ReadOnly().sheetName, "deferred_1__2");
 }
 
+TEST_F(XlsxExportTest, OverlongCellKeepsWhatTheFormatHolds)
+{
+    ColumnTable<GtTableWidget> table;
+    const QString longText(40000, QChar(0x91D1));  // 金
+    Fill(table, {"h"}, {{longText}});
+    ASSERT_TRUE(Util::ExportTableToXlsx("long", &table));
+    const XlsxProbe x = ReadOnly();
+    EXPECT_EQ(x.cells["A2"].text, longText.left(XlsxTableWriter::kMaxCellChars));
+}
+
 TEST_F(XlsxExportTest, FailedSaveIsShownAndNothingIsOpened)
 {
     ColumnTable<GtTableWidget> table;
