@@ -6,7 +6,7 @@
 
 #include "client/settings/CSysConfig.h"
 #include "client/settings/DateTextHelpers.h"
-#include "client/settings/SettingsLog.h"
+#include "framework/log/CLogger.h"
 #include "client/settings/WidgetHelpers.h"
 
 namespace {
@@ -57,7 +57,7 @@ QString JoinStyleSheets(const QStringList& files, const QString& themeDir)
     for (const QString& entry : files) {
         QFile file(entry.trimmed());
         if (!file.open(QIODevice::ReadOnly)) {
-            SettingsLog::Debug(__func__, __LINE__, "打开qss文件失败! ---> %s", themeDir.toUtf8().constData());
+            FWLOG(E_DEBUG, "打开qss文件失败! ---> %s", themeDir.toUtf8().constData());
             continue;
         }
         joined += QString::fromUtf8(file.readAll()).simplified();

@@ -7,10 +7,10 @@
 #include <QStandardItemModel>
 #include <QUrl>
 
-#include "client/settings/SettingsLog.h"
 #include "client/settings/XlsxTableWriter.h"
 #include "client/ui/CusTableView.h"
 #include "client/ui/GtTableWidget.h"
+#include "framework/log/CLogger.h"
 
 namespace {
 
@@ -39,9 +39,8 @@ bool SaveAndOpen(const std::string& tableName, const XlsxTableSnapshot& table, Q
     const QString fileName = Util::XlsxExportFileName(tableName);
     QString error;
     if (!XlsxTableWriter::Write(fileName, name, table, &error)) {
-        SettingsLog::Error(__func__, __LINE__, "export to %s failed: %s",
-                           QDir::current().absoluteFilePath(fileName).toUtf8().constData(),
-                           error.toUtf8().constData());
+        FWLOG(E_ERROR, "export to %s failed: %s", QDir::current().absoluteFilePath(fileName).toUtf8().constData(),
+              error.toUtf8().constData());
         // Shown without blocking the window; the box deletes itself.
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("导出失败"),
                                     QStringLiteral("文件保存失败：%1\n%2").arg(fileName, error),
