@@ -12,8 +12,6 @@
 #include "client/ui/TableColumnFormats.h"
 #include "client/ui/UiBusMsg.h"
 
-Q_DECLARE_METATYPE(std::string)
-
 namespace {
 
 const char* const kColumnSettingsCaption = "列设置";

@@ -14,6 +14,9 @@
 class CAlmRecordSet;
 class QMenu;
 
+// Row data stored by GtTableWidget::SetRowObject.
+Q_DECLARE_METATYPE(std::string)
+
 class GtTableWidget : public QTableWidget, public TableColumn
 {
     Q_OBJECT

@@ -84,6 +84,24 @@ private:
     }
 };
 
+// A record set as the server sends it: field names, then rows of values.
+inline CAlmRecordSet MakeRecords(const std::vector<std::string>& names,
+                                 const std::vector<std::vector<std::string>>& rows)
+{
+    auto join = [](const std::vector<std::string>& parts, const char* sep) {
+        std::string text;
+        for (size_t i = 0; i < parts.size(); ++i)
+            text += (i ? sep : "") + parts[i];
+        return text;
+    };
+    std::vector<std::string> records;
+    for (const auto& row : rows)
+        records.push_back(join(row, "\xCB\x87"));
+    CAlmRecordSet set;
+    set.Parse(join(names, "\xEF\xBD\x9C") + "\xE2\x88\xA7" + join(records, "\xEF\xBD\x9C"));
+    return set;
+}
+
 // Writes List-style column files into a temporary folder.
 class ColumnFiles
 {
