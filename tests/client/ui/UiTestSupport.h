@@ -2,6 +2,9 @@
 // with fixed tables, and column files written into a temporary folder.
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -15,6 +18,20 @@
 #include "client/comm/CSubscriberBase.h"
 #include "client/comm/InsInfo.h"
 #include "client/ui/RefDataLookup.h"
+#include "tests/client/settings/HelpersGuiApp.h"
+
+// Runs the events, deferred deletions included (a nested processEvents does
+// not run them), until the object is gone; false after `timeoutMs`.
+template <class T>
+bool WaitDeleted(const QPointer<T>& object, int timeoutMs = 1000)
+{
+    return WaitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return object.isNull();
+        },
+        timeoutMs);
+}
 
 // Records what the bus delivers; the text of a std::string* wparam is copied
 // during the call.
