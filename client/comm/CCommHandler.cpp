@@ -71,6 +71,7 @@ void CCommHandler::ResetForTest()
     m_routes.clear();
     m_forceSim.clear();
     m_timeout = kDefaultTimeout;
+    m_libraryPath.clear();
 }
 
 int CCommHandler::Init(StrRecord2& result, CallContext& params)
