@@ -6,6 +6,7 @@
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/CommSettings.h"
 #include "client/comm/IniLineReader.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/comm/StrUtil.h"

@@ -123,7 +123,8 @@ bool CKW_3Des::Decrypt(char* buffer, int hexLength, const char* key, std::string
     }
     if (!RunBlocks(work.data(), length, key, false, error))
         return false;
-    std::memcpy(buffer, work.data(), static_cast<size_t>(length));
+    if (length > 0)
+        std::memcpy(buffer, work.data(), static_cast<size_t>(length));
     buffer[length] = '\0';
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
-#include "client/comm/CommSettings.h"
 #include "client/comm/CommUtil.h"
 
 #include <algorithm>
