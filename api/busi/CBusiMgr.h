@@ -124,6 +124,7 @@ public:
     };
 
     CCheckTimer& CheckTimer() { return m_checkTimer; }
+    CClearThread& ClearThread() { return m_clearThread; }
 
 private:
     int Init(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);

@@ -433,3 +433,22 @@ TEST_F(CBusiMgrTest, SessionTimeoutWithdrawsSessionsThatDoNotLogIn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CBusiMgrTest, FailedClearingThreadStartIsNoSuccess)
+{
+    WriteCfg();
+    m_mgr.ClearThread().SetStackSize(static_cast<std::size_t>(1) << 50);  // cannot be created
+    CallResult r = Init();
+    EXPECT_EQ(-1, r.result);
+    EXPECT_EQ("API00002", r.rsp.code);
+    EXPECT_FALSE(m_mgr.IsInitialised());
+
+    m_mgr.ClearThread().SetStackSize(0);
+    m_mgr.ClearThread().Stop();
+    EXPECT_EQ(0, Init().result);
+    EXPECT_TRUE(m_mgr.IsInitialised());
+}
+
+}  // namespace
