@@ -310,6 +310,10 @@ int CBusiMgr::HandleReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
                    e.what());
         rsp->code.clear();
         result = -1;
+    } catch (...) {
+        Log()->Log("CBusiMgr::HandleReq", __LINE__, E_ERROR, 0, "处理请求[%s]出现未知异常", req->trans_code.c_str());
+        rsp->code.clear();
+        result = -1;
     }
     if (rsp->code.empty()) {
         CAnswerWriter::SetRaw(*rsp, ApiAnswer::kTimeout, ApiAnswer::kTimeoutBody);
