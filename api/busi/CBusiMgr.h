@@ -135,6 +135,7 @@ private:
     int Dispatch(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int StartLogger(PACKET_INFO_RSP* rsp);
     int StartHelpers();
+    void StopTimerMgr();
 
     // The seam where sessions are made; null when none can be.
     std::unique_ptr<CApiCpMgrIf> MakeSession();
