@@ -6,6 +6,9 @@
 //
 // Lock order: the session-table lock before a session's own lock; the
 // time-out's watch-list lock is never held while the table lock is taken.
+// Timer callbacks run under the timer manager's lock and may take the table
+// lock; the table lock is held around timer-manager calls only while "0001"
+// runs, before any of the library's timers exist.
 #pragma once
 
 #include <atomic>
