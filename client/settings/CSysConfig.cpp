@@ -4,9 +4,9 @@
 #include "client/comm/IniCipher.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/IniFile.h"
-#include "client/settings/SettingsLog.h"
 #include "client/settings/StringHelpers.h"
 #include "client/settings/ValueCipher.h"
+#include "framework/log/CLogger.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,9 +57,8 @@ bool CSysConfig::Load(const std::string& exeDir)
 
     if (const char* key = std::getenv(kCipherKeyVariable)) {
         if (!IniCipher::SetKey(key))
-            SettingsLog::Error("CSysConfig::Load", __LINE__,
-                               "%s is set but is not 24 characters long; the built-in key is used",
-                               kCipherKeyVariable);
+            FWLOG(E_ERROR, "%s is set but is not 24 characters long; the built-in key is used",
+                  kCipherKeyVariable);
     }
 
     std::string mode;
@@ -194,8 +193,7 @@ int CSysConfig::LoadInfoSection(StrMap& target) const
     int result = target.LoadIniSection(m_configIniPath, "info", m_cipherName);
     // A password is never kept in config.ini for the login dialog to fill in.
     if (target.erase("user_pwd") > 0)
-        SettingsLog::Warning("CSysConfig::LoadInfoSection", __LINE__,
-                             "config.ini holds a stored password (user_pwd); it is ignored");
+        FWLOG(E_WARNING, "config.ini holds a stored password (user_pwd); it is ignored");
     return result;
 }
 

@@ -1,8 +1,9 @@
 #include "client/settings/IniFile.h"
 
-#include "client/settings/SettingsLog.h"
+#include "framework/log/CLogger.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +245,58 @@ bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// Holds an exclusive lock on the file for one read-modify-write round, so
+// that another program instance writing the same file waits for it. The lock
+// sits on the file's inode; a writer that locked a file which was replaced
+// meanwhile opens the new one and locks again.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            struct stat locked, current;
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
+                && locked.st_ino == current.st_ino && locked.st_dev == current.st_dev) {
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~LockedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // also releases the lock
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    // The whole file; false when it did not open.
+    bool Read(std::string& content) const
+    {
+        if (m_fd < 0)
+            return false;
+        content.clear();
+        char chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            content.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
 std::mutex& WriterMutex()
 {
     static std::mutex mutex;
@@ -333,12 +386,14 @@ int IniPutsRaw(const std::string& section, const std::string& key, const std::st
 {
     if (key.empty() || path.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
         return 0;
-    // One writer at a time in this process: two read-modify-write rounds on the
-    // same file must not lose each other's key.
+    // One writer at a time: two read-modify-write rounds on the same file must
+    // not lose each other's key (the mutex for this process's threads, the file
+    // lock for other instances of the program).
     std::lock_guard<std::mutex> lock(WriterMutex());
+    LockedFile file(path);
 
     std::string content;
-    if (!ReadWholeFile(path, content)) {
+    if (!file.Read(content)) {
         std::string fresh;
         if (!section.empty())
             fresh = "[" + section + "]\r\n";
@@ -371,7 +426,6 @@ int IniPutString(const std::string& section, const std::string& key, const std::
 {
     int result = IniPutsRaw(section, key, value, path);
     if (result != 1)
-        SettingsLog::Debug("IniPutString", __LINE__, "WIni failed! %s %s %s", section.c_str(), key.c_str(),
-                           path.c_str());
+        FWLOG(E_DEBUG, "WIni failed! %s %s %s", section.c_str(), key.c_str(), path.c_str());
     return result;
 }

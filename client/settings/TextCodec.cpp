@@ -1,6 +1,6 @@
 #include "client/settings/TextCodec.h"
 
-#include "client/settings/SettingsLog.h"
+#include "framework/log/CLogger.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -51,20 +51,27 @@ bool CheckGbkCodec()
         return true;
     static std::once_flag logged;
     std::call_once(logged, [] {
-        SettingsLog::Error("Util::CheckGbkCodec", __LINE__, "the GBK text codec is not available");
+        FWLOG(E_ERROR, "the GBK text codec is not available");
     });
     return false;
 }
 
+namespace {
+// The GBK codec, or null (logged once) when Qt lacks it; the caller then
+// keeps the text as it is.
+QTextCodec* UsableGbkCodec()
+{
+    return CheckGbkCodec() ? GbkCodec() : nullptr;
+}
+}  // namespace
+
 void GbkToUtf8(std::string& text)
 {
     const std::string bytes = UpToZero(text);
-    QTextCodec* codec = GbkCodec();
-    if (!codec) {
-        CheckGbkCodec();
-        text = bytes;
+    text = bytes;
+    QTextCodec* codec = UsableGbkCodec();
+    if (!codec)
         return;
-    }
     QString unicode = codec->toUnicode(bytes.data(), static_cast<int>(bytes.size()));
     // A text cut inside a double-byte character must show that it was cut;
     // the codec silently drops the lone lead byte.
@@ -78,12 +85,10 @@ void Utf8ToGbk(std::string& text)
     static std::once_flag localeSet;
     std::call_once(localeSet, [] { QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8")); });
     const std::string bytes = UpToZero(text);
-    QTextCodec* codec = GbkCodec();
-    if (!codec) {
-        CheckGbkCodec();
-        text = bytes;
+    text = bytes;
+    QTextCodec* codec = UsableGbkCodec();
+    if (!codec)
         return;
-    }
     const QString unicode = QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
     text = UpToZero(codec->fromUnicode(unicode).toStdString());
 }

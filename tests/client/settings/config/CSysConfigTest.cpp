@@ -4,6 +4,8 @@
 #include "client/comm/StrMap.h"
 #include "client/settings/ValueCipher.h"
 
+#include "SettingsLogCapture.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -120,9 +122,11 @@ TEST_F(SettingsSysConfig, StoredPasswordIsNeverHandedOut)
     Write("config.ini", "[info]\nIniEncMode=n\nuser_id=1001\nuser_pwd=Secret#99\nlogin_mode=2\n");
     CSysConfig& c = Loaded();
     StrMap info;
-    testing::internal::CaptureStderr();
+    SettingsLogCapture* capture = SettingsLogCapture::Get();
+    ASSERT_NE(nullptr, capture);
+    capture->Clear();
     EXPECT_EQ(0, c.LoadInfoSection(info));
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture->Text();
     EXPECT_EQ("1001", info.GetValue("user_id"));
     EXPECT_EQ("2", info.GetValue("login_mode"));
     EXPECT_EQ(0u, info.count("user_pwd"));

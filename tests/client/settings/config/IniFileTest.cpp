@@ -1,11 +1,15 @@
 #include "client/settings/IniFile.h"
 
+#include "SettingsLogCapture.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <fstream>
@@ -184,9 +188,11 @@ TEST_F(SettingsIniFile, RefusesLineBreaksAndLogsFailuresWithoutTheValue)
     EXPECT_EQ("[S]\r\nk=1\r\n", ReadFile(path));
 
     const std::string unwritable = Path("no/such/dir/x.ini");
-    testing::internal::CaptureStderr();
+    SettingsLogCapture* capture = SettingsLogCapture::Get();
+    ASSERT_NE(nullptr, capture);
+    capture->Clear();
     EXPECT_EQ(0, IniPutString("Login", "user_key", "SecretValue123", unwritable));
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = capture->Text();
     EXPECT_NE(std::string::npos, log.find("WIni failed!"));
     EXPECT_NE(std::string::npos, log.find("user_key"));
     EXPECT_NE(std::string::npos, log.find(unwritable));
@@ -209,4 +215,28 @@ TEST_F(SettingsIniFile, ConcurrentWritersLoseNoKey)
         EXPECT_EQ(std::to_string(i), Get("S", "b" + std::to_string(i), path));
     }
     EXPECT_EQ(QStringList{"c.ini"}, DirEntries());
+}
+
+TEST_F(SettingsIniFile, TwoProgramsWritingOneFileLoseNoKey)
+{
+    const std::string path = Path("p.ini");
+    WriteFile(path, "[S]\r\n");
+    auto writer = [&](const char* key) {
+        for (int i = 0; i < 40; ++i)
+            IniPutString("S", key + std::to_string(i), "v", path);
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writer("child");
+        _exit(0);
+    }
+    writer("parent");
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ("v", Get("S", "child" + std::to_string(i), path)) << i;
+        EXPECT_EQ("v", Get("S", "parent" + std::to_string(i), path)) << i;
+    }
+    EXPECT_EQ(QStringList{"p.ini"}, DirEntries());
 }

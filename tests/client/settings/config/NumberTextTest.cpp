@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 
 TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
 {
@@ -100,15 +100,22 @@ TEST(SettingsNumberText, FormatDoubleTable)
     EXPECT_EQ("2.50", Util::DoubleToFixed(2.5, 2));
 }
 
+namespace {
+// A user's locale that writes "1.234,5".
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+}  // namespace
+
 TEST(SettingsNumberText, IgnoresTheUserLocale)
 {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale installed";
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    EXPECT_EQ("1234.5", Util::DoubleToText20(1234.5));
     EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
-    EXPECT_EQ("0.10000000000000000555", Util::DoubleToText20(0.1));
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ("1,234.50", Util::FormatMoney("1234.5", 2));
+    std::locale::global(saved);
 }
 
 TEST(SettingsNumberText, MoneyInChineseCapitals)

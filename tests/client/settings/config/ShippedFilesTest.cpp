@@ -14,17 +14,18 @@
 
 TEST(SettingsShippedFiles, ProgramDirectoryComesFromQtWithSlashes)
 {
-    std::string withoutApp = Util::GetExeDir();
-    int argc = 1;
-    char name[] = "test_client_settings";
-    char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    // Another test of this program may already have made the one application.
+    std::unique_ptr<QGuiApplication> own;
+    static int argc = 1;
+    static char name[] = "test_client_settings";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        own = std::make_unique<QGuiApplication>(argc, argv);
     EXPECT_EQ(QCoreApplication::applicationDirPath().toStdString() + "/", Util::GetExeDir());
-    EXPECT_EQ(withoutApp, Util::GetExeDir());
+    EXPECT_EQ(std::string(KORVANE_BIN_DIR) + "/", Util::GetExeDir());
     CSysConfig config;
     config.Load();
     EXPECT_GT(config.m_zoomFactor, 0.99);
-    app.reset();
 }
 
 TEST(SettingsShippedFiles, DefaultFilesAreReadFromTheProgramDirectory)

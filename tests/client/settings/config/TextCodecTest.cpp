@@ -43,6 +43,10 @@ TEST(SettingsTextCodec, BadInputIsReplacedNotKept)
     Util::GbkToUtf8(cut);
     EXPECT_EQ("黄\xEF\xBF\xBD", cut);
 
+    std::string invalid("a\x81 b", 4);  // a lead byte followed by no valid trail byte
+    Util::GbkToUtf8(invalid);
+    EXPECT_EQ("a\xEF\xBF\xBD b", invalid);
+
     std::string emoji = "a😀b";
     Util::Utf8ToGbk(emoji);
     EXPECT_EQ("a?b", emoji);
