@@ -177,7 +177,8 @@ int CCommHandler::IniApi(StrRecord2& result, CallContext& params)
 
     std::string code;
     std::string answer;
-    const int called = CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
+    // Only the answer code decides: the library answers "0001" itself.
+    CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
     answer = CommSettings::GbkToUtf8(answer);
     if (code != "00000000") {
         result.rsp_msg = ReadRspError(answer);

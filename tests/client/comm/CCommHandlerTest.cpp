@@ -260,8 +260,9 @@ TEST_F(CommHandlerTest, JudgesAnswerCodes)
         EchoAnswer answer;
         EXPECT_EQ(Send(answer, "4061", {}), c.expected) << c.code << " " << c.body;
         EXPECT_EQ(answer.rsp_code, c.rspCode) << c.body;
-        if (c.result == 0 || c.expected == 0)
+        if (c.result == 0 || c.expected == 0) {
             EXPECT_EQ(answer.rsp_msg, c.rspMsg) << c.body;
+        }
         EXPECT_EQ(answer.value, c.value) << c.body;
     }
 }
