@@ -4,7 +4,9 @@
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
 #include "client/comm/RfqServices.h"
+#include "client/session/COrderHandler.h"
 #include "client/session/CTradeHandler.h"
+#include "client/session/OrderCancelRtn.h"
 #include "client/session/UserInfoReq.h"
 #include "client/session/UserInfoRsp.h"
 
@@ -21,6 +23,11 @@ const char* const kRfqPosi = "ReqRfqPosi";
 CDelayReqHandler::CDelayReqHandler()
     : CDelayReqBase<ActionPara>(kInitialDelayMs)
 {
+}
+
+CDelayReqHandler::~CDelayReqHandler()
+{
+    StopAndJoin();
 }
 
 CDelayReqHandler& CDelayReqHandler::Instance()
@@ -71,6 +78,18 @@ void CDelayReqHandler::PostRefreshForTrade(int orderKind, const std::string& bou
         item.SetParam("qry_storage", "1");
     }
     Post(item);
+}
+
+void CDelayReqHandler::PostRefreshForOrder(const OrderRequest& order)
+{
+    PostRefreshForTrade(order.tradeType.kind, order.ins.bourseId);
+}
+
+void CDelayReqHandler::PostRefreshForMatch(const OrderCancelRtn& cancel)
+{
+    OrderInfo stored;
+    if (COrderHandler::Instance().GetOrderByOrderNo(cancel.orderNo, stored))
+        PostRefreshForOrder(stored.req);
 }
 
 bool CDelayReqHandler::CanQueue(ActionPara& queued, const ActionPara& item)

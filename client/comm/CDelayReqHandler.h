@@ -6,6 +6,9 @@
 #include "client/comm/ActionPara.h"
 #include "client/comm/CDelayReqBase.h"
 
+struct OrderCancelRtn;
+struct OrderRequest;
+
 class CDelayReqHandler : public CDelayReqBase<ActionPara>
 {
 public:
@@ -24,8 +27,14 @@ public:
     void PostCustInfoRefresh(const std::string& bourseId);
     // The parts that an order of this kind changes; kind 0 posts nothing.
     void PostRefreshForTrade(int orderKind, const std::string& bourseId);
+    // The trade type and exchange of an order or match record.
+    void PostRefreshForOrder(const OrderRequest& order);
+    // The stored order with the cancel's order number; nothing when unknown.
+    void PostRefreshForMatch(const OrderCancelRtn& cancel);
 
     CDelayReqHandler();
+    // A thread still running at exit is stopped and joined first.
+    ~CDelayReqHandler() override;
 
 protected:
     bool CanQueue(ActionPara& queued, const ActionPara& item) override;

@@ -2,6 +2,9 @@
 
 #include "client/comm/PktLogMask.h"
 
+#include "framework/log/CLogger.h"
+#include "framework/log/CSensitiveFilter.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -20,22 +23,11 @@ CommLog::Sink& SinkStore()
     return sink;
 }
 
-const char* LevelName(int level)
+void ToSink(int level, const std::string& text)
 {
-    static const char* kNames[] = {"E_CRITICAL", "E_ERROR", "E_WARNING", "E_NOTICE", "E_SYSINFO",
-                                   "E_PROINFO", "E_APPINFO", "E_DEBUG", "E_STATICS"};
-    return (level >= 0 && level <= 8) ? kNames[level] : "E_DEBUG";
-}
-
-void Write(const char* function, int line, int level, const std::string& text)
-{
-    {
-        std::lock_guard<std::mutex> lock(SinkMutex());
-        if (SinkStore())
-            SinkStore()(level, text);
-    }
-    if (level <= CommLog::kWarning)
-        std::fprintf(stderr, "%s %s:%d %s\n", LevelName(level), function, line, text.c_str());
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    if (SinkStore())
+        SinkStore()(level, text);
 }
 
 } // namespace
@@ -47,14 +39,19 @@ int CommLog::Log(const char* function, int line, int level, int result, const ch
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    Write(function, line, level, text);
-    return result;
+    ToSink(level, text);
+    return CLogger::Instance()->Log(function, line, level, result, "%s", text);
 }
 
 void CommLog::LogPacket(const char* function, int line, int level, const char* label, const std::string& code,
                         const std::string& text)
 {
-    Write(function, line, level, std::string(label) + " [" + code + "] " + PktLogMask::Mask(text));
+    // Our own list of secret fields first, then the library's mask for the code.
+    const std::string masked = PktLogMask::Mask(text);
+    std::string shown = masked;
+    CSensitiveFilter::Instance()->Mask(shown, code);
+    ToSink(level, std::string(label) + " [" + code + "] " + shown);
+    CLogger::Instance()->LogPkt(function, line, level, 0, code, "%s [%s] %s", label, code.c_str(), masked.c_str());
 }
 
 void CommLog::SetSink(Sink sink)

@@ -19,6 +19,9 @@ std::string ProgramDir();
 int RefreshDelayMs();
 // Interface text of section "Info"; the key itself when missing.
 std::string InfoText(const std::string& key);
+// Connects the system-message list to the message bus (bus 48). Called at
+// start-up; adding a request result connects it as well.
+void ConnectSystemMessages();
 // Adds a request-result message (kind 10, pop-up) to the system-message list,
 // which publishes bus 48.
 void AddRequestResultMessage(const std::string& title, const std::string& content);

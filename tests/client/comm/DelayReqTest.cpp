@@ -156,3 +156,29 @@ TEST(CDelayReqHandler, RefreshSendsOneUserInformationRequest)
     EXPECT_EQ(sent[0].fields.GetValue("bourse_id"), "01");
     EXPECT_EQ(sent[0].fields.GetValue("is_check_stat"), "1");
 }
+
+#include "client/session/COrderHandler.h"
+#include "client/session/OrderCancelRtn.h"
+
+TEST(CDelayReqHandler, CancelRefreshFollowsTheStoredOrder)
+{
+    OrderInfo order;
+    order.localOrderNo = "L9";
+    order.orderNo = "N9";
+    order.req.tradeType.kind = 2;
+    order.req.ins.bourseId = "02";
+    COrderHandler::Instance().OnOrder(order);
+    RecordingDelayHandler handler;
+    OrderCancelRtn unknown;
+    unknown.orderNo = "N0";
+    handler.PostRefreshForMatch(unknown);
+    EXPECT_TRUE(handler.Queue().empty());
+    OrderCancelRtn cancel;
+    cancel.orderNo = "N9";
+    handler.PostRefreshForMatch(cancel);
+    const auto queue = handler.Queue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].GetParam("bourse_id"), "02");
+    EXPECT_EQ(queue[0].GetParam("qry_forward"), "1");
+    COrderHandler::Instance().Clear();
+}
