@@ -4,7 +4,6 @@
 #include <QItemSelectionModel>
 
 #include "client/settings/ColChangeItemModel.h"
-#include "client/ui/TableColumnFormats.h"
 
 CusTableView::CusTableView(QWidget* parent) : QTableView(parent)
 {
@@ -90,8 +89,8 @@ void CusTableView::ClearRows()
 
 QString CusTableView::CellText(int row, const std::string& id) const
 {
-    const ColumnInfo* column = FindColumn(id);
-    const QStandardItem* cell = (row < 0 || !column || column->index == -1) ? nullptr : Item(row, column->index);
+    const ColumnInfo* column = ShownColumn(row, id);
+    const QStandardItem* cell = column ? Item(row, column->index) : nullptr;
     return cell ? cell->text() : QString();
 }
 
@@ -105,9 +104,7 @@ bool CusTableView::SetCell(int row, const ColumnInfo* column, const std::string&
 {
     if (row < 0 || !column || column->index == -1 || !m_model)
         return false;
-    std::string text = value;
-    if (column->format)
-        text = extra.empty() ? column->format->Format(value) : column->format->FormatRow(value, extra);
+    const std::string text = CellValueText(*column, value, extra);
     if (row >= m_model->rowCount())
         m_model->setRowCount(row + 1);
     QStandardItem* cell = m_model->item(row, column->index);

@@ -9,7 +9,6 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CMessageBus.h"
 #include "client/ui/SortTableWidgetItem.h"
-#include "client/ui/TableColumnFormats.h"
 #include "client/ui/UiBusMsg.h"
 
 namespace {
@@ -94,12 +93,6 @@ void GtTableWidget::ClearRows()
     setRowCount(0);
 }
 
-const ColumnInfo* GtTableWidget::ShownColumn(int row, const std::string& id) const
-{
-    const ColumnInfo* column = FindColumn(id);
-    return (row < 0 || !column || column->index == -1) ? nullptr : column;
-}
-
 QString GtTableWidget::CellText(int row, const std::string& id) const
 {
     const ColumnInfo* column = ShownColumn(row, id);
@@ -117,10 +110,7 @@ bool GtTableWidget::SetCell(int row, const ColumnInfo* column, const std::string
 {
     if (row < 0 || !column || column->index == -1)
         return false;
-    std::string text = value;
-    if (column->format)
-        text = extra.empty() ? column->format->Format(value) : column->format->FormatRow(value, extra);
-    auto* cell = new SortTableWidgetItem(QString::fromStdString(text), this);
+    auto* cell = new SortTableWidgetItem(QString::fromStdString(CellValueText(*column, value, extra)), this);
     cell->setTextAlignment(column->alignment);
     setItem(row, column->index, cell);
     return true;

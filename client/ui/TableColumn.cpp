@@ -212,6 +212,19 @@ void TableColumn::SetKeyColumn(const std::string& id)
         m_keyColumn = column->index;
 }
 
+const ColumnInfo* TableColumn::ShownColumn(int row, const std::string& id) const
+{
+    const ColumnInfo* column = FindColumn(id);
+    return (row < 0 || !column || column->index == -1) ? nullptr : column;
+}
+
+std::string TableColumn::CellValueText(const ColumnInfo& column, const std::string& value, const std::string& extra)
+{
+    if (!column.format)
+        return value;
+    return extra.empty() ? column.format->Format(value) : column.format->FormatRow(value, extra);
+}
+
 std::string TableColumn::GetCellText(int row, const std::string& id) const
 {
     return CellText(row, id).toStdString();
