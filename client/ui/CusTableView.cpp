@@ -65,11 +65,7 @@ int CusTableView::CurrentRow() const
 
 std::vector<int> CusTableView::SelectedRows() const
 {
-    std::vector<int> result;
-    if (selectionModel())
-        for (const QModelIndex& index : selectionModel()->selectedRows())
-            result.push_back(index.row());
-    return result;
+    return SelectedRowsOf(selectionModel());
 }
 
 void CusTableView::ClearAll()

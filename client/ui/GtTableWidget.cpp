@@ -64,18 +64,13 @@ int GtTableWidget::InitColumns(const char* path)
 
 int GtTableWidget::CurrentRow() const
 {
-    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.front();
 }
 
 std::vector<int> GtTableWidget::SelectedRows() const
 {
-    std::vector<int> result;
-    if (!selectionModel())
-        return result;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        result.push_back(index.row());
-    return result;
+    return SelectedRowsOf(selectionModel());
 }
 
 void GtTableWidget::ClearAll()

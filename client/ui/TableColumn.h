@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QItemSelectionModel;
 class QString;
 class QStringList;
 class QVariant;
@@ -118,6 +119,8 @@ protected:
     // The column of the id when the row is not negative and the column is
     // shown; null otherwise.
     const ColumnInfo* ShownColumn(int row, const std::string& id) const;
+    // The rows of the selected rows in the selection model's order; none without a model.
+    static std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection);
     // The cell text of a value: the column's format with the row's second
     // text when there is one, the value itself without a format.
     static std::string CellValueText(const ColumnInfo& column, const std::string& value, const std::string& extra);
