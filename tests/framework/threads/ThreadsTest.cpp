@@ -160,7 +160,7 @@ TEST(QueueThread, StopThenStartRunsAFreshThread)
 TEST(QueueThread, FailedStartLeavesTheObjectIdle)
 {
     RecordingQueue q;
-    q.SetStackSize(static_cast<std::size_t>(1) << 46); // far beyond any address space left
+    q.SetStackSize(static_cast<std::size_t>(1) << 50); // beyond the user address space
     int rc = q.Start();
     ASSERT_NE(0, rc);
     EXPECT_FALSE(q.IsRunning());
