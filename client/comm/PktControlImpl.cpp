@@ -2,6 +2,8 @@
 
 #include "client/comm/StrUtil.h"
 
+#include "framework/config/CConfig.h"
+
 PktControlImpl::PktControlImpl() = default;
 PktControlImpl::~PktControlImpl() = default;
 
@@ -29,6 +31,19 @@ int PktControlImpl::Configure(const StrMap& config)
             SetTagSetting(config.GetValue("tag_" + tag), tag);
 
     return Init(config);
+}
+
+int PktControlImpl::Configure(CConfig* subTree)
+{
+    if (!subTree)
+        return 0;
+    StrMap values;
+    for (const std::string& key : subTree->GetKeys()) {
+        std::string value;
+        if (subTree->GetProperty(key, value) == 0)
+            values.Set(key, value);
+    }
+    return Configure(values);
 }
 
 void PktControlImpl::AddCodes(std::set<std::string>& set, const std::string& codes)

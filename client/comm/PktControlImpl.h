@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+class CConfig;
+
 class PktControlImpl : public PktControl<std::string>
 {
 public:
@@ -20,6 +22,8 @@ public:
     // Reads "mode", "is_default_need", "tag_setting" with its "tag_<T>" keys, and
     // the lists "tag", "tag_no_need", "pkt", "pkt_no_need". Returns Init's result.
     int Configure(const StrMap& config);
+    // The same from the "LogControl" sub-tree of log.cfg (null: nothing changes).
+    int Configure(CConfig* subTree);
 
     void AddCodes(std::set<std::string>& set, const std::string& codes) override;
     int Init(const StrMap& config) override;

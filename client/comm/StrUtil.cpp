@@ -2,68 +2,19 @@
 
 #include "client/comm/StrSplitter.h"
 
-#include <openssl/evp.h>
+#include "framework/util/Md5.h"
+#include "framework/util/TextUtil.h"
 
 #include <algorithm>
 
 namespace StrUtil {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-int Base64Value(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-} // namespace
-
-std::string TrimBlank(const std::string& text)
-{
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && IsBlank(text[b]))
-        ++b;
-    while (e > b && IsBlank(text[e - 1]))
-        --e;
-    return text.substr(b, e - b);
-}
-
-std::string TrimLeftBlank(const std::string& text)
-{
-    size_t b = 0;
-    while (b < text.size() && IsBlank(text[b]))
-        ++b;
-    return text.substr(b);
-}
+std::string TrimBlank(const std::string& text) { return ::Trim(text); }
+std::string TrimLeftBlank(const std::string& text) { return ::TrimLeftCopy(text); }
 
 std::vector<std::string> SplitString(const std::string& sep, const std::string& text)
 {
-    std::vector<std::string> pieces;
-    if (sep.empty()) {
-        if (!text.empty())
-            pieces.push_back(text);
-        return pieces;
-    }
-    size_t start = 0;
-    for (size_t pos = text.find(sep); pos != std::string::npos; pos = text.find(sep, start)) {
-        pieces.push_back(text.substr(start, pos - start));
-        start = pos + sep.size();
-    }
-    if (start < text.size())
-        pieces.push_back(text.substr(start));
-    return pieces;
+    return ::Split(sep, text);
 }
 
 std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& text)
@@ -119,90 +70,22 @@ std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& 
 
 std::string Join(const std::string& sep, const std::vector<std::string>& items)
 {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += sep;
-        out += items[i];
-    }
-    return out;
+    return ::Join(sep, items);
 }
 
 std::string UnescapeC(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\\') {
-            out += c;
-            ++i;
-            continue;
-        }
-        ++i;
-        if (i >= text.size()) {
-            out += '\0';
-            break;
-        }
-        const char e = text[i];
-        switch (e) {
-        case '"': out += '"'; ++i; continue;
-        case '\'': out += '\''; ++i; continue;
-        case '\\': out += '\\'; ++i; continue;
-        case 'a': out += '\a'; ++i; continue;
-        case 'b': out += '\b'; ++i; continue;
-        case 'f': out += '\f'; ++i; continue;
-        case 'n': out += '\n'; ++i; continue;
-        case 'r': out += '\r'; ++i; continue;
-        case 't': out += '\t'; ++i; continue;
-        case 'v': out += '\v'; ++i; continue;
-        default: break;
-        }
-        if (e >= '0' && e <= '7') {
-            int value = 0;
-            int digits = 0;
-            while (digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') {
-                value = value * 8 + (text[i] - '0');
-                ++i;
-                ++digits;
-            }
-            out += static_cast<char>(value & 0xff);
-        } else {
-            // Unknown escape: a zero byte, the character stays as an ordinary one.
-            out += '\0';
-        }
-    }
-    return out;
+    return ::Unescape(text);
 }
 
 std::string Base64Decode(const std::string& text)
 {
-    std::string out;
-    unsigned int acc = 0;
-    int bits = 0;
-    for (unsigned char c : text) {
-        const int v = Base64Value(c);
-        if (v < 0)
-            break;
-        acc = (acc << 6) | static_cast<unsigned int>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((acc >> bits) & 0xff);
-        }
-    }
-    return out;
+    return ::Base64Decode(text);
 }
 
 std::string RemoveCrLf(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
+    return ::RemoveCRLF(text);
 }
 
 std::string ToLowerString(const std::string& text)
@@ -231,17 +114,7 @@ std::string ReplaceAll(const std::string& text, const std::string& search, const
 
 std::string Md5Hex(const void* bytes, size_t length)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    if (EVP_Digest(bytes, length, digest, &size, EVP_md5(), nullptr) != 1)
-        return out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0x0f];
-    }
-    return out;
+    return ::Md5Hex(bytes, length);
 }
 
 } // namespace StrUtil

@@ -84,3 +84,21 @@ TEST(PktLogMask, MasksSecretsAndKeepsEverythingElse)
     EXPECT_EQ(PktLogMask::Mask("#a=1##b=2=3#c#"), "#a=1##b=2=3#c#");
     EXPECT_EQ(PktLogMask::Mask(""), "");
 }
+
+#include "framework/config/CConfigImpl.h"
+
+#include "TempDir.h"
+
+TEST(PktControl, ReadsTheLogControlSubTreeOfLogCfg)
+{
+    TempDir dir;
+    const std::string path = dir.Write("log.cfg",
+        "LogControl.mode=p\nLogControl.tag_setting=order\nLogControl.tag_order=4061,4062\n"
+        "LogControl.tag=order\nLogControl.pkt=trade_pkt\n");
+    CConfigImpl cfg;
+    ASSERT_EQ(cfg.Load(path), 0);
+    PktControlImpl control;
+    EXPECT_EQ(control.Configure(cfg.GetSubCfg("LogControl")), 0);
+    EXPECT_TRUE(control.NeedLogTrade("4062"));
+    EXPECT_FALSE(control.NeedLogTrade("3064"));
+}
