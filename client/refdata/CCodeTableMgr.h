@@ -29,6 +29,8 @@ public:
     void ParseHtm(const CAlmRecordSet& records) override;
 
     void AddCode(const std::string& codeType, const CodeItem& item);
+    // Forgets every code type (tests; Init empties the map itself).
+    void Clear() { m_codes.clear(); }
     // The text of the first item with that id; the id itself when there is none.
     std::string GetCodeDesc(const std::string& codeType, const std::string& codeId) const;
     // The id of the first item with that text; the text itself when there is none.
