@@ -64,7 +64,7 @@ void COrderHandler::MergeLocked(const OrderInfo& order)
     if (!order.status.empty())
         stored->status = order.status;
     if (!order.orderNo.empty() && order.orderNo != stored->orderNo) {
-        const size_t index = static_cast<size_t>(stored - m_orders.data());
+        const size_t index = m_byLocalNo.find(order.localOrderNo)->second;
         auto old = m_byOrderNo.find(stored->orderNo);
         if (old != m_byOrderNo.end() && old->second == index)
             m_byOrderNo.erase(old);
@@ -200,7 +200,7 @@ bool COrderHandler::HasMatch(const std::string& matchNo, const std::string& orde
 std::vector<MatchInfo> COrderHandler::GetMatches(const std::string&) const
 {
     CMutexGuard guard(&m_matchMutex);
-    return m_matches;
+    return std::vector<MatchInfo>(m_matches.begin(), m_matches.end());
 }
 
 size_t COrderHandler::MatchCount() const
@@ -285,7 +285,7 @@ bool COrderHandler::HasActiveOrder() const
 std::vector<OrderInfo> COrderHandler::GetOrders() const
 {
     CMutexGuard guard(&m_orderMutex);
-    return m_orders;
+    return std::vector<OrderInfo>(m_orders.begin(), m_orders.end());
 }
 
 size_t COrderHandler::OrderCount() const

@@ -15,6 +15,7 @@
 
 #include "framework/threads/CMutex.h"
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -86,11 +87,12 @@ private:
     // After the order mutex is released: session order numbers and bus 1.
     void AnnounceOrder(const OrderInfo& order);
 
+    // Deques: a growing day never moves the stored records.
     mutable CMutex m_orderMutex;
-    std::vector<OrderInfo> m_orders;
+    std::deque<OrderInfo> m_orders;
     std::unordered_map<std::string, size_t> m_byLocalNo;
     std::unordered_map<std::string, size_t> m_byOrderNo;
     mutable CMutex m_matchMutex;
-    std::vector<MatchInfo> m_matches;
+    std::deque<MatchInfo> m_matches;
     std::unordered_set<std::string> m_matchKeys;
 };
