@@ -6,6 +6,8 @@
 #include "client/comm/CommLog.h"
 #include "client/comm/WorkThreadHolder.h"
 
+#include "framework/timer/CVantorTimerMgrImp.h"
+
 void ResourceMgr::Clear()
 {
     CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "close WorkThreadMgr");
@@ -14,6 +16,12 @@ void ResourceMgr::Clear()
     CDelayReqHandler::Instance().StopAndJoin();
     CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "关闭通讯Api");
     CCommHandler::Instance().Release();
+    CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "关闭定时器管理器");
+    CVantorTimerMgrImp* timers = CVantorTimerMgrImp::Instance();
+    if (timers->IsRunning()) {
+        timers->Stop();
+        timers->Join();
+    }
     CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "关闭广播接收线程");
     CBroadcastReciver::Instance().StopAndJoin();
 }

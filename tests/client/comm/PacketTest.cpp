@@ -1,6 +1,8 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CBroadcastPacket.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommHandlerBase.h"
@@ -133,4 +135,21 @@ TEST(CommUtil, CompareDoubleWithTolerance)
     EXPECT_EQ(CompareDouble(1.0, 1.005, 0.01), 0);
     EXPECT_EQ(CompareDouble(1.02, 1.0, 0.01), 1);
     EXPECT_EQ(CompareDouble(1.0, 1.02, 0.01), -1);
+}
+
+#include "client/comm/CommMetaTypes.h"
+
+#include <QVariant>
+
+TEST(CommMetaTypes, InstrumentKeysTravelThroughQVariant)
+{
+    RegisterCommMetaTypes();
+    EXPECT_NE(QMetaType::type("InsInfo"), 0);
+    EXPECT_NE(QMetaType::type("WPARAM"), 0);
+    EXPECT_NE(QMetaType::type("MYLPARAM"), 0);
+    InsInfo key("Ag(T+D)");
+    key.bourseId = "02";
+    const InsInfo back = QVariant::fromValue(key).value<InsInfo>();
+    EXPECT_EQ(back.prodCode, "Ag(T+D)");
+    EXPECT_EQ(back.bourseId, "02");
 }
