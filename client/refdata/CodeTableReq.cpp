@@ -1,6 +1,7 @@
 #include "client/refdata/CodeTableReq.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CommUtil.h"
 #include "client/refdata/TableAnswer.h"
 

@@ -1,6 +1,6 @@
 #include "client/session/AuthRequest.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const AuthRequest& req, CReqPacket& packet)
 {

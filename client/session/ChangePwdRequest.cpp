@@ -1,6 +1,6 @@
 #include "client/session/ChangePwdRequest.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const ChangePwdRequest& req, CReqPacket& packet)
 {

@@ -1,6 +1,6 @@
 #include "client/session/CustInfoAnswer.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CommUtil.h"
 
 void UnpackAnswer(CustInfoAnswer& answer, const CRspPacket& rsp)

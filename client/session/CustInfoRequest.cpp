@@ -1,6 +1,6 @@
 #include "client/session/CustInfoRequest.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const CustInfoRequest& req, CReqPacket& packet)
 {

@@ -1,6 +1,6 @@
 #include "client/session/LoginRequest.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const LoginRequest& req, CReqPacket& packet)
 {

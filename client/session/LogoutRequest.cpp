@@ -1,6 +1,6 @@
 #include "client/session/LogoutRequest.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const LogoutRequest& req, CReqPacket& packet)
 {
