@@ -63,3 +63,17 @@ TEST(OrderReturnDecoder, MatchAndCancel)
     EXPECT_EQ(c.status, "d");
     EXPECT_EQ(c.RspMsg, "撤单成功");
 }
+
+TEST(OrderRecords, FreshRecordsAndCopies)
+{
+    OrderRequest fresh;
+    EXPECT_EQ(fresh.ins.bourseId, "01");
+    EXPECT_EQ(fresh.tradeType.direction, 0);
+    EXPECT_EQ(fresh.reserved, 0);
+    OrderInfo order;
+    order.req.reserved = 42;
+    order.numbers[3] = 1.5;
+    const OrderInfo copy = order;
+    EXPECT_EQ(copy.req.reserved, 42);
+    EXPECT_DOUBLE_EQ(copy.numbers[3], 1.5);
+}
