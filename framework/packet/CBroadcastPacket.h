@@ -1,0 +1,41 @@
+#pragma once
+// Internal to the library: a broadcast, the pair text behind an eight-digit
+// decimal length ("00000010ApiName=x#").
+
+#include "framework/packet/CKVBase.h"
+
+class CBroadcastPacket : public CKVBase
+{
+public:
+    static constexpr int kLengthDigits = 8;
+
+    CBroadcastPacket() = default;
+    // Also stores the name as the field "ApiName".
+    explicit CBroadcastPacket(const std::string& name);
+    CBroadcastPacket(const CBroadcastPacket&) = default;
+    CBroadcastPacket& operator=(const CBroadcastPacket&) = default;
+
+    // Reads the first `len` bytes (cut at a NUL), skips the eight length
+    // digits without checking them and parses the pairs; fields already
+    // present stay unless overwritten. 0 when a field was read, -1 when none
+    // was (null data, a negative length, a text of eight bytes or fewer).
+    int Decode(const char* data, int len) override;
+    // Eight-digit length plus the pair text of every field.
+    const char* Encode(int& len) override;
+    // The field "ApiName"; also refreshes the stored broadcast name.
+    std::string GetCmdID() override;
+    // The field "Ts_NodeID".
+    std::string RouteKey() override;
+
+    const std::string& Name() const { return m_name; }
+    bool IsQuotation() const { return m_quotation != 0; }
+    bool IsPublicStream() const { return m_publicStream != 0; }
+    void SetQuotation(bool on) { m_quotation = on ? 1 : 0; }
+    void SetPublicStream(bool on) { m_publicStream = on ? 1 : 0; }
+
+private:
+    std::string m_name;
+    std::string m_encoded;
+    unsigned char m_quotation = 0;
+    unsigned char m_publicStream = 0;
+};

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "framework/packet/CAlmTable.h"
+#include "framework/packet/CBroadcastPacket.h"
+#include "framework/packet/CKVBase.h"
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+
+Fields ToMap(const CPairPacket& p)
+{
+    return Fields(p.Fields().begin(), p.Fields().end());
+}
+
+struct ParseCase
+{
+    const char* text;
+    int result;
+    Fields fields;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class PairTextParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(PairTextParse, ReadsFieldsByTheFormatRules)
+{
+    CKVBase p;
+    EXPECT_EQ(p.Parse(GetParam().text), GetParam().result);
+    EXPECT_EQ(ToMap(p), GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairTextParse,
+    ::testing::Values(
+        ParseCase{"a=1#b=2", 0, {{"a", "1"}, {"b", "2"}}},
+        ParseCase{"a=1#b=2#", 0, {{"a", "1"}, {"b", "2"}}},
+        ParseCase{"#a=1#", 0, {{"a", "1"}}},
+        ParseCase{"k=v=w#", 0, {{"k", "v=w"}}},
+        ParseCase{" key\t=value #", 0, {{"key", "value "}}},
+        ParseCase{"k=1#k=2#", 0, {{"k", "2"}}},
+        ParseCase{"junk#a=1##noeq#", 0, {{"a", "1"}}},
+        ParseCase{"###", -1, {}},
+        ParseCase{"", -1, {}},
+        ParseCase{"e=#=x#", 0, {{"e", ""}, {"", "x"}}},
+        ParseCase{"a=1#tail", 0, {{"a", "1"}}}));
+
+TEST(PairPacket, WritesFieldsInByteOrderOfKeys)
+{
+    CKVBase p;
+    ASSERT_EQ(p.SetField("b", "3"), 0);
+    ASSERT_EQ(p.SetField("A", "1"), 0);
+    ASSERT_EQ(p.SetField("a", "2"), 0);
+    EXPECT_EQ(p.JoinFields(), "A=1#a=2#b=3#");
+    EXPECT_EQ(p.ToString("&", ":"), "A:1&a:2&b:3&");
+}
+
+TEST(PairPacket, WriterRefusesSeparatorsThatWouldInjectFields)
+{
+    CKVBase p;
+    ASSERT_EQ(p.SetField("acct_no", "1001"), 0);
+    // A "#" in a value would start a new field on the peer's side.
+    EXPECT_EQ(p.SetField("memo", "x#acct_no=2002"), -1);
+    EXPECT_EQ(p.SetField("a=b", "1"), -1);
+    EXPECT_EQ(p.SetField("a#b", "1"), -1);
+    EXPECT_EQ(p.SetField(static_cast<const char*>(nullptr), "1"), -1);
+    EXPECT_EQ(p.SetField("k", static_cast<const char*>(nullptr)), -1);
+    EXPECT_EQ(p.JoinFields(), "acct_no=1001#");
+    // "=" in a value is harmless: the key ends at the first "=".
+    EXPECT_EQ(p.SetField(" memo ", "a=b"), 0);
+    EXPECT_EQ(p.GetValue("memo"), "a=b");
+}
+
+TEST(PairPacket, ParseWithOtherSeparatorsKeepsOnlyWritableFields)
+{
+    CKVBase p;
+    EXPECT_EQ(p.Parse("a:1&b:x#c=1&c=d:2", "&", ':'), 0);
+    EXPECT_EQ(ToMap(p), (Fields{{"a", "1"}}));
+    EXPECT_EQ(p.JoinFields(), "a=1#");
+}
+
+TEST(PairPacket, FieldAccessTrimsWhereTheInterfaceSays)
+{
+    CKVBase p;
+    p.SetField("key", "v");
+    std::string out = "stale";
+    EXPECT_EQ(p.GetField(" key\t", out), 0);
+    EXPECT_EQ(out, "v");
+    EXPECT_EQ(p.GetField("none", out), -1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(p.GetField(static_cast<const char*>(nullptr), out), -1);
+    // TakeField and RemoveField take the key as given.
+    EXPECT_EQ(p.TakeField(" key", out), -1);
+    EXPECT_EQ(p.TakeField("key", out), 0);
+    EXPECT_EQ(out, "v");
+    EXPECT_EQ(p.FieldCount(), 0u);
+    p.SetField("a", "1");
+    p.SetField("b", "2");
+    p.SetField("c", "3");
+    EXPECT_EQ(p.RemoveField("zz"), -1);
+    p.RemoveFields(std::vector<std::string>{"a", "c"});
+    EXPECT_EQ(p.JoinFields(), "b=2#");
+}
+
+TEST(PairPacket, RoundTripsByteForByte)
+{
+    // GBK bytes, "=" inside values, empty values and the table separators.
+    const std::string text = std::string("ApiName=onRecvRtnDeferMatch#") +
+                             "alm_list=a\xA3\xFC" "b\xA1\xC4" "1\xA1\xA6" "2#" +
+                             "empty=#msg=\xB3\xC9\xB9\xA6=ok#";
+    CKVBase p;
+    ASSERT_EQ(p.Parse(text), 0);
+    EXPECT_EQ(p.JoinFields(), text);
+}
+
+TEST(PairPacket, GetTableReadsANestedField)
+{
+    CKVBase p;
+    p.SetField("htm_server_list", "trans_ip\xA3\xFCtrans_port\xA1\xC4"
+                                  "10.0.0.1\xA1\xA6" "8000\xA3\xFC"
+                                  "10.0.0.2\xA1\xA6" "8001");
+    CAlmTable table;
+    EXPECT_EQ(p.GetTable("missing", table), -1);
+    EXPECT_EQ(p.GetTable(static_cast<const char*>(nullptr), table), -1);
+    ASSERT_EQ(p.GetTable("htm_server_list", table), 0);
+    ASSERT_EQ(table.RowCount(), 2u);
+    EXPECT_EQ(table.GetRow(1).at("trans_port"), "8001");
+}
+
+TEST(BroadcastPacket, EncodesLengthThenPairs)
+{
+    CBroadcastPacket p("x");
+    int len = 0;
+    const char* text = p.Encode(len);
+    EXPECT_EQ(std::string(text, len), "00000010ApiName=x#");
+    EXPECT_EQ(p.GetCmdID(), "x");
+    EXPECT_EQ(p.Name(), "x");
+}
+
+TEST(BroadcastPacket, DecodeSkipsTheLengthAndKeepsEarlierFields)
+{
+    CBroadcastPacket p;
+    p.SetField("keep", "1");
+    p.SetField("ApiName", "old");
+    const std::string text = "99999999ApiName=onRtnQuote#Ts_NodeID=node1#";
+    EXPECT_EQ(p.Decode(text.data(), static_cast<int>(text.size())), 0);
+    EXPECT_EQ(p.GetCmdID(), "onRtnQuote");
+    EXPECT_EQ(p.RouteKey(), "node1");
+    EXPECT_EQ(p.GetValue("keep"), "1");
+}
+
+TEST(BroadcastPacket, DecodeRefusesShortAndBadInput)
+{
+    CBroadcastPacket p;
+    EXPECT_EQ(p.Decode("00000000", 8), -1);
+    EXPECT_EQ(p.Decode("0000", 4), -1);
+    EXPECT_EQ(p.Decode(nullptr, 40), -1);
+    EXPECT_EQ(p.Decode("00000010ApiName=x#", -5), -1);
+    // A NUL ends the text even inside the given length.
+    const char withNul[] = "00000010a=1#\0b=2#";
+    EXPECT_EQ(p.Decode(withNul, sizeof withNul - 1), 0);
+    EXPECT_EQ(p.GetValue("b"), "");
+    EXPECT_EQ(p.GetValue("a"), "1");
+    EXPECT_EQ(p.FieldCount(), 1u);
+}
+
+TEST(BroadcastPacket, RoundTripsAndCopiesFlags)
+{
+    CBroadcastPacket p("onRtnQuote");
+    p.SetField("instID", "Au(T+D)");
+    p.SetField("last", "456.78");
+    p.SetQuotation(true);
+    p.SetPublicStream(true);
+    int len = 0;
+    const char* encoded = p.Encode(len);
+    const std::string wire(encoded, static_cast<size_t>(len));
+    EXPECT_EQ(wire.substr(0, 8), "00000046");
+    EXPECT_EQ(wire.size(), 8u + 46u);
+
+    CBroadcastPacket q;
+    ASSERT_EQ(q.Decode(wire.data(), len), 0);
+    int len2 = 0;
+    const char* again = q.Encode(len2);
+    EXPECT_EQ(std::string(again, static_cast<size_t>(len2)), wire);
+
+    CBroadcastPacket copy(p);
+    EXPECT_TRUE(copy.IsQuotation());
+    EXPECT_TRUE(copy.IsPublicStream());
+    EXPECT_EQ(copy.Name(), "onRtnQuote");
+    EXPECT_FALSE(q.IsQuotation());
+}
+
+TEST(KVBase, HasNoWireFormOfItsOwn)
+{
+    CKVBase p;
+    p.SetField("a", "1");
+    int len = 42;
+    EXPECT_EQ(p.Encode(len), nullptr);
+    EXPECT_EQ(len, 42);
+    EXPECT_EQ(p.Decode("x=1#", 4), 0);
+    EXPECT_EQ(p.GetValue("x"), "");
+    EXPECT_EQ(p.GetCmdID(), "");
+    EXPECT_EQ(p.RouteKey(), "");
+    EXPECT_EQ(p.Verify(1, 2), 0);
+}
+
+} // namespace
