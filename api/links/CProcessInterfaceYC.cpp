@@ -37,6 +37,7 @@ CProcessInterfaceYC::CProcessInterfaceYC() = default;
 
 CProcessInterfaceYC::~CProcessInterfaceYC()
 {
+    CMutexGuard t(&m_timerLock);
     DestroyTimer();
 }
 
@@ -131,6 +132,7 @@ int CProcessInterfaceYC::OnConnect()
     if (SendLogin() != 0)
         return 0; // connected without login; the framework closes it when it breaks
     CBrcMonitor::Instance()->OnLogin(node);
+    CMutexGuard t(&m_timerLock);
     CreateTimer(kHeartbeatSeconds);
     return 0;
 }
@@ -356,7 +358,10 @@ void CProcessInterfaceYC::OnClose()
     GetAddresses(localIp, localPort, peerIp, peerPort);
     YC_LOG("CProcessInterfaceYC::OnClose", E_PROINFO, "[%s]YC OnClose socket (%d) %s:%d", GetNodeName().c_str(),
            GetSocket(), peerIp.c_str(), peerPort);
-    DestroyTimer();
+    {
+        CMutexGuard t(&m_timerLock);
+        DestroyTimer();
+    }
     NotifyConState("0");
 }
 

@@ -83,6 +83,10 @@ private:
     // The login of the current connection was answered "0000".
     std::atomic<bool> m_loginAccepted{false};
     mutable CMutex m_linkLock; // sends of this link, the heartbeat check, the settings
+    // Creating and destroying the process timer (connector thread, close
+    // worker); never taken by the timer callback, so no lock cycle with the
+    // timer manager's lock.
+    CMutex m_timerLock;
     std::atomic<int> m_idle{0};
     int m_logMode = kLogByKind;
     bool m_logQuote = false;

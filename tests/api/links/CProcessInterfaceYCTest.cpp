@@ -21,6 +21,32 @@ namespace {
 
 using Fields = CBrcServer::Fields;
 
+// The timer thread runs once per test program and is stopped and joined
+// before the program's exit handlers delete the timer manager.
+class TimerThreadEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (s_started) {
+            CVantorTimerMgrImp::Instance()->Stop();
+            CVantorTimerMgrImp::Instance()->Join();
+        }
+    }
+    static bool s_started;
+};
+bool TimerThreadEnvironment::s_started = false;
+::testing::Environment* const g_timerEnv = ::testing::AddGlobalTestEnvironment(new TimerThreadEnvironment);
+
+void StartTimerThreadOnce()
+{
+    if (!TimerThreadEnvironment::s_started) {
+        CVantorTimerMgrImp::Instance()->Init(1);
+        CVantorTimerMgrImp::Instance()->Start();
+        TimerThreadEnvironment::s_started = true;
+    }
+}
+
 // Stands in for the link manager: records what the broadcast link hands on.
 class RecordingMgr : public CProtocolCpMgr
 {
@@ -98,8 +124,7 @@ class BroadcastLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CVantorTimerMgrImp::Instance()->Init(1);
-        CVantorTimerMgrImp::Instance()->Start();
+        StartTimerThreadOnce();
         ASSERT_EQ(m_server.Start(), 0);
         m_cfg.SetProperty("ip_port", "127.0.0.1:" + std::to_string(m_server.Port()));
         m_cfg.SetProperty("user_type", "2");
