@@ -1,6 +1,8 @@
 #include "framework/packet/CPairPacket.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "framework/packet/CAlmTable.h"
 #include "framework/packet/PairTextUtil.h"
@@ -74,10 +76,22 @@ std::string CPairPacket::GetValue(const std::string& key) const
     return value;
 }
 
+CPairPacket::FieldList::iterator CPairPacket::LowerBound(std::string_view key)
+{
+    return std::lower_bound(m_fields.begin(), m_fields.end(), key,
+                            [](const Field& f, std::string_view k) { return f.first < k; });
+}
+
+CPairPacket::FieldList::const_iterator CPairPacket::LowerBound(std::string_view key) const
+{
+    return std::lower_bound(m_fields.begin(), m_fields.end(), key,
+                            [](const Field& f, std::string_view k) { return f.first < k; });
+}
+
 bool CPairPacket::FindField(std::string_view key, std::string_view& value) const
 {
-    auto it = m_fields.find(key);
-    if (it == m_fields.end())
+    auto it = LowerBound(key);
+    if (it == m_fields.end() || it->first != key)
         return false;
     value = it->second;
     return true;
@@ -85,8 +99,8 @@ bool CPairPacket::FindField(std::string_view key, std::string_view& value) const
 
 int CPairPacket::TakeField(const std::string& key, std::string& value)
 {
-    auto it = m_fields.find(key);
-    if (it == m_fields.end()) {
+    auto it = LowerBound(key);
+    if (it == m_fields.end() || it->first != key) {
         value.clear();
         return -1;
     }
@@ -97,8 +111,8 @@ int CPairPacket::TakeField(const std::string& key, std::string& value)
 
 int CPairPacket::RemoveField(const std::string& key)
 {
-    auto it = m_fields.find(key);
-    if (it == m_fields.end())
+    auto it = LowerBound(key);
+    if (it == m_fields.end() || it->first != key)
         return -1;
     m_fields.erase(it);
     return 0;
@@ -106,19 +120,90 @@ int CPairPacket::RemoveField(const std::string& key)
 
 void CPairPacket::StoreField(std::string_view key, std::string_view value)
 {
-    // Wire texts come in key order, so most keys go to the end of the map:
-    // try that first and skip the tree search.
-    if (m_fields.empty() || m_fields.rbegin()->first < key) {
-        m_fields.emplace_hint(m_fields.end(), std::piecewise_construct,
-                              std::forward_as_tuple(key), std::forward_as_tuple(value));
+    if (m_fields.empty() || m_fields.back().first < key) {
+        m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                              std::forward_as_tuple(value));
         return;
     }
-    auto it = m_fields.lower_bound(key);
+    auto it = LowerBound(key);
     if (it != m_fields.end() && it->first == key)
         it->second.assign(value);
     else
-        m_fields.emplace_hint(it, std::piecewise_construct, std::forward_as_tuple(key),
-                              std::forward_as_tuple(value));
+        m_fields.emplace(it, std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(value));
+}
+
+namespace {
+
+bool KeyLess(const CPairPacket::Field& a, const CPairPacket::Field& b)
+{
+    return a.first < b.first;
+}
+
+// Stable sort; small ranges (most packets) sort in place without the
+// temporary buffer of stable_sort.
+void StableSortByKey(CPairPacket::FieldList::iterator begin,
+                     CPairPacket::FieldList::iterator end)
+{
+    constexpr std::ptrdiff_t kInsertionSortLimit = 32;
+    if (end - begin > kInsertionSortLimit) {
+        std::stable_sort(begin, end, KeyLess);
+        return;
+    }
+    for (auto it = begin + (begin == end ? 0 : 1); it < end; ++it) {
+        if (!KeyLess(*it, *(it - 1)))
+            continue;
+        CPairPacket::Field moving = std::move(*it);
+        auto hole = it;
+        for (; hole > begin && KeyLess(moving, *(hole - 1)); --hole)
+            *hole = std::move(*(hole - 1));
+        *hole = std::move(moving);
+    }
+}
+
+} // namespace
+
+void CPairPacket::MergeAppended(size_t from)
+{
+    const auto mid = m_fields.begin() + static_cast<std::ptrdiff_t>(from);
+    bool appendedOrdered = true;
+    for (auto it = mid + (mid == m_fields.end() ? 0 : 1); it < m_fields.end(); ++it) {
+        if (!KeyLess(*(it - 1), *it)) {
+            appendedOrdered = false;
+            break;
+        }
+    }
+    const bool followsOld = from == 0 || mid == m_fields.end() || KeyLess(*(mid - 1), *mid);
+    // Fast path: the appended keys rise strictly and follow the old ones, as
+    // in every text the library writes.
+    if (appendedOrdered && followsOld)
+        return;
+    if (!appendedOrdered)
+        StableSortByKey(mid, m_fields.end());
+    // Both merges are stable: of equal keys the older field comes first, so
+    // keeping the last of each run keeps the newest value.
+    if (from > 0)
+        std::inplace_merge(m_fields.begin(), mid, m_fields.end(), KeyLess);
+    size_t out = 0;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (i + 1 < m_fields.size() && m_fields[i + 1].first == m_fields[i].first)
+            continue;
+        if (out != i)
+            m_fields[out] = std::move(m_fields[i]);
+        ++out;
+    }
+    m_fields.resize(out);
+}
+
+bool CPairPacket::ParsePiece(std::string_view key, std::string_view value, bool checked)
+{
+    if (!key.empty() && (IsPairBlank(key.front()) || IsPairBlank(key.back())))
+        key = TrimView(key);
+    if (checked && !(IsWritableKey(key) && IsWritableValue(value)))
+        return false;
+    m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple(value));
+    return true;
 }
 
 int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvSep)
@@ -128,53 +213,98 @@ int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvS
     // With other separators than the wire's, a piece could carry "#" or "="
     // where the pair text cannot hold it; such pieces are skipped so that
     // every stored field can be written back safely.
-    const bool wireSeps = pairSep == "#" && kvSep == '=';
+    const bool checked = !(pairSep == "#" && kvSep == '=');
     const char* const base = text.data();
     const size_t n = text.size();
+    const size_t first = m_fields.size();
+    if (first == 0) {
+        // A guess from typical field sizes saves most regrowth of the list.
+        constexpr size_t kTypicalFieldBytes = 12;
+        constexpr size_t kMaxReserve = 256;
+        m_fields.reserve(std::min(n / kTypicalFieldBytes + 1, kMaxReserve));
+    }
     int stored = 0;
-    size_t pos = 0;
-    while (pos < n) {
-        size_t end;
-        if (pairSep.size() == 1) {
-            const void* hit = std::memchr(base + pos, pairSep[0], n - pos);
-            end = hit ? static_cast<const char*>(hit) - base : n;
-        } else {
-            end = text.find(pairSep, pos);
+    if (pairSep.size() == 1) {
+        // Keys are short: scan them inline up to "=" (or the end of the
+        // piece); values can be long: find their end with memchr.
+        const char ps = pairSep[0];
+        const char* p = base;
+        const char* const e = base + n;
+        while (p < e) {
+            const char* q = p;
+            while (q < e && *q != kvSep && *q != ps)
+                ++q;
+            if (q == e)
+                break;
+            if (*q == ps) {
+                p = q + 1;
+                continue;
+            }
+            const char* v = q + 1;
+            const void* hit = std::memchr(v, ps, static_cast<size_t>(e - v));
+            const char* ve = hit ? static_cast<const char*>(hit) : e;
+            if (ParsePiece(std::string_view(p, static_cast<size_t>(q - p)),
+                           std::string_view(v, static_cast<size_t>(ve - v)), checked))
+                ++stored;
+            p = ve + 1;
+        }
+    } else {
+        size_t pos = 0;
+        while (pos < n) {
+            size_t end = text.find(pairSep, pos);
             if (end == std::string_view::npos)
                 end = n;
-        }
-        const char* piece = base + pos;
-        const size_t len = end - pos;
-        const void* eq = std::memchr(piece, kvSep, len);
-        if (eq != nullptr) {
-            const size_t keyLen = static_cast<const char*>(eq) - piece;
-            std::string_view key(piece, keyLen);
-            std::string_view value(piece + keyLen + 1, len - keyLen - 1);
-            if (!key.empty() && (IsPairBlank(key.front()) || IsPairBlank(key.back())))
-                key = TrimView(key);
-            if (wireSeps || (IsWritableKey(key) && IsWritableValue(value))) {
-                StoreField(key, value);
+            std::string_view piece = text.substr(pos, end - pos);
+            size_t eq = piece.find(kvSep);
+            if (eq != std::string_view::npos &&
+                ParsePiece(piece.substr(0, eq), piece.substr(eq + 1), checked))
                 ++stored;
-            }
+            pos = end + pairSep.size();
         }
-        pos = end + pairSep.size();
     }
+    if (stored > 0)
+        MergeAppended(first);
     return stored > 0 ? 0 : -1;
 }
 
 void CPairPacket::AppendFields(std::string& out, std::string_view pairSep,
                                std::string_view kvSep) const
 {
-    size_t total = out.size();
+    size_t total = 0;
     for (const auto& [key, value] : m_fields)
-        total += key.size() + value.size() + pairSep.size() + kvSep.size();
-    out.reserve(total);
+        total += key.size() + value.size();
+    total += m_fields.size() * (pairSep.size() + kvSep.size());
+    const size_t start = out.size();
+    out.resize(start + total);
+    char* p = out.data() + start;
+    const auto put = [&p](std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
     for (const auto& [key, value] : m_fields) {
-        out.append(key);
-        out.append(kvSep);
-        out.append(value);
-        out.append(pairSep);
+        put(key);
+        put(kvSep);
+        put(value);
+        put(pairSep);
     }
+}
+
+int CPairPacket::SetFields(FieldList&& fields)
+{
+    int result = 0;
+    const size_t first = m_fields.size();
+    for (Field& f : fields) {
+        std::string_view key = TrimView(f.first);
+        if (!IsWritableKey(key) || !IsWritableValue(f.second)) {
+            result = -1;
+            continue;
+        }
+        if (key.size() != f.first.size())
+            f.first = std::string(key);
+        m_fields.push_back(std::move(f));
+    }
+    MergeAppended(first);
+    return result;
 }
 
 std::string CPairPacket::JoinFields(std::string_view pairSep, std::string_view kvSep) const

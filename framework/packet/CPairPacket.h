@@ -2,10 +2,11 @@
 // Internal to the library: the field-map packet behind every request, answer
 // and broadcast. Its text is key=value items, each ended by "#".
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/packet/CPacketRouteable.h"
 
@@ -14,7 +15,11 @@ class CAlmTable;
 class CPairPacket : virtual public CPacket, virtual public CPacketRouteable
 {
 public:
-    using FieldMap = std::map<std::string, std::string, std::less<>>;
+    using FieldMap = std::map<std::string, std::string>;
+    // The fields as stored: sorted by key (byte order), keys unique. A flat
+    // list keeps decoding free of per-field allocations for short texts.
+    using Field = std::pair<std::string, std::string>;
+    using FieldList = std::vector<Field>;
 
     static constexpr char kPairSep = '#';
     static constexpr char kKeyValueSep = '=';
@@ -33,6 +38,10 @@ public:
     int SetField(const std::string& key, const std::string& value);
     int SetField(const char* key, const std::string& value);
     int SetField(const char* key, const char* value);
+    // Sets many fields at once (a later one of equal key wins), cheaper than
+    // one SetField each; fields the writer refuses are skipped and make the
+    // result -1.
+    int SetFields(FieldList&& fields);
 
     // Key trimmed; 0 and the value when present, -1 and "" when absent.
     int GetField(const std::string& key, std::string& value) const;
@@ -51,8 +60,9 @@ public:
             RemoveField(key);
     }
     void ClearFields() { m_fields.clear(); }
-    FieldMap GetFieldMap() const { return m_fields; }
-    const FieldMap& Fields() const { return m_fields; }
+    FieldMap GetFieldMap() const { return FieldMap(m_fields.begin(), m_fields.end()); }
+    // Read-only view in key order.
+    const FieldList& Fields() const { return m_fields; }
     size_t FieldCount() const { return m_fields.size(); }
 
     // Reads a pair text: items at pairSep, each cut at its first kvSep; items
@@ -80,5 +90,14 @@ protected:
     void StoreField(std::string_view key, std::string_view value);
 
 private:
-    FieldMap m_fields;
+    FieldList::iterator LowerBound(std::string_view key);
+    FieldList::const_iterator LowerBound(std::string_view key) const;
+    // Restores key order after fields were appended from `from` on; of equal
+    // keys the one appended last wins.
+    void MergeAppended(size_t from);
+    // Appends one parsed field; with `checked`, refuses what the pair text
+    // cannot hold. True when appended.
+    bool ParsePiece(std::string_view key, std::string_view value, bool checked);
+
+    FieldList m_fields;
 };

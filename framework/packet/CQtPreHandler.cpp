@@ -1,8 +1,13 @@
 #include "framework/packet/CQtPreHandler.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/util/TextUtil.h"
@@ -41,6 +46,27 @@ constexpr ItemDef kItems[CQtPreHandler::kItemCount] = {
 };
 
 constexpr int kValueScale = 1000;
+
+// Position of each item's field name in byte order of the names, so that the
+// produced fields can be put in key order without comparing texts.
+const std::array<int, CQtPreHandler::kItemCount>& NameRanks()
+{
+    static const std::array<int, CQtPreHandler::kItemCount> ranks = [] {
+        std::array<int, CQtPreHandler::kItemCount> order{};
+        for (int i = 0; i < CQtPreHandler::kItemCount; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [](int a, int b) {
+            const char* na = kItems[a].name ? kItems[a].name : "";
+            const char* nb = kItems[b].name ? kItems[b].name : "";
+            return std::strcmp(na, nb) < 0;
+        });
+        std::array<int, CQtPreHandler::kItemCount> rank{};
+        for (int i = 0; i < CQtPreHandler::kItemCount; ++i)
+            rank[order[i]] = i;
+        return rank;
+    }();
+    return ranks;
+}
 
 // Two-digit part of a time, "%02lld".
 char* PutTwoDigits(char* out, char* end, long long v)
@@ -89,13 +115,19 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
     const std::string data = Base64Decode(RemoveCRLF(std::string(zipped)));
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     const size_t size = data.size();
+    // (item number, text) in the order the items come.
+    std::vector<std::pair<int, std::string>> produced;
+    produced.reserve(kItemCount);
+    int result = 0;
     size_t pos = 0;
     while (pos < size) {
         const unsigned head = bytes[pos];
         const unsigned number = head / 4;
         const size_t length = head % 4 + 3;
-        if (pos + length >= size)
-            return -1;
+        if (pos + length >= size) {
+            result = -1;
+            break;
+        }
         uint64_t value = 0;
         for (size_t i = 1; i <= length; ++i)
             value = (value << 8) | bytes[pos + i];
@@ -107,9 +139,17 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
         const ItemDef& item = kItems[number];
         if (item.name == nullptr)
             continue;
-        packet.SetField(item.name, FormatValue(item.form, value));
+        produced.emplace_back(static_cast<int>(number), FormatValue(item.form, value));
     }
-    return 0;
+    const auto& rank = NameRanks();
+    std::stable_sort(produced.begin(), produced.end(),
+                     [&rank](const auto& a, const auto& b) { return rank[a.first] < rank[b.first]; });
+    CPairPacket::FieldList fields;
+    fields.reserve(produced.size());
+    for (auto& [number, text] : produced)
+        fields.emplace_back(kItems[number].name, std::move(text));
+    packet.SetFields(std::move(fields));
+    return result;
 }
 
 int CQtPreHandler::PreHandle(CBroadcastPacket& packet)

@@ -1,5 +1,14 @@
 #include "framework/threads/CThreadInferface.h"
 
+namespace {
+
+// The thread object whose thread is running the calling code: lets Join see
+// that it is called from its own thread without reading the handle, which
+// thread creation may not have stored yet when the new thread starts.
+thread_local const CThreadInferface* t_current = nullptr;
+
+} // namespace
+
 CThreadInferface::CThreadInferface() : m_thread(), m_stop(0), m_running(0)
 {
 }
@@ -7,7 +16,7 @@ CThreadInferface::CThreadInferface() : m_thread(), m_stop(0), m_running(0)
 CThreadInferface::~CThreadInferface()
 {
     // A thread that ended but was never joined would keep its resources.
-    if (m_joinable && !pthread_equal(m_thread, pthread_self()))
+    if (m_joinable && t_current != this)
         pthread_detach(m_thread);
 }
 
@@ -19,7 +28,7 @@ int CThreadInferface::Start()
     // A thread asked to stop earlier may still be finishing its last item. Wait
     // for it, so that two threads never run the same object at once.
     if (m_joinable) {
-        if (pthread_equal(m_thread, pthread_self()))
+        if (t_current == this)
             pthread_detach(m_thread);
         else
             pthread_join(m_thread, nullptr);
@@ -65,7 +74,7 @@ void CThreadInferface::Stop()
 
 void CThreadInferface::Join()
 {
-    if (!m_joinable || pthread_equal(m_thread, pthread_self()))
+    if (t_current == this || !m_joinable)
         return;
     pthread_join(m_thread, nullptr);
     m_joinable = false;
@@ -76,6 +85,7 @@ void* CThreadInferface::ThreadProc(void* arg)
     CThreadInferface* self = static_cast<CThreadInferface*>(arg);
     if (self == nullptr)
         return nullptr;
+    t_current = self;
     self->OnStart();
     self->ThreadEntry();
     self->OnExit();

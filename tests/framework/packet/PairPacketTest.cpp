@@ -212,3 +212,52 @@ TEST(KVBase, HasNoWireFormOfItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The field list is kept sorted and unique by merging; check it against a
+// plain map over many mixed texts, including ones parsed into packets that
+// already hold fields and lists long enough to leave the small-sort path.
+TEST(PairPacket, ParsingKeepsMapSemanticsForAnyKeyOrder)
+{
+    unsigned state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Fields expected;
+        CKVBase p;
+        const int texts = 1 + next() % 3;
+        for (int t = 0; t < texts; ++t) {
+            std::string text;
+            const int items = next() % 90;
+            for (int i = 0; i < items; ++i) {
+                std::string key = "k" + std::to_string(next() % 50);
+                std::string value = std::to_string(next());
+                text += key + "=" + value + "#";
+                expected[key] = value;
+            }
+            p.Parse(text);
+        }
+        ASSERT_EQ(ToMap(p), expected) << "round " << round;
+        std::string joined;
+        for (const auto& [k, v] : expected)
+            joined += k + "=" + v + "#";
+        ASSERT_EQ(p.JoinFields(), joined);
+    }
+}
+
+TEST(PairPacket, SetFieldsMergesAndRefusesLikeSetField)
+{
+    CKVBase p;
+    p.SetField("b", "old");
+    p.SetField("d", "4");
+    CPairPacket::FieldList more = {{"c", "3"}, {" b ", "new"}, {"a", "1"}, {"x=y", "no"},
+                                   {"e", "bad#"}, {"a", "2"}};
+    EXPECT_EQ(p.SetFields(std::move(more)), -1);
+    EXPECT_EQ(p.JoinFields(), "a=2#b=new#c=3#d=4#");
+    EXPECT_EQ(p.GetFieldMap().size(), 4u);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "api/links/CProcessInterfaceYC.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/links/CProtocolCpCli.h"
+#include "api/links/CProtocolCpMgr.h"
+#include "framework/config/CConfigImpl.h"
+#include "framework/packet/CBroadcastPacket.h"
+#include "framework/timer/CVantorTimerMgrImp.h"
+#include "tools/bankserver/CBrcServer.h"
+
+namespace {
+
+using Fields = CBrcServer::Fields;
+
+// The timer thread runs once per test program and is stopped and joined
+// before the program's exit handlers delete the timer manager.
+class TimerThreadEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (s_started) {
+            CVantorTimerMgrImp::Instance()->Stop();
+            CVantorTimerMgrImp::Instance()->Join();
+        }
+    }
+    static bool s_started;
+};
+bool TimerThreadEnvironment::s_started = false;
+::testing::Environment* const g_timerEnv = ::testing::AddGlobalTestEnvironment(new TimerThreadEnvironment);
+
+void StartTimerThreadOnce()
+{
+    if (!TimerThreadEnvironment::s_started) {
+        CVantorTimerMgrImp::Instance()->Init(1);
+        CVantorTimerMgrImp::Instance()->Start();
+        TimerThreadEnvironment::s_started = true;
+    }
+}
+
+// Stands in for the link manager: records what the broadcast link hands on.
+class RecordingMgr : public CProtocolCpMgr
+{
+public:
+    int Forward(CPacket& packet, int /*linkId*/) override
+    {
+        CBroadcastPacket* brc = dynamic_cast<CBroadcastPacket*>(&packet);
+        if (brc == nullptr)
+            return -1;
+        std::lock_guard<std::mutex> g(m_lock);
+        m_packets.push_back(*brc);
+        m_cond.notify_all();
+        return 0;
+    }
+    int OnAccept(int, const std::string&, int, const std::string&, int) override { return 0; }
+    int OnConnect(int, const std::string&, int, const std::string&, int, int) override { return 0; }
+    int OnPacketFrom(int, const std::string&, int, const std::string&, int, CPacket&) override { return 0; }
+    int OnClose(int, const std::string&, int, const std::string&, int) override { return 0; }
+
+    // The "con_state" values reported so far, in order.
+    std::vector<std::string> ConStates()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        std::vector<std::string> out;
+        for (auto& p : m_packets)
+            if (p.GetValue("ApiName") == "ConState")
+                out.push_back(p.GetValue("con_state"));
+        return out;
+    }
+    std::vector<CBroadcastPacket> Named(const std::string& name)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        std::vector<CBroadcastPacket> out;
+        for (auto& p : m_packets)
+            if (p.GetValue("ApiName") == name)
+                out.push_back(p);
+        return out;
+    }
+    bool WaitFor(const std::function<bool()>& pred, int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            if (pred())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return pred();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_cond;
+    std::vector<CBroadcastPacket> m_packets;
+};
+
+bool HasName(const std::vector<CBrcServer::Received>& got, const std::string& name)
+{
+    for (const auto& r : got)
+        if (r.fields.count("ApiName") && r.fields.at("ApiName") == name)
+            return true;
+    return false;
+}
+
+int Count(const std::vector<CBrcServer::Received>& got, const std::string& name)
+{
+    int n = 0;
+    for (const auto& r : got)
+        if (r.fields.count("ApiName") && r.fields.at("ApiName") == name)
+            ++n;
+    return n;
+}
+
+class BroadcastLinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartTimerThreadOnce();
+        ASSERT_EQ(m_server.Start(), 0);
+        m_cfg.SetProperty("ip_port", "127.0.0.1:" + std::to_string(m_server.Port()));
+        m_cfg.SetProperty("user_type", "2");
+        m_cfg.SetProperty("user_id", "C0001");
+        m_cfg.SetProperty("user_pwd", "0123456789abcdef0123456789abcdef");
+        m_cfg.SetProperty("term_type", "03");
+        m_cfg.SetProperty("local_session_id", "node1");
+    }
+    void Open()
+    {
+        m_point.reset(new CProtocolCpCli<CProcessInterfaceYC>());
+        m_point->Bind(&m_mgr, 4);
+        ASSERT_EQ(m_point->Init(&m_cfg), 0);
+        ASSERT_EQ(m_point->Start(), 0);
+    }
+    void TearDown() override
+    {
+        if (m_point) {
+            m_point->Stop();
+            m_point->Finish();
+            m_point.reset();
+        }
+        m_server.Stop();
+    }
+    bool LoggedIn()
+    {
+        return m_mgr.WaitFor([&] { return !m_mgr.ConStates().empty() && m_mgr.ConStates().back() == "1"; }, 3000);
+    }
+
+    CBrcServer m_server;
+    CConfigImpl m_cfg;
+    RecordingMgr m_mgr;
+    std::unique_ptr<CProtocolCpCli<CProcessInterfaceYC>> m_point;
+};
+
+} // namespace
+
+TEST(BroadcastLinkUnit, UserKeyHasNoLeadingZerosAndAtMostNineDigits)
+{
+    for (int i = 0; i < 200; ++i) {
+        const std::string key = CProcessInterfaceYC::MakeUserKey();
+        ASSERT_FALSE(key.empty());
+        EXPECT_LE(key.size(), 9u);
+        EXPECT_TRUE(key == "0" || key[0] != '0') << key;
+        EXPECT_EQ(key.find_first_not_of("0123456789"), std::string::npos) << key;
+    }
+}
+
+TEST_F(BroadcastLinkTest, LogsInWithTheSessionValuesAndReportsUpOnlyAfterTheAnswer)
+{
+    Open();
+    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    const Fields login = m_server.ReceivedPackets().front().fields;
+    EXPECT_EQ(login.count("ApiName"), 0u);
+    EXPECT_EQ(login.at("user_type"), "2");
+    EXPECT_EQ(login.at("user_id"), "C0001");
+    EXPECT_EQ(login.at("user_pwd"), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(login.at("again_flag"), "0");
+    EXPECT_EQ(login.at("term_type"), "03");
+    EXPECT_FALSE(login.at("user_key").empty());
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(m_mgr.ConStates(), std::vector<std::string>{"1"});
+}
+
+TEST_F(BroadcastLinkTest, RefusedLoginNeverReportsUp)
+{
+    m_server.SetLoginAccepted(false);
+    Open();
+    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    // A business broadcast after the refusal must not revive the link.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_server.SendRaw("00000019ApiName=onSysInit#", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500)); // one heartbeat period
+    EXPECT_TRUE(m_mgr.ConStates().empty());
+    EXPECT_EQ(Count(m_server.ReceivedPackets(), "ConnectTest"), 0); // no heartbeat without login
+}
+
+TEST_F(BroadcastLinkTest, AnswersServerHeartbeatAndSendsOwnAfterSilence)
+{
+    Open();
+    ASSERT_TRUE(LoggedIn());
+    m_server.SendHeartbeat();
+    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTestRsp"); }, 1000));
+    // The link's own "ConnectTest" after a whole period without packets.
+    m_server.SetSilent(true);
+    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTest"); }, 7000));
+}
+
+TEST_F(BroadcastLinkTest, MarksAndHandsOnBroadcastsAndIgnoresNamelessPackets)
+{
+    Open();
+    ASSERT_TRUE(LoggedIn());
+    m_server.Broadcast({{"ApiName", "onRecvRtnSpotInstStateUpdate"}, {"instID", "Au99.99"}, {"tradeState", "2"}});
+    m_server.Broadcast({{"nothing", "here"}});
+    m_server.Broadcast(CBrcServer::MakeQuotation("Au(T+D)", 7, true));
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return !m_mgr.Named("onRecvDeferQuotation").empty(); }, 2000));
+    ASSERT_EQ(m_mgr.Named("onRecvRtnSpotInstStateUpdate").size(), 1u);
+    EXPECT_EQ(m_mgr.Named("onRecvRtnSpotInstStateUpdate")[0].GetValue("tradeState"), "2");
+    // The link hands the packed form on as it came; expansion is the session's.
+    EXPECT_FALSE(m_mgr.Named("onRecvDeferQuotation")[0].GetValue("sZipBuff").empty());
+    EXPECT_TRUE(m_mgr.Named("").empty());
+}
+
+TEST_F(BroadcastLinkTest, DroppedLinkReportsDownThenUpAfterReconnecting)
+{
+    Open();
+    ASSERT_TRUE(LoggedIn());
+    m_server.DropConnections();
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 2; }, 8000));
+    EXPECT_EQ(m_mgr.ConStates()[1], "0");
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 3; }, 8000));
+    EXPECT_EQ(m_mgr.ConStates()[2], "1");
+    EXPECT_EQ(m_server.LoginCount(), 2);
+}
+
+TEST_F(BroadcastLinkTest, GarbledFrameIsRefusedAndTheLinkRecovers)
+{
+    Open();
+    ASSERT_TRUE(LoggedIn());
+    m_server.SendGarbled();
+    // Whether the link reads on or reconnects, a later broadcast gets through
+    // whole and nothing of the garbage is handed on.
+    ASSERT_TRUE(m_mgr.WaitFor(
+        [&] {
+            m_server.Broadcast({{"ApiName", "onSysInit"}, {"sys_date", "20261217"}});
+            return !m_mgr.Named("onSysInit").empty();
+        },
+        10000));
+    EXPECT_TRUE(m_mgr.Named("garbage").empty());
+    EXPECT_EQ(m_mgr.Named("onSysInit")[0].GetValue("sys_date"), "20261217");
+}
