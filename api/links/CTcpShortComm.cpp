@@ -114,6 +114,7 @@ int CTcpShortComm::Send(const char* data, size_t len)
         if (n == 0)
             break;
         off += static_cast<size_t>(n);
+        m_requestBytes += static_cast<size_t>(n);
     }
     return 0;
 }
@@ -390,14 +391,22 @@ int CTcpShortComm::Socks5Handshake()
 
 int CTcpShortComm::Connect(int timeoutSeconds)
 {
-    if (m_proxy.proxy_type != PROXY_INFO::kNone) {
+    int r = ConnectServer(timeoutSeconds);
+    m_requestBytes = 0;
+    return r;
+}
+
+int CTcpShortComm::ConnectServer(int timeoutSeconds)
+{
+    m_requestBytes = 0;
+    if (m_proxy.proxy_type != CTcpShortComm::kProxyNone) {
         if (ConnectProxy() != 0)
             return -1;
         int r = 0;
         switch (m_proxy.proxy_type) {
-        case PROXY_INFO::kHttpConnect: r = HttpHandshake(); break;
-        case PROXY_INFO::kSocks4: r = Socks4Handshake(); break;
-        case PROXY_INFO::kSocks5: r = Socks5Handshake(); break;
+        case CTcpShortComm::kProxyHttp: r = HttpHandshake(); break;
+        case CTcpShortComm::kProxySocks4: r = Socks4Handshake(); break;
+        case CTcpShortComm::kProxySocks5: r = Socks5Handshake(); break;
         default: r = 0; break;
         }
         if (r != 0)

@@ -3,7 +3,7 @@
 // exchange, directly or through a proxy (HTTP CONNECT, SOCKS4, SOCKS5).
 
 #include "api/links/CIPBase.h"
-#include "api/links/ProxyInfo.h"
+#include "api/settings/ProxyInfo.h"
 #include "framework/threads/CMutex.h"
 
 #include <string>
@@ -14,6 +14,8 @@ class CTcpShortComm : public CIPBase
 {
 public:
     enum State { kProxyConnected = 1, kClosed = 2 };
+    // The proxy types of PROXY_INFO.
+    enum ProxyType { kProxyNone = 0, kProxyHttp = 1, kProxySocks4 = 2, kProxySocks5 = 3 };
     static constexpr int kHandshakeWaitSeconds = 3;
     static constexpr size_t kMaxProxyReply = 8192;
     static constexpr size_t kMaxSocksField = 255;
@@ -35,6 +37,10 @@ public:
     void Close();
     void PrintLastErr();
 
+    // Whether any byte of the request left this machine since the last
+    // connect (handshake bytes to a proxy do not count): such a request may
+    // have reached the server and must not be sent again elsewhere.
+    bool RequestSent() const { return m_requestBytes > 0; }
     const std::string& Host() const { return m_host; }
     int Port() const { return m_port; }
     int LastErrorCode() const { return m_lastErr; }
@@ -43,6 +49,7 @@ public:
 
 private:
     void RecordError(int code);
+    int ConnectServer(int timeoutSeconds);
     int DirectConnect(const std::string& addr, int port, int timeoutSeconds);
     int WaitConnected(int timeoutSeconds);
     int ConnectProxy();
@@ -62,4 +69,5 @@ private:
     CMutex m_ioLock;
     PROXY_INFO m_proxy;
     bool m_proxyAuth = false;
+    size_t m_requestBytes = 0;
 };

@@ -55,6 +55,8 @@ public:
             return -1;
         }
         int r = m_envelope->SendPacket(request, answer, timeoutSeconds);
+        if (r != 0 && m_conn.RequestSent())
+            r = kFailedAfterSend;
         m_conn.Close();
         return r;
     }

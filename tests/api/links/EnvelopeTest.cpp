@@ -135,7 +135,7 @@ TEST_F(EnvelopeTest, ABrokenAnswerIsAFailureNeverAShortAnswer)
     };
     for (const Case& c : cases) {
         SetAnswer("5002", c.mode, "rsp_msg=ok#data=" + std::string(200, 'z') + "#", c.cut, c.garble);
-        EXPECT_EQ(Exchange<CProcessInterfaceB2C>(2, request, answer), -1) << c.what;
+        EXPECT_EQ(Exchange<CProcessInterfaceB2C>(2, request, answer), CConnectPointSync::kFailedAfterSend) << c.what;
         EXPECT_TRUE(answer.empty()) << c.what;
     }
 }
@@ -145,7 +145,7 @@ TEST_F(EnvelopeTest, InflateOverTheLimitFails)
     // The risk link inflates at most 131072 bytes.
     SetAnswer("5003", "gzip", "rsp_msg=ok#data=" + std::string(140000, 'z') + "#");
     std::string answer;
-    EXPECT_EQ(Exchange<CProcessInterfaceB4C>(4, MakeRequest("5003", "q=1#"), answer), -1);
+    EXPECT_EQ(Exchange<CProcessInterfaceB4C>(4, MakeRequest("5003", "q=1#"), answer), CConnectPointSync::kFailedAfterSend);
     // The same answer fits the trading link's 512000 bytes.
     EXPECT_EQ(Exchange<CProcessInterfaceB2C>(2, MakeRequest("5003", "q=1#"), answer), 0);
     EXPECT_EQ(answer.size(), 61u + 16 + 140000 + 1);
@@ -161,7 +161,7 @@ TEST_F(EnvelopeTest, AnAnswerUnderAnotherKeyFails)
     SetAnswer("5004", "des3");
     CGlobal::Instance().Init(&cfg);
     std::string answer;
-    EXPECT_EQ(Exchange<CProcessInterfaceB3C>(3, MakeRequest("5004", "q=1#"), answer), -1);
+    EXPECT_EQ(Exchange<CProcessInterfaceB3C>(3, MakeRequest("5004", "q=1#"), answer), CConnectPointSync::kFailedAfterSend);
 }
 
 TEST_F(EnvelopeTest, MissingSecretsRefuseTheLink)
@@ -207,7 +207,8 @@ TEST_F(EnvelopeTest, AuthenticationAnswerForAnotherClientKeyFails)
     std::string other = linktest::MakeTempDir();
     ASSERT_TRUE(linktest::MakeCerts(other));
     std::string answer;
-    EXPECT_EQ(Exchange<CProcessInterfaceB1C>(1, MakeRequest("8006", "a=1#"), answer, 5, other + "/"), -1);
+    EXPECT_EQ(Exchange<CProcessInterfaceB1C>(1, MakeRequest("8006", "a=1#"), answer, 5, other + "/"),
+              CConnectPointSync::kFailedAfterSend);
     EXPECT_TRUE(answer.empty());
     linktest::RemoveDir(other);
 }

@@ -48,7 +48,7 @@ TEST_F(ShortCommTest, TimeOutZeroReceivesNothing)
 {
     CTcpShortCpCli<CProcessInterfaceB3C> point;
     Open(point, "127.0.0.1", m_server.Link(3).Port());
-    EXPECT_EQ(Exchange(point, 0), -1);
+    EXPECT_EQ(Exchange(point, 0), CConnectPointSync::kFailedAfterSend);
 }
 
 TEST_F(ShortCommTest, SlowAnswerTimesOut)
@@ -59,7 +59,7 @@ TEST_F(ShortCommTest, SlowAnswerTimesOut)
     CTcpShortCpCli<CProcessInterfaceB3C> point;
     Open(point, "127.0.0.1", m_server.Link(3).Port());
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Exchange(point, 1), -1);
+    EXPECT_EQ(Exchange(point, 1), CConnectPointSync::kFailedAfterSend);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
 }
 
