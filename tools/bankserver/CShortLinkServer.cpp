@@ -159,27 +159,37 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
         len = ok ? std::stoul(lenText) : 0;
         ok = ok && len <= kMaxFrame && listener.ReadExactly(fd, body, len, m_settings.readTimeoutMs);
     }
-    if (ok && DecodeRequest(lenText + body, rec) == 0) {
+    std::string frame;
+    CAnswerBook::Answer answer;
+    bool decoded = ok && DecodeRequest(lenText + body, rec) == 0;
+    if (!decoded)
+        rec.frame = lenText + body;
+    if (decoded) {
         if (rec.text.size() >= 21)
             rec.code = rec.text.substr(17, 4);
-        CAnswerBook::Answer answer = m_book.Find(rec.code, m_settings.link);
-        std::string frame;
-        if (EncodeAnswer(BuildAnswerText(rec.text, answer), answer.mode, rec, frame) == 0) {
-            if (answer.delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-            if (answer.garble)
-                frame.replace(0, kLengthDigits, "xxxxxxxx");
-            if (answer.cutBytes >= 0 && static_cast<size_t>(answer.cutBytes) < frame.size())
-                frame.resize(static_cast<size_t>(answer.cutBytes));
-            rec.answered = CLoopbackListener::WriteAll(fd, frame);
-        }
-    } else if (ok) {
-        rec.frame = lenText + body;
+        answer = m_book.Find(rec.code, m_settings.link);
+        decoded = EncodeAnswer(BuildAnswerText(rec.text, answer), answer.mode, rec, frame) == 0;
     }
-    ::close(fd);
+    // Recorded before the answer goes out: a client that has its answer
+    // finds its request in the record.
+    size_t index = 0;
     if (!lenText.empty()) {
         std::lock_guard<std::mutex> g(m_lock);
+        index = m_received.size();
         m_received.push_back(rec);
         m_cond.notify_all();
     }
+    if (decoded) {
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        if (answer.garble)
+            frame.replace(0, kLengthDigits, "xxxxxxxx");
+        if (answer.cutBytes >= 0 && static_cast<size_t>(answer.cutBytes) < frame.size())
+            frame.resize(static_cast<size_t>(answer.cutBytes));
+        bool sent = CLoopbackListener::WriteAll(fd, frame);
+        std::lock_guard<std::mutex> g(m_lock);
+        if (index < m_received.size())
+            m_received[index].answered = sent;
+    }
+    ::close(fd);
 }

@@ -245,9 +245,11 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     for (int i = 0; i < 200 && !delivered("ConState"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(delivered("ConState"));
-    brc.Broadcast({{"ApiName", "onRecvRtnDeferMatch"}, {"match_no", "1"}});
-    for (int i = 0; i < 200 && !delivered("onRecvRtnDeferMatch"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Broadcast until the current link has logged in and passes it on.
+    for (int i = 0; i < 100 && !delivered("onRecvRtnDeferMatch"); ++i) {
+        brc.Broadcast({{"ApiName", "onRecvRtnDeferMatch"}, {"match_no", "1"}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     EXPECT_TRUE(delivered("onRecvRtnDeferMatch"));
     for (int i = 0; i < 200 && brc.ConnectionCount() != 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
