@@ -230,7 +230,11 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
 {
     CBrcServer brc;
     ASSERT_EQ(brc.Start("127.0.0.1", 0), 0);
-    CVantorTimerMgrImp::Instance()->Init(1);
+    // OpenInterfaceYC starts the timer thread; it is stopped again here only
+    // when this test was the one to start it.
+    const bool timerWasRunning = CVantorTimerMgrImp::Instance()->IsRunning();
+    if (!timerWasRunning)
+        CVantorTimerMgrImp::Instance()->Init(1);
     SetRows({Row(0, 0, 0, m_server.DeadPort()), Row(0, 0, 0, brc.Port())});
     ASSERT_EQ(m_mgr.OpenInterfaceYC(&m_cfg), 0);
     std::string ipPort;
@@ -257,5 +261,8 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     EXPECT_EQ(m_mgr.CloseInterfaceYC(), 0);
     EXPECT_FALSE(m_mgr.IsBroadcastOpen());
     brc.Stop();
-    CVantorTimerMgrImp::Instance()->Stop();
+    if (!timerWasRunning) {
+        CVantorTimerMgrImp::Instance()->Stop();
+        CVantorTimerMgrImp::Instance()->Join();
+    }
 }
