@@ -17,7 +17,6 @@
 #include "api/links/CTcpShortCpCli.h"
 #include "api/settings/CGlobal.h"
 #include "framework/config/CConfigImpl.h"
-#include "framework/packet/CReqPacket.h"
 #include "framework/packet/CTradePacket.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CStandInCrypto.h"
@@ -40,18 +39,7 @@ const std::string kSession(32, 'S');
 
 std::string MakeRequest(const std::string& code, const std::string& body)
 {
-    CReqPacket req(0);
-    TRADE_HEAD head{};
-    head.SetSeqNo("00000001");
-    head.SetMsgType("1");
-    head.SetTransCode(code);
-    head.SetMsgFlag("1");
-    head.SetTermType("03");
-    head.SetUserType("2");
-    head.SetUserId("bench");
-    req.SetHead(head);
-    req.SetRawBody(body);
-    return req.BuildText();
+    return CBankServer::MakeRequest(code, body);
 }
 
 // The stand-in with certificates, started once for the whole program.

@@ -1,6 +1,7 @@
 #include "tools/bankserver/CBankServer.h"
 
 #include "framework/config/CConfig.h"
+#include "framework/packet/CReqPacket.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -56,6 +57,22 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.des3Iv = ReadText(config, "des3_iv", o.des3Iv);
     o.riskFrameId = ReadText(config, "risk_frame_id", o.riskFrameId);
     o.sessionIdLength = static_cast<size_t>(ReadInt(config, "session_id_length", static_cast<int>(o.sessionIdLength)));
+}
+
+std::string CBankServer::MakeRequest(const std::string& code, const std::string& body)
+{
+    CReqPacket req(0);
+    TRADE_HEAD head{};
+    head.SetSeqNo("00000001");
+    head.SetMsgType("1");
+    head.SetTransCode(code);
+    head.SetMsgFlag("1");
+    head.SetTermType("03");
+    head.SetUserType("2");
+    head.SetUserId("u1");
+    req.SetHead(head);
+    req.SetRawBody(body);
+    return req.BuildText();
 }
 
 int CBankServer::Start(const Options& options)

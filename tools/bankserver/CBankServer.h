@@ -49,6 +49,11 @@ public:
     // "auth_port", "des3_key", ...); relative paths are taken from baseDir.
     static void LoadOptions(CConfig* config, const std::string& baseDir, Options& options);
 
+    // A trade request text as the library builds it (eight-digit length,
+    // 64-character header with the code at offset 17, "#", body); tests and
+    // the benchmark drive the stand-in with it.
+    static std::string MakeRequest(const std::string& code, const std::string& body);
+
     int Start(const Options& options);
     void Stop();
 
