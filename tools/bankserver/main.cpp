@@ -33,6 +33,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "bankserver: cannot start (ports in use, or answers file missing)\n");
         return 1;
     }
+    const std::string key = options.certDir + "/server.key";
+    if (access(key.c_str(), R_OK) != 0)
+        fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
+                key.c_str(), options.certDir.c_str());
     printf("bankserver on %s: auth %d trade %d query %d risk %d, proxies http %d socks4 %d socks5 %d, dead %d\n",
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
            server.Link(4).Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(), server.Socks5Proxy().Port(),

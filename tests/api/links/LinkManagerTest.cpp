@@ -266,3 +266,26 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
         CVantorTimerMgrImp::Instance()->Join();
     }
 }
+
+TEST_F(LinkManagerTest, OfflineModeAnswersFromTheFileAndSendsNothing)
+{
+    const std::string file = m_dir + "/Data.ini";
+    std::string answerText = MakeRequest("4061", "rsp_msg=offline#");
+    FILE* fp = fopen(file.c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    fprintf(fp, "[4061]\nrsp_body=%s\n", answerText.c_str());
+    fclose(fp);
+    CConfigImpl cfg;
+    cfg.SetProperty("offline_file", file);
+    cfg.SetProperty("des3_key", "685913072846159037264815");
+    cfg.SetProperty("des3_iv", "90817263");
+    CGlobal::Instance().Init(&cfg);
+    SetRows({Live()});
+    ASSERT_EQ(m_mgr.OpenInterfaceB2C(), 0);
+    CGlobal::Instance().SetOffline(true);
+    std::string answer;
+    EXPECT_EQ(Send(2, answer), 0);
+    CGlobal::Instance().SetOffline(false);
+    EXPECT_EQ(answer, answerText);
+    EXPECT_TRUE(m_server.Link(2).ReceivedFrames().empty());
+}
