@@ -48,6 +48,7 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.tradePort = ReadInt(config, "trade_port", o.tradePort);
     o.queryPort = ReadInt(config, "query_port", o.queryPort);
     o.riskPort = ReadInt(config, "risk_port", o.riskPort);
+    o.brcPort = ReadInt(config, "brc_port", o.brcPort);
     o.httpProxyPort = ReadInt(config, "http_proxy_port", o.httpProxyPort);
     o.socks4ProxyPort = ReadInt(config, "socks4_proxy_port", o.socks4ProxyPort);
     o.socks5ProxyPort = ReadInt(config, "socks5_proxy_port", o.socks5ProxyPort);
@@ -97,6 +98,11 @@ int CBankServer::Start(const Options& options)
         if (options.alsoIpv6 && m_links[i]->Start("::1", m_links[i]->Port()) != 0)
             return -1;
     }
+    if (options.broadcast) {
+        m_brc = std::make_unique<CBrcServer>();
+        if (m_brc->Start(options.host, options.brcPort) != 0)
+            return -1;
+    }
     if (options.proxies) {
         CProxyServer::Settings http, s4, s5;
         s4.mode = CProxyServer::kSocks4;
@@ -128,6 +134,8 @@ void CBankServer::Stop()
     for (auto& l : m_links)
         if (l)
             l->Stop();
+    if (m_brc)
+        m_brc->Stop();
     for (auto* p : {m_http.get(), m_socks4.get(), m_socks5.get()})
         if (p)
             p->Stop();

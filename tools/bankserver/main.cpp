@@ -37,10 +37,11 @@ int main(int argc, char** argv)
     if (access(key.c_str(), R_OK) != 0)
         fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
                 key.c_str(), options.certDir.c_str());
-    printf("bankserver on %s: auth %d trade %d query %d risk %d, proxies http %d socks4 %d socks5 %d, dead %d\n",
+    printf("bankserver on %s: auth %d trade %d query %d risk %d broadcast %d, proxies http %d socks4 %d socks5 %d, "
+           "dead %d\n",
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
-           server.Link(4).Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(), server.Socks5Proxy().Port(),
-           server.DeadPort());
+           server.Link(4).Port(), server.Broadcast().Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(),
+           server.Socks5Proxy().Port(), server.DeadPort());
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -66,6 +66,7 @@ TEST(AnswerBook, ShippedFilesLoad)
     CBankServer::Options o;
     CBankServer::LoadOptions(&cfg, "/base", o);
     EXPECT_EQ(o.tradePort, 17102);
+    EXPECT_EQ(o.brcPort, 17105);
     EXPECT_EQ(o.certDir, "/base/certs");
     EXPECT_EQ(o.answersFile, "/base/answers.ini");
     EXPECT_TRUE(o.alsoIpv6);
@@ -86,6 +87,9 @@ TEST(BankServer, DeadPortRefusesAndGarbageIsRecordedWithoutAnswer)
     CBankServer::Options o;
     ASSERT_EQ(server.Start(o), 0);
     EXPECT_EQ(ConnectLoopback(server.DeadPort()), -1);
+    int brc = ConnectLoopback(server.Broadcast().Port());
+    EXPECT_GE(brc, 0);
+    ::close(brc);
 
     int fd = ConnectLoopback(server.Link(3).Port());
     ASSERT_GE(fd, 0);
