@@ -18,7 +18,7 @@
 
 #include "api/links/CConnectPointSync.h"
 #include "api/links/CProtocolCpMgr.h"
-#include "api/settings/ProxyInfo.h"
+#include "api/links/ProxyInfo.h"
 #include "framework/packet/CAlmTable.h"
 #include "framework/threads/CMutex.h"
 

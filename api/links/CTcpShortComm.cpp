@@ -383,14 +383,14 @@ int CTcpShortComm::Connect(int timeoutSeconds)
 int CTcpShortComm::ConnectServer(int timeoutSeconds)
 {
     m_requestBytes = 0;
-    if (m_proxy.proxy_type != CTcpShortComm::kProxyNone) {
+    if (m_proxy.proxy_type != PROXY_INFO::kNone) {
         if (ConnectProxy() != 0)
             return -1;
         int r = 0;
         switch (m_proxy.proxy_type) {
-        case CTcpShortComm::kProxyHttp: r = HttpHandshake(); break;
-        case CTcpShortComm::kProxySocks4: r = Socks4Handshake(); break;
-        case CTcpShortComm::kProxySocks5: r = Socks5Handshake(); break;
+        case PROXY_INFO::kHttpConnect: r = HttpHandshake(); break;
+        case PROXY_INFO::kSocks4: r = Socks4Handshake(); break;
+        case PROXY_INFO::kSocks5: r = Socks5Handshake(); break;
         default: r = 0; break;
         }
         if (r != 0)
