@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "api/busi/ApiAnswer.h"
 #include "api/busi/CAnswerWriter.h"
+#include "api/session/CApiCpMgr.h"
+#include "api/session/CBrcMonitor.h"
 #include "api/settings/CComGlobal.h"
 #include "api/settings/CGlobal.h"
 #include "api/simulate/COfflineCpMgr.h"
@@ -107,12 +110,10 @@ std::unique_ptr<CApiCpMgrIf> CBusiMgr::MakeSession()
     if (m_factory) {
         return m_factory();
     }
-    // Network sessions are not part of this build yet: offline mode answers
-    // from the offline file, and otherwise no usable session exists.
     if (m_global.IsOffline()) {
         return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
     }
-    return nullptr;
+    return std::unique_ptr<CApiCpMgrIf>(new (std::nothrow) CApiCpMgr());
 }
 
 CBusiMgr::SessionPtr CBusiMgr::CreateSession(const std::string& node)
@@ -460,8 +461,11 @@ int CBusiMgr::Init(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (fields.GetValue("is_offline") == "1") {
         m_global.SetOffline(true);
     }
-    // The broadcast heartbeat monitor ("BRCMON") starts here once broadcast
-    // links are part of the library.
+    CConfig* brcMon = m_cfg->GetSubCfg("BRCMON");
+    if (brcMon != nullptr && !brcMon->IsEmpty()) {
+        CBrcMonitor::Instance()->Init(brcMon, this);
+        CBrcMonitor::Instance()->Start();
+    }
 
     m_initialised = true;
     CAnswerWriter::SetMsg(*rsp, ApiAnswer::kSuccess, ApiAnswer::kMsgInitSuccess);

@@ -9,7 +9,6 @@
 #include "api/busi/CApiCpMgrIf.h"
 #include "api/session/CPacketReceiver.h"
 #include "api/session/PACKET_ROUTE_INFO.h"
-#include "api/settings/ProxyInfo.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/packet/CTradePkt.h"
 #include "framework/packet/TRADE_HEAD.h"
@@ -50,6 +49,11 @@ public:
 
     protected:
         void ProcessItem(CBroadcastPacket& packet) override;
+        // Takes everything queued in one step and delivers it in order, so
+        // the network thread and this thread meet on the lock once per batch
+        // instead of once per packet. A stop still ends after the packet in
+        // hand; the rest is dropped.
+        int ThreadEntry() override;
 
     private:
         std::atomic<CApiCpMgr*> m_owner{nullptr};
@@ -98,7 +102,6 @@ private:
     bool IsHashPassword() const;
     static bool IsSm3Mode();
     void WriteAnswer(PACKET_INFO_RSP* rsp, const CRspPacket& answer, bool fromFields = true);
-    static void WriteResult(PACKET_INFO_RSP* rsp, const std::string& code, const std::string& message);
     static PACKET_ROUTE_INFO RouteOf(const PACKET_INFO_REQ* req);
     int SendOnAuthServers(CRspPacket& answer, CReqPacket& request, PACKET_ROUTE_INFO& route);
     int SendFields(PACKET_INFO_RSP* rsp, CReqPacket& request, PACKET_ROUTE_INFO& route);
@@ -110,6 +113,8 @@ private:
     int HandleCommonReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int DispatchReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int HandleSetHead(CRspPacket& answer, CReqPacket& request);
+    // An answer the session gives itself: code and "rsp_msg" (UTF-8 in, GBK out).
+    static void SetLocalResult(CRspPacket& answer, const char* code, const char* message);
     // Opens the trading link unless it is open; 0 or the opening's failure.
     int EnsureTradingLink();
     void OpenBroadcastLink();
