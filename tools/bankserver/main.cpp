@@ -5,8 +5,10 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CBrcServer.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -37,11 +39,28 @@ int main(int argc, char** argv)
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
            server.Link(4).Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(), server.Socks5Proxy().Port(),
            server.DeadPort());
+    // The broadcast side: "brc_port" (0 or absent: not served) and
+    // "brc_rate", quotations a second streamed to every logged-in link.
+    std::string brcPort, brcRate;
+    cfg.GetProperty("brc_port", brcPort);
+    cfg.GetProperty("brc_rate", brcRate);
+    CBrcServer brc;
+    if (atoi(brcPort.c_str()) > 0) {
+        if (brc.Start(options.host, atoi(brcPort.c_str())) != 0) {
+            fprintf(stderr, "bankserver: cannot serve broadcasts on %s\n", brcPort.c_str());
+            server.Stop();
+            return 1;
+        }
+        if (atoi(brcRate.c_str()) > 0)
+            brc.StartStream(atoi(brcRate.c_str()), 0);
+        printf("bankserver broadcasts on %d, %s quotations a second\n", brc.Port(), brcRate.empty() ? "0" : brcRate.c_str());
+    }
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
+    brc.Stop();
     server.Stop();
     return 0;
 }
