@@ -230,6 +230,14 @@ int CApiCpMgr::PrepareLoginFields(CRspPacket& answer, CTradePkt& request)
     return 0;
 }
 
+void CApiCpMgr::AddSm3Forms(CTradePkt& request)
+{
+    if (IsSm3Mode() && IsHashPassword()) {
+        request.SetField("ch_user_pwd", m_loginStore.GetValue("ch_user_pwd"));
+        request.SetField("random_num", m_loginStore.GetValue("random_num"));
+    }
+}
+
 int CApiCpMgr::SendOnAuthServers(CRspPacket& answer, CReqPacket& request, PACKET_ROUTE_INFO& route)
 {
     int rc = 0;
@@ -271,11 +279,7 @@ int CApiCpMgr::Authenticate(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
         WriteAnswer(rsp, answer);
         return rc;
     }
-    const bool sm3 = IsSm3Mode() && IsHashPassword();
-    if (sm3) {
-        request.SetField("ch_user_pwd", m_loginStore.GetValue("ch_user_pwd"));
-        request.SetField("random_num", m_loginStore.GetValue("random_num"));
-    }
+    AddSm3Forms(request);
     request.SetField("user_pwd", m_loginStore.GetValue("user_pwd"));
     request.SetField("oper_flag", "1");
     request.SetField("user_type", GetHead().GetUserType());
@@ -363,10 +367,7 @@ int CApiCpMgr::Login(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     for (const char* key : {"user_id", "user_pwd", "bank_no", "user_id_type", "login_ip", "session_id"})
         request.SetField(key, m_loginStore.GetValue(key));
     request.SetField("login_server_code", kLoginServerCode);
-    if (IsSm3Mode() && IsHashPassword()) {
-        request.SetField("ch_user_pwd", m_loginStore.GetValue("ch_user_pwd"));
-        request.SetField("random_num", m_loginStore.GetValue("random_num"));
-    }
+    AddSm3Forms(request);
     if (request.GetValue("ver_num").empty())
         request.SetField("ver_num", kApiVersion);
     request.SetField("api_ver", kApiVersion);

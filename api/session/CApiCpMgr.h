@@ -98,6 +98,8 @@ public:
 
 private:
     int PrepareLoginFields(CRspPacket& answer, CTradePkt& request);
+    // The stored SM3 password form and its random number (mode "C" only).
+    void AddSm3Forms(CTradePkt& request);
     void SetNodeName(const std::string& node);
     bool IsHashPassword() const;
     static bool IsSm3Mode();

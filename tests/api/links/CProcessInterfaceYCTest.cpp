@@ -19,6 +19,7 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/timer/CVantorTimerMgrImp.h"
+#include "tests/api/session/BrcNodeHarness.h"
 #include "tools/bankserver/CBrcServer.h"
 
 namespace {
@@ -89,16 +90,7 @@ public:
                 out.push_back(p);
         return out;
     }
-    bool WaitFor(const std::function<bool()>& pred, int ms)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            if (pred())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pred();
-    }
+    bool WaitFor(const std::function<bool()>& pred, int ms) { return BrcNodeHarness::WaitUntil(pred, ms); }
 
 private:
     std::mutex m_lock;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,13 +66,7 @@ std::vector<CBroadcastPacket> Named(const std::string& name)
 
 bool WaitUntil(const std::function<bool()>& pred, int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (pred())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return pred();
+    return BrcNodeHarness::WaitUntil(pred, ms);
 }
 
 // Waits for the broadcast link's "ConState" "1": from then on the server
@@ -96,6 +91,17 @@ protected:
         std::lock_guard<std::mutex> g(g_lock);
         g_got.clear();
     }
+    // A node logged in with the default callback registered and its
+    // broadcast link up.
+    std::unique_ptr<BrcNodeHarness> StartNode(const BrcNodeHarness::Options& o = BrcNodeHarness::Options())
+    {
+        std::unique_ptr<BrcNodeHarness> h(new BrcNodeHarness(o));
+        h->Mgr().SetBroadcastCallBack(&DefaultCallback, "");
+        EXPECT_EQ(h->Start(), 0);
+        EXPECT_TRUE(LinkUp());
+        return h;
+    }
+
     // A marker broadcast that every logged-in session gets: once it is there,
     // everything sent before it has been delivered or dropped.
     void Fence(BrcNodeHarness& h)
@@ -109,11 +115,8 @@ protected:
 
 TEST_F(BrcDeliveryTest, LoggedInNodeReceivesTheLengthThePairsAndItsName)
 {
-    BrcNodeHarness::Options o;
-    BrcNodeHarness h(o);
-    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
-    ASSERT_EQ(h.Start(), 0);
-    ASSERT_TRUE(LinkUp());
+    auto node = StartNode();
+    BrcNodeHarness& h = *node;
     h.Server().Broadcast({{"ApiName", "onRecvRtnSpotInstStateUpdate"}, {"instID", "Au99.99"}, {"tradeState", "2"}});
     ASSERT_TRUE(WaitUntil([] { return !Named("onRecvRtnSpotInstStateUpdate").empty(); }, 3000));
     for (const Delivered& d : Got()) {
@@ -203,10 +206,8 @@ TEST_F(BrcDeliveryTest, DeliveryOnTheNetworkThreadWhenQueueingIsOff)
 {
     BrcNodeHarness::Options o;
     o.useThread = false;
-    BrcNodeHarness h(o);
-    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
-    ASSERT_EQ(h.Start(), 0);
-    ASSERT_TRUE(LinkUp());
+    auto node = StartNode(o);
+    BrcNodeHarness& h = *node;
     h.Server().Broadcast(CBrcServer::MakeQuotation("Ag(T+D)", 9, true));
     ASSERT_TRUE(WaitUntil([] { return !Named("onRecvDeferQuotation").empty(); }, 3000));
     EXPECT_EQ(Named("onRecvDeferQuotation")[0].GetValue("sZipBuff"), "");
@@ -214,11 +215,8 @@ TEST_F(BrcDeliveryTest, DeliveryOnTheNetworkThreadWhenQueueingIsOff)
 
 TEST_F(BrcDeliveryTest, DroppedLinkIsReportedDownAndUpAgain)
 {
-    BrcNodeHarness::Options o;
-    BrcNodeHarness h(o);
-    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
-    ASSERT_EQ(h.Start(), 0);
-    ASSERT_TRUE(LinkUp());
+    auto node = StartNode();
+    BrcNodeHarness& h = *node;
     h.Server().DropConnections();
     auto states = [] {
         std::string s;
@@ -233,10 +231,8 @@ TEST_F(BrcDeliveryTest, SilentLinkIsLoggedInAgainByTheMonitor)
 {
     BrcNodeHarness::Options o;
     o.extraCfg = "BRCMON.check_span=1\nBRCMON.time_out=1\n";
-    BrcNodeHarness h(o);
-    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
-    ASSERT_EQ(h.Start(), 0);
-    ASSERT_TRUE(LinkUp());
+    auto node = StartNode(o);
+    BrcNodeHarness& h = *node;
     h.Server().SetSilent(true);
     // No answers and no heartbeats: after the time-out the monitor closes and
     // reopens the link, which connects (and logs in) anew.

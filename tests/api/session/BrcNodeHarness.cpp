@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "api/session/CApiCpMgr.h"
 #include "api/settings/CComGlobal.h"
@@ -123,4 +125,15 @@ PACKET_INFO_RSP BrcNodeHarness::Request(const std::string& code, const std::stri
     PACKET_INFO_RSP rsp;
     m_mgr->HandleReq(&rsp, &req);
     return rsp;
+}
+
+bool BrcNodeHarness::WaitUntil(const std::function<bool()>& pred, int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pred();
 }

@@ -4,6 +4,7 @@
 // tests and the delivery benchmark.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
     std::string ServerInfo() const;
     // An offline answer text with the given code and pair body.
     static std::string AnswerText(const std::string& code, const std::string& body);
+    // Polls pred every 10 ms until it holds or ms milliseconds passed.
+    static bool WaitUntil(const std::function<bool()>& pred, int ms);
 
 private:
     void WriteFiles();
