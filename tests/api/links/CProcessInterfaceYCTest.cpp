@@ -26,17 +26,16 @@ namespace {
 
 using Fields = CBrcServer::Fields;
 
-// The timer thread runs once per test program and is stopped and joined
-// before the program's exit handlers delete the timer manager.
+// The timer thread (started here or by a business manager's "0001") is
+// stopped and joined before the program's exit handlers delete the timer
+// manager under it.
 class TimerThreadEnvironment : public ::testing::Environment
 {
 public:
     void TearDown() override
     {
-        if (s_started) {
-            CVantorTimerMgrImp::Instance()->Stop();
-            CVantorTimerMgrImp::Instance()->Join();
-        }
+        CVantorTimerMgrImp::Instance()->Stop();
+        CVantorTimerMgrImp::Instance()->Join();
     }
     static bool s_started;
 };
