@@ -594,13 +594,14 @@ void CApiCpMgr::HandleReceivePkt(CBroadcastPacket& packet)
         SESSION_LOG("CApiCpMgr::HandleReceivePkt", E_PROINFO, "call back fun[%p] m_pMain[%p]",
                     reinterpret_cast<void*>(cb), static_cast<void*>(m_pMain));
     if (cb != nullptr) {
+        // The packet owns its encoded text and outlives the call.
         int len = 0;
-        const char* encoded = packet.Encode(len);
-        const std::string text(encoded != nullptr ? encoded : "", encoded != nullptr ? len : 0);
+        const char* text = packet.Encode(len);
+        if (text == nullptr)
+            return;
         if (debug)
-            SESSION_LOG("CApiCpMgr::HandleReceivePkt", E_PROINFO, "往节点[%s]下发广播[%s]", node.c_str(),
-                        text.c_str());
-        cb(text.c_str(), static_cast<int>(text.size()), node.c_str());
+            SESSION_LOG("CApiCpMgr::HandleReceivePkt", E_PROINFO, "往节点[%s]下发广播[%s]", node.c_str(), text);
+        cb(text, len, node.c_str());
     } else if (m_pMain != nullptr) {
         m_pMain->OnReceiveBrc(packet, node);
     } else if (debug) {
@@ -614,6 +615,20 @@ void CApiCpMgr::CPktReciver::ProcessItem(CBroadcastPacket& packet)
     CApiCpMgr* owner = m_owner.load();
     if (owner != nullptr)
         owner->HandleReceivePkt(packet);
+}
+
+int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
+{
+    m_queue.Lock();
+    // The thread waits only on an empty queue, and it takes the whole queue
+    // under this lock: a packet added to a non-empty queue is seen without a
+    // signal.
+    const bool wasEmpty = m_items.empty();
+    m_items.push_back(packet);
+    if (wasEmpty)
+        m_queue.Signal();
+    m_queue.Unlock();
+    return 0;
 }
 
 int CApiCpMgr::CPktReciver::ThreadEntry()

@@ -44,6 +44,9 @@ public:
     {
     public:
         void SetOwner(CApiCpMgr* owner) { m_owner.store(owner); }
+        // Queues a copy; wakes the thread only when it may be waiting (the
+        // queue was empty), so a busy stream costs no wake-up per packet.
+        int Post(const CBroadcastPacket& packet) override;
         // Stops the thread and waits for it; queued packets are dropped.
         void StopAndJoin();
 
