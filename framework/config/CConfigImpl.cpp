@@ -2,24 +2,18 @@
 
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 #include "framework/threads/CMutexGuard.h"
 #include "framework/util/CPlatform.h"
+#include "framework/util/CSharedText.h"
 #include "framework/util/CStartupOutput.h"
 #include "framework/util/TextUtil.h"
 
 namespace {
 
-std::mutex& OpenFailedTextMutex()
+CSharedText& OpenFailedText()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string& OpenFailedText()
-{
-    static std::string text = "打开配置文件失败";
+    static CSharedText text("打开配置文件失败");
     return text;
 }
 
@@ -45,20 +39,14 @@ CConfigImpl::~CConfigImpl() = default;
 
 void CConfigImpl::SetOpenFailedText(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(OpenFailedTextMutex());
-    OpenFailedText() = text;
+    OpenFailedText().Set(text);
 }
 
 int CConfigImpl::Load(const std::string& path, bool dropSubTrees)
 {
     std::ifstream in(CPlatform::NativePath(path), std::ios::binary);
     if (!in) {
-        std::string text;
-        {
-            std::lock_guard<std::mutex> lock(OpenFailedTextMutex());
-            text = OpenFailedText();
-        }
-        CStartupOutput::Write(text + path);
+        CStartupOutput::Write(OpenFailedText().Get() + path);
         return -1;
     }
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "framework/config/CConfig.h"
 #include "framework/log/CLogger.h"
 #include "framework/util/CPlatform.h"
+#include "framework/util/CSharedText.h"
 #include "framework/util/CStartupOutput.h"
 #include "framework/util/CTimeValue.h"
 #include "framework/util/TextUtil.h"
@@ -23,15 +23,9 @@ const int kLevelSlots = 9;
 const std::size_t kLineHeadRoom = 100;
 const char kDefaultFileName[] = "LogDef";
 
-std::mutex& RootNameMutex()
+CSharedText& DefaultRootName()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string& DefaultRootName()
-{
-    static std::string name = "log";
+    static CSharedText name("log");
     return name;
 }
 
@@ -44,14 +38,12 @@ bool SameDate(const CDateValue& a, const CDateValue& b)
 
 void CFileLogDev::SetDefaultRootName(const std::string& name)
 {
-    std::lock_guard<std::mutex> lock(RootNameMutex());
-    DefaultRootName() = name;
+    DefaultRootName().Set(name);
 }
 
 CFileLogDev::CFileLogDev()
 {
-    std::lock_guard<std::mutex> lock(RootNameMutex());
-    m_root = DefaultRootName() + "/";
+    m_root = DefaultRootName().Get() + "/";
     m_currentDir = m_root;
 }
 
@@ -74,10 +66,7 @@ int CFileLogDev::Init(CConfig* cfg)
 {
     if (CLogDevice::Init(cfg) != 0)
         return -1;
-    {
-        std::lock_guard<std::mutex> lock(RootNameMutex());
-        m_root = CPlatform::CurrentDir() + "/" + DefaultRootName() + "/";
-    }
+    m_root = CPlatform::CurrentDir() + "/" + DefaultRootName().Get() + "/";
     m_currentDir = m_root;
 
     std::string text;
@@ -206,7 +195,10 @@ void CFileLogDev::Write(const char* function, int line, int level, const char* t
     const std::size_t bufferSize = CLogger::BufferSize();
     if (std::strlen(text) + kLineHeadRoom > bufferSize - 1)
         return;
-    std::vector<char> buf(bufferSize);
+    // One buffer per logging thread: no allocation per line.
+    thread_local std::vector<char> buf;
+    if (buf.size() != bufferSize)
+        buf.assign(bufferSize, '\0');
     std::string stamp = TimeStamp();
     int n = std::snprintf(buf.data(), bufferSize, "%s %s %s:%d %s\n", stamp.c_str(), LevelName(level),
                           function != nullptr ? function : "", line, text);

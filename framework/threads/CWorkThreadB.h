@@ -7,16 +7,22 @@
 #include "framework/threads/CCondMutex.h"
 #include "framework/threads/CThreadInferface.h"
 
-// One consumer (the thread), any number of producers. Post works in every state:
-// items posted while no thread runs wait for the next Start; items still queued
-// when the thread ends are destroyed unprocessed.
+// One consumer (the thread), any number of producers. Items posted before the
+// first Start wait for it. After End (Stop) the queue refuses items until the
+// next Start: they could never be processed. Items still queued when the thread
+// ends are destroyed unprocessed.
 template <typename T>
 class CWorkThreadB : public CThreadInferface
 {
 public:
+    // 0 when queued; -1 (item dropped) after End.
     virtual int Post(const T& item)
     {
         m_queue.Lock();
+        if (m_stop.load()) {
+            m_queue.Unlock();
+            return -1;
+        }
         m_items.push_back(item);
         m_queue.Signal();
         m_queue.Unlock();

@@ -1,37 +1,27 @@
 #include "framework/timer/CVantorTimerMgr.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "framework/log/CLogger.h"
 #include "framework/threads/CMutexGuard.h"
 #include "framework/timer/CVantorTimer.h"
 #include "framework/util/CPlatform.h"
+#include "framework/util/CSharedText.h"
 
 namespace {
 
 const std::int64_t kLagLimitMs = 2000;
 const unsigned int kErrorPauseMs = 1000;
 
-std::mutex& DuplicateTextMutex()
+CSharedText& DuplicateText()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::string& DuplicateText()
-{
-    static std::string text = "重复创建定时器:%s";
+    static CSharedText text("重复创建定时器:%s");
     return text;
 }
 
 std::string DuplicateMessage(const std::string& name)
 {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> lock(DuplicateTextMutex());
-        text = DuplicateText();
-    }
+    std::string text = DuplicateText().Get();
     std::size_t at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, name);
@@ -42,8 +32,7 @@ std::string DuplicateMessage(const std::string& name)
 
 void CVantorTimerMgr::SetDuplicateText(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(DuplicateTextMutex());
-    DuplicateText() = text;
+    DuplicateText().Set(text);
 }
 
 CVantorTimerMgr::CVantorTimerMgr() : m_tick(1), m_minTick(1), m_tickStart(0), m_lag(0)

@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <ctime>
 
+CVantorTimerMgrImp::~CVantorTimerMgrImp()
+{
+    Stop();
+    Join();
+}
+
 int CVantorTimerMgrImp::TimerWait(unsigned int seconds)
 {
     // Whole calendar seconds: successive ticks end on second boundaries.

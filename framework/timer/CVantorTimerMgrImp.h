@@ -10,6 +10,10 @@
 class CVantorTimerMgrImp : public CVantorTimerMgr, public CSingleton<CVantorTimerMgrImp>
 {
 public:
+    // Stops and joins a thread still running when the program or library goes
+    // away, so that it never runs on a deleted manager.
+    ~CVantorTimerMgrImp() override;
+
     unsigned int MinInterval() override { return 1; }
     int TimerWait(unsigned int seconds) override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -184,6 +185,33 @@ TEST_F(FileLogDevTest, SizeRotationNeverLosesALine)
         }
     }
     EXPECT_EQ(static_cast<std::size_t>(lines), seen.size());
+}
+
+TEST_F(FileLogDevTest, LinesFromManyThreadsNeverInterleave)
+{
+    ASSERT_EQ(0, dev.Init(&cfg));
+    ASSERT_EQ(0, dev.Open());
+    const int threads = 4, perThread = 200;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::string text = "thread" + std::to_string(t) + ":" + std::string(100, static_cast<char>('a' + t));
+            for (int i = 0; i < perThread; ++i)
+                dev.Write("w", t, E_ERROR, text.c_str());
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    List lines = Split("\n", TempDir::Read(Day("LogDef.log")));
+    ASSERT_EQ(static_cast<std::size_t>(threads * perThread), lines.size());
+    for (const std::string& line : lines) {
+        std::size_t at = line.find(" w:");
+        ASSERT_NE(std::string::npos, at) << line;
+        int t = line[at + 3] - '0';
+        EXPECT_EQ(" w:" + std::to_string(t) + " thread" + std::to_string(t) + ":" +
+                      std::string(100, static_cast<char>('a' + t)),
+                  line.substr(at));
+    }
 }
 
 TEST_F(FileLogDevTest, TooLongTextsAreDroppedWhole)

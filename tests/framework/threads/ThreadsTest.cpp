@@ -91,8 +91,8 @@ private:
 TEST(QueueThread, ProcessesItemsPostedBeforeStartInPostingOrder)
 {
     RecordingQueue q;
-    q.Post("a");
-    q.Post("b");
+    EXPECT_EQ(0, q.Post("a"));
+    EXPECT_EQ(0, q.Post("b"));
     ASSERT_EQ(0, q.Start());
     q.Post("c");
     ASSERT_TRUE(q.WaitForCount(3));
@@ -117,17 +117,19 @@ TEST(QueueThread, StopOnIdleObjectDoesNotCallEnd)
     EXPECT_FALSE(q.IsRunning());
 }
 
-TEST(QueueThread, EndWhileWaitingReturnsPromptlyAndLaterItemsAreNotProcessed)
+TEST(QueueThread, EndWhileWaitingReturnsPromptlyAndLaterItemsAreRefused)
 {
     RecordingQueue q;
     ASSERT_EQ(0, q.Start());
     std::this_thread::sleep_for(20ms);
     q.Stop();
     q.Join(); // returns only when the waiting thread woke up and left
-    q.Post("late");
-    std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(q.Seen().empty());
+    EXPECT_EQ(-1, q.Post("late"));
     EXPECT_FALSE(q.IsRunning());
+    ASSERT_EQ(0, q.Start()); // a refused item does not come back
+    EXPECT_EQ(0, q.Post("next"));
+    ASSERT_TRUE(q.WaitForCount(1));
+    EXPECT_EQ((std::vector<std::string>{"next"}), q.Seen());
 }
 
 TEST(QueueThread, EndDuringAnItemLetsItFinishAndDropsTheRest)
@@ -160,7 +162,7 @@ TEST(QueueThread, StopThenStartRunsAFreshThread)
 TEST(QueueThread, FailedStartLeavesTheObjectIdle)
 {
     RecordingQueue q;
-    q.SetStackSize(static_cast<std::size_t>(1) << 46); // far beyond any address space left
+    q.SetStackSize(static_cast<std::size_t>(1) << 50); // beyond the user address space
     int rc = q.Start();
     ASSERT_NE(0, rc);
     EXPECT_FALSE(q.IsRunning());

@@ -100,19 +100,29 @@ std::vector<int> RunPasses(ManualTimerMgr& mgr, std::vector<CountingTimer*> time
     return timers.empty() ? std::vector<int>() : timers[0]->fired;
 }
 
-TEST(TimerMgr, TimerFiresEveryIntervalOnTickBoundaries)
+// A hand-driven manager with a tick of one second and an empty log.
+class TimerMgrTest : public ::testing::Test
 {
+protected:
+    TimerMgrTest() : log(LogCollector::Get())
+    {
+        log.lines.clear();
+        mgr.Init(1);
+    }
+    LogCollector& log;
     ManualTimerMgr mgr;
-    mgr.Init(1);
+};
+
+TEST_F(TimerMgrTest, TimerFiresEveryIntervalOnTickBoundaries)
+{
     CountingTimer t;
     ASSERT_EQ(0, mgr.CreateTimer(&t, 3, "PTimer"));
     EXPECT_EQ((std::vector<int>{3, 6, 9}), RunPasses(mgr, {&t}, 10));
     EXPECT_EQ("PTimer", t.names.at(0));
 }
 
-TEST(TimerMgr, IntervalZeroIsRaisedToTheTickAndInitZeroGivesOneSecond)
+TEST_F(TimerMgrTest, IntervalZeroIsRaisedToTheTickAndInitZeroGivesOneSecond)
 {
-    ManualTimerMgr mgr;
     mgr.Init(0);
     EXPECT_EQ(1u, mgr.Tick());
     CountingTimer t;
@@ -120,9 +130,8 @@ TEST(TimerMgr, IntervalZeroIsRaisedToTheTickAndInitZeroGivesOneSecond)
     EXPECT_EQ((std::vector<int>{1, 2, 3}), RunPasses(mgr, {&t}, 3));
 }
 
-TEST(TimerMgr, RemainderShorterThanATickIsStretched)
+TEST_F(TimerMgrTest, RemainderShorterThanATickIsStretched)
 {
-    ManualTimerMgr mgr;
     mgr.Init(2);
     CountingTimer t;
     ASSERT_EQ(0, mgr.CreateTimer(&t, 3, "a"));
@@ -130,9 +139,8 @@ TEST(TimerMgr, RemainderShorterThanATickIsStretched)
     EXPECT_EQ((std::vector<int>{3, 6, 9}), RunPasses(mgr, {&t}, 9));
 }
 
-TEST(TimerMgr, SecondsAlreadyGoneOfTheTickCountAcross32BitWrap)
+TEST_F(TimerMgrTest, SecondsAlreadyGoneOfTheTickCountAcross32BitWrap)
 {
-    ManualTimerMgr mgr;
     mgr.now = (1ull << 32) - 500;
     mgr.Init(1);
     mgr.now = (1ull << 32) + 1500; // 2 s later, beyond the 32-bit wrap: counts as one tick
@@ -141,10 +149,8 @@ TEST(TimerMgr, SecondsAlreadyGoneOfTheTickCountAcross32BitWrap)
     EXPECT_EQ((std::vector<int>{4, 7}), RunPasses(mgr, {&t}, 7));
 }
 
-TEST(TimerMgr, CallbackResultAndNewIntervalDecideWhatComesNext)
+TEST_F(TimerMgrTest, CallbackResultAndNewIntervalDecideWhatComesNext)
 {
-    ManualTimerMgr mgr;
-    mgr.Init(1);
     CountingTimer once, slower;
     once.result = 1;
     slower.newInterval = 5;
@@ -156,12 +162,8 @@ TEST(TimerMgr, CallbackResultAndNewIntervalDecideWhatComesNext)
     EXPECT_EQ(1u, mgr.TimerCount());
 }
 
-TEST(TimerMgr, DuplicateNameIsRefusedAndLogged)
+TEST_F(TimerMgrTest, DuplicateNameIsRefusedAndLogged)
 {
-    LogCollector& log = LogCollector::Get();
-    log.lines.clear();
-    ManualTimerMgr mgr;
-    mgr.Init(1);
     CountingTimer t;
     EXPECT_EQ(-1, mgr.CreateTimer(nullptr, 1, "x"));
     EXPECT_TRUE(log.lines.empty());
@@ -178,10 +180,8 @@ TEST(TimerMgr, DuplicateNameIsRefusedAndLogged)
     EXPECT_NE(std::string::npos, log.lines.back().find("Repeat create a timer:other"));
 }
 
-TEST(TimerMgr, DestroyRemovesOnlyTheNamedEntry)
+TEST_F(TimerMgrTest, DestroyRemovesOnlyTheNamedEntry)
 {
-    ManualTimerMgr mgr;
-    mgr.Init(1);
     CountingTimer t;
     mgr.CreateTimer(&t, 1, "a");
     mgr.CreateTimer(&t, 1, "b");
@@ -194,12 +194,8 @@ TEST(TimerMgr, DestroyRemovesOnlyTheNamedEntry)
     EXPECT_EQ(0u, mgr.TimerCount());
 }
 
-TEST(TimerMgr, ThrowingCallbackSkipsTheRestOfThePassOnly)
+TEST_F(TimerMgrTest, ThrowingCallbackSkipsTheRestOfThePassOnly)
 {
-    LogCollector& log = LogCollector::Get();
-    log.lines.clear();
-    ManualTimerMgr mgr;
-    mgr.Init(1);
     CountingTimer t;
     t.throwOnce = true;
     mgr.CreateTimer(&t, 1, "a");
@@ -239,6 +235,26 @@ TEST(TimerMgrImp, TimerThreadFiresAndStopsPromptly)
     EXPECT_GE(t.count.load(), 3);
     EXPECT_EQ(2u, mgr->TimerCount());
     mgr->Finish();
+}
+
+} // namespace
+
+namespace {
+
+// A manager that goes away with its thread still running (the host never sent
+// the library's end) stops and joins that thread first.
+TEST(TimerMgrImp, DestroyingARunningManagerEndsItsThread)
+{
+    CountingTimer t;
+    auto begin = std::chrono::steady_clock::now();
+    {
+        CVantorTimerMgrImp mgr;
+        mgr.Init(1);
+        ASSERT_EQ(0, mgr.CreateTimer(&t, 1, "tick"));
+        ASSERT_EQ(0, mgr.Start());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Internal to the client: message ids of the bus published by the communication
+// core and the stores it feeds. The full vocabulary is shared by every area;
+// further ids are added where they are first published.
+
+namespace BusMsgId {
+
+constexpr int kOrder = 1;          // w = OrderInfo*
+constexpr int kMatch = 2;          // w = MatchInfo*
+constexpr int kOrderState = 3;     // w = OrderCancelInfo*
+constexpr int kQuotation = 5;
+constexpr int kFunds = 22;
+constexpr int kInstState = 27;
+constexpr int kConnectState = 30;  // w = 1 up, 0 down
+constexpr int kSysInit = 32;
+constexpr int kForceLogout = 33;
+constexpr int kSysMsg = 48;        // w = message id, l = 1 added / 2 read
+constexpr int kPreOrders = 57;
+constexpr int kUserActivity = 61;
+constexpr int kNewBulletin = 120;
+constexpr int kDeliveryQuote = 125;
+constexpr int kPositions = 127;
+constexpr int kStorage = 128;
+constexpr int kRfqPositions = 133;
+constexpr int kFitness = 164;      // w = FitnessResult*
+constexpr int kPlaySound = 165;    // w = sound file name (const char*)
+
+} // namespace BusMsgId

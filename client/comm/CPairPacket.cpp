@@ -1,0 +1,110 @@
+#include "client/comm/CPairPacket.h"
+
+#include "client/comm/CAlmList.h"
+#include "client/comm/CAlmRecordSet.h"
+#include "client/comm/StrUtil.h"
+
+#include <cstdio>
+
+void CPairPacket::SetInt(const std::string& key, int value)
+{
+    m_fields[key] = std::to_string(value);
+}
+
+void CPairPacket::SetLong(const std::string& key, long value)
+{
+    m_fields[key] = std::to_string(value);
+}
+
+void CPairPacket::SetDouble(const std::string& key, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.8f", value);
+    m_fields[key] = text;
+}
+
+void CPairPacket::SetList(const std::string& key, const CAlmList& list)
+{
+    m_fields[key] = list.ToString();
+}
+
+int CPairPacket::GetString(const std::string& key, std::string& value) const
+{
+    auto it = m_fields.find(StrUtil::TrimBlank(key));
+    if (it == m_fields.end()) {
+        value.clear();
+        return -1;
+    }
+    value = it->second;
+    return 0;
+}
+
+std::string CPairPacket::Value(const std::string& key) const
+{
+    return m_fields.GetValue(key);
+}
+
+int CPairPacket::GetInt(const std::string& key, int& value) const
+{
+    auto it = m_fields.find(key);
+    if (it == m_fields.end())
+        return -1;
+    value = StrUtil::ReadNumber<int>(it->second);
+    return 0;
+}
+
+int CPairPacket::GetDouble(const std::string& key, double& value) const
+{
+    auto it = m_fields.find(key);
+    if (it == m_fields.end())
+        return -1;
+    value = StrUtil::ReadNumber<double>(it->second);
+    return 0;
+}
+
+int CPairPacket::GetIntByName(const char* key, int& value) const
+{
+    return key ? GetInt(key, value) : -1;
+}
+
+int CPairPacket::GetList(const std::string& key, CAlmList& list) const
+{
+    auto it = m_fields.find(key);
+    if (it == m_fields.end())
+        return -1;
+    return list.Parse(it->second, 0);
+}
+
+int CPairPacket::GetListByName(const char* key, CAlmList& list) const
+{
+    return key ? GetList(key, list) : -1;
+}
+
+int CPairPacket::GetRecordSet(const std::string& key, CAlmRecordSet& set) const
+{
+    auto it = m_fields.find(key);
+    if (it == m_fields.end())
+        return -1;
+    return set.Parse(it->second);
+}
+
+std::string CPairPacket::ToText(const std::string& pairSep, const std::string& kvSep) const
+{
+    std::string text = "#";
+    for (const auto& [key, value] : m_fields)
+        text += key + kvSep + value + pairSep;
+    return text;
+}
+
+int CPairPacket::FromText(const std::string& text, const std::string& pairSep, const std::string& kvSep)
+{
+    bool stored = false;
+    for (const std::string& piece : StrUtil::SplitString(pairSep, text)) {
+        const size_t at = piece.find(kvSep);
+        if (at == std::string::npos)
+            continue;
+        SetString(piece.substr(0, at), piece.substr(at + kvSep.size()));
+        stored = true;
+    }
+    return stored ? 0 : -1;
+}

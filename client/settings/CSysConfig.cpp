@@ -1,0 +1,327 @@
+#include "client/settings/CSysConfig.h"
+
+#include "client/comm/StrMap.h"
+#include "client/comm/IniCipher.h"
+#include "client/settings/DateTextHelpers.h"
+#include "client/settings/IniFile.h"
+#include "client/settings/StringHelpers.h"
+#include "client/settings/ValueCipher.h"
+#include "framework/log/CLogger.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kIniBufferSize = 4096;
+constexpr const char* kListSeparator = "∧";
+// An installation may protect config.ini with its own key; without it the
+// cipher keeps the key the program builds.
+constexpr const char* kCipherKeyVariable = "KORVANE_INI_KEY";
+
+// On by default: false only for exactly "0".
+bool OnByDefault(const StrMap& values, const char* key)
+{
+    return values.GetValue(key) != "0";
+}
+
+// Off by default: true only for exactly "1".
+bool OffByDefault(const StrMap& values, const char* key)
+{
+    return values.GetValue(key) == "1";
+}
+
+// The value's leading decimal number; a missing or empty value gives `def`,
+// text that is no number counts as 0.
+int Number(const StrMap& values, const char* key, int def)
+{
+    std::string text = values.GetValue(key);
+    return text.empty() ? def : std::atoi(text.c_str());
+}
+
+}  // namespace
+
+CSysConfig& CSysConfig::Instance()
+{
+    static CSysConfig config;
+    return config;
+}
+
+CSysConfig::CSysConfig() = default;
+
+bool CSysConfig::Load(const std::string& exeDir)
+{
+    InitPaths(exeDir.empty() ? Util::GetExeDir() : exeDir);
+
+    if (const char* key = std::getenv(kCipherKeyVariable)) {
+        if (!IniCipher::SetKey(key))
+            FWLOG(E_ERROR, "%s is set but is not 24 characters long; the built-in key is used",
+                  kCipherKeyVariable);
+    }
+
+    std::string mode;
+    IniGetString(mode, "info", "IniEncMode", m_configIniPath, kIniBufferSize);
+    m_cipherName = mode == "n" ? std::string() : std::string(Util::kCipher3Des);
+
+    StrMap info;
+    info.LoadIniSection(m_configIniPath, "info", m_cipherName);
+    int timeout = Number(info, "timeout", kDefaultTimeout);
+    m_timeout = (timeout < 1 || timeout > 59) ? kDefaultTimeout : timeout;
+
+    LoadUserSettings();
+
+    m_defsUrl = info.GetValue("defs_url");
+    m_appName = info.GetValue("app_name");
+    m_ShowOffline = OffByDefault(info, "ShowOffline");
+    m_NeedPublicIPv4 = OnByDefault(info, "NeedPublicIPv4");
+    m_NeedPublicIPv6 = OnByDefault(info, "NeedPublicIPv6");
+
+    ComputeZoomFactor();
+    m_settingWritable = true;
+    m_passwordMinLength = kPasswordMinLength;
+    m_passwordMaxLength = kPasswordMaxLength;
+    return true;
+}
+
+void CSysConfig::InitPaths(const std::string& exeDir)
+{
+    m_exeDir = exeDir;
+    if (m_exeDir.empty() || m_exeDir.back() != '/')
+        m_exeDir.push_back('/');
+    m_configIniPath = m_exeDir + "config.ini";
+    m_configUserIniPath = m_exeDir + "config_user.ini";
+    if (!m_commonIniPath.empty())
+        SetLanguage(m_language);
+}
+
+void CSysConfig::SetLanguage(int language)
+{
+    m_language = language;
+    m_commonIniPath = m_exeDir + (language == 0 ? "Chinese/Common.ini" : "English/Common.ini");
+}
+
+void CSysConfig::ComputeZoomFactor()
+{
+    m_zoomFactor = 1.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    switch (static_cast<int>(screen->logicalDotsPerInch())) {
+    case 120: m_zoomFactor = 1.25; break;
+    case 144: m_zoomFactor = 1.5; break;
+    case 168: m_zoomFactor = 1.75; break;
+    case 192: m_zoomFactor = 2.0; break;
+    default: break;
+    }
+}
+
+void CSysConfig::LoadUserSettings()
+{
+    StrMap s;
+    s.LoadIniSection(m_configUserIniPath, "System", std::string());
+
+    m_ConfirmCancelOrder = OnByDefault(s, "ConfirmCancelOrder");
+    m_ConfirmModifyOrder = OnByDefault(s, "ConfirmModifyOrder");
+    m_ConfirmOverClose = OnByDefault(s, "ConfirmOverClose");
+    m_ConfirmSendOrder = OnByDefault(s, "ConfirmSendOrder");
+    m_ConfirmOppCov = OnByDefault(s, "ConfirmOppCov");
+    m_ConfirmPosiOF = OnByDefault(s, "ConfirmPosiOF");
+    m_ConfirmCovPosi = OnByDefault(s, "ConfirmCovPosi");
+    m_ConfirmSendPreOrder = OnByDefault(s, "ConfirmSendPreOrder");
+    m_ShowDeferMode = OnByDefault(s, "ShowDeferMode");
+    m_ShowOrderType = OnByDefault(s, "ShowOrderType");
+    m_ClickUpdateOrder = OnByDefault(s, "ClickUpdateOrder");
+    m_DbClickSendOrder = OnByDefault(s, "DbClickSendOrder");
+    m_ClickMultiQtUpdateOrder = OnByDefault(s, "ClickMultiQtUpdateOrder");
+    m_DbClickMultiQtSendOrder = OnByDefault(s, "DbClickMultiQtSendOrder");
+    m_CheckAskCreatePreorder = OnByDefault(s, "CheckAskCreatePreorder");
+    m_ShowFundInfo = OnByDefault(s, "ShowFundInfo");
+    m_SysTheme = Number(s, "SysTheme", 0);
+    if (m_SysTheme < 0)
+        m_SysTheme = 0;
+    m_AutoLockScreenFreeTime = Number(s, "AutoLockScreenFreeTime", 0);
+    m_TipCancelOrderSus = OnByDefault(s, "TipCancelOrderSus");
+    m_TipCancelOrderFail = OnByDefault(s, "TipCancelOrderFail");
+    m_TipSendOrderSus = OnByDefault(s, "TipSendOrderSus");
+    m_TipSendOrderFail = OnByDefault(s, "TipSendOrderFail");
+    m_ModifyOrderDelay = Number(s, "ModifyOrderDelay", 500);
+    if (m_ModifyOrderDelay < 1)
+        m_ModifyOrderDelay = 500;
+    m_MaxAmt = Number(s, "MaxAmt", -1);
+    if (m_MaxAmt < -1)
+        m_MaxAmt = -1;
+    m_MaxDeviateToLast = Number(s, "MaxDeviateToLast", -1);
+    if (m_MaxDeviateToLast < 1)
+        m_MaxDeviateToLast = -1;
+    m_OrderClearFirst = true;
+    m_OrderClearSecond = false;
+    const std::string clear = s.GetValue("OrderClearInfo");
+    if (clear.size() == 2) {
+        m_OrderClearFirst = clear[0] != '0';
+        m_OrderClearSecond = clear[1] == '1';
+    }
+    m_QtLoadAllInst = OffByDefault(s, "QtLoadAllInst");
+    // The key is read twice, first on by default, then off by default; the
+    // second reading is the one kept.
+    m_PreOrderConfirm = OffByDefault(s, "PreOrderConfirm");
+    m_checkAskCreatePreorder = OffByDefault(s, "checkAskCreatePreorder");
+    m_PreOrderTipSendOrderSus = OffByDefault(s, "TipSendOrderSus");
+    m_PreOrderTipSendOrderFail = OffByDefault(s, "TipSendOrderFail");
+    m_TipsAndFeedBackDealSucceed = OffByDefault(s, "TipsAndFeedBackDealSucceed");
+    m_TipsAndFeedBackOrderSucceedSoundFile = s.GetValue("TipsAndFeedBackOrderSucceedSoundFile");
+    m_TipsAndFeedBackOrderFailSoundFile = s.GetValue("TipsAndFeedBackOrderFailSoundFile");
+    m_TipsAndFeedBackDealSucceedSoundFile = s.GetValue("TipsAndFeedBackDealSucceedSoundFile");
+    m_TipsAndFeedBackCancelSucceedSoundFile = s.GetValue("TipsAndFeedBackCancelSucceedSoundFile");
+    m_TipsAndFeedBackCancelFailSoundFile = s.GetValue("TipsAndFeedBackCancelFailSoundFile");
+    m_AutoRefreshPosiStoreFundTime = Number(s, "AutoRefreshPosiStoreFundTime", 60);
+    if (m_AutoRefreshPosiStoreFundTime < -1)
+        m_AutoRefreshPosiStoreFundTime = 60;
+    m_ClickUpdateTrade = OnByDefault(s, "ClickUpdateTrade");
+    m_DbClickUpdateTrade = OnByDefault(s, "DbClickUpdateTrade");
+    m_ActiveOrder = OffByDefault(s, "ActiveOrder");
+    m_ActiveOrderCheckInterval = Number(s, "ActiveOrderCheckInterval", 1);
+    m_PartMatchTime = Number(s, "PartMatchTime", 2);
+    m_AllMatchTime = Number(s, "AllMatchTime", 2);
+}
+
+int CSysConfig::LoadInfoSection(StrMap& target) const
+{
+    int result = target.LoadIniSection(m_configIniPath, "info", m_cipherName);
+    // A password is never kept in config.ini for the login dialog to fill in.
+    if (target.erase("user_pwd") > 0)
+        FWLOG(E_WARNING, "config.ini holds a stored password (user_pwd); it is ignored");
+    return result;
+}
+
+bool CSysConfig::LoadModuleVisibility()
+{
+    // The module files lie next to the program, like every other settings file.
+    const std::string path = m_exeDir + "moduleShow" + EditionLetter() + ".ini";
+    struct Switch {
+        const char* section;
+        const char* key;
+        bool* value;
+        bool onByDefault;  // true: hidden only by "0"; false: shown only by "1"
+    } switches[] = {
+        {"module", "RoutineTransaction", &m_RoutineTransaction, true},
+        {"module", "EnquiryPrice", &m_EnquiryPrice, false},
+        {"module", "EarnestMoney", &m_EarnestMoney, false},
+        {"module", "FocusPricing", &m_FocusPricing, false},
+        {"module", "ExchangeTradedFund", &m_ExchangeTradedFund, false},
+        {"module", "Storage", &m_Storage, false},
+        {"Storage", "Lend", &m_StorageLend, false},
+        {"Storage", "Impawn", &m_StorageImpawn, false},
+        {"Storage", "TakeGood", &m_StorageTakeGood, false},
+        {"TakeGood", "gold_forward", &m_TakeGoodGoldForward, true},
+        {"TakeGood", "remark", &m_TakeGoodRemark, true},
+        {"module", "show_settle_bank", &m_ShowSettleBank, false},
+        {"module", "show_autokp", &m_ShowAutoKp, false},
+    };
+    for (const Switch& sw : switches) {
+        std::string value;
+        IniGetString(value, sw.section, sw.key, path, kIniBufferSize);
+        if (value.size() != 1)
+            continue;
+        *sw.value = sw.onByDefault ? value != "0" : value == "1";
+    }
+    return true;
+}
+
+void CSysConfig::SetAccountTypeProvider(std::function<std::string()> provider)
+{
+    m_accountType = std::move(provider);
+}
+
+std::string CSysConfig::EditionLetter() const
+{
+    const std::string type = m_accountType ? m_accountType() : std::string();
+    if (type == "3")
+        return "G";
+    if (type == "2")
+        return "F";
+    return "Z";
+}
+
+std::string CSysConfig::FolderPath(const char* folder, const std::string& name, const char* extension) const
+{
+    return m_exeDir + folder + name + extension;
+}
+
+std::string CSysConfig::GetListIniPath(const std::string& name) const
+{
+    return FolderPath("List/", name, ".ini");
+}
+
+std::string CSysConfig::GetSettingIniPath(const std::string& name) const
+{
+    return FolderPath("Setting/", name, ".ini");
+}
+
+std::string CSysConfig::GetSettingXmlPath(const std::string& name) const
+{
+    return FolderPath("Setting/", name, ".xml");
+}
+
+std::string CSysConfig::GetMenuXmlPath() const
+{
+    return GetSettingXmlPath("Menu" + EditionLetter());
+}
+
+std::string CSysConfig::GetOptionMenuXmlPath() const
+{
+    return GetSettingXmlPath("OptionMenu" + EditionLetter());
+}
+
+std::string CSysConfig::GetServerDataIniPath() const
+{
+    return m_exeDir + "ServerData.ini";
+}
+
+std::string CSysConfig::ReadUserValue(const std::string& section, const std::string& key,
+                                      const std::string& def) const
+{
+    std::string value;
+    IniGetString(value, section, key, m_configUserIniPath, kIniBufferSize);
+    return value.empty() ? def : value;
+}
+
+int CSysConfig::WriteUserValue(const std::string& key, const std::string& value, const std::string& section) const
+{
+    return IniPutString(section, key, value, m_configUserIniPath);
+}
+
+bool CSysConfig::UseSm3Password() const
+{
+    std::string value;
+    IniGetString(value, "info", "use_sm3_psw", m_configIniPath, kIniBufferSize);
+    return value == "1";
+}
+
+bool CSysConfig::LoadLoginTypes(std::vector<std::string>& names, std::vector<std::string>& ids,
+                                const std::string& section) const
+{
+    StrMap values;
+    values.LoadIniSection(GetSettingIniPath("LoginType"), section, std::string());
+    names = Util::Split(values.GetValue("AllNames"), kListSeparator, true);
+    ids = Util::Split(values.GetValue("AllTypesID"), kListSeparator, true);
+    return names.size() == ids.size();
+}
+
+void CSysConfig::LoadColumnList(std::vector<std::string>& result, const std::string& path,
+                                const std::string& indexKey, bool wantNames) const
+{
+    StrMap values;
+    values.LoadIniSection(path, "Info", std::string());
+    const std::vector<std::string> all =
+        Util::Split(values.GetValue(wantNames ? "AllColumnNames" : "AllColumnIDs"), kListSeparator, true);
+    std::vector<int> indexes;
+    Util::SplitInts(indexes, values.GetValue(indexKey), kListSeparator, true);
+    for (int index : indexes) {
+        if (index >= 0 && static_cast<size_t>(index) < all.size())
+            result.push_back(all[index]);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Internal to the client: the INI reader and writer of the user-side files
+// (config_user.ini, ServerData.ini, the moduleShow files). Works on the file at
+// every call; nothing is cached.
+//
+// Reading: names compare without regard to ASCII case; "=" or, without one,
+// ":" separates key and value; ";" and "#" start comments (also after a value,
+// outside double quotes); a value in double quotes keeps its blanks and its
+// ";" and "#"; the first matching section and key count.
+//
+// Writing keeps every other line, comment and blank line byte for byte and
+// writes its own lines with CR LF. The new content goes to a temporary file in
+// the same folder that replaces the file in one rename, so a crash leaves the
+// old file or the new one, never a half-written one.
+
+#include <string>
+
+// `result` becomes the value of section/key, or empty when the file does not
+// open or the section, key or value is missing; at most bufferSize - 1 bytes.
+void IniGetString(std::string& result, const std::string& section, const std::string& key,
+                  const std::string& path, int bufferSize);
+// C form: copies the value (else `defaultText`, else "") into `buffer` and
+// returns its length; 0 without reading when key or buffer is missing or
+// bufferSize is not positive.
+int IniGetsRaw(const char* section, const char* key, const char* defaultText, char* buffer,
+               int bufferSize, const char* path);
+
+// Writes section/key=value; 1 on success, 0 when the file cannot be written or
+// the section, key or value holds a line break (it would add lines to the
+// file). An unchanged value leaves the file untouched.
+int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,
+               const std::string& path);
+// IniPutsRaw, with a log line (file and key, never the value) on failure.
+int IniPutString(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& path);

@@ -1,0 +1,400 @@
+#include "client/settings/NumberText.h"
+
+#include "client/settings/StringHelpers.h"
+#include "framework/util/TextUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+namespace Util {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsPlainDecimal(const std::string& text)
+{
+    bool dot = false;
+    bool digit = false;
+    for (char c : text) {
+        if (c == '.') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (IsDigit(c)) {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// `text` is a plain unsigned decimal with a "." at `dot` and more than
+// `places` decimals: cut it after `places` decimals and add one unit in the
+// last place kept (the carry may run into the integer part).
+std::string RoundUpAt(const std::string& text, size_t dot, int places)
+{
+    std::string cut = text.substr(0, dot + 1 + places);
+    if (places == 0)
+        cut.pop_back();  // no decimals kept: drop the "."
+    int i = static_cast<int>(cut.size()) - 1;
+    for (; i >= 0; --i) {
+        if (cut[i] == '.')
+            continue;
+        if (cut[i] == '9') {
+            cut[i] = '0';
+        } else {
+            ++cut[i];
+            break;
+        }
+    }
+    if (i < 0)
+        cut.insert(cut.begin(), '1');
+    return cut;
+}
+
+// Rounds an unsigned plain decimal text half away from zero at `places`.
+std::string RoundText(const std::string& text, int places)
+{
+    size_t dot = text.find('.');
+    if (dot == std::string::npos || places < 0 || text.size() <= dot + 1 + places)
+        return text;
+    if (text[dot + 1 + places] >= '5')
+        return RoundUpAt(text, dot, places);
+    std::string cut = text.substr(0, dot + 1 + places);
+    if (places == 0)
+        cut.pop_back();
+    return cut;
+}
+
+std::string GroupThousands(const std::string& integerPart)
+{
+    if (integerPart.size() <= 3)
+        return integerPart;
+    std::string result;
+    size_t lead = integerPart.size() % 3;
+    if (lead == 0)
+        lead = 3;
+    result.append(integerPart, 0, lead);
+    for (size_t i = lead; i < integerPart.size(); i += 3) {
+        result.push_back(',');
+        result.append(integerPart, i, 3);
+    }
+    return result;
+}
+
+// Splits "-123.45" into sign, integer part and decimal part.
+void SplitNumberText(const std::string& text, std::string& sign, std::string& integerPart,
+                     std::string& decimals)
+{
+    size_t dot = text.find('.');
+    integerPart = dot == std::string::npos ? text : text.substr(0, dot);
+    decimals = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    sign.clear();
+    if (!integerPart.empty() && integerPart[0] == '-') {
+        sign = "-";
+        integerPart.erase(0, 1);
+    }
+}
+
+std::string CutOrPad(std::string decimals, unsigned count)
+{
+    if (decimals.size() > count)
+        decimals.resize(count);
+    else
+        decimals.append(count - decimals.size(), '0');
+    return decimals;
+}
+
+// The value in positional notation with 15 significant digits (all a double
+// holds reliably), trailing zeros dropped, never with an exponent. Reading the
+// value this way keeps 0.29 from printing as 0.28999999999999998.
+std::string PositionalText(double value)
+{
+    if (!std::isfinite(value)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%f", value);
+        return buffer;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    std::string text(buffer);
+    std::string sign;
+    if (text[0] == '-') {
+        sign = "-";
+        text.erase(0, 1);
+    }
+    size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // 15 digits
+    std::string integerPart, decimals;
+    if (exponent >= 0) {
+        if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+            integerPart = digits + std::string(exponent + 1 - digits.size(), '0');
+        } else {
+            integerPart = digits.substr(0, exponent + 1);
+            decimals = digits.substr(exponent + 1);
+        }
+    } else {
+        integerPart = "0";
+        decimals = std::string(-exponent - 1, '0') + digits;
+    }
+    while (!decimals.empty() && decimals.back() == '0')
+        decimals.pop_back();
+    return sign + integerPart + (decimals.empty() ? "" : "." + decimals);
+}
+
+}  // namespace
+
+std::string FormatNumber(const std::string& text, bool group, int minDecimals, int maxDecimals)
+{
+    std::string sign;
+    std::string body = text;
+    if (!body.empty() && body[0] == '-') {
+        sign = "-";
+        body.erase(0, 1);
+    }
+    size_t dot = body.find('.');
+    if (maxDecimals > 0 && dot != std::string::npos && IsPlainDecimal(body)
+        && body.size() > dot + 1 + maxDecimals && body[dot + 1 + maxDecimals] >= '5') {
+        body = RoundUpAt(body, dot, maxDecimals);
+        dot = body.find('.');
+    }
+    std::string integerPart = dot == std::string::npos ? body : body.substr(0, dot);
+    std::string decimals = dot == std::string::npos ? std::string() : body.substr(dot + 1);
+    if (dot == 0)
+        integerPart = "0";
+    if (group)
+        integerPart = GroupThousands(integerPart);
+
+    if (maxDecimals > 0 || (maxDecimals == 0 && minDecimals == 0)) {
+        while (!decimals.empty() && decimals.back() == '0')
+            decimals.pop_back();
+        if (maxDecimals > 0 && decimals.size() > static_cast<size_t>(maxDecimals))
+            decimals.resize(maxDecimals);
+        else if (decimals.size() < static_cast<size_t>(std::max(minDecimals, 0)))
+            decimals.append(minDecimals - decimals.size(), '0');
+    }
+    return sign + integerPart + (decimals.empty() ? "" : "." + decimals);
+}
+
+std::string FormatNumberText(const std::string& text, unsigned decimals)
+{
+    if (text.empty() || text == "—" || text == "-")
+        return text;
+    std::string sign, integerPart, fraction;
+    SplitNumberText(text, sign, integerPart, fraction);
+    std::string result = sign + GroupThousands(integerPart);
+    if (decimals > 0)
+        result += "." + CutOrPad(fraction, decimals);
+    return result;
+}
+
+std::string FormatMoney(const std::string& text, int decimals)
+{
+    if (text.empty() || text == "—" || text.find(',') != std::string::npos)
+        return text;
+    std::string body = text;
+    if (body[0] == '.')
+        body.insert(body.begin(), '0');
+    double value = 0;
+    if (ParseSciNumber2(body, value))
+        return FormatDoubleFixed(value, kMoneyDecimals);
+    return FormatNumberText(body, decimals > 0 ? static_cast<unsigned>(decimals) : 0u);
+}
+
+std::string FormatPercentText(const std::string& text, int decimals)
+{
+    return FormatDoubleFixed(std::atof(text.c_str()) * 100, decimals) + "%";
+}
+
+std::string RemoveCommas(const std::string& text)
+{
+    return EraseAll(text, ",");
+}
+
+bool ParseSciNumber2(const std::string& text, double& value)
+{
+    size_t e = text.find('E');
+    if (e == std::string::npos)
+        return false;
+    double scaled = std::pow(10.0, std::atoi(text.c_str() + e + 1));
+    size_t dot = text.find('.');
+    std::string mantissa = text.substr(0, e);
+    if (dot == std::string::npos) {
+        value = scaled * std::atoi(mantissa.c_str());
+        return true;
+    }
+    if (dot < e) {
+        value = scaled * std::atof(mantissa.c_str());
+        return true;
+    }
+    return false;
+}
+
+std::string FormatDouble(double value, int decimals, bool rounding)
+{
+    const int d = decimals < 0 ? 0 : decimals;
+    std::string text = PositionalText(value);
+    std::string sign, integerPart, fraction;
+    SplitNumberText(text, sign, integerPart, fraction);
+    if (rounding) {
+        // Round the decimal reading of the value; a value within the zero
+        // tolerance never keeps a "-".
+        std::string unsignedText = fraction.empty() ? integerPart : integerPart + "." + fraction;
+        std::string ignoredSign;
+        SplitNumberText(RoundText(unsignedText, d), ignoredSign, integerPart, fraction);
+        if (value >= -kZeroTolerance)
+            sign.clear();
+    }
+    std::string result = sign + GroupThousands(integerPart);
+    if (d > 0)
+        result += "." + CutOrPad(fraction, d);
+    return result;
+}
+
+std::string FormatDoubleFixed(double value, int decimals)
+{
+    // No decimals: the whole number, rounded (the general formatter would set
+    // no limit on the decimals instead).
+    if (decimals <= 0)
+        return RemoveCommas(FormatDouble(value, 0, true));
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return FormatNumber(buffer, false, decimals, decimals);
+}
+
+std::string Format3Decimals(double value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
+std::string DoubleToText20(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(20);
+    out << value;
+    return out.str();
+}
+
+std::string DoubleToFixed(double value, int decimals)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return buffer;
+}
+
+std::string MoneyToChineseUpper(double amount)
+{
+    static const char* const kDigits[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+    static const char* const kUnits[] = {"",   "分", "角", "元", "拾", "佰", "仟", "万",
+                                         "拾", "佰", "仟", "亿", "拾", "佰", "仟", "万"};
+    if (!(amount >= 0) || amount * 100 >= 1e15)
+        return std::string();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%lld", std::llround(amount * 100));
+    const std::string digits(buffer);
+    const int n = static_cast<int>(digits.size());
+    if (n < 2)
+        return std::string();
+    std::string result;
+    int zeros = 0;
+    for (int i = 0; i < n; ++i) {
+        const int position = n - i;
+        const int digit = digits[i] - '0';
+        if (digit != 0) {
+            if (zeros > 0)
+                result += kDigits[0];
+            result += kDigits[digit];
+            result += kUnits[position];
+            zeros = 0;
+            continue;
+        }
+        ++zeros;
+        if (position == 3 || position == 11)
+            result += kUnits[position];
+        else if ((position == 7 || position == 15) && zeros < 4)
+            result += kUnits[position];
+    }
+    if (digits[n - 1] == '0' && digits[n - 2] == '0')
+        result += "整";
+    return result;
+}
+
+std::string IntToString(int value)
+{
+    return std::to_string(value);
+}
+
+int TextToInt(const std::string& text, int base)
+{
+    return StrToInt(text, base);
+}
+
+unsigned TextToUInt(const std::string& text, int base)
+{
+    return StrToUInt(text, base);
+}
+
+int DoubleSign(double value)
+{
+    if (value > kZeroTolerance)
+        return 1;
+    if (value < -kZeroTolerance)
+        return -1;
+    return 0;
+}
+
+bool IsZero(double value) { return DoubleSign(value) == 0; }
+
+bool IsWhole(double value) { return value - std::floor(value) <= kWholeTolerance; }
+
+int AddAway(double a, double b) { return static_cast<int>(a > 0 ? a + b : a - b); }
+
+int SumToInt(double a, double b) { return static_cast<int>(a + b); }
+
+void RoundToDecimals(double& value, int decimals)
+{
+    const int d = decimals < 0 ? 0 : decimals;
+    std::string text = PositionalText(value);
+    std::string sign;
+    if (!text.empty() && text[0] == '-') {
+        sign = "-";
+        text.erase(0, 1);
+    }
+    if (text.find('.') == std::string::npos)
+        text += ".0";
+    double rounded = std::atof((sign + RoundText(text, d)).c_str());
+    value = rounded + (rounded < 0 ? -1e-9 : 1e-9);
+}
+
+int DecimalsOf(double tick)
+{
+    double whole = std::trunc(tick);
+    double f = whole <= 0 ? tick : tick - whole;
+    long long m = 1000000;
+    int n = 6;
+    while (static_cast<long long>(m * f + 1e-7) % 10 == 0) {
+        m /= 10;
+        if (--n == 0)
+            return 0;
+    }
+    return n;
+}
+
+}  // namespace Util
+
+std::string FormatInt(int value, std::uint16_t precision, std::uint16_t width, char fill, char align)
+{
+    constexpr std::uint16_t kNoWidth = 65535;
+    return IntToStr(value, precision, width == kNoWidth ? -1 : width, fill,
+                    (align == 'L' || align == 'l') ? "L" : "R");
+}

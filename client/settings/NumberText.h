@@ -1,0 +1,67 @@
+#pragma once
+// Internal to the client: number texts for tables, labels and confirmations.
+// Decimal point ".", thousands separator ",", grouping by three, classic locale
+// always. Rounding is half away from zero on the decimal value of a number
+// (2.675 with two decimals is 2.68), never on its binary approximation.
+
+#include <cstdint>
+#include <string>
+
+namespace Util {
+
+constexpr double kZeroTolerance = 1e-6;
+constexpr double kWholeTolerance = 0.001;
+constexpr int kMoneyDecimals = 2;
+constexpr double kDefaultPriceTick = 0.01;
+
+// Decimal text: optional grouping; trailing zeros dropped, then cut to
+// maxDecimals (rounding half away from zero on the digit after the cut) and
+// padded to minDecimals. maxDecimals 0 with minDecimals 0 sets no limit.
+std::string FormatNumber(const std::string& text, bool group, int minDecimals, int maxDecimals);
+// Grouped integer part, decimals cut (not rounded) or zero-padded to `decimals`.
+std::string FormatNumberText(const std::string& text, unsigned decimals);
+// Money text for tables: "", "—" and texts already holding "," unchanged;
+// exponent forms ("1.5E7") are printed with 2 decimals.
+std::string FormatMoney(const std::string& text, int decimals);
+// The text's value times 100 with `decimals` decimals, followed by "%".
+std::string FormatPercentText(const std::string& text, int decimals);
+std::string RemoveCommas(const std::string& text);
+// Reads "1.5E7"-style numbers (upper-case E only).
+bool ParseSciNumber2(const std::string& text, double& value);
+
+// Grouped, exactly `decimals` decimals (negative counts as 0); with `rounding`
+// half away from zero, otherwise cut.
+std::string FormatDouble(double value, int decimals, bool rounding);
+// Exactly `decimals` decimals, rounded half away from zero, no grouping.
+std::string FormatDoubleFixed(double value, int decimals);
+std::string Format3Decimals(double value);
+// Precision 20, default float notation.
+std::string DoubleToText20(double value);
+// printf's "%.*f".
+std::string DoubleToFixed(double value, int decimals);
+// Chinese capital numerals for payment forms ("壹万零伍元整"); "" for
+// negative amounts, amounts below 0.10 and more than 15 digits of fen.
+std::string MoneyToChineseUpper(double amount);
+
+std::string IntToString(int value);
+// Leading number of the text (after blanks) in base 16, 8 or else 10; 0 when none.
+int TextToInt(const std::string& text, int base);
+unsigned TextToUInt(const std::string& text, int base);
+
+int DoubleSign(double value);  // 1, -1, or 0 within ±1e-6
+bool IsZero(double value);
+// value - floor(value) <= 0.001 (only the distance to the integer below counts).
+bool IsWhole(double value);
+int AddAway(double a, double b);   // a + b when a > 0, else a - b, truncated
+int SumToInt(double a, double b);  // a + b truncated
+// Rounds to `decimals` places, half away from zero, then moves the result
+// 1e-9 away from zero so that a later truncating print does not fall short.
+void RoundToDecimals(double& value, int decimals);
+// Decimals (0..6) a price of this tick needs: 0.01 -> 2, 0.5 -> 1, 1 -> 0.
+int DecimalsOf(double tick);
+
+}  // namespace Util
+
+// Decimal text of `value` filled with `fill` to `width` characters (65535: no
+// fill); the fill goes after the digits for align "L"/"l", before otherwise.
+std::string FormatInt(int value, std::uint16_t precision, std::uint16_t width, char fill, char align);

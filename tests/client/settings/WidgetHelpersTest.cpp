@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+#include <qtadvanceddocking/DockWidgetTab.h>
+
+#include "HelpersGuiApp.h"
+#include "client/comm/InsInfo.h"
+#include "client/settings/WidgetHelpers.h"
+
+namespace {
+
+// Counts how often a widget is polished.
+class CountingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override
+    {
+        polished << widget;
+        QProxyStyle::polish(widget);
+    }
+    QList<QWidget*> polished;
+};
+
+class WidgetHelpersTest : public GuiTest
+{
+};
+
+TEST_F(WidgetHelpersTest, ActiveOrderFlagMarksTheDockTabOnce)
+{
+    QWidget window;
+    auto* manager = new ads::CDockManager(&window);
+    auto* panel = new QWidget;
+    auto* orders = new QTableView(panel);
+    auto* dock = new ads::CDockWidget(QString::fromUtf8("委托"));
+    dock->setWidget(panel);
+    manager->addDockWidget(ads::CenterDockWidgetArea, dock);
+
+    ads::CDockWidgetTab* tab = dock->tabWidget();
+    ASSERT_NE(tab, nullptr);
+    auto* style = new CountingStyle;
+    style->setParent(&window);
+    tab->setStyle(style);
+    style->polished.clear();
+    auto* title = tab->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    const QList<QWidget*> tabAndTitle = {tab, title};
+
+    EXPECT_TRUE(Util::SetDockActiveOrderFlag(orders, true));
+    EXPECT_TRUE(tab->property("activeOrder").toBool());
+    EXPECT_EQ(style->polished, tabAndTitle);
+    EXPECT_TRUE(Util::SetDockActiveOrderFlag(orders, true));  // already set: no re-polish
+    EXPECT_EQ(style->polished, tabAndTitle);
+    EXPECT_TRUE(Util::SetDockActiveOrderFlag(orders, false));
+    EXPECT_FALSE(tab->property("activeOrder").toBool());
+    EXPECT_EQ(style->polished, tabAndTitle + tabAndTitle);
+}
+
+TEST_F(WidgetHelpersTest, ActiveOrderFlagOutsideADockChangesNothing)
+{
+    QWidget window;
+    auto* child = new QLabel(&window);
+    EXPECT_FALSE(Util::SetDockActiveOrderFlag(child, true));
+    EXPECT_FALSE(Util::SetDockActiveOrderFlag(nullptr, true));
+    EXPECT_FALSE(window.property("activeOrder").isValid());
+    EXPECT_FALSE(child->property("activeOrder").isValid());
+}
+
+TEST_F(WidgetHelpersTest, ReadOnlySingleSelectionView)
+{
+    QTableView view;
+    Util::SetViewReadOnlySingle(&view);
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::SingleSelection);
+    Util::SetViewReadOnlySingle(nullptr);
+    Util::SetDwmFrame(view.winId(), true);  // nothing to do on this platform
+}
+
+TEST_F(WidgetHelpersTest, PriceSpinBoxFollowsTheTick)
+{
+    const struct
+    {
+        double tick;
+        int decimals;
+    } cases[] = {{0.05, 2}, {1, 0}, {5, 0}, {0.5, 1}, {0.001, 3}};
+    for (const auto& c : cases) {
+        QDoubleSpinBox spin;
+        Util::ApplyPriceTick(&spin, c.tick);
+        EXPECT_EQ(spin.decimals(), c.decimals) << c.tick;
+        EXPECT_DOUBLE_EQ(spin.singleStep(), c.tick);
+        EXPECT_EQ(spin.minimum(), 0);
+        EXPECT_EQ(spin.maximum(), 100000000);
+    }
+    // An instrument the table does not know: two decimals, step 0.01.
+    QDoubleSpinBox spin;
+    EXPECT_TRUE(Util::SetupPriceSpinBox(&spin, InsInfo("NOT.KNOWN")));
+    EXPECT_EQ(spin.decimals(), 2);
+    EXPECT_DOUBLE_EQ(spin.singleStep(), 0.01);
+    EXPECT_EQ(spin.maximum(), 100000000);
+}
+
+TEST(ListCssFiles, FilesByNameThenSubfolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("x/y"));
+    ASSERT_TRUE(root.mkpath("W"));
+    for (const char* name : {"a.css", "B.css", "a.qss", "x/c.css", "x/y/d.css", "W/e.css", "notes.txt"}) {
+        QFile f(root.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::link(root.path(), root.filePath("x/loop"));  // a link back up is not followed
+
+    const QStringList expected = {root.filePath("a.css"), root.filePath("B.css"), root.filePath("W/e.css"),
+                                  root.filePath("x/c.css"), root.filePath("x/y/d.css")};
+    EXPECT_EQ(Util::ListCssFiles(dir.path()), expected);
+    EXPECT_TRUE(Util::ListCssFiles(root.filePath("missing")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "client/settings/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <locale>
+
+TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
+{
+    struct Case {
+        const char* text;
+        bool group;
+        int minD, maxD;
+        const char* expected;
+    } cases[] = {
+        {"999.995", true, 2, 2, "1,000.00"},
+        {"-0.004", true, 2, 2, "-0.00"},
+        {"1234.5", true, 2, 2, "1,234.50"},
+        {"-1234.567", true, 2, 2, "-1,234.57"},
+        {"0.125", true, 2, 2, "0.13"},
+        {"2.675", true, 2, 2, "2.68"},
+        {"12", true, 2, 2, "12.00"},
+        {".5", true, 2, 2, "0.50"},
+        {"1.50000", true, 0, 4, "1.5"},
+        {"3", true, 0, 4, "3"},
+        {"1234567", true, 0, 0, "1,234,567"},
+        {"1234567", false, 0, 0, "1234567"},
+        {"10000", true, 2, 2, "10,000.00"},
+        {"1.2345", true, 2, 2, "1.23"},
+        {"0.9999996", false, 6, 6, "1.000000"},
+        {"abc", true, 2, 2, "abc.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Util::FormatNumber(c.text, c.group, c.minD, c.maxD)) << c.text;
+}
+
+TEST(SettingsNumberText, TextFormattersCutAndPass)
+{
+    EXPECT_EQ("1,234.56", Util::FormatNumberText("1234.5678", 2));
+    EXPECT_EQ("-", Util::FormatNumberText("-", 2));
+    EXPECT_EQ("5", Util::FormatNumberText("5", 0));
+    EXPECT_EQ("-1,000.0", Util::FormatNumberText("-1000", 1));
+
+    struct Case {
+        const char* text;
+        int decimals;
+        const char* expected;
+    } money[] = {
+        {"1,234.5", 2, "1,234.5"},  {".5", 2, "0.50"},
+        {"—", 2, "—"},              {"", 2, ""},
+        {"1.5E7", 4, "15000000.00"}, {"1234567.899", 2, "1,234,567.89"},
+        {"12", 0, "12"},
+    };
+    for (const Case& c : money)
+        EXPECT_EQ(c.expected, Util::FormatMoney(c.text, c.decimals)) << c.text;
+
+    EXPECT_EQ("12.35%", Util::FormatPercentText("0.123456", 2));
+    EXPECT_EQ("0.00%", Util::FormatPercentText("x", 2));
+    EXPECT_EQ("7080090.5", Util::RemoveCommas("7,080,090.5"));
+
+    double v = 0;
+    EXPECT_TRUE(Util::ParseSciNumber2("1.5E7", v));
+    EXPECT_DOUBLE_EQ(15000000, v);
+    EXPECT_TRUE(Util::ParseSciNumber2("3E-2", v));
+    EXPECT_DOUBLE_EQ(0.03, v);
+    EXPECT_FALSE(Util::ParseSciNumber2("1.5e7", v));
+    EXPECT_FALSE(Util::ParseSciNumber2("1E2.5", v));
+}
+
+TEST(SettingsNumberText, FormatDoubleTable)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool rounding;
+        const char* expected;
+    } cases[] = {
+        {1234.5, 2, true, "1,234.50"},
+        {1234.5, 0, true, "1,235"},
+        {-0.125, 2, true, "-0.13"},
+        {0.1, 2, false, "0.10"},
+        {1234567.891, 1, false, "1,234,567.8"},
+        {5, -3, true, "5"},
+        {999.999, 2, true, "1,000.00"},
+        {-1e-7, 2, true, "0.00"},
+        {2.675, 2, true, "2.68"},
+        {1.005, 2, true, "1.01"},
+        {0.29, 2, false, "0.29"},
+        {99999999.99, 2, false, "99,999,999.99"},
+        {0.00001, 5, false, "0.00001"},
+        {-2.5, 0, true, "-3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Util::FormatDouble(c.value, c.decimals, c.rounding)) << c.value;
+
+    EXPECT_EQ("2.68", Util::FormatDoubleFixed(2.675, 2));
+    EXPECT_EQ("-3", Util::FormatDoubleFixed(-2.5, 0));
+    EXPECT_EQ("1234567.00", Util::FormatDoubleFixed(1234567, 2));
+    EXPECT_EQ("2.500", Util::Format3Decimals(2.5));
+    EXPECT_EQ("0.10000000000000000555", Util::DoubleToText20(0.1));
+    EXPECT_EQ("2.50", Util::DoubleToFixed(2.5, 2));
+}
+
+namespace {
+// A user's locale that writes "1.234,5".
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+}  // namespace
+
+TEST(SettingsNumberText, IgnoresTheUserLocale)
+{
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    EXPECT_EQ("1234.5", Util::DoubleToText20(1234.5));
+    EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
+    EXPECT_EQ("1,234.50", Util::FormatMoney("1234.5", 2));
+    std::locale::global(saved);
+}
+
+TEST(SettingsNumberText, MoneyInChineseCapitals)
+{
+    struct Case {
+        double amount;
+        const char* expected;
+    } cases[] = {
+        {1234.56, "壹仟贰佰叁拾肆元伍角陆分"},
+        {100, "壹佰元整"},
+        {10005, "壹万零伍元整"},
+        {100000000, "壹亿元整"},
+        {1000000.5, "壹佰万元零伍角"},
+        {100010000, "壹亿零壹万元整"},
+        {10.05, "壹拾元零伍分"},
+        {0.5, "伍角"},
+        {0.05, ""},
+        {0, ""},
+        {-1, ""},
+        {1e14, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Util::MoneyToChineseUpper(c.amount)) << c.amount;
+}
+
+TEST(SettingsNumberText, RoundToDecimalsIsHalfAwayFromZeroOn64Bits)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {-0.125, 2, -0.13}, {0.125, 2, 0.13},  {1.235, 2, 1.24},       {1.236, 2, 1.24},
+        {1.234, 2, 1.23},   {-1.234, 2, -1.23}, {123456789.125, 2, 123456789.13},
+        {2.5, 0, 3},
+    };
+    for (const Case& c : cases) {
+        double v = c.value;
+        Util::RoundToDecimals(v, c.decimals);
+        EXPECT_NEAR(c.expected, v, 2e-9) << c.value;
+        // A truncating print of the result must not fall one unit short.
+        EXPECT_EQ(Util::FormatDouble(c.expected, c.decimals, true), Util::FormatDouble(v, c.decimals, false))
+            << c.value;
+    }
+}
+
+TEST(SettingsNumberText, NumericTestsAndIntegers)
+{
+    EXPECT_TRUE(Util::IsZero(1e-6));
+    EXPECT_FALSE(Util::IsZero(1.1e-6));
+    EXPECT_FALSE(Util::IsZero(5));
+    EXPECT_EQ(0, Util::DoubleSign(-1e-6));
+    EXPECT_EQ(-1, Util::DoubleSign(-0.1));
+    EXPECT_TRUE(Util::IsWhole(2.0005));
+    EXPECT_FALSE(Util::IsWhole(2.9995));
+    EXPECT_FALSE(Util::IsWhole(-0.0005));
+    EXPECT_EQ(5, Util::AddAway(2.5, 3));
+    EXPECT_EQ(-5, Util::AddAway(-2.5, 3));
+    EXPECT_EQ(5, Util::SumToInt(2.6, 2.6));
+
+    struct Tick {
+        double tick;
+        int decimals;
+    } ticks[] = {{0.01, 2}, {0.05, 2}, {0.5, 1}, {1, 0}, {10, 0}, {0.0001, 4},
+                 {0.25, 2}, {0.001, 3}, {0.0000001, 0}, {2.5, 1}};
+    for (const Tick& t : ticks)
+        EXPECT_EQ(t.decimals, Util::DecimalsOf(t.tick)) << t.tick;
+
+    EXPECT_EQ("-42", Util::IntToString(-42));
+    EXPECT_EQ(31, Util::TextToInt("1f", 16));
+    EXPECT_EQ(12, Util::TextToInt(" 12ab", 10));
+    EXPECT_EQ(0, Util::TextToInt("x", 10));
+    EXPECT_EQ(8u, Util::TextToUInt("10", 8));
+    EXPECT_EQ("007", FormatInt(7, 0, 3, '0', 'R'));
+    EXPECT_EQ("7  ", FormatInt(7, 0, 3, ' ', 'L'));
+    EXPECT_EQ("  7", FormatInt(7, 0, 3, ' ', 'x'));
+    EXPECT_EQ("7", FormatInt(7, 0, 65535, '0', 'R'));
+}
