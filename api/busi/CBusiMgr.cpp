@@ -105,6 +105,17 @@ void CBusiMgr::StopTimerMgr()
 CBusiMgr& CBusiMgr::Instance()
 {
     static CBusiMgr mgr(CGlobal::Instance(), CComGlobal::Instance());
+    // The library's manager makes network sessions (offline mode keeps its
+    // offline session); managers made elsewhere choose their own.
+    static const bool networkSessions = [] {
+        mgr.SetSessionFactory([]() -> std::unique_ptr<CApiCpMgrIf> {
+            if (CGlobal::Instance().IsOffline())
+                return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
+            return std::unique_ptr<CApiCpMgrIf>(new (std::nothrow) CApiCpMgr());
+        });
+        return true;
+    }();
+    (void)networkSessions;
     return mgr;
 }
 
@@ -119,10 +130,12 @@ std::unique_ptr<CApiCpMgrIf> CBusiMgr::MakeSession()
     if (m_factory) {
         return m_factory();
     }
+    // Network sessions are not part of this build yet: offline mode answers
+    // from the offline file, and otherwise no usable session exists.
     if (m_global.IsOffline()) {
         return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
     }
-    return std::unique_ptr<CApiCpMgrIf>(new (std::nothrow) CApiCpMgr());
+    return nullptr;
 }
 
 CBusiMgr::SessionPtr CBusiMgr::CreateSession(const std::string& node)
