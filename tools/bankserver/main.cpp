@@ -6,6 +6,7 @@
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/COrderReturnFeed.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     cfg.GetProperty("brc_port", brcPort);
     cfg.GetProperty("brc_rate", brcRate);
     CBrcServer brc;
+    COrderReturnFeed orderReturns(server, brc);
     if (atoi(brcPort.c_str()) > 0) {
         if (brc.Start(options.host, atoi(brcPort.c_str())) != 0) {
             fprintf(stderr, "bankserver: cannot serve broadcasts on %s\n", brcPort.c_str());
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
         }
         if (atoi(brcRate.c_str()) > 0)
             brc.StartStream(atoi(brcRate.c_str()), 0);
+        orderReturns.Start();
         printf("bankserver broadcasts on %d, %s quotations a second\n", brc.Port(), brcRate.empty() ? "0" : brcRate.c_str());
     }
     fflush(stdout);
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
+    orderReturns.Stop();
     brc.Stop();
     server.Stop();
     return 0;

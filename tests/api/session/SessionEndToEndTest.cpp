@@ -7,6 +7,8 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -22,8 +24,20 @@
 #include "tests/api/links/StandInFixture.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/COrderReturnFeed.h"
 
 namespace {
+
+std::mutex g_brcLock;
+std::vector<std::string> g_brcNames;
+int OnBroadcast(const char* text, int len, const char* /*node*/)
+{
+    CKVBase fields;
+    fields.Parse(std::string(text, static_cast<std::size_t>(len)).substr(8));
+    std::lock_guard<std::mutex> g(g_brcLock);
+    g_brcNames.push_back(fields.GetValue("ApiName") + ":" + fields.GetValue("status") + fields.GetValue("orderNo"));
+    return 0;
+}
 
 std::string Utf8(std::string gbk)
 {
@@ -330,4 +344,31 @@ TEST_F(SessionEndToEndTest, UnknownNodeTriesTheNextAuthenticationServer)
     PACKET_INFO_RSP rsp = Request("1010", "query=1#", 1, "fresh");
     EXPECT_EQ(rsp.code, "00000000");
     EXPECT_EQ(Pairs(LastText(1, "1010")).GetValue("query"), "1");
+}
+
+TEST_F(SessionEndToEndTest, AcceptedOrderComesBackAsOrderAndMatchReturns)
+{
+    ASSERT_EQ(Init().code, "00000000");
+    m_mgr->SetBroadcastCallBack(&OnBroadcast, "");
+    ASSERT_EQ(Authenticate().code, "00000000");
+    ASSERT_EQ(Login().code, "00000000");
+    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 3000));
+    COrderReturnFeed feed(m_bank, m_brc);
+    feed.PollOnce(); // what came before the order
+    ASSERT_EQ(Request("4041", "prod_code=Au99.99#bs=b#entr_price=452.30#entr_amount=2#local_order_no=L1#", 2).code,
+              "00000000");
+    ASSERT_EQ(Request("1020", "qry_fund=1#", 3).code, "00000000"); // not an order
+    EXPECT_EQ(feed.PollOnce(), 1);
+    bool both = false;
+    for (int i = 0; i < 300 && !both; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard<std::mutex> g(g_brcLock);
+        bool order = false, match = false;
+        for (const std::string& n : g_brcNames) {
+            order = order || n.rfind("onRecvRtnSpotOrder:o", 0) == 0;
+            match = match || n.rfind("onRecvRtnSpotMatch:", 0) == 0;
+        }
+        both = order && match;
+    }
+    EXPECT_TRUE(both);
 }
