@@ -377,3 +377,24 @@ TEST_F(BroadcastLinkTest, GarbledFrameIsRefusedAndTheLinkRecovers)
     EXPECT_TRUE(m_mgr.Named("garbage").empty());
     EXPECT_EQ(m_mgr.Named("onSysInit")[0].GetValue("sys_date"), "20261217");
 }
+
+TEST(BroadcastLinkIpv6, LogsInOverIpv6Loopback)
+{
+    StartTimerThreadOnce();
+    CBrcServer server;
+    ASSERT_EQ(server.Start("::1"), 0);
+    CConfigImpl cfg;
+    cfg.SetProperty("ip_port", "::1:" + std::to_string(server.Port()));
+    cfg.SetProperty("user_id", "C6");
+    cfg.SetProperty("local_session_id", "v6");
+    RecordingMgr mgr;
+    CProtocolCpCli<CProcessInterfaceYC> point;
+    point.Bind(&mgr, 4);
+    ASSERT_EQ(point.Init(&cfg), 0);
+    ASSERT_EQ(point.Start(), 0);
+    EXPECT_TRUE(mgr.WaitFor([&] { return mgr.ConStates() == std::vector<std::string>{"1"}; }, 3000));
+    EXPECT_EQ(server.ReceivedPackets().front().fields.at("user_id"), "C6");
+    point.Stop();
+    point.Finish();
+    server.Stop();
+}
