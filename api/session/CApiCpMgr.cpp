@@ -620,6 +620,10 @@ void CApiCpMgr::CPktReciver::ProcessItem(CBroadcastPacket& packet)
 int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
 {
     m_queue.Lock();
+    if (m_stop.load()) {
+        m_queue.Unlock();
+        return -1; // stopped: it could never be delivered
+    }
     // The thread waits only on an empty queue, and it takes the whole queue
     // under this lock: a packet added to a non-empty queue is seen without a
     // signal.
