@@ -273,11 +273,12 @@ bool CProcessInterfaceYC::ShouldLog(const CBroadcastPacket& packet, const std::s
         else if (packet.IsPublicStream())
             log = m_logPublic;
     }
+    // Applied in this order, each overriding the one before.
     if (m_logList.Has(name))
         log = true;
-    else if (m_noLogList.Has(name))
+    if (m_noLogList.Has(name))
         log = false;
-    else if (m_hbLogOn.load())
+    if (m_hbLogOn.load())
         log = true;
     return log;
 }

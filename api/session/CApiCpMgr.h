@@ -9,7 +9,6 @@
 #include "api/busi/CApiCpMgrIf.h"
 #include "api/session/CPacketReceiver.h"
 #include "api/session/PACKET_ROUTE_INFO.h"
-#include "api/settings/ProxyInfo.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/packet/CTradePkt.h"
 #include "framework/packet/TRADE_HEAD.h"
@@ -45,11 +44,19 @@ public:
     {
     public:
         void SetOwner(CApiCpMgr* owner) { m_owner.store(owner); }
+        // Queues a copy; wakes the thread only when it may be waiting (the
+        // queue was empty), so a busy stream costs no wake-up per packet.
+        int Post(const CBroadcastPacket& packet) override;
         // Stops the thread and waits for it; queued packets are dropped.
         void StopAndJoin();
 
     protected:
         void ProcessItem(CBroadcastPacket& packet) override;
+        // Takes everything queued in one step and delivers it in order, so
+        // the network thread and this thread meet on the lock once per batch
+        // instead of once per packet. A stop still ends after the packet in
+        // hand; the rest is dropped.
+        int ThreadEntry() override;
 
     private:
         std::atomic<CApiCpMgr*> m_owner{nullptr};
@@ -94,11 +101,12 @@ public:
 
 private:
     int PrepareLoginFields(CRspPacket& answer, CTradePkt& request);
+    // The stored SM3 password form and its random number (mode "C" only).
+    void AddSm3Forms(CTradePkt& request);
     void SetNodeName(const std::string& node);
     bool IsHashPassword() const;
     static bool IsSm3Mode();
     void WriteAnswer(PACKET_INFO_RSP* rsp, const CRspPacket& answer, bool fromFields = true);
-    static void WriteResult(PACKET_INFO_RSP* rsp, const std::string& code, const std::string& message);
     static PACKET_ROUTE_INFO RouteOf(const PACKET_INFO_REQ* req);
     int SendOnAuthServers(CRspPacket& answer, CReqPacket& request, PACKET_ROUTE_INFO& route);
     int SendFields(PACKET_INFO_RSP* rsp, CReqPacket& request, PACKET_ROUTE_INFO& route);
@@ -110,6 +118,8 @@ private:
     int HandleCommonReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int DispatchReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int HandleSetHead(CRspPacket& answer, CReqPacket& request);
+    // An answer the session gives itself: code and "rsp_msg" (UTF-8 in, GBK out).
+    static void SetLocalResult(CRspPacket& answer, const char* code, const char* message);
     // Opens the trading link unless it is open; 0 or the opening's failure.
     int EnsureTradingLink();
     void OpenBroadcastLink();

@@ -5,8 +5,10 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/COrderReturnFeed.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -42,11 +44,20 @@ int main(int argc, char** argv)
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
            server.Link(4).Port(), server.Broadcast().Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(),
            server.Socks5Proxy().Port(), server.DeadPort());
+    // The broadcast side: quotations a second ("brc_rate") streamed to every
+    // logged-in link, and order and match returns for accepted orders.
+    std::string brcRate;
+    cfg.GetProperty("brc_rate", brcRate);
+    COrderReturnFeed orderReturns(server, server.Broadcast());
+    if (atoi(brcRate.c_str()) > 0)
+        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0);
+    orderReturns.Start();
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
+    orderReturns.Stop();
     server.Stop();
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,26 +14,28 @@
 
 #include "api/links/CProtocolCpCli.h"
 #include "api/links/CProtocolCpMgr.h"
+#include "api/net/CProtocolComm.h"
+#include <deque>
 #include "framework/config/CConfigImpl.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/timer/CVantorTimerMgrImp.h"
+#include "tests/api/session/BrcNodeHarness.h"
 #include "tools/bankserver/CBrcServer.h"
 
 namespace {
 
 using Fields = CBrcServer::Fields;
 
-// The timer thread runs once per test program and is stopped and joined
-// before the program's exit handlers delete the timer manager.
+// The timer thread (started here or by a business manager's "0001") is
+// stopped and joined before the program's exit handlers delete the timer
+// manager under it.
 class TimerThreadEnvironment : public ::testing::Environment
 {
 public:
     void TearDown() override
     {
-        if (s_started) {
-            CVantorTimerMgrImp::Instance()->Stop();
-            CVantorTimerMgrImp::Instance()->Join();
-        }
+        CVantorTimerMgrImp::Instance()->Stop();
+        CVantorTimerMgrImp::Instance()->Join();
     }
     static bool s_started;
 };
@@ -85,16 +89,7 @@ public:
                 out.push_back(p);
         return out;
     }
-    bool WaitFor(const std::function<bool()>& pred, int ms)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
-            if (pred())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pred();
-    }
+    bool WaitFor(const std::function<bool()>& pred, int ms) { return BrcNodeHarness::WaitUntil(pred, ms); }
 
 private:
     std::mutex m_lock;
@@ -160,7 +155,133 @@ protected:
     std::unique_ptr<CProtocolCpCli<CProcessInterfaceYC>> m_point;
 };
 
+// A connection whose socket takes what the test says: a byte count, -2
+// (would block) or -1 (failed) per send; what it took is the wire.
+class ScriptedComm : public CProtocolComm
+{
+public:
+    int Init(CConfig*) override { return 0; }
+    void Finish() override {}
+    int Start() override { return 0; }
+    void Stop() override {}
+    int SendPacket(CPacket&) override { return -1; }
+    int NotifyPacket(CPacket& packet) override
+    {
+        CBroadcastPacket* brc = dynamic_cast<CBroadcastPacket*>(&packet);
+        if (brc != nullptr)
+            delivered.push_back(brc->GetValue("ApiName") + ":" + brc->GetValue("con_state"));
+        return 0;
+    }
+    void RequestClose(CProtocolProcess*) override {}
+    int OnSendReady(IO_KEY*) override { return 0; }
+    int SendData(CProtocolProcess*, const char* data, int len) override
+    {
+        int take = len;
+        if (!script.empty()) {
+            take = script.front();
+            script.pop_front();
+        }
+        if (take < 0)
+            return take;
+        take = std::min(take, len);
+        wire.append(data, static_cast<std::size_t>(take));
+        return take;
+    }
+    int RecvData(IO_KEY*) override { return 0; }
+    void Bind(CConnectPointAsyn*) override {}
+
+    std::deque<int> script;
+    std::string wire;
+    std::vector<std::string> delivered;
+};
+
+std::string Frame(const std::string& pairs)
+{
+    char len[16];
+    std::snprintf(len, sizeof len, "%08zu", pairs.size());
+    return len + pairs;
+}
+
+class BroadcastLinkUnitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_cfg.SetProperty("local_session_id", "unit");
+        m_link.SetComm(&m_comm);
+        m_link.Init(&m_cfg);
+    }
+    void Receive(const std::string& pairs)
+    {
+        const std::string f = Frame(pairs);
+        m_link.OnPacket(f.data(), static_cast<int>(f.size()));
+    }
+    int Check()
+    {
+        unsigned interval = 3;
+        return m_link.HandleTimeout(interval);
+    }
+
+    CConfigImpl m_cfg;
+    ScriptedComm m_comm;
+    CProcessInterfaceYC m_link;
+};
+
 } // namespace
+
+TEST_F(BroadcastLinkUnitTest, PartialAndBlockedSendsKeepEveryByteInOrder)
+{
+    const std::string hello = Frame("ApiName=ConnectTest#");
+    m_comm.script = {-2};
+    EXPECT_EQ(m_link.SendHello(), 0); // would block: queued, not a failure
+    EXPECT_TRUE(m_comm.wire.empty());
+    m_comm.script = {5};
+    m_link.OnSend(0); // writable, but only 5 bytes are taken: the rest is kept
+    EXPECT_EQ(m_comm.wire, hello.substr(0, 5));
+    EXPECT_EQ(m_link.SendHello(), 0); // queued behind the rest
+    m_link.OnSend(0); // everything goes, in order
+    EXPECT_EQ(m_comm.wire, hello + hello);
+    EXPECT_EQ(m_link.PendingBytes(), 0u);
+    m_comm.script = {-1};
+    EXPECT_EQ(m_link.SendHello(), -1);
+}
+
+TEST_F(BroadcastLinkUnitTest, HeartbeatCheckFollowsTheLoginAnswer)
+{
+    // Not logged in: a silent period sends nothing and reports nothing.
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(Check(), 0);
+    EXPECT_TRUE(m_comm.wire.empty());
+    // A refused login stays down, also after later packets.
+    Receive("ApiName=RspLogin#RspCode=1001#RspMsg=no#");
+    Receive("ApiName=onSysInit#");
+    EXPECT_EQ(Check(), 0);
+    EXPECT_TRUE(m_comm.delivered.size() == 1 && m_comm.delivered[0] == "onSysInit:");
+    // The accepted login reports up once.
+    Receive("ApiName=RspLogin#RspCode=0000#RspMsg=ok#");
+    EXPECT_EQ(m_comm.delivered.back(), "ConState:1");
+    EXPECT_EQ(Check(), 0); // a packet arrived since the last check
+    EXPECT_EQ(Check(), 0); // a silent period: one heartbeat
+    EXPECT_EQ(m_comm.wire, Frame("ApiName=ConnectTest#"));
+    // A heartbeat that cannot be sent takes the link down and ends the check.
+    m_comm.script = {-1};
+    EXPECT_EQ(Check(), -1);
+    EXPECT_EQ(m_comm.delivered.back(), "ConState:0");
+    EXPECT_EQ(std::count(m_comm.delivered.begin(), m_comm.delivered.end(), "ConState:1"), 1);
+}
+
+TEST_F(BroadcastLinkUnitTest, ServerHeartbeatIsAnsweredAndDiscardedNamesStay)
+{
+    m_cfg.SetProperty("is_discard", "onNoise,onOther");
+    m_link.Init(&m_cfg);
+    Receive("ApiName=ConnectTest#");
+    EXPECT_EQ(m_comm.wire, Frame("ApiName=ConnectTestRsp#"));
+    Receive("ApiName=onNoise#");
+    Receive("ApiName=ConnectTestRsp#");
+    Receive("nothing=here#");
+    Receive("ApiName=onKept#");
+    EXPECT_EQ(m_comm.delivered, std::vector<std::string>{"onKept:"});
+}
 
 TEST(BroadcastLinkUnit, UserKeyHasNoLeadingZerosAndAtMostNineDigits)
 {
@@ -255,4 +376,25 @@ TEST_F(BroadcastLinkTest, GarbledFrameIsRefusedAndTheLinkRecovers)
         10000));
     EXPECT_TRUE(m_mgr.Named("garbage").empty());
     EXPECT_EQ(m_mgr.Named("onSysInit")[0].GetValue("sys_date"), "20261217");
+}
+
+TEST(BroadcastLinkIpv6, LogsInOverIpv6Loopback)
+{
+    StartTimerThreadOnce();
+    CBrcServer server;
+    ASSERT_EQ(server.Start("::1"), 0);
+    CConfigImpl cfg;
+    cfg.SetProperty("ip_port", "::1:" + std::to_string(server.Port()));
+    cfg.SetProperty("user_id", "C6");
+    cfg.SetProperty("local_session_id", "v6");
+    RecordingMgr mgr;
+    CProtocolCpCli<CProcessInterfaceYC> point;
+    point.Bind(&mgr, 4);
+    ASSERT_EQ(point.Init(&cfg), 0);
+    ASSERT_EQ(point.Start(), 0);
+    EXPECT_TRUE(mgr.WaitFor([&] { return mgr.ConStates() == std::vector<std::string>{"1"}; }, 3000));
+    EXPECT_EQ(server.ReceivedPackets().front().fields.at("user_id"), "C6");
+    point.Stop();
+    point.Finish();
+    server.Stop();
 }
