@@ -43,7 +43,11 @@ CCommHandler::CCommHandler() = default;
 
 CCommHandler::~CCommHandler()
 {
-    UnloadDll();
+    // Unloading a library whose threads still run would pull the code from
+    // under them: only after "0003" has closed its sessions. Otherwise the
+    // process end takes it.
+    if (m_released)
+        UnloadDll();
 }
 
 CCommHandler& CCommHandler::Instance()
@@ -72,6 +76,7 @@ void CCommHandler::ResetForTest()
     m_forceSim.clear();
     m_timeout = kDefaultTimeout;
     m_libraryPath.clear();
+    m_released = false;
 }
 
 int CCommHandler::Init(StrRecord2& result, CallContext& params)
@@ -271,7 +276,9 @@ int CCommHandler::Release()
 {
     BroadcastLoginCmd cmd;
     StrRecord2 answer;
-    return SendTypedRequest(answer, cmd, "0003", "释放Api", kNotifyNever, 0);
+    const int result = SendTypedRequest(answer, cmd, "0003", "释放Api", kNotifyNever, 0);
+    m_released = true;
+    return result;
 }
 
 int CCommHandler::BroadcastLogin()

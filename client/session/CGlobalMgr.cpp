@@ -87,27 +87,25 @@ void CGlobalMgr::SetPublicAddressLookups(AddressLookup ipv4, AddressLookup ipv6)
 
 void CGlobalMgr::UpdatePublicIpv4()
 {
-    AddressLookup lookup;
-    {
-        CMutexGuard guard(&m_mutex);
-        lookup = m_lookupIpv4;
-    }
-    // The look-up blocks: it runs without the lock.
-    const std::string address = lookup ? lookup() : std::string();
-    CMutexGuard guard(&m_mutex);
-    m_publicIpv4 = address;
+    UpdatePublicAddress(m_lookupIpv4, m_publicIpv4);
 }
 
 void CGlobalMgr::UpdatePublicIpv6()
 {
+    UpdatePublicAddress(m_lookupIpv6, m_publicIpv6);
+}
+
+void CGlobalMgr::UpdatePublicAddress(const AddressLookup& lookupField, std::string& addressField)
+{
     AddressLookup lookup;
     {
         CMutexGuard guard(&m_mutex);
-        lookup = m_lookupIpv6;
+        lookup = lookupField;
     }
+    // The look-up blocks: it runs without the lock.
     const std::string address = lookup ? lookup() : std::string();
     CMutexGuard guard(&m_mutex);
-    m_publicIpv6 = address;
+    addressField = address;
 }
 
 std::string CGlobalMgr::GetPublicIpv4() const

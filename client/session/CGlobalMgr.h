@@ -48,7 +48,7 @@ public:
     CGlobalMgr& operator=(const CGlobalMgr&) = delete;
 
 private:
-    std::string Get(const std::string& field) const;
+    void UpdatePublicAddress(const AddressLookup& lookupField, std::string& addressField);
 
     mutable CMutex m_mutex;
     std::string m_loginUserId;
