@@ -176,7 +176,7 @@ int CCommHandler::IniApi(StrRecord2& result, CallContext& params)
     std::string answer;
     const int called = CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
     answer = CommSettings::GbkToUtf8(answer);
-    if (called != 0 || code != "00000000") {
+    if (code != "00000000") {
         result.rsp_msg = ReadRspError(answer);
         result.rsp_code = code;
         return -1;
