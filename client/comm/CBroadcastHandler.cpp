@@ -17,7 +17,8 @@
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
 #include "client/session/SessionOrderNoList.h"
-#include "client/settings/Business.h"
+#include "client/refdata/Business.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 

@@ -3,7 +3,8 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CConfigMgrL.h"
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
@@ -11,7 +12,7 @@
 #include "client/comm/PktControlImpl.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
-#include "client/settings/Business.h"
+#include "client/refdata/Business.h"
 
 #include "framework/threads/CMutexGuard.h"
 #include "framework/util/CTimeValue.h"

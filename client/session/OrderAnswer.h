@@ -1,0 +1,16 @@
+#pragma once
+// Internal to the client: the answer of an order request.
+
+#include "client/comm/StrRecord2.h"
+
+#include <string>
+
+class CRspPacket;
+
+struct OrderAnswer : StrRecord2
+{
+    std::string client_serial_no;
+    std::string local_order_no;
+};
+
+void UnpackAnswer(OrderAnswer& answer, const CRspPacket& rsp);
