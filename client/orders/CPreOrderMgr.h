@@ -3,6 +3,10 @@
 // stop-profit and stop-loss orders kept locally or on the server). This form
 // offers what the communication core calls; the pre-order issue fills it in.
 
+struct InstStateUpdate;
+struct QtCommon;
+struct QuoteSnapshot;
+
 class CPreOrderMgr
 {
 public:
@@ -10,4 +14,19 @@ public:
 
     // Sends the stored pre-order as an order. -1 for an unknown id.
     int SendOrder(int preOrderId, int flag);
+
+    // Called by the broadcast receiver thread: fires the automatic pre-orders
+    // that wait for this instrument state.
+    void HandleRevInstStateUpdate(const InstStateUpdate& update);
+    // Called by the quotation store with a copy of every stored quote, outside
+    // the store's locks: checks the conditional and stop pre-orders.
+    void HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot& snapshot);
+    // Publishes bus 160: server stop-profit/stop-loss orders were added.
+    void NotifyServerStopPLRefresh();
+    // Restores the local pre-orders of section "PreOrder" of config_user.ini
+    // kept for the current trade date (post-login initialisation).
+    void LoadPreOrders();
+    // A new trade day: drops every pre-order and its stored copy, publishes bus
+    // 57 with (-1, 4, 1).
+    void ClearAll();
 };

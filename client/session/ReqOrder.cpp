@@ -1,0 +1,44 @@
+#include "client/session/ReqOrder.h"
+
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
+#include "client/comm/CommUtil.h"
+#include "client/session/OrderAnswer.h"
+
+void PackRequest(const ReqOrder& req, CReqPacket& packet)
+{
+    packet.SetString("oper_flag", req.oper_flag);
+    packet.SetString("client_serial_no", req.client_serial_no);
+    packet.SetString("acct_no", req.acct_no);
+    packet.SetString("cust_id", req.cust_id);
+    packet.SetString("bank_no", req.bank_no);
+    packet.SetString("b_market_id", req.b_market_id);
+    packet.SetString("prod_code", req.prod_code);
+    packet.SetString("offset_flag", req.offset_flag);
+    packet.SetString("deli_flag", req.deli_flag);
+    packet.SetString("bs", req.bs);
+    packet.SetDouble("entr_price", req.entr_price);
+    packet.SetInt("entr_amount", req.entr_amount);
+    packet.SetString("cov_type", req.cov_type);
+    packet.SetString("match_type", req.match_type);
+    packet.SetString("src_match_no", req.src_match_no);
+    packet.SetString("order_send_type", req.order_send_type);
+    packet.SetString("auto_send_time_s", req.auto_send_time_s);
+    packet.SetString("auto_send_time_e", req.auto_send_time_e);
+    packet.SetString("auto_send_stat_s", req.auto_send_stat_s);
+    packet.SetString("auto_send_stat_t", req.auto_send_stat_t);
+    packet.SetString("auto_send_way", req.auto_send_way);
+    packet.SetString("auto_send_comp", req.auto_send_comp);
+    packet.SetString("auto_send_price", req.auto_send_price);
+    packet.SetString("bourse_id", req.bourse_id);
+    packet.SetDouble("entr_weight", req.entr_weight);
+    packet.SetString("product_id", req.product_id);
+    packet.SetString("order_type", req.order_type);
+}
+
+void UnpackAnswer(OrderAnswer& answer, const CRspPacket& rsp)
+{
+    UnpackRspMsgOnly(answer, rsp);
+    answer.client_serial_no = rsp.Value("client_serial_no");
+    answer.local_order_no = rsp.Value("local_order_no");
+}
