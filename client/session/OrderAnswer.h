@@ -1,5 +1,6 @@
 #pragma once
-// Internal to the client: the answer of an order request.
+// Internal to the client: the answer of an order request: the answer head and
+// the numbers the trade server gave the order.
 
 #include "client/comm/StrRecord2.h"
 
