@@ -1,9 +1,6 @@
 #include "client/session/ReqOrder.h"
 
 #include "client/comm/CReqPacket.h"
-#include "client/comm/CRspPacket.h"
-#include "client/comm/CommUtil.h"
-#include "client/session/OrderAnswer.h"
 
 void PackRequest(const ReqOrder& req, CReqPacket& packet)
 {
@@ -34,11 +31,4 @@ void PackRequest(const ReqOrder& req, CReqPacket& packet)
     packet.SetDouble("entr_weight", req.entr_weight);
     packet.SetString("product_id", req.product_id);
     packet.SetString("order_type", req.order_type);
-}
-
-void UnpackAnswer(OrderAnswer& answer, const CRspPacket& rsp)
-{
-    UnpackRspMsgOnly(answer, rsp);
-    answer.client_serial_no = rsp.Value("client_serial_no");
-    answer.local_order_no = rsp.Value("local_order_no");
 }
