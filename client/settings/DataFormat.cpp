@@ -20,15 +20,17 @@ constexpr int kPercentDecimals = 2;
 // loaded after login by the reference-data area, which is not part of the
 // client yet: until it is, every code and variety reads as unknown, which is
 // also what a formatter shows before login.
-// TODO: ask CCodeTableMgr::GetCodeDesc and CVarietyMgr::GetVarietyName once they exist.
+// TODO: ask CCodeTableMgr::GetCodeDesc once it installs a source.
 bool FindCodeDesc(const std::string& /*codeType*/, const std::string& /*code*/, std::string& /*desc*/)
 {
     return false;
 }
 
-bool FindVarietyName(const std::string& /*varietyId*/, std::string& /*name*/)
+VarietyNameSource g_varietySource = nullptr;
+
+bool FindVarietyName(const std::string& varietyId, std::string& name)
 {
-    return false;
+    return g_varietySource && g_varietySource(varietyId, name);
 }
 
 // Leading number of the text, exponent form allowed, whatever the user's
@@ -103,6 +105,11 @@ std::string FormatVariety::Format(const std::string& value) const
 std::string FormatRfqInst::Format(const std::string& value) const
 {
     return InstMgrRfq::Instance().GetInstName(value);
+}
+
+void SetVarietyNameSource(VarietyNameSource source)
+{
+    g_varietySource = source;
 }
 
 DataFormat* CreateFormat(const std::string& spec)
