@@ -76,3 +76,13 @@ TEST_F(Menus, BrokenFileIsLoggedAndKeepsThePreviousTree)
     EXPECT_EQ(menus.GetRoot(), nullptr);
     EXPECT_EQ(menus.FindItem("a"), nullptr);
 }
+
+TEST(ShippedMenus, EveryEditionReadsWithItsProgramKeys)
+{
+    for (const char* edition : {"G", "F", "Z"}) {
+        MenuMgr menus;
+        ASSERT_TRUE(menus.LoadFile(std::string(KORVANE_BIN_DIR) + "/Setting/Menu" + edition + ".xml")) << edition;
+        for (const char* key : {"Logout", "Exit", "UserSetting", "QryDayBalSheet"})
+            EXPECT_NE(menus.FindItem(key), nullptr) << edition << " " << key;
+    }
+}
