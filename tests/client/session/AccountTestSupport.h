@@ -7,6 +7,8 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
+#include "client/comm/CommSettings.h"
+#include "client/comm/IniMap.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/QtCommon.h"
 #include "client/session/UserInfoReq.h"
@@ -38,6 +40,18 @@ inline CAlmRecordSet Rs(const std::string& text)
     CAlmRecordSet set;
     set.Parse(text);
     return set;
+}
+
+// The bank-server stand-in's answers file: section -> {"body", "rsp_code"},
+// converted to UTF-8.
+inline IniMap StandInAnswers()
+{
+    IniMap file;
+    file.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", std::string());
+    for (auto& section : file)
+        for (auto& value : section.second)
+            value.second = CommSettings::GbkToUtf8(value.second);
+    return file;
 }
 
 struct InstSpec

@@ -6,7 +6,10 @@
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/CVarietyMgr.h"
+#include "client/comm/CRspPacket.h"
+#include "client/session/CCustomInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/OrderRequest.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
@@ -158,4 +161,51 @@ TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
     Login("2");
     EXPECT_FALSE(MenuMgr::GetMenuTable().loadMenu());
     EXPECT_TRUE(WaitFor("1020"));
+}
+
+TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
+{
+    const IniMap standIn = StandInAnswers();
+    for (const auto& [code, values] : standIn) {
+        if (code.size() != 4)
+            continue;
+        auto rspCode = values.find("rsp_code");
+        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second,
+                              "#" + values.at("body")};
+    }
+    CRspPacket login;
+    CallContext ctx;
+    login.SetAnswer("#" + standIn.at("8001").at("body"), "00000000", ctx);
+    UnpackAnswer(answer, login);
+    CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
+    CTradeHandler::Instance().InitAfterLogin(answer, request);
+    ASSERT_TRUE(WaitFor("1020"));
+    // The first refresh has been answered once its storage is in place.
+    for (int i = 0; i < 200 && CCustomInfoMgr::Instance().GetStorage("01").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
+    EXPECT_NEAR(cust.GetFund("01").can_use_bal, 4833865.50, 1e-6);
+    const auto positions = cust.GetDeferPositions("01");
+    ASSERT_EQ(positions.size(), 3u);
+    InsInfo gold("Au(T+D)");
+    EXPECT_EQ(positions.at(gold).longSide.amount, 3);
+    EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
+    // Storage by variety name, as the variety table of the login answer names it.
+    EXPECT_EQ(cust.GetStorage("01").count(InsInfo("黄金99.99")), 1u);
+    // An opening buy is paid from the usable balance at the loaded fee rates.
+    OrderRequest order;
+    order.ins = gold;
+    order.tradeType.direction = 1;
+    order.tradeType.kind = 3;
+    order.price = 451.80;
+    EXPECT_GT(cust.GetMaxAmount(order), 0);
+    // Every code the client may ask after login has an answer.
+    for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020", "3099", "3064", "8031",
+                             "2119"})
+        EXPECT_EQ(standIn.count(code), 1u) << code;
+    // Leave the process-wide picture empty for other tests.
+    CustAnswer clear;
+    clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "").Switch("qry_fund");
+    cust.OnCustInfoAnswer(clear.answer, clear.request);
 }
