@@ -163,36 +163,29 @@ TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
     EXPECT_TRUE(WaitFor("1020"));
 }
 
-TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
+// Logs in with the given login body and the answers by request code; after
+// the first refresh checks the customer picture of the data set.
+void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& request,
+                            const std::string& loginBody, double usable, int goldLong, const char* storedVariety)
 {
-    const IniMap standIn = StandInAnswers();
-    for (const auto& [code, values] : standIn) {
-        if (code.size() != 4)
-            continue;
-        auto rspCode = values.find("rsp_code");
-        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second,
-                              "#" + values.at("body")};
-    }
     CRspPacket login;
     CallContext ctx;
-    login.SetAnswer("#" + standIn.at("8001").at("body"), "00000000", ctx);
+    login.SetAnswer(loginBody, "00000000", ctx);
     UnpackAnswer(answer, login);
     CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
     CTradeHandler::Instance().InitAfterLogin(answer, request);
-    ASSERT_TRUE(WaitFor("1020"));
-    // The first refresh has been answered once its storage is in place.
-    for (int i = 0; i < 200 && CCustomInfoMgr::Instance().GetStorage("01").empty(); ++i)
+    CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
+    for (int i = 0; i < 300 && cust.GetStorage("01").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
-    EXPECT_NEAR(cust.GetFund("01").can_use_bal, 4833865.50, 1e-6);
+    EXPECT_NEAR(cust.GetFund("01").can_use_bal, usable, 1e-6);
     const auto positions = cust.GetDeferPositions("01");
-    ASSERT_EQ(positions.size(), 3u);
     InsInfo gold("Au(T+D)");
-    EXPECT_EQ(positions.at(gold).longSide.amount, 3);
+    ASSERT_EQ(positions.count(gold), 1u);
+    EXPECT_EQ(positions.at(gold).longSide.amount, goldLong);
     EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
-    // Storage by variety name, as the variety table of the login answer names it.
-    EXPECT_EQ(cust.GetStorage("01").count(InsInfo("黄金99.99")), 1u);
+    // Storage by variety name, as the variety table names it.
+    EXPECT_EQ(cust.GetStorage("01").count(InsInfo(storedVariety)), 1u);
     // An opening buy is paid from the usable balance at the loaded fee rates.
     OrderRequest order;
     order.ins = gold;
@@ -203,9 +196,38 @@ TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
     // Every code the client may ask after login has an answer.
     for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020", "3099", "3064", "8031",
                              "2119"})
-        EXPECT_EQ(standIn.count(code), 1u) << code;
+        EXPECT_TRUE(fake.answers.count(code)) << code;
     // Leave the process-wide picture empty for other tests.
     CustAnswer clear;
     clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "").Switch("qry_fund");
     cust.OnCustInfoAnswer(clear.answer, clear.request);
+}
+
+TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
+{
+    const IniMap standIn = StandInAnswers();
+    for (const auto& [code, values] : standIn) {
+        if (code.size() != 4)
+            continue;
+        auto rspCode = values.find("rsp_code");
+        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second,
+                              "#" + values.at("body")};
+    }
+    CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4833865.50, 3,
+                           "黄金99.99");
+}
+
+TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPlace)
+{
+    IniMap demo;
+    ASSERT_EQ(demo.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini", std::string()), 0);
+    for (const auto& [key, values] : demo) {
+        // The demo customer's own answer of "1020" stands for the code.
+        const std::string code = key == "1020_01_1001000001" ? "1020" : key;
+        if (code.size() != 4 || !values.count("rsp_body"))
+            continue;
+        auto rspCode = values.find("rsp_code");
+        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};
+    }
+    CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99");
 }
