@@ -52,13 +52,26 @@ std::vector<FareCalcItem> CFareMgrBase::ParseList(const CAlmList& list)
     return items;
 }
 
+CFareMgrBase::FareIndex CFareMgrBase::IndexList(const std::vector<FareCalcItem>& list)
+{
+    FareIndex index;
+    // emplace keeps the first row of a repeated product and fare type.
+    for (size_t i = 0; i < list.size(); ++i)
+        index.emplace(std::make_pair(list[i].inst.prodCode, list[i].fareType), i);
+    return index;
+}
+
 void CFareMgrBase::SetLists(const CAlmList& bourseList, const CAlmList& memberList)
 {
     std::vector<FareCalcItem> bourse = ParseList(bourseList);
     std::vector<FareCalcItem> member = ParseList(memberList);
+    FareIndex bourseIndex = IndexList(bourse);
+    FareIndex memberIndex = IndexList(member);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bourse.swap(bourse);
     m_member.swap(member);
+    m_bourseIndex.swap(bourseIndex);
+    m_memberIndex.swap(memberIndex);
     m_loaded = true;
 }
 
@@ -74,6 +87,8 @@ bool CFareMgrBase::LoadFares(const std::string& /*bourseId*/)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bourse.clear();
         m_member.clear();
+        m_bourseIndex.clear();
+        m_memberIndex.clear();
     }
     FeeRateReq request;
     FeeRateAnswer answer;
@@ -87,19 +102,18 @@ bool CFareMgrBase::LoadFares(const std::string& /*bourseId*/)
     return true;
 }
 
-FareCalcItem CFareMgrBase::FindIn(const std::vector<FareCalcItem>& list, const std::string& prodCode,
-                                  const std::string& fareType) const
+FareCalcItem CFareMgrBase::FindIn(const std::vector<FareCalcItem>& list, const FareIndex& index,
+                                  const std::string& prodCode, const std::string& fareType)
 {
-    for (const FareCalcItem& item : list)
-        if (item.inst.prodCode == prodCode && item.fareType == fareType)
-            return item;
-    return FareCalcItem();
+    auto it = index.find(std::make_pair(prodCode, fareType));
+    return it == index.end() ? FareCalcItem() : list[it->second];
 }
 
 FareCalcItem CFareMgrBase::FindFare(const OrderRequest& order, const std::string& fareType, bool bourseList) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return FindIn(bourseList ? m_bourse : m_member, order.ins.prodCode, fareType);
+    return bourseList ? FindIn(m_bourse, m_bourseIndex, order.ins.prodCode, fareType)
+                      : FindIn(m_member, m_memberIndex, order.ins.prodCode, fareType);
 }
 
 double CFareMgrBase::CalcFee(double money, double unit, int lots, const FareCalcItem& item)
@@ -131,8 +145,8 @@ void CFareMgrBase::CalcFeePair(FeePair& pair, double unit, double money, int lot
 void CFareMgrBase::PutPair(FeePair& pair, const OrderRequest& order, const std::string& fareType, double unit,
                            double money) const
 {
-    CalcFeePair(pair, unit, money, order.amount, FindIn(m_bourse, order.ins.prodCode, fareType),
-                FindIn(m_member, order.ins.prodCode, fareType));
+    CalcFeePair(pair, unit, money, order.amount, FindIn(m_bourse, m_bourseIndex, order.ins.prodCode, fareType),
+                FindIn(m_member, m_memberIndex, order.ins.prodCode, fareType));
 }
 
 bool CFareMgrBase::ComputeFees(MaxHandCost& cost, const OrderRequest& order) const

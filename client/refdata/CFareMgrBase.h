@@ -8,6 +8,7 @@
 
 #include "client/refdata/FareCalcItem.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -56,15 +57,21 @@ protected:
     CFareMgrBase() = default;
 
 private:
+    // (product code, fare type) -> position of the first such rate.
+    using FareIndex = std::map<std::pair<std::string, std::string>, size_t>;
+
     static std::vector<FareCalcItem> ParseList(const CAlmList& list);
-    FareCalcItem FindIn(const std::vector<FareCalcItem>& list, const std::string& prodCode,
-                        const std::string& fareType) const;
+    static FareIndex IndexList(const std::vector<FareCalcItem>& list);
+    static FareCalcItem FindIn(const std::vector<FareCalcItem>& list, const FareIndex& index,
+                               const std::string& prodCode, const std::string& fareType);
     void PutPair(FeePair& pair, const OrderRequest& order, const std::string& fareType, double unit,
                  double money) const;
 
     mutable std::mutex m_mutex;
     std::vector<FareCalcItem> m_bourse;
     std::vector<FareCalcItem> m_member;
+    FareIndex m_bourseIndex;
+    FareIndex m_memberIndex;
     bool m_loaded = false;
     std::string m_cachePath;
 };
