@@ -497,16 +497,13 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     const std::vector<std::string>& ids = Instruments();
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
-        // Pace by the schedule, not by sleeping per packet: bursts catch up.
+        // Paced by the schedule (a late packet is sent at once, so the rate
+        // holds); the server sleeps rather than spins, so that it does not
+        // take the processor from the client it is measured against.
         if (rate > 0) {
             const auto due = start + std::chrono::nanoseconds(seq * 1000000000ULL / static_cast<unsigned>(rate));
-            auto now = clock::now();
-            if (now < due) {
-                if (due - now > std::chrono::microseconds(200))
-                    std::this_thread::sleep_for(due - now - std::chrono::microseconds(100));
-                while (clock::now() < due) {
-                }
-            }
+            if (clock::now() < due)
+                std::this_thread::sleep_until(due);
         }
         const bool packed = packedOnly || (mixed && (seq % 2) == 1);
         Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
