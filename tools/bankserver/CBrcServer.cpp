@@ -475,12 +475,12 @@ int CBrcServer::PushOrderReturns(const Fields& order)
     return n;
 }
 
-void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly)
+void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
 {
     StopStream();
     m_streamStop = false;
     m_streamSent = 0;
-    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly);
+    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery);
 }
 
 void CBrcServer::StopStream()
@@ -490,7 +490,7 @@ void CBrcServer::StopStream()
         m_stream.join();
 }
 
-void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly)
+void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
 {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -507,6 +507,11 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
         }
         const bool packed = packedOnly || (mixed && (seq % 2) == 1);
         Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
+            // Trading states run through a small cycle per instrument.
+            static const char* const kStates[] = {"0", "1", "2", "3"};
+            Broadcast(MakeInstState(ids[seq % ids.size()], kStates[(seq / stateEvery) % 4], seq));
+        }
         ++seq;
         m_streamSent = seq;
     }

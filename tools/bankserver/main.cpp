@@ -54,7 +54,7 @@ int main(int argc, char** argv)
             return 1;
         }
         if (atoi(brcRate.c_str()) > 0)
-            brc.StartStream(atoi(brcRate.c_str()), 0);
+            brc.StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
         orderReturns.Start();
         printf("bankserver broadcasts on %d, %s quotations a second\n", brc.Port(), brcRate.empty() ? "0" : brcRate.c_str());
     }

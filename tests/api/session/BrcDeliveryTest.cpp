@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,4 +251,21 @@ TEST_F(BrcDeliveryTest, ReplacedSessionIsWithdrawnWithItsLink)
     ASSERT_EQ(h.Login(), 0);
     EXPECT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 2 && h.Server().ConnectionCount() == 1; }, 5000))
         << h.Server().ConnectionCount();
+}
+
+TEST_F(BrcDeliveryTest, StreamCarriesQuotationsOfEveryInstrumentAndStateChanges)
+{
+    auto node = StartNode();
+    node->Server().StartStream(1000, 40, true, false, 10);
+    ASSERT_TRUE(WaitUntil([] { return Named("onRecvRtnDeferInstStateUpdate").size() +
+                                          Named("onRecvRtnSpotInstStateUpdate").size() == 4; },
+                          3000));
+    std::set<std::string> insts;
+    for (const char* name : {"onRecvSpotQuotation", "onRecvDeferQuotation"})
+        for (const CBroadcastPacket& p : Named(name)) {
+            insts.insert(p.GetValue("instID"));
+            EXPECT_FALSE(p.GetValue("last").empty());
+            EXPECT_EQ(p.GetValue("sZipBuff"), "");
+        }
+    EXPECT_EQ(insts, (std::set<std::string>{"Au99.99", "Au(T+D)", "mAu(T+D)", "Ag(T+D)"}));
 }
