@@ -118,6 +118,17 @@ CCommHandler::Row CCommHandler::GetCurServerInfo(bool withPosition)
     return row;
 }
 
+template <class T>
+void CCommHandler::Reopen(std::unique_ptr<CTcpShortCpCli<T>>& point, CConfig* config)
+{
+    // The old connect point goes completely (socket, envelope) before the
+    // new one is made.
+    point.reset();
+    point = std::make_unique<CTcpShortCpCli<T>>();
+    point->Init(config);
+    point->SetProxy(m_proxy);
+}
+
 CConfig* CCommHandler::PrepareLinkConfig(const char* subTree, const std::string& ip, const std::string& port)
 {
     CConfig* cfg = m_config->GetSubCfg(subTree);
@@ -136,9 +147,7 @@ int CCommHandler::OpenInterfaceB1C(const std::string& host, int port)
     m_b1cConfig->SetProperty("ip", host);
     m_b1cConfig->SetProperty("port", std::to_string(port));
     m_b1cConfig->SetProperty("user_id", m_userId);
-    m_b1c = std::make_unique<CTcpShortCpCli<CProcessInterfaceB1C>>();
-    m_b1c->Init(m_b1cConfig.get());
-    m_b1c->SetProxy(m_proxy);
+    Reopen(m_b1c, m_b1cConfig.get());
     return 1;
 }
 
@@ -152,10 +161,7 @@ int CCommHandler::OpenInterfaceB2C()
         return NET_LOG("CCommHandler::OpenInterfaceB2C", E_ERROR, -1, "交易端口信息错误[%s:%s]", ip.c_str(),
                        port.c_str());
     CConfig* cfg = PrepareLinkConfig("IFB2C", ip, port);
-    m_b2c.reset();
-    m_b2c = std::make_unique<CTcpShortCpCli<CProcessInterfaceB2C>>();
-    m_b2c->Init(cfg);
-    m_b2c->SetProxy(m_proxy);
+    Reopen(m_b2c, cfg);
     return 0;
 }
 
@@ -165,10 +171,7 @@ int CCommHandler::OpenInterfaceB3C()
         return -1;
     Row row = GetCurServerInfo(false);
     CConfig* cfg = PrepareLinkConfig("IFB3C", Field(row, "query_ip"), Field(row, "query_port"));
-    m_b3c.reset();
-    m_b3c = std::make_unique<CTcpShortCpCli<CProcessInterfaceB3C>>();
-    m_b3c->Init(cfg);
-    m_b3c->SetProxy(m_proxy);
+    Reopen(m_b3c, cfg);
     return 0;
 }
 
@@ -188,10 +191,7 @@ int CCommHandler::OpenInterfaceB4C()
         row = m_servers.GetRow(static_cast<size_t>(m_riskPos));
     }
     CConfig* cfg = PrepareLinkConfig("IFB4C", Field(row, "risk_trans_ip"), Field(row, "risk_trans_port"));
-    m_b4c.reset();
-    m_b4c = std::make_unique<CTcpShortCpCli<CProcessInterfaceB4C>>();
-    m_b4c->Init(cfg);
-    m_b4c->SetProxy(m_proxy);
+    Reopen(m_b4c, cfg);
     return 0;
 }
 

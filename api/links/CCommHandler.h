@@ -18,7 +18,7 @@
 
 #include "api/links/CConnectPointSync.h"
 #include "api/links/CProtocolCpMgr.h"
-#include "api/settings/ProxyInfo.h"
+#include "api/links/ProxyInfo.h"
 #include "framework/packet/CAlmTable.h"
 #include "framework/threads/CMutex.h"
 
@@ -104,6 +104,7 @@ private:
     // Writes the link's keys into its sub-tree; null without configuration.
     CConfig* PrepareLinkConfig(const char* subTree, const std::string& ip, const std::string& port);
     void ReleaseShortLinks();
+    template <class T> void Reopen(std::unique_ptr<CTcpShortCpCli<T>>& point, CConfig* config);
     void StopBroadcast(const char* function, bool finishing);
     static int PortOf(const Row& row, const char* key);
     static std::string Field(const Row& row, const char* key);

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to VantorApi: a short link's connect point: one exchange per call.
 
-#include "api/settings/ProxyInfo.h"
+#include "api/links/ProxyInfo.h"
 
 #include <string>
 

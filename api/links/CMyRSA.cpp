@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -19,13 +20,13 @@ using CtxPtr = std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)>;
 
 // Certificates made with older tools protect the key with RC2 or 3DES PBE,
 // which OpenSSL 3 keeps in its legacy provider.
+// Loaded once and kept for the life of the process.
+OSSL_PROVIDER* g_legacyProvider = nullptr;
+
 void LoadLegacyProvider()
 {
-    static bool loaded = [] {
-        OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
-        return true;
-    }();
-    (void)loaded;
+    static std::once_flag once;
+    std::call_once(once, [] { g_legacyProvider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1); });
 }
 
 } // namespace

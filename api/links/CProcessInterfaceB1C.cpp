@@ -9,6 +9,7 @@
 #include "framework/packet/CTradePacket.h"
 #include "framework/packet/TradeTextUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,10 +49,7 @@ int CProcessInterfaceB1C::PreSendHandle(CPacket& request)
     const char* text = request.Encode(len);
     if (!text)
         return -1;
-    if (CGlobal::Instance().WritePkt()) {
-        std::string t(text, static_cast<size_t>(len));
-        NET_LOG_PKT("CProcessInterfaceB1C::PreSendHandle", E_PROINFO, 0, GetRawTransCode(t), "%s", t.c_str());
-    }
+    LogRequest("CProcessInterfaceB1C::PreSendHandle", text, len);
     std::string frame;
     if (BuildFrame(text, static_cast<size_t>(len), frame) != 0 || !m_conn)
         return -1;
@@ -72,9 +70,7 @@ int CProcessInterfaceB1C::SufRecvHandle(const char* data, int len, CTradePacket&
     snprintf(head, sizeof head, "%08zu", plain.size());
     std::string text = head + plain;
     answer.SetText(text);
-    if (CGlobal::Instance().WritePkt()) {
-        std::string t = text.substr(0, kAnswerLogLimit);
-        NET_LOG_PKT("CProcessInterfaceB1C::SufRecvHandle", E_PROINFO, 0, GetRawTransCode(t), "%s", t.c_str());
-    }
+    LogRequest("CProcessInterfaceB1C::SufRecvHandle", text.data(),
+               static_cast<int>(std::min(text.size(), kAnswerLogLimit)));
     return 1;
 }

@@ -2,19 +2,9 @@
 
 #include "api/net/NetLog.h"
 #include "api/settings/CGlobal.h"
-#include "framework/config/CConfig.h"
 #include "framework/packet/CPacket.h"
 #include "framework/packet/CTradePacket.h"
 #include "framework/packet/TradeTextUtil.h"
-
-int CProcessInterfaceB2C::Init(CConfig* config)
-{
-    int r = CTcpShortDesProcess::Init(config);
-    m_frameId.clear();
-    if (config)
-        config->GetProperty("SessionID", m_frameId);
-    return r;
-}
 
 size_t CProcessInterfaceB2C::InflateLimit(size_t len)
 {
@@ -27,10 +17,7 @@ int CProcessInterfaceB2C::PreSendHandle(CPacket& request)
     const char* text = request.Encode(len);
     if (!text)
         return -1;
-    if (CGlobal::Instance().WritePkt()) {
-        std::string t(text, static_cast<size_t>(len));
-        NET_LOG_PKT("CProcessInterfaceB2C::PreSendHandle", E_PROINFO, 0, GetRawTransCode(t), "%s", t.c_str());
-    }
+    LogRequest("CProcessInterfaceB2C::PreSendHandle", text, len);
     if (!CGlobal::Instance().UseAuth())
         return SendPlain(text, static_cast<size_t>(len));
     return SendEnciphered(text, static_cast<size_t>(len));
@@ -38,15 +25,5 @@ int CProcessInterfaceB2C::PreSendHandle(CPacket& request)
 
 int CProcessInterfaceB2C::SufRecvHandle(const char* data, int len, CTradePacket& answer)
 {
-    std::string text;
-    int r = DecodeAnswer(data, len, InflateLimit(static_cast<size_t>(len)), text);
-    if (r < 0)
-        return -1;
-    if (r == 0) {
-        WriteLongLog("CProcessInterfaceB2C::WriteLongLog", data, static_cast<size_t>(len));
-        return 0;
-    }
-    WriteLongLog("CProcessInterfaceB2C::WriteLongLog", text.data(), text.size());
-    answer.SetText(text);
-    return 1;
+    return DecodeAndLog(data, len, InflateLimit(static_cast<size_t>(len)), answer, "CProcessInterfaceB2C::WriteLongLog");
 }

@@ -10,7 +10,6 @@ public:
     static constexpr size_t kSmallFrame = 100000;
     static constexpr size_t kSmallInflate = 512000;
 
-    int Init(CConfig* config) override;
     int PreSendHandle(CPacket& request) override;
     int SufRecvHandle(const char* data, int len, CTradePacket& answer) override;
     // Inflate limit for an answer frame of len bytes.

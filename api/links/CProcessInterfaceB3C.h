@@ -7,7 +7,6 @@
 class CProcessInterfaceB3C : public CTcpShortDesProcess
 {
 public:
-    int Init(CConfig* config) override;
     int PreSendHandle(CPacket& request) override { return 0; }
     int SufRecvHandle(const char* data, int len, CTradePacket& answer) override;
 };

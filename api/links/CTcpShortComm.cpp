@@ -229,29 +229,13 @@ int CTcpShortComm::ConnectProxy()
     CSockApi::Close(m_socket);
     const std::string& ip = m_proxy.proxy_ip;
     const int port = m_proxy.proxy_port;
-    sockaddr_storage addr{};
+    sockaddr_storage addr;
     socklen_t len;
-    if (CSockApi::FamilyOf(ip) == AF_INET) {
-        auto* a = reinterpret_cast<sockaddr_in*>(&addr);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(static_cast<uint16_t>(port));
-        if (inet_pton(AF_INET, ip.c_str(), &a->sin_addr) != 1)
-            return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "[%s:%d]IP地址转换失败", ip.c_str(), port);
-        len = sizeof *a;
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_socket < 0)
-            return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "%s", "Error at Connect socket()\n");
-    } else {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&addr);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(static_cast<uint16_t>(port));
-        if (inet_pton(AF_INET6, ip.c_str(), &a->sin6_addr) != 1)
-            return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "[%s:%d]IP地址转换失败", ip.c_str(), port);
-        len = sizeof *a;
-        m_socket = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_socket < 0)
-            return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "%s", "Error at Connect socket()\n");
-    }
+    if (!CSockApi::MakeAddress(ip, port, addr, len))
+        return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "[%s:%d]IP地址转换失败", ip.c_str(), port);
+    m_socket = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+        return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "%s", "Error at Connect socket()\n");
     if (::connect(m_socket, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
         RecordError(CSockApi::LastError());
         CSockApi::Close(m_socket);
@@ -399,14 +383,14 @@ int CTcpShortComm::Connect(int timeoutSeconds)
 int CTcpShortComm::ConnectServer(int timeoutSeconds)
 {
     m_requestBytes = 0;
-    if (m_proxy.proxy_type != CTcpShortComm::kProxyNone) {
+    if (m_proxy.proxy_type != PROXY_INFO::kNone) {
         if (ConnectProxy() != 0)
             return -1;
         int r = 0;
         switch (m_proxy.proxy_type) {
-        case CTcpShortComm::kProxyHttp: r = HttpHandshake(); break;
-        case CTcpShortComm::kProxySocks4: r = Socks4Handshake(); break;
-        case CTcpShortComm::kProxySocks5: r = Socks5Handshake(); break;
+        case PROXY_INFO::kHttpConnect: r = HttpHandshake(); break;
+        case PROXY_INFO::kSocks4: r = Socks4Handshake(); break;
+        case PROXY_INFO::kSocks5: r = Socks5Handshake(); break;
         default: r = 0; break;
         }
         if (r != 0)

@@ -3,7 +3,7 @@
 // exchange, directly or through a proxy (HTTP CONNECT, SOCKS4, SOCKS5).
 
 #include "api/links/CIPBase.h"
-#include "api/settings/ProxyInfo.h"
+#include "api/links/ProxyInfo.h"
 #include "framework/threads/CMutex.h"
 
 #include <string>
@@ -14,8 +14,6 @@ class CTcpShortComm : public CIPBase
 {
 public:
     enum State { kProxyConnected = 1, kClosed = 2 };
-    // The proxy types of PROXY_INFO.
-    enum ProxyType { kProxyNone = 0, kProxyHttp = 1, kProxySocks4 = 2, kProxySocks5 = 3 };
     static constexpr int kHandshakeWaitSeconds = 3;
     static constexpr size_t kMaxProxyReply = 8192;
     static constexpr size_t kMaxSocksField = 255;

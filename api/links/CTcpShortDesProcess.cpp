@@ -5,6 +5,8 @@
 #include "api/links/CTripleDes.h"
 #include "api/net/NetLog.h"
 #include "api/settings/CGlobal.h"
+#include "framework/config/CConfig.h"
+#include "framework/packet/CTradePacket.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,9 @@ int CTcpShortDesProcess::Init(CConfig* config)
     const CGlobal& g = CGlobal::Instance();
     m_key = g.Des3Key();
     m_iv = g.Des3Iv();
+    m_frameId.clear();
+    if (config)
+        config->GetProperty("SessionID", m_frameId);
     if (m_key.size() != CTripleDes::kKeyLength || m_iv.size() != CTripleDes::kIvLength)
         return NET_LOG("CTcpShortDesProcess::Init", E_ERROR, -1, "3DES key or vector not configured");
     return 0;
@@ -82,4 +87,20 @@ void CTcpShortDesProcess::WriteLongLog(const char* function, const char* data, s
         return;
     std::string text(data, strnlen(data, std::min(len, kLongLogLimit)));
     NET_LOG(function, E_PROINFO, 0, "%s", text.c_str());
+}
+
+int CTcpShortDesProcess::DecodeAndLog(const char* data, int len, size_t inflateLimit, CTradePacket& answer,
+                                      const char* logFunction)
+{
+    std::string text;
+    int r = DecodeAnswer(data, len, inflateLimit, text);
+    if (r < 0)
+        return -1;
+    if (r == 0) {
+        WriteLongLog(logFunction, data, static_cast<size_t>(len));
+        return 0;
+    }
+    WriteLongLog(logFunction, text.data(), text.size());
+    answer.SetText(text);
+    return 1;
 }

@@ -18,7 +18,8 @@ public:
     static constexpr unsigned char kRequestMode = 0x02;
     static constexpr size_t kFrameHead = 9;
 
-    // Refuses (-1) when the link's secrets are not configured.
+    // Takes the secrets and the frame id (the node's "SessionID"; the risk
+    // link replaces it). Refuses (-1) when the secrets are not configured.
     int Init(CConfig* config) override;
 
     // The enciphered request frame (for tests and the stand-in's checks).
@@ -36,6 +37,9 @@ protected:
     int DecodeAnswer(const char* data, int len, size_t inflateLimit, std::string& text);
     // Packet log of an answer: at most 8000 bytes, up to the first zero byte.
     void WriteLongLog(const char* function, const char* data, size_t len);
+    // The answer side of the trading and query links: decodes the frame into
+    // the answer packet and logs it. As SufRecvHandle.
+    int DecodeAndLog(const char* data, int len, size_t inflateLimit, CTradePacket& answer, const char* logFunction);
 
     std::string m_key;
     std::string m_iv;

@@ -2,8 +2,10 @@
 
 #include "api/links/CTcpShortComm.h"
 #include "api/net/NetLog.h"
+#include "api/settings/CGlobal.h"
 #include "framework/packet/CPacket.h"
 #include "framework/packet/CTradePacket.h"
+#include "framework/packet/TradeTextUtil.h"
 
 #include <chrono>
 
@@ -78,4 +80,12 @@ int CTcpShortProcess::SendPacket(CPacket& request, CTradePacket& answer, int tim
     if (suf == 0)
         answer.Decode(block.data(), static_cast<int>(block.size()));
     return 0;
+}
+
+void CTcpShortProcess::LogRequest(const char* function, const char* text, int len)
+{
+    if (!CGlobal::Instance().WritePkt())
+        return;
+    std::string t(text, static_cast<size_t>(len));
+    NET_LOG_PKT(function, E_PROINFO, 0, GetRawTransCode(t), "%s", t.c_str());
 }

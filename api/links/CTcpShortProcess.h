@@ -31,6 +31,10 @@ public:
     void SetConnection(CTcpShortComm* conn) { m_conn = conn; }
 
 protected:
+    // Packet log of a request (or authentication answer) text, masked for its
+    // transaction code, when "write_pkt" is on.
+    static void LogRequest(const char* function, const char* text, int len);
+
     CConfig* m_config = nullptr;
     CTcpShortComm* m_conn = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "tools/bankserver/CBankServer.h"
 
 #include "framework/config/CConfig.h"
+#include "framework/packet/CReqPacket.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -47,6 +48,7 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.tradePort = ReadInt(config, "trade_port", o.tradePort);
     o.queryPort = ReadInt(config, "query_port", o.queryPort);
     o.riskPort = ReadInt(config, "risk_port", o.riskPort);
+    o.brcPort = ReadInt(config, "brc_port", o.brcPort);
     o.httpProxyPort = ReadInt(config, "http_proxy_port", o.httpProxyPort);
     o.socks4ProxyPort = ReadInt(config, "socks4_proxy_port", o.socks4ProxyPort);
     o.socks5ProxyPort = ReadInt(config, "socks5_proxy_port", o.socks5ProxyPort);
@@ -56,6 +58,22 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.des3Iv = ReadText(config, "des3_iv", o.des3Iv);
     o.riskFrameId = ReadText(config, "risk_frame_id", o.riskFrameId);
     o.sessionIdLength = static_cast<size_t>(ReadInt(config, "session_id_length", static_cast<int>(o.sessionIdLength)));
+}
+
+std::string CBankServer::MakeRequest(const std::string& code, const std::string& body)
+{
+    CReqPacket req(0);
+    TRADE_HEAD head{};
+    head.SetSeqNo("00000001");
+    head.SetMsgType("1");
+    head.SetTransCode(code);
+    head.SetMsgFlag("1");
+    head.SetTermType("03");
+    head.SetUserType("2");
+    head.SetUserId("u1");
+    req.SetHead(head);
+    req.SetRawBody(body);
+    return req.BuildText();
 }
 
 int CBankServer::Start(const Options& options)
@@ -78,6 +96,11 @@ int CBankServer::Start(const Options& options)
         if (m_links[i]->Start(options.host, ports[i]) != 0)
             return -1;
         if (options.alsoIpv6 && m_links[i]->Start("::1", m_links[i]->Port()) != 0)
+            return -1;
+    }
+    if (options.broadcast) {
+        m_brc = std::make_unique<CBrcServer>();
+        if (m_brc->Start(options.host, options.brcPort) != 0)
             return -1;
     }
     if (options.proxies) {
@@ -111,6 +134,8 @@ void CBankServer::Stop()
     for (auto& l : m_links)
         if (l)
             l->Stop();
+    if (m_brc)
+        m_brc->Stop();
     for (auto* p : {m_http.get(), m_socks4.get(), m_socks5.get()})
         if (p)
             p->Stop();

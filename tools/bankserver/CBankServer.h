@@ -3,11 +3,13 @@
 // loopback only, for tests (started in-process on ephemeral ports) and for
 // the run script (the program "bankserver").
 //
-// It runs the authentication, trading, query and risk links, three proxies
-// (HTTP CONNECT, SOCKS4, SOCKS5) and keeps a dead port (nothing answers
-// there) for rotation tests. Answers come from its answers file.
+// It runs the authentication, trading, query and risk links, the broadcast
+// link, three proxies (HTTP CONNECT, SOCKS4, SOCKS5) and keeps a dead port
+// (nothing answers there) for rotation tests. Answers come from its answers
+// file.
 
 #include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/CProxyServer.h"
 #include "tools/bankserver/CShortLinkServer.h"
 
@@ -27,6 +29,8 @@ public:
         int tradePort = 0;
         int queryPort = 0;
         int riskPort = 0;
+        int brcPort = 0;
+        bool broadcast = true;
         int httpProxyPort = 0;
         int socks4ProxyPort = 0;
         int socks5ProxyPort = 0;
@@ -49,11 +53,17 @@ public:
     // "auth_port", "des3_key", ...); relative paths are taken from baseDir.
     static void LoadOptions(CConfig* config, const std::string& baseDir, Options& options);
 
+    // A trade request text as the library builds it (eight-digit length,
+    // 64-character header with the code at offset 17, "#", body); tests and
+    // the benchmark drive the stand-in with it.
+    static std::string MakeRequest(const std::string& code, const std::string& body);
+
     int Start(const Options& options);
     void Stop();
 
     // Link 1 authentication, 2 trading, 3 query, 4 risk.
     CShortLinkServer& Link(int link) { return *m_links[link - 1]; }
+    CBrcServer& Broadcast() { return *m_brc; }
     CProxyServer& HttpProxy() { return *m_http; }
     CProxyServer& Socks4Proxy() { return *m_socks4; }
     CProxyServer& Socks5Proxy() { return *m_socks5; }
@@ -66,6 +76,7 @@ private:
     Options m_options;
     CAnswerBook m_book;
     std::unique_ptr<CShortLinkServer> m_links[4];
+    std::unique_ptr<CBrcServer> m_brc;
     std::unique_ptr<CProxyServer> m_http;
     std::unique_ptr<CProxyServer> m_socks4;
     std::unique_ptr<CProxyServer> m_socks5;

@@ -19,6 +19,24 @@ bool CLoopbackListener::IsLoopbackHost(const std::string& host)
     return host == "127.0.0.1" || host == "::1";
 }
 
+void CLoopbackListener::LoopbackAddress(const std::string& host, int port, sockaddr_storage& ss, socklen_t& len)
+{
+    ss = sockaddr_storage{};
+    if (host == "::1") {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&ss);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(static_cast<uint16_t>(port));
+        a->sin6_addr = in6addr_loopback;
+        len = sizeof *a;
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&ss);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(static_cast<uint16_t>(port));
+        a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        len = sizeof *a;
+    }
+}
+
 int CLoopbackListener::Start(const std::string& host, int port, Handler handler)
 {
     if (!IsLoopbackHost(host) || m_running.load())
@@ -29,22 +47,11 @@ int CLoopbackListener::Start(const std::string& host, int port, Handler handler)
         return -1;
     int on = 1;
     setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_storage ss{};
-    socklen_t len;
-    if (v6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&ss);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(static_cast<uint16_t>(port));
-        a->sin6_addr = in6addr_loopback;
+    if (v6)
         setsockopt(m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        len = sizeof *a;
-    } else {
-        auto* a = reinterpret_cast<sockaddr_in*>(&ss);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(static_cast<uint16_t>(port));
-        a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        len = sizeof *a;
-    }
+    sockaddr_storage ss;
+    socklen_t len;
+    LoopbackAddress(host, port, ss, len);
     if (::bind(m_fd, reinterpret_cast<sockaddr*>(&ss), len) != 0 || ::listen(m_fd, 64) != 0 ||
         ::pipe2(m_wake, O_CLOEXEC) != 0) {
         ::close(m_fd);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 
 class CLoopbackListener
@@ -30,6 +31,8 @@ public:
     int StopFd() const { return m_wake[0]; }
 
     static bool IsLoopbackHost(const std::string& host);
+    // The socket address of 127.0.0.1 or ::1 and a port.
+    static void LoopbackAddress(const std::string& host, int port, sockaddr_storage& ss, socklen_t& len);
     // Reads exactly n bytes, waiting at most timeoutMs in all; false when the
     // peer closed, the time ran out or the listener stops.
     bool ReadExactly(int fd, std::string& out, size_t n, int timeoutMs) const;

@@ -148,21 +148,9 @@ void CProxyServer::Relay(int client, const std::string& host, int port)
         return;
     const bool v6 = host == "::1";
     int up = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage ss{};
+    sockaddr_storage ss;
     socklen_t len;
-    if (v6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&ss);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(static_cast<uint16_t>(port));
-        a->sin6_addr = in6addr_loopback;
-        len = sizeof *a;
-    } else {
-        auto* a = reinterpret_cast<sockaddr_in*>(&ss);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(static_cast<uint16_t>(port));
-        a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        len = sizeof *a;
-    }
+    CLoopbackListener::LoopbackAddress(host, port, ss, len);
     if (up < 0 || ::connect(up, reinterpret_cast<sockaddr*>(&ss), len) != 0) {
         if (up >= 0)
             ::close(up);

@@ -5,7 +5,6 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
-#include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 
 #include <csignal>
@@ -36,35 +35,29 @@ int main(int argc, char** argv)
         fprintf(stderr, "bankserver: cannot start (ports in use, or answers file missing)\n");
         return 1;
     }
-    printf("bankserver on %s: auth %d trade %d query %d risk %d, proxies http %d socks4 %d socks5 %d, dead %d\n",
+    const std::string key = options.certDir + "/server.key";
+    if (access(key.c_str(), R_OK) != 0)
+        fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
+                key.c_str(), options.certDir.c_str());
+    printf("bankserver on %s: auth %d trade %d query %d risk %d broadcast %d, proxies http %d socks4 %d socks5 %d, "
+           "dead %d\n",
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
-           server.Link(4).Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(), server.Socks5Proxy().Port(),
-           server.DeadPort());
-    // The broadcast side: "brc_port" (0 or absent: not served) and
-    // "brc_rate", quotations a second streamed to every logged-in link.
-    std::string brcPort, brcRate;
-    cfg.GetProperty("brc_port", brcPort);
+           server.Link(4).Port(), server.Broadcast().Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(),
+           server.Socks5Proxy().Port(), server.DeadPort());
+    // The broadcast side: quotations a second ("brc_rate") streamed to every
+    // logged-in link, and order and match returns for accepted orders.
+    std::string brcRate;
     cfg.GetProperty("brc_rate", brcRate);
-    CBrcServer brc;
-    COrderReturnFeed orderReturns(server, brc);
-    if (atoi(brcPort.c_str()) > 0) {
-        if (brc.Start(options.host, atoi(brcPort.c_str())) != 0) {
-            fprintf(stderr, "bankserver: cannot serve broadcasts on %s\n", brcPort.c_str());
-            server.Stop();
-            return 1;
-        }
-        if (atoi(brcRate.c_str()) > 0)
-            brc.StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
-        orderReturns.Start();
-        printf("bankserver broadcasts on %d, %s quotations a second\n", brc.Port(), brcRate.empty() ? "0" : brcRate.c_str());
-    }
+    COrderReturnFeed orderReturns(server, server.Broadcast());
+    if (atoi(brcRate.c_str()) > 0)
+        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
+    orderReturns.Start();
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
     orderReturns.Stop();
-    brc.Stop();
     server.Stop();
     return 0;
 }

@@ -230,7 +230,11 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
 {
     CBrcServer brc;
     ASSERT_EQ(brc.Start("127.0.0.1", 0), 0);
-    CVantorTimerMgrImp::Instance()->Init(1);
+    // OpenInterfaceYC starts the timer thread; it is stopped again here only
+    // when this test was the one to start it.
+    const bool timerWasRunning = CVantorTimerMgrImp::Instance()->IsRunning();
+    if (!timerWasRunning)
+        CVantorTimerMgrImp::Instance()->Init(1);
     SetRows({Row(0, 0, 0, m_server.DeadPort()), Row(0, 0, 0, brc.Port())});
     ASSERT_EQ(m_mgr.OpenInterfaceYC(&m_cfg), 0);
     std::string ipPort;
@@ -257,5 +261,31 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     EXPECT_EQ(m_mgr.CloseInterfaceYC(), 0);
     EXPECT_FALSE(m_mgr.IsBroadcastOpen());
     brc.Stop();
-    CVantorTimerMgrImp::Instance()->Stop();
+    if (!timerWasRunning) {
+        CVantorTimerMgrImp::Instance()->Stop();
+        CVantorTimerMgrImp::Instance()->Join();
+    }
+}
+
+TEST_F(LinkManagerTest, OfflineModeAnswersFromTheFileAndSendsNothing)
+{
+    const std::string file = m_dir + "/Data.ini";
+    std::string answerText = MakeRequest("4061", "rsp_msg=offline#");
+    FILE* fp = fopen(file.c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    fprintf(fp, "[4061]\nrsp_body=%s\n", answerText.c_str());
+    fclose(fp);
+    CConfigImpl cfg;
+    cfg.SetProperty("offline_file", file);
+    cfg.SetProperty("des3_key", "685913072846159037264815");
+    cfg.SetProperty("des3_iv", "90817263");
+    CGlobal::Instance().Init(&cfg);
+    SetRows({Live()});
+    ASSERT_EQ(m_mgr.OpenInterfaceB2C(), 0);
+    CGlobal::Instance().SetOffline(true);
+    std::string answer;
+    EXPECT_EQ(Send(2, answer), 0);
+    CGlobal::Instance().SetOffline(false);
+    EXPECT_EQ(answer, answerText);
+    EXPECT_TRUE(m_server.Link(2).ReceivedFrames().empty());
 }

@@ -52,8 +52,8 @@ std::string Bytes(std::initializer_list<int> b)
 
 TEST_F(ProxyTest, HttpConnectRequestsAndStatus)
 {
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, m_server.HttpProxy().Port()), 0);
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, m_server.HttpProxy().Port(), "user", "pa:ss"), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, m_server.HttpProxy().Port()), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, m_server.HttpProxy().Port(), "user", "pa:ss"), 0);
     auto hs = m_server.HttpProxy().Handshakes();
     ASSERT_EQ(hs.size(), 2u);
     EXPECT_EQ(hs[0], "CONNECT " + Target() + " HTTP/1.1\r\nHost: " + Target() + "\r\n\r\n");
@@ -72,14 +72,14 @@ TEST_F(ProxyTest, HttpConnectRequestsAndStatus)
         CProxyServer::Settings s;
         s.httpReply = c.reply;
         m_server.HttpProxy().SetSettings(s);
-        EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, m_server.HttpProxy().Port()), c.result) << c.reply;
+        EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, m_server.HttpProxy().Port()), c.result) << c.reply;
     }
 }
 
 TEST_F(ProxyTest, HostWithLineBreaksOrBlanksIsRefused)
 {
     for (const char* host : {"127.0.0.1\r\nX-Evil: 1", "127.0.0.1 x", "127.0.0.1\n"}) {
-        EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, m_server.HttpProxy().Port(), "", "", host), -1);
+        EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, m_server.HttpProxy().Port(), "", "", host), -1);
     }
     // Nothing was sent to the proxy: the handshake was never started.
     for (const std::string& h : m_server.HttpProxy().Handshakes())
@@ -88,21 +88,21 @@ TEST_F(ProxyTest, HostWithLineBreaksOrBlanksIsRefused)
 
 TEST_F(ProxyTest, Socks4RequestAndReply)
 {
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks4, m_server.Socks4Proxy().Port()), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks4, m_server.Socks4Proxy().Port()), 0);
     int port = m_server.Link(3).Port();
     EXPECT_EQ(m_server.Socks4Proxy().Handshakes().at(0), Bytes({4, 1, port >> 8, port & 0xff, 127, 0, 0, 1, 0}));
     CProxyServer::Settings s;
     s.mode = CProxyServer::kSocks4;
     s.socks4Code = 0x5B;
     m_server.Socks4Proxy().SetSettings(s);
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks4, m_server.Socks4Proxy().Port()), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks4, m_server.Socks4Proxy().Port()), -1);
 }
 
 TEST_F(ProxyTest, Socks5WithAndWithoutLogin)
 {
     int port = m_server.Link(3).Port();
     std::string connect = Bytes({5, 1, 0, 1, 127, 0, 0, 1, port >> 8, port & 0xff});
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port()), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port()), 0);
     EXPECT_EQ(m_server.Socks5Proxy().Handshakes().at(0), Bytes({5, 1, 0}) + connect);
 
     CProxyServer::Settings s;
@@ -111,27 +111,27 @@ TEST_F(ProxyTest, Socks5WithAndWithoutLogin)
     s.user = "bob";
     s.password = "secret";
     m_server.Socks5Proxy().SetSettings(s);
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port(), "bob", "secret"), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port(), "bob", "secret"), 0);
     EXPECT_EQ(m_server.Socks5Proxy().Handshakes().at(1),
               Bytes({5, 2, 2, 0}) + Bytes({1, 3}) + "bob" + Bytes({6}) + "secret" + connect);
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port(), "bob", "wrong"), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port(), "bob", "wrong"), -1);
     // The proxy asks for a login that we do not have.
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port()), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port()), -1);
     // A user name that does not fit into the one-byte length is refused.
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port(), std::string(256, 'u'), "x"), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port(), std::string(256, 'u'), "x"), -1);
     s.socks5Method = 0x00;
     s.socks5ConnectCode = 0x05;
     m_server.Socks5Proxy().SetSettings(s);
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxySocks5, m_server.Socks5Proxy().Port()), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kSocks5, m_server.Socks5Proxy().Port()), -1);
 }
 
 TEST_F(ProxyTest, ProxyPortZeroMeansNoProxy)
 {
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, 0), 0);
+    EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, 0), 0);
     EXPECT_TRUE(m_server.HttpProxy().Handshakes().empty());
 }
 
 TEST_F(ProxyTest, DeadProxyFailsTheExchange)
 {
-    EXPECT_EQ(Exchange(CTcpShortComm::kProxyHttp, m_server.DeadPort()), -1);
+    EXPECT_EQ(Exchange(PROXY_INFO::kHttpConnect, m_server.DeadPort()), -1);
 }

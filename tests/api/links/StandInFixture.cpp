@@ -2,7 +2,6 @@
 
 #include "api/settings/CGlobal.h"
 #include "framework/config/CConfigImpl.h"
-#include "framework/packet/CReqPacket.h"
 
 #include <cstdlib>
 #include <ftw.h>
@@ -47,18 +46,7 @@ void ConfigureLibrary(bool useAuth, bool writePkt)
 
 std::string MakeRequest(const std::string& code, const std::string& body)
 {
-    CReqPacket req(0);
-    TRADE_HEAD head{};
-    head.SetSeqNo("00000001");
-    head.SetMsgType("1");
-    head.SetTransCode(code);
-    head.SetMsgFlag("1");
-    head.SetTermType("03");
-    head.SetUserType("2");
-    head.SetUserId("u1");
-    req.SetHead(head);
-    req.SetRawBody(body);
-    return req.BuildText();
+    return CBankServer::MakeRequest(code, body);
 }
 
 void StandInTest::SetUp()
