@@ -495,6 +495,29 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     const std::vector<std::string>& ids = Instruments();
+    // Fast rates (0 or 1000 a second and more) send ready-made frames of each
+    // instrument and form with only the time stamp written in, so that the
+    // server costs little beside the client it is measured against; slow
+    // rates build every quotation afresh (moving prices).
+    const bool fast = rate == 0 || rate >= 1000;
+    struct Ready
+    {
+        std::string frame;
+        std::size_t stampAt;
+    };
+    std::vector<Ready> ready;
+    const int kStampDigits = 20;
+    if (fast) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (bool packed : {false, true}) {
+                Fields f = MakeQuotation(ids[i], i, packed);
+                f["send_ns"] = std::string(kStampDigits, '0');
+                Ready r;
+                r.frame = Encode(f);
+                r.stampAt = r.frame.find("send_ns=") + 8;
+                ready.push_back(r);
+            }
+    }
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
         // Paced by the schedule (a late packet is sent at once, so the rate
@@ -506,7 +529,17 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
                 std::this_thread::sleep_until(due);
         }
         const bool packed = packedOnly || (mixed && (seq % 2) == 1);
-        Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        if (fast) {
+            const Ready& r = ready[(seq % ids.size()) * 2 + (packed ? 1 : 0)];
+            std::string frame = r.frame;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
+            frame.replace(r.stampAt, kStampDigits, stamp, kStampDigits);
+            if (!m_silent.load())
+                SendRaw(frame, true);
+        } else {
+            Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        }
         if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
             // Trading states run through a small cycle per instrument.
             static const char* const kStates[] = {"0", "1", "2", "3"};
