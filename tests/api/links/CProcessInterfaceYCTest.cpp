@@ -32,24 +32,26 @@ using Fields = CBrcServer::Fields;
 class TimerThreadEnvironment : public ::testing::Environment
 {
 public:
-    void TearDown() override
+    void TearDown() override { StopTimerThread(); }
+    static void StopTimerThread()
     {
         CVantorTimerMgrImp::Instance()->Stop();
         CVantorTimerMgrImp::Instance()->Join();
     }
-    static bool s_started;
 };
-bool TimerThreadEnvironment::s_started = false;
 ::testing::Environment* const g_timerEnv = ::testing::AddGlobalTestEnvironment(new TimerThreadEnvironment);
 
-void StartTimerThreadOnce()
+// Each link test runs the timer thread for itself and stops it at its end,
+// so that no timer thread is left running into another test's "0001".
+struct TimerThread
 {
-    if (!TimerThreadEnvironment::s_started) {
+    TimerThread()
+    {
         CVantorTimerMgrImp::Instance()->Init(1);
         CVantorTimerMgrImp::Instance()->Start();
-        TimerThreadEnvironment::s_started = true;
     }
-}
+    ~TimerThread() { TimerThreadEnvironment::StopTimerThread(); }
+};
 
 // Stands in for the link manager: records what the broadcast link hands on.
 class RecordingMgr : public CProtocolCpMgr
@@ -119,7 +121,6 @@ class BroadcastLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartTimerThreadOnce();
         ASSERT_EQ(m_server.Start(), 0);
         m_cfg.SetProperty("ip_port", "127.0.0.1:" + std::to_string(m_server.Port()));
         m_cfg.SetProperty("user_type", "2");
@@ -149,6 +150,7 @@ protected:
         return m_mgr.WaitFor([&] { return !m_mgr.ConStates().empty() && m_mgr.ConStates().back() == "1"; }, 3000);
     }
 
+    TimerThread m_timer; // stopped after the link and the server are gone
     CBrcServer m_server;
     CConfigImpl m_cfg;
     RecordingMgr m_mgr;
@@ -380,7 +382,7 @@ TEST_F(BroadcastLinkTest, GarbledFrameIsRefusedAndTheLinkRecovers)
 
 TEST(BroadcastLinkIpv6, LogsInOverIpv6Loopback)
 {
-    StartTimerThreadOnce();
+    TimerThread timer;
     CBrcServer server;
     ASSERT_EQ(server.Start("::1"), 0);
     CConfigImpl cfg;
