@@ -3,7 +3,6 @@
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/StrUtil.h"
 
-#include <sstream>
 
 CAlmList::CAlmList(const std::string& text, int32_t level)
     : m_level(level)
@@ -83,14 +82,7 @@ double CAlmList::GetDouble(size_t row, size_t col) const
 {
     if (row >= m_order.size() || m_order[row].first != kChild)
         return 0;
-    const std::string text = m_children[m_order[row].second].GetString(col);
-    if (text.empty())
-        return 0;
-    std::istringstream in(text);
-    double value = 0;
-    if (!(in >> value))
-        return 0;
-    return value;
+    return StrUtil::ReadNumber<double>(m_children[m_order[row].second].GetString(col));
 }
 
 void CAlmList::Clear()

@@ -3,25 +3,6 @@
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/StrUtil.h"
 
-#include <sstream>
-
-namespace {
-
-// Longest numeric prefix after leading white space; 0 when there is none.
-template <typename T>
-T ReadNumber(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    std::istringstream in(text);
-    T value = 0;
-    if (!(in >> value))
-        return 0;
-    return value;
-}
-
-} // namespace
-
 int CAlmRecordSet::Parse(const std::string& text)
 {
     const std::vector<std::string> parts = StrUtil::SplitString(AlmSep::kLevel0, text);
@@ -76,19 +57,20 @@ std::string CAlmRecordSet::GetString(size_t row, const std::string& field) const
     return it == r.end() ? std::string() : it->second;
 }
 
+// An empty value reads as 0 at once.
 int32_t CAlmRecordSet::GetInt(size_t row, const std::string& field) const
 {
-    return ReadNumber<int32_t>(GetString(row, field));
+    return StrUtil::ReadNumber<int32_t>(GetString(row, field));
 }
 
 uint32_t CAlmRecordSet::GetUInt(size_t row, const std::string& field) const
 {
-    return ReadNumber<uint32_t>(GetString(row, field));
+    return StrUtil::ReadNumber<uint32_t>(GetString(row, field));
 }
 
 double CAlmRecordSet::GetDouble(size_t row, const std::string& field) const
 {
-    return ReadNumber<double>(GetString(row, field));
+    return StrUtil::ReadNumber<double>(GetString(row, field));
 }
 
 void CAlmRecordSet::SetValue(size_t row, const std::string& field, const std::string& value)

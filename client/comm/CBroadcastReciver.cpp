@@ -13,6 +13,11 @@ CBroadcastReciver& CBroadcastReciver::Instance()
     return instance;
 }
 
+CBroadcastReciver::~CBroadcastReciver()
+{
+    StopAndJoin();
+}
+
 void CBroadcastReciver::SetDispatcher(Dispatcher dispatcher)
 {
     m_dispatcher = std::move(dispatcher);

@@ -16,6 +16,8 @@ public:
     using Dispatcher = std::function<void(CBroadcastPacket&)>;
 
     static CBroadcastReciver& Instance();
+    // A thread still running at exit is stopped and joined first.
+    ~CBroadcastReciver() override;
 
     // Installed by the dispatch table; without one, broadcasts are decoded and dropped.
     void SetDispatcher(Dispatcher dispatcher);

@@ -1,11 +1,12 @@
 #include "client/comm/CCommHandler.h"
 
 #include "client/comm/ApiInnerCmd.h"
-#include "client/comm/CommUtil.h"
 #include "client/comm/BroadcastLoginCmd.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/CommSettings.h"
+#include "client/comm/CommUtil.h"
 #include "client/comm/IniLineReader.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/comm/StrUtil.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kTradingLink = 2;
 constexpr int kAuthLink = 1;
 
+// Links of the library: 1 authentication, 2 trading, 3 query, 4 risk trading.
+// Codes not listed travel on the trading link.
 struct Route { const char* code; int link; };
 constexpr Route kRouteTable[] = {
     {"K001", 1}, {"K002", 1}, {"K010", 1}, {"K004", 1}, {"K006", 1}, {"8006", 1},
@@ -43,7 +46,11 @@ CCommHandler::CCommHandler() = default;
 
 CCommHandler::~CCommHandler()
 {
-    UnloadDll();
+    // Unloading a library whose threads still run would pull the code from
+    // under them: only after "0003" has closed its sessions. Otherwise the
+    // process end takes it.
+    if (m_released)
+        UnloadDll();
 }
 
 CCommHandler& CCommHandler::Instance()
@@ -72,6 +79,7 @@ void CCommHandler::ResetForTest()
     m_forceSim.clear();
     m_timeout = kDefaultTimeout;
     m_libraryPath.clear();
+    m_released = false;
 }
 
 int CCommHandler::Init(StrRecord2& result, CallContext& params)
@@ -169,9 +177,10 @@ int CCommHandler::IniApi(StrRecord2& result, CallContext& params)
 
     std::string code;
     std::string answer;
-    const int called = CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
+    // Only the answer code decides: the library answers "0001" itself.
+    CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
     answer = CommSettings::GbkToUtf8(answer);
-    if (called != 0 || code != "00000000") {
+    if (code != "00000000") {
         result.rsp_msg = ReadRspError(answer);
         result.rsp_code = code;
         return -1;
@@ -271,7 +280,9 @@ int CCommHandler::Release()
 {
     BroadcastLoginCmd cmd;
     StrRecord2 answer;
-    return SendTypedRequest(answer, cmd, "0003", "释放Api", kNotifyNever, 0);
+    const int result = SendTypedRequest(answer, cmd, "0003", "释放Api", kNotifyNever, 0);
+    m_released = true;
+    return result;
 }
 
 int CCommHandler::BroadcastLogin()

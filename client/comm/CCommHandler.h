@@ -71,4 +71,5 @@ private:
     void* m_module = nullptr;
     std::map<std::string, int> m_routes;
     std::string m_libraryPath;
+    bool m_released = false;
 };

@@ -25,6 +25,11 @@ CDelayReqHandler::CDelayReqHandler()
 {
 }
 
+CDelayReqHandler::~CDelayReqHandler()
+{
+    StopAndJoin();
+}
+
 CDelayReqHandler& CDelayReqHandler::Instance()
 {
     static CDelayReqHandler instance;

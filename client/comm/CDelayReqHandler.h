@@ -33,6 +33,8 @@ public:
     void PostRefreshForMatch(const OrderCancelRtn& cancel);
 
     CDelayReqHandler();
+    // A thread still running at exit is stopped and joined first.
+    ~CDelayReqHandler() override;
 
 protected:
     bool CanQueue(ActionPara& queued, const ActionPara& item) override;

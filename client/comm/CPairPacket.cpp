@@ -5,21 +5,6 @@
 #include "client/comm/StrUtil.h"
 
 #include <cstdio>
-#include <sstream>
-
-namespace {
-
-template <typename T>
-T ReadNumber(const std::string& text)
-{
-    std::istringstream in(text);
-    T value = 0;
-    if (!(in >> value))
-        return 0;
-    return value;
-}
-
-} // namespace
 
 void CPairPacket::SetInt(const std::string& key, int value)
 {
@@ -64,7 +49,7 @@ int CPairPacket::GetInt(const std::string& key, int& value) const
     auto it = m_fields.find(key);
     if (it == m_fields.end())
         return -1;
-    value = ReadNumber<int>(it->second);
+    value = StrUtil::ReadNumber<int>(it->second);
     return 0;
 }
 
@@ -73,7 +58,7 @@ int CPairPacket::GetDouble(const std::string& key, double& value) const
     auto it = m_fields.find(key);
     if (it == m_fields.end())
         return -1;
-    value = ReadNumber<double>(it->second);
+    value = StrUtil::ReadNumber<double>(it->second);
     return 0;
 }
 

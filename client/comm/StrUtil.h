@@ -3,6 +3,7 @@
 // business areas. They work on bytes; "blanks" are the space and the tab only.
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,15 @@ std::string ReplaceAll(const std::string& text, const std::string& search, const
 // MD5 of the bytes as 32 lower-case hexadecimal digits.
 std::string Md5Hex(const void* bytes, size_t length);
 inline std::string Md5Hex(const std::string& bytes) { return Md5Hex(bytes.data(), bytes.size()); }
+
+// The number at the start of the text (after white space), read as a stream
+// reads it; 0 when the text does not begin with one.
+template <typename T>
+T ReadNumber(const std::string& text)
+{
+    std::istringstream in(text);
+    T value = 0;
+    return (in >> value) ? value : T(0);
+}
 
 } // namespace StrUtil

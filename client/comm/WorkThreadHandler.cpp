@@ -14,6 +14,12 @@
 #include <cstdlib>
 #include <exception>
 
+WorkThreadHandler::~WorkThreadHandler()
+{
+    Stop();
+    Join();
+}
+
 void WorkThreadHandler::ProcessItem(ActionPara& item)
 {
     try {

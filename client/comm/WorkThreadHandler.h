@@ -9,6 +9,10 @@
 
 class WorkThreadHandler : public CWorkThreadB<ActionPara>
 {
+public:
+    // Stops and joins a thread that still runs.
+    ~WorkThreadHandler() override;
+
 protected:
     void ProcessItem(ActionPara& item) override;
 
