@@ -3,30 +3,23 @@
 #include <cstdio>
 
 #include "client/comm/InsInfo.h"
+#include "client/refdata/Business.h"
+#include "client/refdata/CCodeTableMgr.h"
 #include "client/session/OrderInfo.h"
 #include "client/session/OrderRequest.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/InstPriceTick.h"
 #include "client/settings/NumberText.h"
-#include "client/ui/RefDataLookup.h"
 
 namespace {
 
 const InstLookup* g_installed = nullptr;
 
-constexpr int kKindDelivery = 8;
-constexpr int kKindMiddle = 9;
-
-bool IsMarketPriceType(const std::string& orderType)
-{
-    return orderType == "3" || orderType == "4" || orderType == "5";
-}
-
 // Applications and market-price orders carry no price of their own.
 bool IsPricelessKind(const OrderRequest& order)
 {
-    return order.tradeType.kind == kKindDelivery || order.tradeType.kind == kKindMiddle ||
-           IsMarketPriceType(order.orderType);
+    return order.tradeType.kind == Business::kKindDelivery || order.tradeType.kind == Business::kKindMiddle ||
+           Business::IsMarketPriceKind(order.orderType);
 }
 
 }  // namespace
@@ -76,18 +69,18 @@ std::string InstLookup::FormatOrderPrice(const OrderRequest& order) const
     return FormatInstPrice(order.price, order.ins);
 }
 
-std::string InstLookup::TradeTypeName(const OrderKind& kind, const std::string& /*bourse*/) const
+std::string InstLookup::TradeTypeName(const OrderKind& kind, const std::string& bourse) const
 {
-    // The trade-type code the record carries, named by the code table.
-    return RefDataLookup::Instance().GetCodeDesc("exch_code", kind.text);
+    return Business::TradeTypeName(kind, bourse);
 }
 
 std::string InstLookup::OrderConfirmText(const OrderRequest& order) const
 {
     const CTextMgr& texts = CTextMgr::Instance();
-    std::string text = texts.GetText("下单：", "Info") + " " + order.ins.prodCode + " " +
-                       TradeTypeName(order.tradeType, order.ins.bourseId) + " " + std::to_string(order.amount) +
-                       texts.GetText("手", "Info");
+    const std::string name = CCodeTableMgr::Instance().GetCodeDesc(
+        "exch_code", Business::MakeTradeType(order.tradeType, order.ins.bourseId));
+    std::string text = texts.GetText("下单：", "Info") + " " + order.ins.prodCode + " " + name + " " +
+                       std::to_string(order.amount) + texts.GetText("手", "Info");
     if (!IsPricelessKind(order))
         text += " " + texts.GetText("价格：", "Info") + FormatInstPrice(order.price, order.ins);
     return text;
