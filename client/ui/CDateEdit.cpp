@@ -74,34 +74,32 @@ QSize CDateEdit::minimumSizeHint() const
     return size;
 }
 
-void CDateEdit::setDateTime(const QDateTime& dateTime)
+bool CDateEdit::TakeValue(bool valid)
 {
-    if (m_nullable && !dateTime.isValid()) {
+    if (m_nullable && !valid) {
         setNull(true);
-        return;
+        return false;
     }
     m_empty = false;
-    QDateEdit::setDateTime(dateTime);
+    return true;
+}
+
+void CDateEdit::setDateTime(const QDateTime& dateTime)
+{
+    if (TakeValue(dateTime.isValid()))
+        QDateEdit::setDateTime(dateTime);
 }
 
 void CDateEdit::setDate(const QDate& date)
 {
-    if (m_nullable && !date.isValid()) {
-        setNull(true);
-        return;
-    }
-    m_empty = false;
-    QDateEdit::setDate(date);
+    if (TakeValue(date.isValid()))
+        QDateEdit::setDate(date);
 }
 
 void CDateEdit::setTime(const QTime& time)
 {
-    if (m_nullable && !time.isValid()) {
-        setNull(true);
-        return;
-    }
-    m_empty = false;
-    QDateEdit::setTime(time);
+    if (TakeValue(time.isValid()))
+        QDateEdit::setTime(time);
 }
 
 void CDateEdit::mousePressEvent(QMouseEvent* event)

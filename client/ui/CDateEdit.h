@@ -47,6 +47,9 @@ protected:
 
 private:
     void ClearShownText();
+    // An invalid value empties a nullable edit (false: do not set it);
+    // anything else leaves the empty state (true: set it).
+    bool TakeValue(bool valid);
 
     bool m_empty = true;
     bool m_nullable = true;

@@ -14,6 +14,7 @@
 #include "client/settings/ColChangeItemModel.h"
 #include "client/ui/InstLookup.h"
 #include "client/ui/RowMenu.h"
+#include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumnFormats.h"
 #include "client/ui/UiBusMsg.h"
 
@@ -54,18 +55,10 @@ int CusTableView::InitColumns(const char* path)
     QStringList headers;
     if (LoadDataFromFile(headers, path) != 0)
         return -1;
-    if (!m_model)
-        return 0;
-    m_model->setColumnCount(ColumnCountInSet());
-    m_model->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < ColumnCountInSet(); ++i) {
-        const ColumnInfo* column = ColumnAt(i);
-        setColumnWidth(i, column->width);
-        if (QStandardItem* header = HeaderItem(i)) {
-            header->setData(column->alignment, kAlignmentRole);
-            header->setTextAlignment(static_cast<Qt::Alignment>(column->alignment));
-        }
-    }
+    if (m_model)
+        StdModelColumns::ApplyHeaders(*m_model, *this, headers);
+    for (int i = 0; i < ColumnCountInSet(); ++i)
+        setColumnWidth(i, ColumnAt(i)->width);
     return 0;
 }
 
@@ -224,16 +217,7 @@ void CusTableView::InsertRow(int n)
 {
     if (!m_model)
         return;
-    QList<QStandardItem*> cells;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        auto* cell = new QStandardItem;
-        if (const QStandardItem* header = HeaderItem(c)) {
-            const QVariant alignment = header->data(kAlignmentRole);
-            if (alignment.isValid())
-                cell->setTextAlignment(static_cast<Qt::Alignment>(alignment.toInt()));
-        }
-        cells.append(cell);
-    }
+    const QList<QStandardItem*> cells = StdModelColumns::NewRow(*m_model);
     if (n == -1 || n > m_model->rowCount())
         m_model->appendRow(cells);
     else

@@ -25,7 +25,7 @@ class CusTableView : public QTableView, public TableColumn
 public:
     // Header items carry their column's alignment under this role; new cells
     // take it from there.
-    static constexpr int kAlignmentRole = Qt::UserRole + 1;
+    static constexpr int kAlignmentRole = Qt::UserRole + 1;  // StdModelColumns::kAlignmentRole
 
     explicit CusTableView(QWidget* parent = nullptr);
     ~CusTableView() override;

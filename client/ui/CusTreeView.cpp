@@ -11,6 +11,7 @@
 #include "client/ui/BlinkDelegate.h"
 #include "client/ui/BlinkStandardModel.h"
 #include "client/ui/RowMenu.h"
+#include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumnFormats.h"
 
 CusTreeView::CusTreeView(QWidget* parent) : QTreeView(parent)
@@ -38,16 +39,9 @@ int CusTreeView::InitColumns(const char* path)
     QStringList headers;
     if (LoadDataFromFile(headers, path) != 0)
         return -1;
-    m_model->setColumnCount(ColumnCountInSet());
-    m_model->setHorizontalHeaderLabels(headers);
-    for (int i = 0; i < ColumnCountInSet(); ++i) {
-        const ColumnInfo* column = ColumnAt(i);
-        setColumnWidth(i, column->width);
-        if (QStandardItem* header = m_model->horizontalHeaderItem(i)) {
-            header->setData(column->alignment, kAlignmentRole);
-            header->setTextAlignment(static_cast<Qt::Alignment>(column->alignment));
-        }
-    }
+    StdModelColumns::ApplyHeaders(*m_model, *this, headers);
+    for (int i = 0; i < ColumnCountInSet(); ++i)
+        setColumnWidth(i, ColumnAt(i)->width);
     return 0;
 }
 
@@ -153,16 +147,7 @@ bool CusTreeView::SetRowData(int row, const QVariant& value, int role, const QMo
 
 void CusTreeView::InsertRow(int n, const QModelIndex& parent)
 {
-    QList<QStandardItem*> cells;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        auto* cell = new QStandardItem;
-        if (const QStandardItem* header = m_model->horizontalHeaderItem(c)) {
-            const QVariant alignment = header->data(kAlignmentRole);
-            if (alignment.isValid())
-                cell->setTextAlignment(static_cast<Qt::Alignment>(alignment.toInt()));
-        }
-        cells.append(cell);
-    }
+    QList<QStandardItem*> cells = StdModelColumns::NewRow(*m_model);
     QStandardItem* under = parent.isValid() ? m_model->itemFromIndex(parent) : m_model->invisibleRootItem();
     if (!under) {
         qDeleteAll(cells);

@@ -27,7 +27,7 @@ class CusTreeView : public QTreeView, public TableColumn
     Q_PROPERTY(QColor blinkTextColor READ blinkTextColor WRITE setBlinkTextColor)
 public:
     // Header items carry their column's alignment under this role.
-    static constexpr int kAlignmentRole = Qt::UserRole + 1;
+    static constexpr int kAlignmentRole = Qt::UserRole + 1;  // StdModelColumns::kAlignmentRole
 
     explicit CusTreeView(QWidget* parent = nullptr);
     ~CusTreeView() override;
