@@ -1,5 +1,6 @@
 #include "client/session/CTradeHandler.h"
 
+#include "client/comm/CommSettings.h"
 #include "client/session/AuthAnswer.h"
 #include "client/session/AuthRequest.h"
 #include "client/session/CCustomInfoMgr.h"
@@ -83,8 +84,10 @@ void CTradeHandler::AddRequestMsg(MsgForm form, int judgement, int mode, const s
             AddResultMsg(judgement, label, rspMsg);
         break;
     case kTemplateMsg:
+        // Exactly the message of the communication core's send template.
         if (notify)
-            AddMessage(label + InfoText(judgement == 0 ? "成功" : "失败"), InfoText("提示信息：") + rspMsg, 10, 1);
+            CommSettings::AddRequestResultMessage(InfoText("提示信息：") + rspMsg,
+                                                  label + InfoText(judgement == 0 ? "成功" : "失败"));
         break;
     case kOrderMsg:
     case kCancelMsg:

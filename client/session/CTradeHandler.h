@@ -35,7 +35,7 @@ public:
     // The system message a request method adds after its answer.
     enum MsgForm {
         kQueryMsg = 0,    // kind 0, "提示信息：" + rsp_msg + "\r\n", when the mode allows
-        kTemplateMsg = 1, // kind 10, text-table "提示信息：" + rsp_msg, when the mode allows
+        kTemplateMsg = 1, // kind 10, the send template's message, when the mode allows
         kOrderMsg = 2,    // kind 1, always; pops up only when the mode allows
         kCancelMsg = 3,   // kind 3, always; pops up only when the mode allows
         kNoMsg = 4,

@@ -93,15 +93,9 @@ void CusTableView::ClearRows()
         m_model->removeRows(0, m_model->rowCount());
 }
 
-const ColumnInfo* CusTableView::ShownColumn(const std::string& id) const
-{
-    const ColumnInfo* column = FindColumn(id);
-    return (column && column->index != -1) ? column : nullptr;
-}
-
 QString CusTableView::CellText(int row, const std::string& id) const
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     if (!column)
         return QString();
     const QStandardItem* cell = Item(row, column->index);
@@ -118,7 +112,8 @@ bool CusTableView::SetCell(int row, const ColumnInfo* column, const std::string&
 {
     if (row < 0 || !column || column->index == -1 || !Item(row, column->index))
         return false;
-    const std::string text = column->format ? column->format->Format(value) : value;
+    // The row's second text is not used here: an instrument price shows two decimals.
+    const std::string text = CellValueText(*column, value, std::string());
     SetCellQTextAt(row, column->index, QString::fromStdString(text));
     return true;
 }
@@ -135,7 +130,7 @@ int CusTableView::ColumnCount() const
 
 bool CusTableView::SetCellInst(int row, const std::string& id, const InsInfo& inst)
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     if (!column || !Item(row, column->index))
         return false;
     const std::string name = inst.instCode.empty() ? InstLookup::Instance().GetDisplayName(inst) : inst.instCode;
@@ -145,7 +140,7 @@ bool CusTableView::SetCellInst(int row, const std::string& id, const InsInfo& in
 
 bool CusTableView::SetCellInt(int row, const std::string& id, int value)
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     if (!column || !Item(row, column->index))
         return false;
     SetCellQTextAt(row, column->index, QString::number(value));
@@ -154,7 +149,7 @@ bool CusTableView::SetCellInt(int row, const std::string& id, int value)
 
 bool CusTableView::SetCellStd(int row, const std::string& id, const std::string& value)
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     return column && SetCell(row, column, value, std::string());
 }
 
@@ -197,7 +192,7 @@ void CusTableView::SetRowData(int row, const QVariant& value, int role)
 
 QStandardItem* CusTableView::ItemByKey(int row, const std::string& id) const
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     return column ? Item(row, column->index) : nullptr;
 }
 

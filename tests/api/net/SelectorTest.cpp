@@ -51,11 +51,7 @@ public:
     std::atomic<int> writes{0};
 };
 
-class TestSelector : public CSelectorIo2
-{
-public:
-    using CSelector::WorkerQueueSize;
-};
+using TestSelector = CSelectorIo2;
 
 struct SocketPair
 {
@@ -184,8 +180,9 @@ TEST(Selector, DispatchGoesRoundTheWorkersInTurn)
     cfg.SetProperty("cpu_num", "3");
     TestSelector sel;
     ASSERT_EQ(sel.Init(&cfg), 0);
-    // Dispatch straight into the queues (the workers are only woken by the
-    // select thread, which has nothing ready here).
+    // Dispatch straight into the queues (the workers, once waiting, are only
+    // woken by the select thread, which has nothing ready here).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 5; ++i)
         sel.Dispatch(AIO_ITEM{100 + i, AIO_ITEM::kRead, nullptr});
     EXPECT_EQ(sel.WorkerQueueSize(0), 2);

@@ -144,10 +144,11 @@ TEST_F(TradeHandlerTest, LogoutSendsLoginUserIdAsSessionAndReportsOnlyFailures)
     EXPECT_EQ(CTradeHandler::Instance().Logout(answer, request), -1);
     const auto added = failed.Added();
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0].title, "退出失败");
+    // The send template's form: the answer text in the title, the request's result below.
+    EXPECT_EQ(added[0].content, "退出失败");
+    EXPECT_EQ(added[0].title, "提示信息：refused");
     EXPECT_EQ(added[0].kind, 10);
     EXPECT_EQ(added[0].popupMark, 1);
-    EXPECT_EQ(added[0].content, "提示信息：refused");
 }
 
 TEST_F(TradeHandlerTest, UserInfoCompletesRequestAndKeepsCertificateEvenOnError)
@@ -197,7 +198,7 @@ TEST_F(TradeHandlerTest, CustomerIdAsksAgainAfterAFailure)
     MessageWatch messages;
     EXPECT_EQ(session.GetCustId(), "");
     ASSERT_EQ(messages.Added().size(), 1u);
-    EXPECT_EQ(messages.Added()[0].title, "获取客户黄金交易编码失败");
+    EXPECT_EQ(messages.Added()[0].content, "获取客户黄金交易编码失败");
     fake.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C77#member_id=M9#member_no=N1#cust_abbr=某#"};
     EXPECT_EQ(session.GetCustId(), "C77");
     EXPECT_EQ(session.GetCustId(), "C77");

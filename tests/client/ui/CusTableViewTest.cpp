@@ -257,4 +257,34 @@ TEST_F(CusTableViewTest, SelectedRowsAreModelRows)
     EXPECT_EQ(view.RowCount(), 2);
 }
 
+TEST_F(CusTableViewTest, CellsAreFilledByColumnIdThroughTheModel)
+{
+    const std::string path = files.WriteColumns(
+        "Quote.ini",
+        {{"UserColumnIndexs", ColumnFiles::List({"1", "0"})},
+         {"AllColumnIDs", ColumnFiles::List({"inst", "last"})},
+         {"AllColumnNames", ColumnFiles::List({"合约", "最新价"})},
+         {"AllColumnWidths", ColumnFiles::List({"90", "70"})},
+         {"AllColumnAligns", ColumnFiles::List({"1", "3"})}},
+        {"last=Fmt:FmtMoney:2"});
+    ASSERT_EQ(view.InitColumns(path.c_str()), 0);
+    EXPECT_EQ(view.ColumnCount(), 2);
+    EXPECT_EQ(view.HeaderItem(0)->text(), "最新价");
+
+    view.InsertRow(-1);
+    view.InsertRow(-1);
+    EXPECT_TRUE(view.SetCell(1, view.FindColumn("last"), "450.5", std::string()));
+    EXPECT_TRUE(view.SetCell(1, view.FindColumn("inst"), "Au99.99", std::string()));
+    EXPECT_FALSE(view.SetCell(-1, view.FindColumn("inst"), "x", std::string()));
+    EXPECT_EQ(view.RowCount(), 2);
+    EXPECT_EQ(view.GetCellText(1, "last"), "450.50");
+    EXPECT_EQ(view.Item(1, 0)->textAlignment(), Qt::Alignment(130));
+    view.SetKeyColumn("last");
+    view.Item(1, 0)->setData(QStringLiteral("k"), Qt::UserRole);
+    EXPECT_EQ(view.RowData(1, Qt::UserRole).toString(), "k");
+    view.ClearRows();
+    EXPECT_EQ(view.RowCount(), 0);
+    EXPECT_EQ(view.ColumnCount(), 2);
+}
+
 }  // namespace
