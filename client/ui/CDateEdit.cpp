@@ -19,6 +19,10 @@ CDateEdit::CDateEdit(QWidget* parent) : QDateEdit(parent)
 void CDateEdit::setNullable(bool enable)
 {
     m_nullable = enable;
+    // An edit that may no longer be empty shows its date again.
+    QLineEdit* edit = lineEdit();
+    if (!enable && edit && edit->text().isEmpty())
+        edit->setText(textFromDateTime(QDateEdit::dateTime()));
     update();
 }
 

@@ -92,8 +92,6 @@ public slots:
     void MenuRequestedSlot(const QPoint& pos);
 
 private:
-    // The column of the id when it is shown; null otherwise.
-    const ColumnInfo* ShownColumn(const std::string& id) const;
 
     ColChangeItemModel* m_model = nullptr;              // owned by the view (Qt parent)
     QSortFilterProxyModel* m_filterModel = nullptr;     // never installed by this class

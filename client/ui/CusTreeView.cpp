@@ -72,15 +72,9 @@ void CusTreeView::ClearRows()
     m_model->ClearRows();
 }
 
-const ColumnInfo* CusTreeView::ShownColumn(const std::string& id) const
-{
-    const ColumnInfo* column = FindColumn(id);
-    return (column && column->index != -1) ? column : nullptr;
-}
-
 QString CusTreeView::CellText(int row, const std::string& id) const
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     if (!column || row < 0 || row >= m_model->rowCount())
         return QString();
     return m_model->index(row, column->index).data(Qt::DisplayRole).toString();
@@ -120,7 +114,7 @@ bool CusTreeView::SetCellUnder(int row, const ColumnInfo* column, const std::str
 {
     if (row < 0 || !column || row >= ChildCount(parent))
         return false;
-    const std::string text = column->format ? column->format->Format(value) : value;
+    const std::string text = CellValueText(*column, value, std::string());
     const QModelIndex index = m_model->index(row, column->index, parent);
     if (!index.isValid())
         return false;
@@ -130,7 +124,7 @@ bool CusTreeView::SetCellUnder(int row, const ColumnInfo* column, const std::str
 
 bool CusTreeView::SetCellText(int row, const std::string& id, const std::string& value, const QModelIndex& parent)
 {
-    const ColumnInfo* column = ShownColumn(id);
+    const ColumnInfo* column = ShownColumn(row, id);
     return column && SetCellUnder(row, column, value, parent);
 }
 

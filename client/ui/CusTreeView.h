@@ -86,7 +86,6 @@ public slots:
     void MenuRequestedSlot(const QPoint& pos);
 
 private:
-    const ColumnInfo* ShownColumn(const std::string& id) const;
     int ChildCount(const QModelIndex& parent) const;
 
     BlinkStandardModel* m_model = nullptr;               // owned (Qt parent)

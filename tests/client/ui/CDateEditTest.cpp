@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 
 #include "client/ui/CDateEdit.h"
@@ -63,6 +64,37 @@ TEST_F(CDateEditTest, InvalidDateEmptiesOnlyANullableEdit)
     fixed.setDate(QDate());
     EXPECT_EQ(fixed.date(), QDate(2024, 2, 29));
     EXPECT_EQ(fixed.DateText(QStringLiteral("yyyyMMdd")), "20240229");
+}
+
+TEST_F(CDateEditTest, ForbiddingTheEmptyStateShowsTheDateAgain)
+{
+    CDateEdit edit;
+    edit.setDisplayFormat(QStringLiteral("yyyyMMdd"));
+    edit.setDate(QDate(2024, 5, 6));
+    edit.SetEmpty();
+    EXPECT_TRUE(Text(edit)->text().isEmpty());
+    edit.setNullable(false);
+    EXPECT_FALSE(edit.isNull());
+    // Whatever date the edit holds, it is shown and read alike.
+    ASSERT_FALSE(Text(edit)->text().isEmpty());
+    EXPECT_EQ(Text(edit)->text().toStdString(), edit.DateText(QStringLiteral("yyyyMMdd")));
+    edit.update();
+    edit.grab();  // a repaint does not empty it again
+    EXPECT_FALSE(Text(edit)->text().isEmpty());
+}
+
+TEST_F(CDateEditTest, OpeningTheCalendarOfAnEmptyEditFillsToday)
+{
+    CDateEdit edit;
+    edit.setCalendarPopup(true);
+    edit.resize(160, 26);
+    edit.show();
+    // The drop-down arrow sits at the right end.
+    MouseAt(&edit, QEvent::MouseButtonPress, QPoint(edit.width() - 6, edit.height() / 2));
+    if (!edit.calendarWidget()->isVisible())
+        GTEST_SKIP() << "the style opened no calendar";
+    EXPECT_EQ(edit.date(), QDate::currentDate());
+    edit.calendarWidget()->window()->hide();
 }
 
 TEST_F(CDateEditTest, EmptyEditAcceptsAnyTextAndTabLeavesIt)

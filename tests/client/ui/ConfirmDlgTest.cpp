@@ -170,11 +170,14 @@ TEST_F(ConfirmDlgTest, CancelWithTheBoxTickedAlsoSwitchesOffButSendsNothing)
 {
     auto* dialog = new ConfirmDlg;
     dialog->SetModifyOrder(Order(1, 1), Order(2, 2));
-    WhenShown<ConfirmDlg>([](ConfirmDlg* d) {
+    QString focused;
+    WhenShown<ConfirmDlg>([&focused](ConfirmDlg* d) {
+        focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
         d->RemindBox()->setChecked(true);
         Button(d, "btnCancel")->click();  // no second question for modifications
     });
     EXPECT_EQ(dialog->ExecAndDelete(), 0);
+    EXPECT_EQ(focused, QStringLiteral("btnOK"));
     EXPECT_EQ(Stored("ConfirmModifyOrder"), "0");
     EXPECT_FALSE(CSysConfig::Instance().GetConfirmModifyOrder());
     EXPECT_TRUE(CSysConfig::Instance().GetConfirmSendOrder());
