@@ -153,13 +153,8 @@ TEST_F(EnvelopeTest, InflateOverTheLimitFails)
 
 TEST_F(EnvelopeTest, AnAnswerUnderAnotherKeyFails)
 {
-    CConfigImpl cfg;
-    cfg.SetProperty("cert_password", "650829");
-    cfg.SetProperty("des3_key", "111111111111111111111111");
-    cfg.SetProperty("des3_iv", "90817263");
-    cfg.SetProperty("risk_frame_id", "7365218807");
     SetAnswer("5004", "des3");
-    CGlobal::Instance().Init(&cfg);
+    linktest::ConfigureLibrary(true, false, "111111111111111111111111");
     std::string answer;
     EXPECT_EQ(Exchange<CProcessInterfaceB3C>(3, MakeRequest("5004", "q=1#"), answer), CConnectPointSync::kFailedAfterSend);
 }

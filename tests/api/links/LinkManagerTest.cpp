@@ -40,6 +40,28 @@ public:
     std::vector<std::string> names, curPos, values;
 };
 
+// Opening the broadcast link starts the timer thread; a test that started it
+// stops and joins it again before the process ends.
+class TimerThreadGuard
+{
+public:
+    TimerThreadGuard() : m_wasRunning(CVantorTimerMgrImp::Instance()->IsRunning())
+    {
+        if (!m_wasRunning)
+            CVantorTimerMgrImp::Instance()->Init(1);
+    }
+    ~TimerThreadGuard()
+    {
+        if (!m_wasRunning) {
+            CVantorTimerMgrImp::Instance()->Stop();
+            CVantorTimerMgrImp::Instance()->Join();
+        }
+    }
+
+private:
+    bool m_wasRunning;
+};
+
 class LinkManagerTest : public linktest::StandInTest
 {
 protected:
@@ -230,11 +252,7 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
 {
     CBrcServer brc;
     ASSERT_EQ(brc.Start("127.0.0.1", 0), 0);
-    // OpenInterfaceYC starts the timer thread; it is stopped again here only
-    // when this test was the one to start it.
-    const bool timerWasRunning = CVantorTimerMgrImp::Instance()->IsRunning();
-    if (!timerWasRunning)
-        CVantorTimerMgrImp::Instance()->Init(1);
+    TimerThreadGuard timer;
     SetRows({Row(0, 0, 0, m_server.DeadPort()), Row(0, 0, 0, brc.Port())});
     ASSERT_EQ(m_mgr.OpenInterfaceYC(&m_cfg), 0);
     std::string ipPort;
@@ -261,10 +279,6 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     EXPECT_EQ(m_mgr.CloseInterfaceYC(), 0);
     EXPECT_FALSE(m_mgr.IsBroadcastOpen());
     brc.Stop();
-    if (!timerWasRunning) {
-        CVantorTimerMgrImp::Instance()->Stop();
-        CVantorTimerMgrImp::Instance()->Join();
-    }
 }
 
 TEST_F(LinkManagerTest, OfflineModeAnswersFromTheFileAndSendsNothing)
@@ -288,4 +302,38 @@ TEST_F(LinkManagerTest, OfflineModeAnswersFromTheFileAndSendsNothing)
     CGlobal::Instance().SetOffline(false);
     EXPECT_EQ(answer, answerText);
     EXPECT_TRUE(m_server.Link(2).ReceivedFrames().empty());
+}
+
+TEST_F(LinkManagerTest, ProxySettingsReachTheLinksOpenedAfterwards)
+{
+    PROXY_INFO proxy;
+    proxy.proxy_type = PROXY_INFO::kHttpConnect;
+    proxy.proxy_ip = "127.0.0.1";
+    proxy.proxy_port = m_server.HttpProxy().Port();
+    proxy.proxy_user = "u";
+    proxy.proxy_password = "p";
+    m_mgr.SetProxy(proxy);
+    SetRows({Live()});
+    ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+    std::string answer;
+    EXPECT_EQ(Send(3, answer), 0);
+    EXPECT_EQ(answer.substr(52, 8), "00000000");
+    ASSERT_EQ(m_server.HttpProxy().Handshakes().size(), 1u);
+    EXPECT_EQ(m_server.HttpProxy().Handshakes()[0].rfind("CONNECT 127.0.0.1:", 0), 0u);
+
+    // The broadcast link gets the proxy and its target, and no address list.
+    TimerThreadGuard timer;
+    CConfigImpl yc;
+    ASSERT_EQ(m_mgr.OpenInterfaceYC(&yc), 0);
+    std::string value;
+    EXPECT_EQ(yc.GetProperty("ip_port", value), -1);
+    yc.GetProperty("target_ip", value);
+    EXPECT_EQ(value, "127.0.0.1");
+    yc.GetProperty("proxy_port", value);
+    EXPECT_EQ(value, std::to_string(m_server.HttpProxy().Port()));
+    yc.GetProperty("proxy_type", value);
+    EXPECT_EQ(value, "1");
+    yc.GetProperty("user_type", value);
+    EXPECT_EQ(value, "2");
+    m_mgr.CloseInterfaceYC();
 }

@@ -31,11 +31,11 @@ bool MakeCerts(const std::string& dir, bool legacy)
     return std::system(cmd.c_str()) == 0;
 }
 
-void ConfigureLibrary(bool useAuth, bool writePkt)
+void ConfigureLibrary(bool useAuth, bool writePkt, const std::string& des3Key)
 {
     CConfigImpl cfg;
     cfg.SetProperty("cert_password", "650829");
-    cfg.SetProperty("des3_key", "685913072846159037264815");
+    cfg.SetProperty("des3_key", des3Key);
     cfg.SetProperty("des3_iv", "90817263");
     cfg.SetProperty("risk_frame_id", "7365218807");
     cfg.SetProperty("write_pkt", writePkt ? "1" : "0");

@@ -14,9 +14,10 @@ namespace linktest {
 bool MakeCerts(const std::string& dir, bool legacy = false);
 std::string MakeTempDir();
 void RemoveDir(const std::string& dir);
-// Sets the library's settings: secrets as the stand-in's, "use_auth" and
-// "write_pkt" as given.
-void ConfigureLibrary(bool useAuth = true, bool writePkt = false);
+// Sets the library's settings: secrets as the stand-in's (or another 3DES
+// key), "use_auth" and "write_pkt" as given.
+void ConfigureLibrary(bool useAuth = true, bool writePkt = false,
+                      const std::string& des3Key = "685913072846159037264815");
 // A trade request text: eight-digit length, 64-character header with the
 // transaction code at offset 17, "#", body.
 std::string MakeRequest(const std::string& code, const std::string& body);

@@ -1,6 +1,6 @@
 #include "api/net/CAppProcessClient.h"
-#include "api/net/CProtocolComm.h"
 #include "framework/packet/CTradePacket.h"
+#include "StubComm.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -9,19 +9,9 @@
 namespace {
 
 // A connection whose socket takes as many bytes as the test allows per call.
-class MeteredComm : public CProtocolComm
+class MeteredComm : public StubComm
 {
 public:
-    int Init(CConfig*) override { return 0; }
-    void Finish() override {}
-    int Start() override { return 0; }
-    void Stop() override {}
-    int SendPacket(CPacket&) override { return 0; }
-    int NotifyPacket(CPacket&) override { return 0; }
-    void RequestClose(CProtocolProcess*) override {}
-    int OnSendReady(IO_KEY*) override { return 0; }
-    int RecvData(IO_KEY*) override { return 0; }
-    void Bind(CConnectPointAsyn*) override {}
     int SendData(CProtocolProcess*, const char* data, int len) override
     {
         int take = budget.empty() ? len : budget.front();
