@@ -17,6 +17,17 @@ public:
     explicit CusTableView(QWidget* parent = nullptr);
     ~CusTableView() override;
 
+    // The column set over the view's model: headers and widths from the
+    // column file, cells as model items with the column's alignment.
+    int InitColumns(const char* path) override;
+    int CurrentRow() const override;
+    std::vector<int> SelectedRows() const override;
+    void ClearAll() override;
+    void ClearRows() override;
+    QString CellText(int row, const std::string& id) const override;
+    QVariant RowData(int row, int role) const override;
+    bool SetCell(int row, const ColumnInfo* column, const std::string& value, std::string extra) override;
+
     // Row and column count of the view's model; 0 without a model.
     virtual int RowCount() const;
     virtual int ColumnCount() const;
