@@ -1,6 +1,7 @@
 #include "client/ui/CtrlUtl.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,7 @@
 
 #include <qtadvanceddocking/DockWidget.h>
 
+#include "client/settings/DateTextHelpers.h"
 #include "client/settings/StyleSheets.h"
 
 namespace {
@@ -119,4 +121,13 @@ void CtrlUtl::LoadDockStyle(QWidget* widget)
         file.close();
     }
     widget->setStyleSheet(sheet);
+}
+
+QString CtrlUtl::ImagePath(const QString& name)
+{
+    // The style sheets set the same search path when they are applied.
+    static const QString kPrefix = QStringLiteral("images");
+    if (QDir::searchPaths(kPrefix).isEmpty())
+        QDir::setSearchPaths(kPrefix, {QString::fromStdString(Util::GetExeDir()) + kPrefix});
+    return kPrefix + QLatin1Char(':') + name;
 }

@@ -48,6 +48,10 @@ public:
     // file does not open). Nothing for a null widget.
     static void LoadDockStyle(QWidget* widget);
 
+    // A picture of the client's images folder, as a path Qt's file classes
+    // and style sheets take ("images:<name>").
+    static QString ImagePath(const QString& name);
+
     // The property every style type is set under.
     static const char* const kTypeProperty;
 
