@@ -3,6 +3,8 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CConfigMgrL.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommLog.h"
