@@ -17,6 +17,7 @@
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
 #include "client/session/SessionOrderNoList.h"
+#include "client/refdata/Business.h"
 #include "client/settings/Business.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
