@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/comm/CAlmList.h"
 #include "client/comm/CommSettings.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/TemplateDialog.h"
@@ -109,3 +110,16 @@ private:
 
     QTimer m_timer;
 };
+
+// The text of a table field: one child list per row.
+inline std::string AlmRows(const std::vector<std::vector<std::string>>& rows)
+{
+    CAlmList table;
+    for (const auto& items : rows) {
+        CAlmList row;
+        for (const std::string& item : items)
+            row.AddValue(item);
+        table.AddChild(row);
+    }
+    return table.ToString();
+}
