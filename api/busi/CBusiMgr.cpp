@@ -84,10 +84,19 @@ CBusiMgr::~CBusiMgr()
         TimerMgr()->DestroyTimer(&m_checkTimer, kCheckTimerName);
     }
     if (m_timerMgrStarted) {
-        TimerMgr()->Stop();
+        StopTimerMgr();
     }
     m_clearThread.Stop();
     m_clearThread.Join();
+}
+
+// Waits for the timer thread: the manager is a process-wide object that is
+// released at exit, and a thread still finishing its round would then run
+// on freed memory.
+void CBusiMgr::StopTimerMgr()
+{
+    TimerMgr()->Stop();
+    TimerMgr()->Join();
 }
 
 CBusiMgr& CBusiMgr::Instance()
@@ -310,6 +319,10 @@ int CBusiMgr::HandleReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
                    e.what());
         rsp->code.clear();
         result = -1;
+    } catch (...) {
+        Log()->Log("CBusiMgr::HandleReq", __LINE__, E_ERROR, 0, "处理请求[%s]出现未知异常", req->trans_code.c_str());
+        rsp->code.clear();
+        result = -1;
     }
     if (rsp->code.empty()) {
         CAnswerWriter::SetRaw(*rsp, ApiAnswer::kTimeout, ApiAnswer::kTimeoutBody);
@@ -517,7 +530,7 @@ void CBusiMgr::Clear()
         m_checkTimerRegistered = false;
     }
     if (m_timerMgrStarted) {
-        TimerMgr()->Stop();
+        StopTimerMgr();
         m_timerMgrStarted = false;
     }
     Log()->Log("CBusiMgr::Clear", __LINE__, E_APPINFO, 0, "End %s finish", "TimerMgr");

@@ -6,6 +6,9 @@
 //
 // Lock order: the session-table lock before a session's own lock; the
 // time-out's watch-list lock is never held while the table lock is taken.
+// Timer callbacks run under the timer manager's lock and may take the table
+// lock; the table lock is held around timer-manager calls only while "0001"
+// runs, before any of the library's timers exist.
 #pragma once
 
 #include <atomic>
@@ -124,6 +127,7 @@ public:
     };
 
     CCheckTimer& CheckTimer() { return m_checkTimer; }
+    CClearThread& ClearThread() { return m_clearThread; }
 
 private:
     int Init(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
@@ -134,6 +138,7 @@ private:
     int Dispatch(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req);
     int StartLogger(PACKET_INFO_RSP* rsp);
     int StartHelpers();
+    void StopTimerMgr();
 
     // The seam where sessions are made; null when none can be.
     std::unique_ptr<CApiCpMgrIf> MakeSession();

@@ -1,13 +1,6 @@
 // Internal: the proxy settings that "0001" gives and every session hands to
-// its short links (type 0 none, 1 HTTP CONNECT, 2 SOCKS4, 3 SOCKS5).
+// its short links. They belong to the link layer; this name stays for the
+// business manager's and the sessions' includes.
 #pragma once
 
-#include <string>
-
-struct PROXY_INFO {
-    int proxy_type = 0;
-    std::string proxy_ip;
-    int proxy_port = 0;
-    std::string proxy_user;
-    std::string proxy_password;
-};
+#include "api/links/ProxyInfo.h"

@@ -56,7 +56,7 @@ int COfflineCpMgr::Init(const PROXY_INFO& proxy, CBusiMgr* mgr, CConfig* busiCfg
 
 std::string COfflineCpMgr::GetNodeName() const
 {
-    CMutexGuard guard(const_cast<CMutex*>(&m_lock));
+    CMutexGuard guard(&m_lock);
     return m_node;
 }
 

@@ -50,6 +50,6 @@ private:
     CMutex m_headLock;
     CKVBase m_loginStore;
     std::string m_node;
-    CMutex m_lock;  // held for a whole authentication, login or logout
+    mutable CMutex m_lock;  // held for a whole authentication, login or logout
     std::atomic<BroadcastCallbackFun> m_callback{nullptr};
 };

@@ -1,6 +1,6 @@
 #include "client/comm/ApiInnerCmd.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const ApiInnerCmd& cmd, CReqPacket& req)
 {

@@ -1,6 +1,6 @@
 #include "client/comm/BroadcastLoginCmd.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const BroadcastLoginCmd& cmd, CReqPacket& req)
 {

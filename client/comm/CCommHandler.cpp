@@ -1,11 +1,12 @@
 #include "client/comm/CCommHandler.h"
 
 #include "client/comm/ApiInnerCmd.h"
-#include "client/comm/CommUtil.h"
 #include "client/comm/BroadcastLoginCmd.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/CommSettings.h"
+#include "client/comm/CommUtil.h"
 #include "client/comm/IniLineReader.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/comm/StrUtil.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int kTradingLink = 2;
 constexpr int kAuthLink = 1;
 
+// Links of the library: 1 authentication, 2 trading, 3 query, 4 risk trading.
+// Codes not listed travel on the trading link.
 struct Route { const char* code; int link; };
 constexpr Route kRouteTable[] = {
     {"K001", 1}, {"K002", 1}, {"K010", 1}, {"K004", 1}, {"K006", 1}, {"8006", 1},
@@ -174,7 +177,8 @@ int CCommHandler::IniApi(StrRecord2& result, CallContext& params)
 
     std::string code;
     std::string answer;
-    const int called = CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
+    // Only the answer code decides: the library answers "0001" itself.
+    CallSendTrade("0001", 0, m_timeout, text, kAnswerCapacity, code, answer);
     answer = CommSettings::GbkToUtf8(answer);
     if (code != "00000000") {
         result.rsp_msg = ReadRspError(answer);

@@ -4,23 +4,10 @@
 
 int CConfigMgrL::Load(const std::string& fileName, const std::string& section)
 {
-    IniLineReader reader(fileName);
-    if (!reader.IsOpen())
-        return -1;
-    std::string current;
-    bool wanted = section.empty();
-    std::string text;
-    for (IniLineReader::LineKind kind = reader.Next(text); kind != IniLineReader::kEnd; kind = reader.Next(text)) {
-        if (kind == IniLineReader::kHeader) {
-            current = text;
-            wanted = section.empty() || current == section;
-            if (wanted)
-                AddSectionLine(current, std::string());
-        } else if (wanted) {
-            AddSectionLine(current, text);
-        }
-    }
-    return 0;
+    // A wanted header creates its section even when no line follows.
+    return IniLineReader::WalkSections(fileName, section, [this](const std::string& name, const std::string* line) {
+        AddSectionLine(name, line ? *line : std::string());
+    });
 }
 
 int CConfigMgrL::AddSectionLine(const std::string& section, const std::string& line)

@@ -1,5 +1,7 @@
 #include "client/comm/CKW_3Des.h"
 
+#include "framework/util/TextUtil.h"
+
 #include <openssl/evp.h>
 
 #include <cstdio>
@@ -92,12 +94,8 @@ bool CKW_3Des::Encrypt(char* buffer, int capacity, const char* key, std::string&
     }
     if (!RunBlocks(work.data(), padded, key, true, error))
         return false;
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < padded; ++i) {
-        buffer[2 * i] = kHex[work[i] >> 4];
-        buffer[2 * i + 1] = kHex[work[i] & 0x0f];
-    }
-    buffer[16 * blocks] = '\0';
+    const std::string hex = HexText(work.data(), work.size());
+    std::memcpy(buffer, hex.c_str(), hex.size() + 1);
     return true;
 }
 
@@ -123,7 +121,8 @@ bool CKW_3Des::Decrypt(char* buffer, int hexLength, const char* key, std::string
     }
     if (!RunBlocks(work.data(), length, key, false, error))
         return false;
-    std::memcpy(buffer, work.data(), static_cast<size_t>(length));
+    if (length > 0)
+        std::memcpy(buffer, work.data(), static_cast<size_t>(length));
     buffer[length] = '\0';
     return true;
 }

@@ -35,13 +35,3 @@ private:
     // The trans_code of the trade header: the only header field the client uses.
     std::string m_headTransCode;
 };
-
-class CReqPacket : public CTradePacket
-{
-public:
-    std::string m_extra;
-};
-
-class CRspPacket : public CTradePacket
-{
-};

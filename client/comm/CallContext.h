@@ -1,6 +1,8 @@
 #pragma once
-// Internal to the client: the context of one request (code, link, time-out) and
-// the answer head that every typed answer record begins with.
+// Internal to the client: the context of one request: code, link, time-out.
+// The login dialog carries the parameters of the init command in the same shape.
+
+#include "client/comm/StrRecord2.h"
 
 #include <map>
 #include <string>
@@ -12,11 +14,4 @@ struct CallContext
     int timeout = 5;
     // Left empty by requests; the init command carries its parameters here.
     std::map<std::string, std::string> params;
-};
-
-// The head of every answer record: the answer message ("rsp_msg") and the code.
-struct StrRecord2
-{
-    std::string rsp_msg;
-    std::string rsp_code;
 };

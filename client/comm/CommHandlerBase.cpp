@@ -3,6 +3,7 @@
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CSimulateMgr.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/CommSettings.h"
 #include "client/comm/StrUtil.h"
 
 #include <atomic>

@@ -3,9 +3,9 @@
 // library and the simulation, and carries the typed-request template through
 // which every business request travels.
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CallContext.h"
-#include "client/comm/CommSettings.h"
 #include "client/comm/CommUtil.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "client/comm/CommUtil.h"
 
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
 

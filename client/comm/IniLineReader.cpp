@@ -51,6 +51,49 @@ IniLineReader::LineKind IniLineReader::Next(std::string& text)
     return kEnd;
 }
 
+int IniLineReader::WalkSections(const std::string& fileName, const std::string& section, const Visitor& visit)
+{
+    IniLineReader reader(fileName);
+    if (!reader.IsOpen())
+        return -1;
+    std::string current;
+    bool wanted = section.empty();
+    std::string text;
+    for (LineKind kind = reader.Next(text); kind != kEnd; kind = reader.Next(text)) {
+        if (kind == kHeader) {
+            current = text;
+            wanted = section.empty() || current == section;
+            if (wanted)
+                visit(current, nullptr);
+        } else if (wanted) {
+            visit(current, &text);
+        }
+    }
+    return 0;
+}
+
+int IniLineReader::WalkFirstSection(const std::string& fileName, const std::string& section,
+                                    const std::function<bool(const std::string& line)>& visit)
+{
+    IniLineReader reader(fileName);
+    if (!reader.IsOpen())
+        return -1;
+    bool inSection = section.empty();
+    bool seenSection = section.empty();
+    std::string text;
+    for (LineKind kind = reader.Next(text); kind != kEnd; kind = reader.Next(text)) {
+        if (kind == kHeader) {
+            if (seenSection)
+                break; // the next header of any name ends the section
+            inSection = (text == section);
+            seenSection = inSection;
+        } else if (inSection && !visit(text)) {
+            break;
+        }
+    }
+    return 0;
+}
+
 int SplitKeyValue(std::string& key, std::string& value, const std::string& line, bool trim)
 {
     const size_t eq = line.find('=');
@@ -68,31 +111,17 @@ int SplitKeyValue(std::string& key, std::string& value, const std::string& line,
 int ReadIniString(std::string& value, const std::string& section, const std::string& key,
                   const std::string& fileName, const char* defaultText)
 {
-    IniLineReader reader(fileName);
-    if (!reader.IsOpen()) {
-        if (defaultText)
-            value = defaultText;
-        return -1;
-    }
-    std::string text;
-    bool inSection = section.empty();
-    bool seenSection = section.empty();
-    for (IniLineReader::LineKind kind = reader.Next(text); kind != IniLineReader::kEnd; kind = reader.Next(text)) {
-        if (kind == IniLineReader::kHeader) {
-            if (seenSection)
-                break; // the next header of any name ends the search
-            inSection = (text == section);
-            seenSection = inSection;
-            continue;
-        }
+    bool found = false;
+    const int result = IniLineReader::WalkFirstSection(fileName, section, [&](const std::string& line) {
         std::string k;
         std::string v;
-        if (inSection && SplitKeyValue(k, v, text, true) == 0 && k == key) {
+        if (SplitKeyValue(k, v, line, true) == 0 && k == key) {
             value = v;
-            return 0;
+            found = true;
         }
-    }
-    if (defaultText)
+        return !found;
+    });
+    if (!found && defaultText)
         value = defaultText;
-    return 0;
+    return result;
 }

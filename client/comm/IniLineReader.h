@@ -5,6 +5,7 @@
 // byte-order mark at the start of the file is skipped.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class IniLineReader
@@ -21,6 +22,17 @@ public:
     // Next header or content line; empty and comment lines are skipped. For a
     // header `text` is the name between the brackets, for content the trimmed line.
     LineKind Next(std::string& text);
+
+    // Calls `visit` for every wanted header (line null) and every content line
+    // of a wanted section, in file order. Empty `section`: every section, the
+    // lines before the first header under the empty name; otherwise every
+    // occurrence of that section. -1 when the file cannot be opened.
+    using Visitor = std::function<void(const std::string& sectionName, const std::string* line)>;
+    static int WalkSections(const std::string& fileName, const std::string& section, const Visitor& visit);
+    // Content lines of the first occurrence of `section` until the next header;
+    // `visit` returns false to stop early. -1 when the file cannot be opened.
+    static int WalkFirstSection(const std::string& fileName, const std::string& section,
+                                const std::function<bool(const std::string& line)>& visit);
 
 private:
     bool ReadRawLine(std::string& line);

@@ -5,27 +5,15 @@
 int IniMap::Load(const std::string& fileName, const std::string& section)
 {
     clear();
-    IniLineReader reader(fileName);
-    if (!reader.IsOpen())
-        return -1;
-    std::string current;
-    bool wanted = section.empty();
-    std::string text;
-    for (IniLineReader::LineKind kind = reader.Next(text); kind != IniLineReader::kEnd; kind = reader.Next(text)) {
-        if (kind == IniLineReader::kHeader) {
-            current = text;
-            wanted = section.empty() || current == section;
-            continue;
-        }
-        if (!wanted)
-            continue;
-        auto& pairs = (*this)[current];
+    return IniLineReader::WalkSections(fileName, section, [this](const std::string& name, const std::string* line) {
+        if (!line)
+            return; // a section exists here only once it has a content line
+        auto& pairs = (*this)[name];
         std::string key;
         std::string value;
-        if (SplitKeyValue(key, value, text, true) == 0)
+        if (SplitKeyValue(key, value, *line, true) == 0)
             pairs[key] = value;
-    }
-    return 0;
+    });
 }
 
 std::string IniMap::GetValue(const std::string& key, const std::string& section) const

@@ -2,7 +2,7 @@
 // Internal to the client: an answer that carries one record set.
 
 #include "client/comm/CAlmRecordSet.h"
-#include "client/comm/CallContext.h"
+#include "client/comm/StrRecord2.h"
 
 struct RecordSetAnswer : StrRecord2
 {

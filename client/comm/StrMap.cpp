@@ -5,33 +5,20 @@
 
 int StrMap::LoadIniSection(const std::string& fileName, const std::string& section, const std::string& cipher)
 {
-    IniLineReader reader(fileName);
-    if (!reader.IsOpen())
-        return -1;
     const bool decipher = (cipher == kCipher3Des);
-    bool inSection = section.empty();
-    bool seenSection = section.empty();
-    std::string text;
-    for (IniLineReader::LineKind kind = reader.Next(text); kind != IniLineReader::kEnd; kind = reader.Next(text)) {
-        if (kind == IniLineReader::kHeader) {
-            if (seenSection)
-                break; // only the first occurrence is read
-            inSection = (text == section);
-            seenSection = inSection;
-            continue;
-        }
+    return IniLineReader::WalkFirstSection(fileName, section, [&](const std::string& line) {
         std::string key;
         std::string value;
-        if (!inSection || SplitKeyValue(key, value, text, true) != 0)
-            continue;
+        if (SplitKeyValue(key, value, line, true) != 0)
+            return true;
         if (decipher) {
             std::string plain;
             if (IniCipher::Decrypt(plain, value))
                 value = plain;
         }
         (*this)[key] = value;
-    }
-    return 0;
+        return true;
+    });
 }
 
 bool StrMap::Find(std::string& value, const std::string& key) const

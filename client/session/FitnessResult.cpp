@@ -1,6 +1,6 @@
 #include "client/session/FitnessResult.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CommUtil.h"
 
 void UnpackAnswer(FitnessResult& answer, const CRspPacket& rsp)

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the client: the answer of "2119": head and "state".
 
-#include "client/comm/CallContext.h"
+#include "client/comm/StrRecord2.h"
 
 class CRspPacket;
 

@@ -1,6 +1,6 @@
 #include "client/session/SuitabilityReq.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const SuitabilityReq& req, CReqPacket& packet)
 {

@@ -1,6 +1,6 @@
 #include "client/session/UserInfoReq.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CReqPacket.h"
 
 void PackRequest(const UserInfoReq& req, CReqPacket& packet)
 {

@@ -1,6 +1,6 @@
 #include "client/session/UserInfoRsp.h"
 
-#include "client/comm/CTradePacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CommUtil.h"
 
 void UnpackAnswer(UserInfoRsp& answer, const CRspPacket& rsp)

@@ -2,7 +2,7 @@
 // Internal to the client: the answer of "1020". The customer-information store
 // decodes the tables it needs from the answer's fields.
 
-#include "client/comm/CallContext.h"
+#include "client/comm/StrRecord2.h"
 #include "client/comm/StrMap.h"
 
 class CRspPacket;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "framework/log/CLogger.h"
 #include "framework/packet/CAlmTable.h"
 #include "framework/packet/PairTextUtil.h"
 
@@ -19,6 +20,19 @@ bool IsWritableValue(std::string_view value)
     return value.find('#') == std::string_view::npos;
 }
 
+// A key holding "=" or "#", or a value holding "#", would change the fields
+// the peer reads; such a field is logged (by key only: the value may be a
+// password) and refused.
+bool Refused(std::string_view key, std::string_view value)
+{
+    if (IsWritableKey(key) && IsWritableValue(value))
+        return false;
+    CLogger::Instance()->Log("CPairPacket::SetField", __LINE__, E_ERROR, 0,
+                             "字段[%.*s]的名称或值含有分隔符,拒绝写入",
+                             static_cast<int>(key.size()), key.data());
+    return true;
+}
+
 } // namespace
 
 std::string CPairPacket::ToString(const std::string& pairSep, const std::string& kvSep)
@@ -29,7 +43,7 @@ std::string CPairPacket::ToString(const std::string& pairSep, const std::string&
 int CPairPacket::SetField(const std::string& key, const std::string& value)
 {
     std::string_view k = TrimView(key);
-    if (!IsWritableKey(k) || !IsWritableValue(value))
+    if (Refused(k, value))
         return -1;
     StoreField(k, value);
     return 0;
@@ -295,7 +309,7 @@ int CPairPacket::SetFields(FieldList&& fields)
     const size_t first = m_fields.size();
     for (Field& f : fields) {
         std::string_view key = TrimView(f.first);
-        if (!IsWritableKey(key) || !IsWritableValue(f.second)) {
+        if (Refused(key, f.second)) {
             result = -1;
             continue;
         }

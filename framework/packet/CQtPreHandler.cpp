@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/log/CLogger.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/util/TextUtil.h"
 
@@ -133,7 +134,8 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
             value = (value << 8) | bytes[pos + i];
         pos += length + 1;
         if (number >= static_cast<unsigned>(kItemCount)) {
-            // "行情报文字段序号[%d]不存在!" (E_ERROR) once the logger is in.
+            CLogger::Instance()->Log("CQtPreHandler::TranslateZipPacket", __LINE__, E_ERROR, 0,
+                                     "行情报文字段序号[%d]不存在!", static_cast<int>(number));
             continue;
         }
         const ItemDef& item = kItems[number];

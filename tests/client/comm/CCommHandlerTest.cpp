@@ -260,8 +260,9 @@ TEST_F(CommHandlerTest, JudgesAnswerCodes)
         EchoAnswer answer;
         EXPECT_EQ(Send(answer, "4061", {}), c.expected) << c.code << " " << c.body;
         EXPECT_EQ(answer.rsp_code, c.rspCode) << c.body;
-        if (c.result == 0 || c.expected == 0)
+        if (c.result == 0 || c.expected == 0) {
             EXPECT_EQ(answer.rsp_msg, c.rspMsg) << c.body;
+        }
         EXPECT_EQ(answer.value, c.value) << c.body;
     }
 }
@@ -440,6 +441,31 @@ TEST_F(CommHandlerTest, ShutdownStopsSendersBeforeReleaseAndJoinsEveryThread)
     EXPECT_FALSE(CBroadcastReciver::Instance().IsRunning());
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     EXPECT_EQ(api.Last().code, "0003");
+}
+
+TEST_F(CommHandlerTest, ThreeRefreshesWithinTheDelayBecomeOneUserInformationRequest)
+{
+    ASSERT_EQ(Bind(), 0);
+    CGlobalMgr::Instance().SetLoginUserId("1000123");
+    const int before = api.Count();
+    CDelayReqHandler& delayed = CDelayReqHandler::Instance();
+    delayed.Start();
+    for (const char* flag : {"qry_fund", "qry_defer", "qry_storage"}) {
+        ActionPara item("ReqCustomInfo");
+        item.SetParam("bourse_id", "01");
+        item.SetParam(flag, "1");
+        delayed.Post(item);
+    }
+    for (int i = 0; i < 150 && api.Count() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    delayed.StopAndJoin();
+    ASSERT_EQ(api.Count(), before + 1);
+    const FakeApiRequest req = api.Last();
+    EXPECT_EQ(req.code, "1020");
+    EXPECT_EQ(req.link, 2);
+    EXPECT_EQ(req.body, "#acct_no=1000123#bourse_id=01#is_check_stat=1#oper_flag=1#qry_cust_info=#qry_defer=1#"
+                        "qry_forward=#qry_fund=1#qry_large=1#qry_storage=1#qry_surplus=#");
 }
 
 TEST(CConnectStateMgr, OnlyExactOneIsUpAndChangesArePublishedOnce)

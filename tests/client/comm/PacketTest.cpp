@@ -1,6 +1,8 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CBroadcastPacket.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
 #include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommHandlerBase.h"

@@ -97,3 +97,34 @@ TEST(WorkThread, RefreshAndFailedSuitabilityPublishNothingWrong)
     EXPECT_EQ(sent[1].fields.GetValue("qry_defer"), "1");
     EXPECT_EQ(sent[1].fields.GetValue("qry_forward"), "1");
 }
+
+#include "client/comm/CommLog.h"
+
+#include <mutex>
+
+TEST(WorkThread, StoredPreOrderIsSentByItsNumber)
+{
+    std::mutex m;
+    std::vector<std::string> lines;
+    CommLog::SetSink([&](int, const std::string& line) {
+        std::lock_guard<std::mutex> lock(m);
+        lines.push_back(line);
+    });
+    WorkThreadHolder::Create();
+    ActionPara empty("send_pre_order");
+    WorkThreadHolder::Post(empty);
+    ActionPara item("send_pre_order");
+    item.SetParam("pre_order_id", "12");
+    WorkThreadHolder::Post(item);
+    Waiter done(9202);
+    ActionPara marker;
+    marker.msgId = 9202;
+    WorkThreadHolder::Post(marker);
+    EXPECT_TRUE(done.WaitFor(1));
+    WorkThreadHolder::Stop();
+    CommLog::SetSink(nullptr);
+    // No pre-order is stored yet: the manager was asked for number 12 and only for it.
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[12]"), std::string::npos);
+}

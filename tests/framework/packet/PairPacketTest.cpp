@@ -84,6 +84,11 @@ TEST(PairPacket, ParseWithOtherSeparatorsKeepsOnlyWritableFields)
     EXPECT_EQ(p.Parse("a:1&b:x#c=1&c=d:2", "&", ':'), 0);
     EXPECT_EQ(ToMap(p), (Fields{{"a", "1"}}));
     EXPECT_EQ(p.JoinFields(), "a=1#");
+
+    CKVBase multi;
+    EXPECT_EQ(multi.Parse("b=2<>a=1<>junk<>c=x#y<>", "<>", '='), 0);
+    EXPECT_EQ(multi.JoinFields(), "a=1#b=2#");
+    EXPECT_EQ(multi.Parse("a=1", "", '='), -1);
 }
 
 TEST(PairPacket, FieldAccessTrimsWhereTheInterfaceSays)

@@ -1,0 +1,21 @@
+#pragma once
+// Internal to VantorApi: a short link's connect point: one exchange per call.
+
+#include "api/links/ProxyInfo.h"
+
+class CConfig;
+class CPacket;
+class CTradePacket;
+
+class CConnectPointSync
+{
+public:
+    virtual ~CConnectPointSync() = default;
+    virtual int Init(CConfig* config) = 0;
+    // Closes the socket and frees the envelope object.
+    virtual void Close() = 0;
+    // 0, or a failure code (-1).
+    virtual int SendAndRecv(CPacket& request, CTradePacket& answer, int timeoutSeconds) = 0;
+    virtual void SetProxy(PROXY_INFO proxy) = 0;
+    virtual void SetServer(const std::string& host, int port) = 0;
+};

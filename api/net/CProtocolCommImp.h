@@ -1,0 +1,60 @@
+#pragma once
+// Internal to VantorApi: a connection with its own selector, its socket
+// table and the delayed-close worker.
+//
+// Lock order: the socket-table lock before the selector's table lock.
+
+#include "api/net/CAio.h"
+#include "api/net/CProtocolComm.h"
+#include "api/net/CProtocolCommWorker.h"
+#include "framework/threads/CMutex.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CProtocolConnectPoint;
+
+class CProtocolCommImp : public CProtocolComm
+{
+public:
+    CProtocolCommImp();
+    ~CProtocolCommImp() override;
+
+    int NotifyPacket(CPacket& packet) override;
+    void RequestClose(CProtocolProcess* process) override;
+    int OnSendReady(IO_KEY* key) override;
+    int SendData(CProtocolProcess* process, const char* data, int len) override;
+    int RecvData(IO_KEY* key) override;
+    void Bind(CConnectPointAsyn* point) override;
+
+    virtual int NotifyPacketFrom(const std::string& localIp, int localPort, const std::string& peerIp, int peerPort,
+                                 CPacket& packet);
+    virtual CAio* CreateAio() = 0;
+    virtual void CloseProcess(CProtocolProcess* process) = 0;
+    virtual int NotifyClose(const std::string& localIp, int localPort, const std::string& peerIp, int peerPort);
+
+    // Carries out one close (on the delayed-close worker).
+    int Handle(IO_KEY* key);
+    // Registers the process's socket at the selector; -1 when refused.
+    int RegisterAio(CProtocolProcess* process, int direction);
+
+    CAio* Aio() { return m_aio.get(); }
+    bool InSocketTable(int sock);
+
+protected:
+    int InitImp(CConfig* config);
+    void StartImp();
+    void StopImp();
+    void FinishImp();
+    CProtocolConnectPoint* ConnectPoint() { return m_point; }
+
+private:
+    void RegisterAgain(int sock, int direction, IO_KEY* key);
+
+    std::unique_ptr<CAio> m_aio;
+    CProtocolConnectPoint* m_point = nullptr;
+    CProtocolCommWorker m_worker;
+    std::map<int, IO_KEY*> m_sockets;
+    CMutex m_socketLock;
+};

@@ -1,0 +1,82 @@
+#include "api/net/CProtocolCommWorker.h"
+
+#include "api/net/CProtocolCommImp.h"
+#include "api/net/NetLog.h"
+
+#include <ctime>
+#include <exception>
+
+namespace {
+
+int64_t NowSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec;
+}
+
+} // namespace
+
+void CProtocolCommWorker::Queue(IO_KEY* key)
+{
+    m_cond.Lock();
+    m_queue.push_back(CloseRequest{NowSeconds(), key});
+    m_cond.Signal();
+    m_cond.Unlock();
+}
+
+void CProtocolCommWorker::Carry(IO_KEY* key)
+{
+    try {
+        m_owner->Handle(key);
+    } catch (...) {
+        NET_LOG("CProtocolCommWorker::ThreadEntry", E_ERROR, 0, "Unknown exception!");
+    }
+}
+
+int CProtocolCommWorker::ThreadEntry()
+{
+    try {
+        m_cond.Lock();
+        for (;;) {
+            while (m_queue.empty() && !IsStopRequested())
+                m_cond.Wait();
+            if (IsStopRequested()) {
+                while (!m_queue.empty()) {
+                    IO_KEY* key = m_queue.front().key;
+                    m_queue.pop_front();
+                    Carry(key);
+                }
+                break;
+            }
+            CloseRequest req = m_queue.front();
+            // Wait out the delay on the condition, so that a stop cuts it short.
+            while (!IsStopRequested() && NowSeconds() - req.queued < kCloseDelaySeconds) {
+                timespec deadline;
+                clock_gettime(CLOCK_REALTIME, &deadline);
+                deadline.tv_sec += kCloseDelaySeconds - (NowSeconds() - req.queued);
+                m_cond.TimedWait(deadline);
+            }
+            m_queue.pop_front();
+            m_cond.Unlock();
+            Carry(req.key);
+            m_cond.Lock();
+        }
+        m_cond.Unlock();
+    } catch (const std::exception& e) {
+        return NET_LOG("CProtocolCommWorker::ThreadEntry", E_ERROR, -1, "exception:%s!", e.what());
+    } catch (...) {
+        return NET_LOG("CProtocolCommWorker::ThreadEntry", E_ERROR, -1, "Unknown exception!");
+    }
+    NET_LOG("CProtocolCommWorker::ThreadEntry", E_SYSINFO, 0, "ProtocolThread exit!");
+    return 0;
+}
+
+int CProtocolCommWorker::End()
+{
+    m_cond.Lock();
+    m_cond.Signal();
+    m_cond.Unlock();
+    Join();
+    return 0;
+}

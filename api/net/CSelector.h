@@ -1,0 +1,79 @@
+#pragma once
+// Internal to VantorApi: the select loop of a long-lived connection. One
+// thread waits for readiness of every registered socket; a pool of workers
+// does the reading and writing. The loop is woken by a one-byte datagram
+// that the selector sends to itself on 127.0.0.1 whenever its tables change.
+
+#include "api/net/CAio.h"
+#include "framework/threads/CCondMutex.h"
+#include "framework/threads/CMutex.h"
+#include "framework/threads/CWorkThread.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CConfig;
+class CSelectorWorker;
+
+class CSelector : public CWorkThread, public CAio
+{
+public:
+    static constexpr int kDefaultWorkers = 2;
+    static constexpr int kMaxWorkers = 128;
+    static constexpr int kMaxFds = 64;          // per direction, as the platform's select set
+    static constexpr int kDefaultUdpPort = 18008;
+
+    CSelector();
+    ~CSelector() override;
+
+    // CAction
+    int Init(CConfig* config) override;
+    int Start() override;
+    void Stop() override;
+
+    int Register(const AIO_ITEM& item) override;
+    void UnregisterItem(const AIO_ITEM& item) override;
+    void Unregister(int socket) override;
+    void Signal();
+
+    // The select thread.
+    int ThreadEntry() override;
+    int End() override;
+
+    virtual int Handle(int worker) = 0;
+    virtual int Dispatch(const AIO_ITEM& item) = 0;
+    virtual int UdpSocket(int& sock, int& port) = 0;
+
+    int WorkerCount() const { return m_workerCount; }
+    int UdpPort() const { return m_udpPort; }
+    // Entries of the read (0) or write (1) table; for tests and diagnostics.
+    int TableCount(int direction);
+
+protected:
+    // Stops and joins the threads and releases the sockets; shared by the
+    // finish of every selector class.
+    void FinishSelector();
+    int WorkerQueueSize(int worker);
+
+    int m_workerCount = kDefaultWorkers;
+    int m_turn = 0;
+    std::map<int, AIO_ITEM> m_read;
+    std::map<int, AIO_ITEM> m_write;
+    CCondMutex m_tableLock;
+    int m_udpRecv = -1;
+    int m_udpPort = kDefaultUdpPort;
+    int m_udpSend = -1;
+    CMutex m_udpSendLock;
+    CConfig* m_config = nullptr;
+    std::vector<std::unique_ptr<CSelectorWorker>> m_workers;
+    std::vector<std::unique_ptr<CMutex>> m_queueLocks;
+    std::vector<std::deque<AIO_ITEM>> m_queues;
+
+private:
+    void ReleaseWorkers();
+    void WakeWorkers();
+    // One pass of the loop; false when the thread must leave.
+    bool RunOnce();
+};

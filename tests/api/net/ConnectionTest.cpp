@@ -1,0 +1,258 @@
+#include "api/links/CProtocolCpCli.h"
+#include "api/links/CProtocolCpMgr.h"
+#include "api/net/CConnector.h"
+#include "api/net/CTcpAppProcessClient.h"
+#include "framework/config/CConfigImpl.h"
+#include "framework/packet/CBroadcastPacket.h"
+#include "NetTestUtil.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A long link's process: eight-digit framing, records what happens.
+class EchoProcess : public CTcpAppProcessClient
+{
+public:
+    void GetLengthInfo(LENGTH_INFO& info) override { info = {8, 0, LENGTH_INFO::kDecimal, 0, 8}; }
+    int Init(CConfig* config) override { return CTcpAppProcessClient::Init(config); }
+    int OnConnect() override
+    {
+        ++connects;
+        return 0;
+    }
+    void OnClose() override { ++closes; }
+    int HandleTimeout(unsigned int&) override { return 0; }
+    int OnPacket(const char* data, int len) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        packets.emplace_back(data, static_cast<size_t>(len));
+        return 0;
+    }
+    size_t PacketCount()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return packets.size();
+    }
+
+    std::atomic<int> connects{0};
+    std::atomic<int> closes{0};
+    std::mutex lock;
+    std::vector<std::string> packets;
+};
+
+class RecordingManager : public CProtocolCpMgr
+{
+public:
+    int Forward(CPacket&, int) override { return 0; }
+    int OnAccept(int, const std::string&, int, const std::string&, int) override { return 0; }
+    int OnConnect(int, const std::string&, int, const std::string& peer, int peerPort, int failed) override
+    {
+        std::lock_guard<std::mutex> g(lock);
+        (failed ? failedPorts : connectedPorts).push_back(peerPort);
+        return 0;
+    }
+    int OnPacketFrom(int, const std::string&, int, const std::string&, int, CPacket&) override { return 0; }
+    int OnClose(int, const std::string&, int, const std::string&, int) override
+    {
+        ++closes;
+        return 0;
+    }
+    std::vector<int> Connected()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return connectedPorts;
+    }
+    std::vector<int> Failed()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return failedPorts;
+    }
+
+    std::mutex lock;
+    std::vector<int> connectedPorts;
+    std::vector<int> failedPorts;
+    std::atomic<int> closes{0};
+};
+
+// One long link to the listed targets.
+struct Link
+{
+    explicit Link(const std::string& ipPort)
+    {
+        cfg.SetProperty("ip_port", ipPort);
+        point.Bind(&manager, 4);
+    }
+    ~Link()
+    {
+        point.Stop();
+        point.Finish();
+    }
+    CProtocolCommClient* Comm() { return dynamic_cast<CProtocolCommClient*>(point.Comm()); }
+    EchoProcess* Process() { return dynamic_cast<EchoProcess*>(Comm()->Process()); }
+
+    CConfigImpl cfg;
+    RecordingManager manager;
+    CProtocolCpCli<EchoProcess> point;
+};
+
+std::string Target(int port)
+{
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+} // namespace
+
+TEST(Connector, ParsesTheTargetList)
+{
+    auto t = CConnector::ParseTargets("127.0.0.1:8000, 127.0.0.2:8001,noport,:5,1.2.3.4:,::1:9000");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].address, "127.0.0.1");
+    EXPECT_EQ(t[0].port, 8000);
+    EXPECT_EQ(t[1].address, "127.0.0.2");
+    EXPECT_EQ(t[1].port, 8001);
+    EXPECT_EQ(t[2].address, "::1");
+    EXPECT_EQ(t[2].port, 9000);
+    auto named = CConnector::ParseTargets("localhost:7000");
+    ASSERT_FALSE(named.empty());
+    for (const auto& n : named) {
+        EXPECT_TRUE(n.address == "127.0.0.1" || n.address == "::1") << n.address;
+        EXPECT_EQ(n.port, 7000);
+    }
+}
+
+TEST(Connection, SendBeforeTheFirstConnectionFails)
+{
+    Link link(Target(nettest::DeadPort()));
+    CBroadcastPacket pkt("x");
+    EXPECT_EQ(link.point.SendPacket(pkt), -1); // no connection yet
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    EXPECT_EQ(link.point.SendPacket(pkt), -1);
+}
+
+TEST(Connection, DeliversFramedPacketsAndSendsWithoutLoss)
+{
+    nettest::Listener server;
+    Link link(Target(server.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 2000));
+    EXPECT_EQ(link.manager.Connected(), std::vector<int>{server.Port()});
+
+    nettest::SendAll(peer, "00000005hello0000000");
+    nettest::SendAll(peer, "3abc");
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() == 2; }, 2000));
+    EXPECT_EQ(link.Process()->packets[0], "00000005hello");
+    EXPECT_EQ(link.Process()->packets[1], "00000003abc");
+
+    // A large send that the socket cannot take at once is queued and flushed
+    // when it becomes writable.
+    CBroadcastPacket big("big");
+    big.SetField("data", std::string(4 * 1024 * 1024, 'q'));
+    int len = 0;
+    std::string expected(big.Encode(len), static_cast<size_t>(len));
+    int r = link.point.SendPacket(big);
+    EXPECT_TRUE(r == len || r == -2 || (r > 0 && r < len)) << r;
+    std::string got = nettest::RecvN(peer, expected.size(), 10000);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    ::close(peer);
+}
+
+TEST(Connection, BadLengthClosesAndReconnects)
+{
+    nettest::Listener server;
+    Link link(Target(server.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    nettest::SendAll(peer, "0000000x garbage 00000005hello");
+    // The stream is out of step: nothing is read on, the connection closes
+    // (after the close delay) and a new one is made.
+    int second = server.Accept(8000);
+    EXPECT_GE(second, 0);
+    EXPECT_EQ(link.Process()->PacketCount(), 0u);
+    EXPECT_EQ(link.Process()->closes.load(), 1);
+    EXPECT_EQ(link.manager.closes.load(), 1);
+    ::close(peer);
+    if (second >= 0)
+        ::close(second);
+}
+
+TEST(Connection, PeerCloseLeadsToOnCloseAndTheNextTarget)
+{
+    nettest::Listener first, second;
+    Link link(Target(first.Port()) + ", " + Target(second.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = first.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ::close(peer);
+    int next = second.Accept(8000);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(link.Process()->closes.load(), 1);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 2000));
+    EXPECT_EQ(link.manager.Connected()[1], second.Port());
+    ::close(next);
+}
+
+TEST(Connection, FailedAttemptsGoToTheNextTargetAtOnce)
+{
+    nettest::Listener live;
+    int dead = nettest::DeadPort();
+    Link link(Target(dead) + "," + Target(live.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = live.Accept(2000);
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 1; }, 2000));
+    EXPECT_EQ(link.manager.Failed(), std::vector<int>{dead});
+    ::close(peer);
+}
+
+TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
+{
+    nettest::Listener server;
+    Link link(Target(server.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ::close(peer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the close is noticed and queued
+    auto t0 = std::chrono::steady_clock::now();
+    link.point.Stop();
+    auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(link.Process()->closes.load(), 1);
+    EXPECT_LT(server.Accept(500), 0); // no reconnect
+
+    // Start again after Stop works.
+    ASSERT_EQ(link.point.Start(), 0);
+    int again = server.Accept(3000);
+    EXPECT_GE(again, 0);
+    if (again >= 0)
+        ::close(again);
+}
+
+TEST(Connection, LifeCycleSteps)
+{
+    CConfigImpl cfg;
+    cfg.SetProperty("ip_port", Target(nettest::DeadPort()));
+    CProtocolCommClientImp<EchoProcess> comm;
+    EXPECT_EQ(comm.Start(), -1); // not initialised
+    ASSERT_EQ(comm.Init(&cfg), 0);
+    EXPECT_EQ(comm.Init(&cfg), -1);
+    comm.Finish();
+    comm.Finish();
+}
