@@ -217,10 +217,11 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
     handler.SetHeadUserId("C0001");
 
     CRspPacket login;
-    ASSERT_EQ(Send("8001", {{"oper_flag", "1"}, {"user_id", "C0001"}, {"user_id_type", "1"},
+    ASSERT_EQ(Send("8001", {{"oper_flag", "1"}, {"user_id", "C0001"}, {"user_id_type", "1"}, {"user_type", "2"}, {"term_type", "03"},
                             {"user_pwd", StrUtil::Md5Hex(std::string("123456"))}, {"server_info", ServerInfo()}},
                    login),
-              0);
+              0)
+        << login.GetRspCode() << " " << login.GetRspMsg();
     ASSERT_EQ(login.GetRspCode(), "00000000") << login.GetRspMsg();
     ASSERT_EQ(handler.BroadcastLogin(), 0);
 
