@@ -180,9 +180,7 @@ protected:
 
     int Send(const std::string& code, const BrcFields& fields, CRspPacket& rsp)
     {
-        CReqPacket req;
-        for (const auto& [k, v] : fields)
-            req.SetString(k, v);
+        CReqPacket req = MakeReq(fields);
         StrRecord2 answer;
         CallContext ctx;
         ctx.code = code;
