@@ -12,7 +12,7 @@
 #include "client/comm/PktControlImpl.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
-#include "client/settings/Business.h"
+#include "client/refdata/Business.h"
 
 #include "framework/threads/CMutexGuard.h"
 #include "framework/util/CTimeValue.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the client: one match as the order book keeps it (key: match
-// number followed directly by the order number).
+// number and order number joined by a separator that neither holds, so that
+// "12"+"3" and "1"+"23" stay two matches).
 
 #include "client/session/OrderRequest.h"
 
@@ -15,7 +16,11 @@ struct MatchHeadRecord
     std::string text5;
     std::string text6;
 
-    static std::string MakeKey(const std::string& matchNo, const std::string& orderNo) { return matchNo + orderNo; }
+    static constexpr char kKeySeparator = '\x1f';
+    static std::string MakeKey(const std::string& matchNo, const std::string& orderNo)
+    {
+        return matchNo + kKeySeparator + orderNo;
+    }
 };
 
 struct MatchInfo : MatchHeadRecord
@@ -24,3 +29,9 @@ struct MatchInfo : MatchHeadRecord
     std::string matchTime;
     double numbers[4] = {0, 0, 0, 0};
 };
+
+// The match key of a decoded match (from its match and order numbers).
+inline void SetMatchKey(MatchInfo& match)
+{
+    match.matchKey = MatchHeadRecord::MakeKey(match.matchNo, match.orderNo);
+}

@@ -15,17 +15,18 @@ SessionOrderNoList& SessionOrderNoList::Instance()
 void SessionOrderNoList::Add(const OrderInfo& order)
 {
     CMutexGuard guard(&m_mutex);
-    if (std::find(m_numbers.begin(), m_numbers.end(), order.localOrderNo) == m_numbers.end())
+    if (m_index.insert(order.localOrderNo).second)
         m_numbers.push_back(order.localOrderNo);
 }
 
 bool SessionOrderNoList::Contains(const std::string& localOrderNo, bool remove)
 {
     CMutexGuard guard(&m_mutex);
-    auto it = std::find(m_numbers.begin(), m_numbers.end(), localOrderNo);
-    if (it == m_numbers.end())
+    if (m_index.count(localOrderNo) == 0)
         return false;
-    if (remove)
-        m_numbers.erase(it);
+    if (remove) {
+        m_index.erase(localOrderNo);
+        m_numbers.erase(std::find(m_numbers.begin(), m_numbers.end(), localOrderNo));
+    }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "framework/threads/CMutex.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct OrderInfo;
@@ -20,5 +21,6 @@ public:
 
 private:
     CMutex m_mutex;
-    std::vector<std::string> m_numbers;
+    std::vector<std::string> m_numbers;  // order of arrival
+    std::unordered_set<std::string> m_index;
 };

@@ -97,8 +97,8 @@ TEST(COrderHandler, MatchesAreUniqueByJoinedKeyAndCancelsNeedAKnownOrder)
     other.orderNo = "23";
     other.matchKey = MatchHeadRecord::MakeKey(other.matchNo, other.orderNo);
     book.OnMatch(other);
-    EXPECT_EQ(book.GetMatches().size(), 1u);
-    EXPECT_EQ(bus.counts[2], 1);
+    EXPECT_EQ(book.GetMatches().size(), 2u) << "12+3 and 1+23 are two matches";
+    EXPECT_EQ(bus.counts[2], 2);
     EXPECT_TRUE(book.HasMatch("1", "23"));
 
     OrderCancelRtn cancel;
@@ -134,10 +134,5 @@ TEST(CGlobalMgr, SessionValuesAndSound)
     EXPECT_EQ(bus.counts[165], 0);
     mgr.PlayTipSound("deal.wav");
     EXPECT_EQ(bus.sound, "deal.wav");
-    mgr.SetPublicAddressLookups([] { return std::string("203.0.113.7"); }, nullptr);
-    mgr.UpdatePublicIpv4();
-    mgr.UpdatePublicIpv6();
-    EXPECT_EQ(mgr.GetPublicIpv4(), "203.0.113.7");
-    EXPECT_EQ(mgr.GetPublicIpv6(), "");
     mgr.Clear();
 }

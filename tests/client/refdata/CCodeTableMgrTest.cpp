@@ -1,0 +1,141 @@
+#include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/comm/TempDir.h"
+
+#include "client/comm/CAlmList.h"
+#include "client/refdata/CCodeTableMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Code-table rows as the login answer's nested list.
+const char kLoginList[] = "b_market_id｜00｜现货实盘∧b_market_id｜02｜延期∧exch_code｜4041｜开多∧";
+// The same kind of rows as the answer of "1001".
+const char kQueryAnswer[] =
+    "#rsp_msg=ok#htm_code_list=code_type｜code_id｜code_desc｜∧b_buyorsell ˇ b ˇ 买ˇ｜b_buyorsellˇsˇ卖ˇ｜∧#";
+
+class CodeTables : public ::testing::Test
+{
+protected:
+    CodeTables() { codes.SetCachePath(dir.Path("ServerData.ini")); }
+    std::string CacheFile()
+    {
+        std::ifstream in(dir.Path("ServerData.ini"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempDir dir;
+    FakeCommHandler fake;
+    CCodeTableMgr codes;
+};
+
+} // namespace
+
+TEST_F(CodeTables, LoginListIsParsedAndCachedAsNestedList)
+{
+    CAlmList list(kLoginList, 0);
+    EXPECT_TRUE(codes.Init(&list));
+    EXPECT_TRUE(fake.Requests().empty()) << "no query when the login answer carries the table";
+    EXPECT_EQ(codes.GetMarketName("02"), "延期");
+    EXPECT_EQ(codes.GetExchCodeName("4041"), "开多");
+    EXPECT_FALSE(codes.IsHtmCache());
+    EXPECT_EQ(codes.ReadCache(), list.ToString());
+}
+
+TEST_F(CodeTables, EmptyListAsksTheServerAndCachesTheRecordSet)
+{
+    fake.answers["1001"] = {0, "00000000", kQueryAnswer};
+    CAlmList empty;
+    EXPECT_TRUE(codes.Init(&empty));
+    ASSERT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(fake.Requests()[0].code, "1001");
+    EXPECT_EQ(fake.Requests()[0].fields.GetValue("oper_flag"), "1");
+    EXPECT_EQ(codes.GetBuyOrSellName("s"), "卖");
+    EXPECT_TRUE(codes.IsHtmCache());
+}
+
+TEST_F(CodeTables, FailedQueryFallsBackToTheCacheInTheRecordedForm)
+{
+    fake.answers["1001"] = {0, "00000000", kQueryAnswer};
+    codes.Init(nullptr);
+    fake.answers["1001"] = {-1, "API00002", ""};
+    CCodeTableMgr second;
+    second.SetCachePath(dir.Path("ServerData.ini"));
+    EXPECT_TRUE(second.Init(nullptr));
+    EXPECT_EQ(second.GetBuyOrSellName("s"), "卖");
+
+    CAlmList list(kLoginList, 0);
+    second.Init(&list);
+    CCodeTableMgr third;
+    third.SetCachePath(dir.Path("ServerData.ini"));
+    EXPECT_TRUE(third.Init(nullptr)) << "the nested list written last is read as a nested list";
+    EXPECT_EQ(third.GetMarketName("00"), "现货实盘");
+    EXPECT_EQ(third.GetBuyOrSellName("s"), "s") << "a new load replaces every code type";
+}
+
+TEST_F(CodeTables, NothingAnywhereKeepsTheLoadedFlagOfEarlierCalls)
+{
+    fake.answers["1001"] = {-1, "API00002", ""};
+    EXPECT_FALSE(codes.Init(nullptr));
+    CAlmList list(kLoginList, 0);
+    codes.Init(&list);
+    codes.WriteCache("", false);
+    EXPECT_TRUE(codes.Init(nullptr)) << "the loaded flag is never cleared";
+    EXPECT_EQ(codes.GetMarketName("00"), "00") << "but the table was emptied";
+}
+
+TEST_F(CodeTables, CacheGivesBackWhatWasStoredByteForByte)
+{
+    std::string big;
+    while (big.size() < 150 * 1024)
+        big += "Au(T+D)｜黄金延期ˇ1000ˇ0.01∧";
+    const std::vector<std::string> texts = {
+        big,
+        "a;b#c\"d\"e",
+        "\"quoted\"",
+        "  leading and trailing  ",
+        "back\\slash\\",
+        "\\\"",
+        "x=y=z",
+        "[NotASection]",
+    };
+    for (const std::string& text : texts) {
+        codes.WriteCache(text, true);
+        EXPECT_EQ(codes.ReadCache(), text) << text.substr(0, 40);
+        EXPECT_TRUE(codes.IsHtmCache());
+    }
+    // Other sections and keys of the shared file are kept.
+    EXPECT_NE(CacheFile().find("CodeTableDataType=1"), std::string::npos);
+}
+
+TEST_F(CodeTables, TextTheFileCannotHoldIsNotCachedDamaged)
+{
+    codes.WriteCache("row1∧", false);
+    codes.WriteCache("line\r\nbreak", false);
+    EXPECT_EQ(codes.ReadCache(), "");
+}
+
+TEST(CodeTableLookups, NeverFailAndFirstItemWins)
+{
+    CCodeTableMgr codes;
+    EXPECT_EQ(codes.GetMarketName("1"), "1");
+    EXPECT_TRUE(codes.GetCodeList("b_market_id").empty());
+    codes.AddCode("b_entr_stat", {"o", "已报入"});
+    codes.AddCode("b_entr_stat", {"o", "重复"});
+    codes.AddCode("b_entr_stat", {"c", "已报入"});
+    EXPECT_EQ(codes.GetCodeDesc("b_entr_stat", "o"), "已报入");
+    EXPECT_EQ(codes.GetCodeList("b_entr_stat").size(), 3u);
+    EXPECT_EQ(codes.GetCodeId("b_entr_stat", "已报入"), "o");
+    EXPECT_EQ(codes.GetCodeId("b_entr_stat", "未知"), "未知");
+    codes.AddCode("b_inst_stat", {"5", "连续交易"});
+    codes.AddCode("b_future_inst_stat", {"5", "期货连续"});
+    EXPECT_EQ(codes.GetInstStateName("5", "01"), "连续交易");
+    EXPECT_EQ(codes.GetInstStateName("5", "02"), "期货连续");
+    EXPECT_EQ(codes.GetInstStateName("5", "03"), "5");
+    EXPECT_EQ(codes.GetInstStateName("5", "04"), "5");
+}
