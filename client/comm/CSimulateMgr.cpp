@@ -5,7 +5,6 @@
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CReqPacket.h"
 #include "client/comm/CRspPacket.h"
-#include "client/comm/CTradePacket.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"

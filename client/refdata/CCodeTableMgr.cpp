@@ -54,24 +54,25 @@ void CCodeTableMgr::AddCode(const std::string& codeType, const CodeItem& item)
     m_codes[codeType].push_back(item);
 }
 
-std::string CCodeTableMgr::GetCodeDesc(const std::string& codeType, const std::string& codeId) const
+std::string CCodeTableMgr::FindFirst(const std::string& codeType, std::string CodeItem::*key,
+                                     const std::string& value, std::string CodeItem::*result) const
 {
     auto type = m_codes.find(codeType);
     if (type != m_codes.end())
         for (const CodeItem& item : type->second)
-            if (item.code_id == codeId)
-                return item.code_desc;
-    return codeId;
+            if (item.*key == value)
+                return item.*result;
+    return value;
+}
+
+std::string CCodeTableMgr::GetCodeDesc(const std::string& codeType, const std::string& codeId) const
+{
+    return FindFirst(codeType, &CodeItem::code_id, codeId, &CodeItem::code_desc);
 }
 
 std::string CCodeTableMgr::GetCodeId(const std::string& codeType, const std::string& text) const
 {
-    auto type = m_codes.find(codeType);
-    if (type != m_codes.end())
-        for (const CodeItem& item : type->second)
-            if (item.code_desc == text)
-                return item.code_id;
-    return text;
+    return FindFirst(codeType, &CodeItem::code_desc, text, &CodeItem::code_id);
 }
 
 std::vector<CodeItem> CCodeTableMgr::GetCodeList(const std::string& codeType) const

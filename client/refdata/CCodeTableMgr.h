@@ -48,5 +48,9 @@ public:
     std::string GetInstStateName(const std::string& state, const std::string& bourseId) const;
 
 private:
+    // `result` of the first item of the type whose `key` equals `value`; `value` when none.
+    std::string FindFirst(const std::string& codeType, std::string CodeItem::*key, const std::string& value,
+                          std::string CodeItem::*result) const;
+
     std::map<std::string, std::vector<CodeItem>> m_codes;
 };
