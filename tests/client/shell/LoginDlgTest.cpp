@@ -128,6 +128,18 @@ TEST_F(LoginDlgSettingsTest, WindowRestoresTheUserAndOffersTheLoginTypes)
     EXPECT_EQ(params.at("psw_enc"), "1");
 }
 
+TEST_F(LoginDlgSettingsTest, LoginModeOneLogsInWithoutAuthentication)
+{
+    LoginDlg& login = Open();
+    login.PasswordEdit()->setText(QStringLiteral("abc123"));
+    login.CodeEdit()->setText(login.CodeLabel()->Code());
+    const int start = fake->Count();
+    ASSERT_EQ(login.DoLogin(), 0);
+    const std::vector<std::string> codes = Codes(start);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "8006"), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "8001"), 2);
+}
+
 TEST_F(LoginDlgTest, OfflineBoxHiddenWithoutTheSettingAndAuthenticationOn)
 {
     LoginDlg& login = Open();
