@@ -506,7 +506,8 @@ int LoginDlg::Login(LoginAnswer& answer)
         GetServices().postLoginInit(answer, request);
     CCommHandler::Instance().BroadcastLogin();
     CheckPasswordChange(answer, Param("user_pwd_org"));
-    return 0;
+    // Never accepted once the session was closed, even if the process goes on.
+    return m_sessionClosed ? -1 : 0;
 }
 
 void LoginDlg::CheckPasswordChange(const LoginAnswer& answer, const std::string& typedPassword)
@@ -541,6 +542,7 @@ void LoginDlg::CheckPasswordChange(const LoginAnswer& answer, const std::string&
     StrRecord2 logoutAnswer;
     CTradeHandler::Instance().Logout(logoutAnswer, logout);
     ReleaseComm();
+    m_sessionClosed = true;
     GetServices().exitProcess(0);
 }
 

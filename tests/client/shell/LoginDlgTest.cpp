@@ -277,7 +277,8 @@ TEST_F(LoginDlgTest, RefusedFirstLoginPasswordChangeLogsOutAndReleases)
     LoginDlg& login = Open();
     Fill(QStringLiteral("user01"), QStringLiteral("abc123"));
     BoxRecorder boxes;
-    login.DoLogin();
+    EXPECT_EQ(login.DoLogin(), -1);
+    EXPECT_TRUE(login.IsSessionClosed());
     EXPECT_TRUE(boxes.Has(QStringLiteral("您是第一次登录，需要修改密码!")));
     EXPECT_EQ(passwordChanges, 1);
     EXPECT_FALSE(Request("8002").code.empty());
