@@ -9,7 +9,6 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CMessageBus.h"
 #include "client/ui/SortTableWidgetItem.h"
-#include "client/ui/TableColumnFormats.h"
 #include "client/ui/UiBusMsg.h"
 
 namespace {
@@ -65,18 +64,13 @@ int GtTableWidget::InitColumns(const char* path)
 
 int GtTableWidget::CurrentRow() const
 {
-    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.front();
 }
 
 std::vector<int> GtTableWidget::SelectedRows() const
 {
-    std::vector<int> result;
-    if (!selectionModel())
-        return result;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        result.push_back(index.row());
-    return result;
+    return SelectedRowsOf(selectionModel());
 }
 
 void GtTableWidget::ClearAll()
@@ -92,12 +86,6 @@ void GtTableWidget::ClearRows()
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     clearContents();
     setRowCount(0);
-}
-
-const ColumnInfo* GtTableWidget::ShownColumn(int row, const std::string& id) const
-{
-    const ColumnInfo* column = FindColumn(id);
-    return (row < 0 || !column || column->index == -1) ? nullptr : column;
 }
 
 QString GtTableWidget::CellText(int row, const std::string& id) const
@@ -117,10 +105,7 @@ bool GtTableWidget::SetCell(int row, const ColumnInfo* column, const std::string
 {
     if (row < 0 || !column || column->index == -1)
         return false;
-    std::string text = value;
-    if (column->format)
-        text = extra.empty() ? column->format->Format(value) : column->format->FormatRow(value, extra);
-    auto* cell = new SortTableWidgetItem(QString::fromStdString(text), this);
+    auto* cell = new SortTableWidgetItem(QString::fromStdString(CellValueText(*column, value, extra)), this);
     cell->setTextAlignment(column->alignment);
     setItem(row, column->index, cell);
     return true;

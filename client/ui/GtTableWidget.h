@@ -67,8 +67,6 @@ public slots:
     void MenuRequestedSlot(const QPoint& pos);
 
 private:
-    const ColumnInfo* ShownColumn(int row, const std::string& id) const;
-
     QMenu* m_menu = nullptr;
     QAction* m_columnSettings = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "client/ui/TableColumn.h"
 
+#include <QItemSelectionModel>
 #include <QString>
 #include <QStringList>
 
@@ -210,6 +211,28 @@ void TableColumn::SetKeyColumn(const std::string& id)
 {
     if (const ColumnInfo* column = FindColumn(id))
         m_keyColumn = column->index;
+}
+
+const ColumnInfo* TableColumn::ShownColumn(int row, const std::string& id) const
+{
+    const ColumnInfo* column = FindColumn(id);
+    return (row < 0 || !column || column->index == -1) ? nullptr : column;
+}
+
+std::vector<int> TableColumn::SelectedRowsOf(const QItemSelectionModel* selection)
+{
+    std::vector<int> rows;
+    if (selection)
+        for (const QModelIndex& index : selection->selectedRows())
+            rows.push_back(index.row());
+    return rows;
+}
+
+std::string TableColumn::CellValueText(const ColumnInfo& column, const std::string& value, const std::string& extra)
+{
+    if (!column.format)
+        return value;
+    return extra.empty() ? column.format->Format(value) : column.format->FormatRow(value, extra);
 }
 
 std::string TableColumn::GetCellText(int row, const std::string& id) const

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QItemSelectionModel;
 class QString;
 class QStringList;
 class QVariant;
@@ -114,6 +115,15 @@ public:
 protected:
     // Destroyed only as a base of its widget, whose destructor calls ClearColumns.
     ~TableColumn();
+
+    // The column of the id when the row is not negative and the column is
+    // shown; null otherwise.
+    const ColumnInfo* ShownColumn(int row, const std::string& id) const;
+    // The rows of the selected rows in the selection model's order; none without a model.
+    static std::vector<int> SelectedRowsOf(const QItemSelectionModel* selection);
+    // The cell text of a value: the column's format with the row's second
+    // text when there is one, the value itself without a format.
+    static std::string CellValueText(const ColumnInfo& column, const std::string& value, const std::string& extra);
 
     // Display order; owns the columns and, through them, their formats.
     std::vector<std::unique_ptr<ColumnInfo>> m_columns;

@@ -54,8 +54,9 @@ TEST(CellFormatTest, FormatsValuesBySpec)
         EXPECT_EQ(format->Format(c.value), c.shown) << c.spec << " " << c.value;
         EXPECT_EQ(format->kind, c.kind) << c.spec;
         // Only the instrument price reads the row's second text.
-        if (c.kind != TableColumn::DataFormat::kInstPrice)
+        if (c.kind != TableColumn::DataFormat::kInstPrice) {
             EXPECT_EQ(format->FormatRow(c.value, "Au99.99"), c.value) << c.spec;
+        }
     }
 }
 

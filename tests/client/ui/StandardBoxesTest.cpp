@@ -116,6 +116,20 @@ TEST_F(StandardBoxesTest, MessageBoxShowsTheKeyWhenTheTextTableHasNoEntry)
     EXPECT_EQ(shown, "没有这个键");
 }
 
+TEST_F(StandardBoxesTest, HostFormFramesAWidgetAndDeletesItWithTheDialog)
+{
+    auto* content = new QLabel(QStringLiteral("点价成交"));
+    QPointer<QLabel> contentAlive(content);
+    auto* host = new TemplateDialog(content, nullptr);
+    host->setWindowTitle(QStringLiteral("点价成交"));
+    EXPECT_TRUE(host->ContentWidget()->isAncestorOf(content));
+    EXPECT_EQ(host->objectName(), "BaseDialog");
+    EXPECT_EQ(host->GetTitleBar()->TitleLabel()->text(), "点价成交");
+    QTimer::singleShot(0, host, [host] { host->close(); });
+    EXPECT_EQ(host->ExecAndDelete(), 0);
+    EXPECT_TRUE(contentAlive.isNull());
+}
+
 class CountingNotice : public MessgeBaseDialog
 {
 public:
