@@ -2,6 +2,7 @@
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
 #include "client/comm/CConnectStateMgr.h"
 #include "client/refdata/CQuotationStore.h"
@@ -28,6 +29,8 @@ protected:
         CGlobalMgr::Instance().Clear();
         CQuotationStore::GetInstance().ClearAll();
         CConnectStateMgr::Instance().HandleConnectStateChange("0");
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "client/comm/BrcHandler.h"
 #include "client/comm/BrcHandlerTable.h"
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CConfigMgrL.h"
@@ -65,6 +66,8 @@ protected:
         COrderHandler::Instance().Clear();
         CGlobalMgr::Instance().Clear();
         CommLog::SetSink(nullptr);
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 
     static CBroadcastReciver& receiver() { return CBroadcastReciver::Instance(); }
