@@ -72,13 +72,6 @@ protected:
     Collector collected;
 };
 
-// A receiver of its own, for the queue's behaviour before the first start.
-class OwnReceiver : public CBroadcastReciver
-{
-public:
-    ~OwnReceiver() { StopAndJoin(); }
-};
-
 } // namespace
 
 TEST_F(ReceiverTest, CallbackQueuesTheTextUpToItsFirstNul)
@@ -129,7 +122,7 @@ TEST_F(ReceiverTest, ConcurrentCallbacksQueueEachTextOnceInOrderPerThread)
 
 TEST(ReceiverQueue, TextsPostedBeforeStartWaitAndEmptyOnesAreDropped)
 {
-    OwnReceiver own;
+    CBroadcastReciver own; // a receiver of its own: never started before
     Collector collected;
     own.SetDispatcher([&](CBroadcastPacket& p) { collected.Add(p); });
     own.Post(MakeBrcText({{"ApiName", "first"}}));
@@ -145,7 +138,7 @@ TEST(ReceiverQueue, TextsPostedBeforeStartWaitAndEmptyOnesAreDropped)
 
 TEST(ReceiverQueue, SimulationStartsAnIdleReceiverButNotOneStoppedForGood)
 {
-    OwnReceiver own;
+    CBroadcastReciver own; // a receiver of its own: never started before
     Collector collected;
     own.SetDispatcher([&](CBroadcastPacket& p) { collected.Add(p); });
     own.Post(MakeBrcText({{"ApiName", "queued"}}));
