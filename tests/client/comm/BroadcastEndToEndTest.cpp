@@ -272,7 +272,7 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 
 TEST(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 {
-    GTEST_SKIP() << "needs the real VantorApi and the bank-server stand-in in this build";
+    GTEST_SKIP() << "needs the real VantorApi with its network sessions and the bank-server stand-in in this build";
 }
 
 #endif
