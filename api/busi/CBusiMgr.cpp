@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "api/busi/ApiAnswer.h"
 #include "api/busi/CAnswerWriter.h"
+#include "api/session/CApiCpMgr.h"
+#include "api/session/CBrcMonitor.h"
 #include "api/settings/CComGlobal.h"
 #include "api/settings/CGlobal.h"
 #include "api/simulate/COfflineCpMgr.h"
@@ -102,6 +105,17 @@ void CBusiMgr::StopTimerMgr()
 CBusiMgr& CBusiMgr::Instance()
 {
     static CBusiMgr mgr(CGlobal::Instance(), CComGlobal::Instance());
+    // The library's manager makes network sessions (offline mode keeps its
+    // offline session); managers made elsewhere choose their own.
+    static const bool networkSessions = [] {
+        mgr.SetSessionFactory([]() -> std::unique_ptr<CApiCpMgrIf> {
+            if (CGlobal::Instance().IsOffline())
+                return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
+            return std::unique_ptr<CApiCpMgrIf>(new (std::nothrow) CApiCpMgr());
+        });
+        return true;
+    }();
+    (void)networkSessions;
     return mgr;
 }
 
@@ -473,8 +487,11 @@ int CBusiMgr::Init(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (fields.GetValue("is_offline") == "1") {
         m_global.SetOffline(true);
     }
-    // The broadcast heartbeat monitor ("BRCMON") starts here once broadcast
-    // links are part of the library.
+    CConfig* brcMon = m_cfg->GetSubCfg("BRCMON");
+    if (brcMon != nullptr && !brcMon->IsEmpty()) {
+        CBrcMonitor::Instance()->Init(brcMon, this);
+        CBrcMonitor::Instance()->Start();
+    }
 
     m_initialised = true;
     CAnswerWriter::SetMsg(*rsp, ApiAnswer::kSuccess, ApiAnswer::kMsgInitSuccess);

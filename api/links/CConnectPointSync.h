@@ -3,6 +3,8 @@
 
 #include "api/links/ProxyInfo.h"
 
+#include <string>
+
 class CConfig;
 class CPacket;
 class CTradePacket;
@@ -14,8 +16,13 @@ public:
     virtual int Init(CConfig* config) = 0;
     // Closes the socket and frees the envelope object.
     virtual void Close() = 0;
-    // 0, or a failure code (-1).
+    // The exchange failed after the request had left (the answer was lost,
+    // cut short or broken): the request may have reached the server.
+    static constexpr int kFailedAfterSend = -2;
+
+    // 0; -1 when the request never left; kFailedAfterSend.
     virtual int SendAndRecv(CPacket& request, CTradePacket& answer, int timeoutSeconds) = 0;
     virtual void SetProxy(PROXY_INFO proxy) = 0;
     virtual void SetServer(const std::string& host, int port) = 0;
+
 };

@@ -4,9 +4,7 @@
 #include "api/net/CProtocolComm.h"
 #include "api/net/NetLog.h"
 #include "framework/packet/CPacket.h"
-#ifdef VANTOR_HAVE_TIMER
 #include "framework/timer/CVantorTimerMgrImp.h"
-#endif
 
 #include <cstring>
 
@@ -170,11 +168,7 @@ void CAppProcess::GetAddresses(std::string& localIp, int& localPort, std::string
 
 int CAppProcess::CreateTimer(unsigned int seconds)
 {
-#ifdef VANTOR_HAVE_TIMER
     int r = CVantorTimerMgrImp::Instance()->CreateTimer(&m_timer, seconds, kTimerName);
-#else
-    int r = -1;
-#endif
     if (r == 0)
         m_timerCreated = true;
     return r;
@@ -185,9 +179,5 @@ int CAppProcess::DestroyTimer()
     if (!m_timerCreated)
         return 0;
     m_timerCreated = false;
-#ifdef VANTOR_HAVE_TIMER
     return CVantorTimerMgrImp::Instance()->DestroyTimer(&m_timer, kTimerName);
-#else
-    return 0;
-#endif
 }

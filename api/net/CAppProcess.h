@@ -8,18 +8,7 @@
 #include <deque>
 #include <string>
 #include "framework/threads/CMutex.h"
-#if __has_include("framework/timer/CVantorTimer.h")
 #include "framework/timer/CVantorTimer.h"
-#define VANTOR_HAVE_TIMER 1
-#else
-// TEMPORARY until the framework's timers land.
-class CVantorTimer
-{
-public:
-    virtual ~CVantorTimer() = default;
-    virtual int TimeOut(const std::string& name, unsigned int& interval) = 0;
-};
-#endif
 
 
 class CAppProcess : public virtual CProtocolProcess

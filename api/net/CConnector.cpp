@@ -185,25 +185,11 @@ bool CConnector::Cycle()
             SleepMs(kPauseTestMs);
             continue;
         }
-        sockaddr_storage addr{};
+        sockaddr_storage addr;
         socklen_t addrLen;
-        if (family == AF_INET) {
-            auto* a4 = reinterpret_cast<sockaddr_in*>(&addr);
-            a4->sin_family = AF_INET;
-            a4->sin_port = htons(static_cast<uint16_t>(t.port));
-            inet_pton(AF_INET, t.address.c_str(), &a4->sin_addr);
-            addrLen = sizeof(sockaddr_in);
-        } else {
-            auto* a6 = reinterpret_cast<sockaddr_in6*>(&addr);
-            a6->sin6_family = AF_INET6;
-            a6->sin6_port = htons(static_cast<uint16_t>(t.port));
-            if (inet_pton(AF_INET6, t.address.c_str(), &a6->sin6_addr) < 0) {
-                CSockApi::Close(sock);
-                NET_LOG("CConnector::ThreadEntry", E_SYSINFO, 0, "[%s:%d]IP地址转换失败", t.address.c_str(), t.port);
-                return false;
-            }
-            addrLen = sizeof(sockaddr_in6);
-        }
+        // A text that is no address leaves the unspecified address: the
+        // attempt then fails like any other.
+        CSockApi::MakeAddress(t.address, t.port, addr, addrLen);
         if (::connect(sock, reinterpret_cast<sockaddr*>(&addr), addrLen) != 0) {
             CSockApi::Close(sock);
             NET_LOG("CConnector::ThreadEntry", E_WARNING, 0, "连[%s:%d]失败", t.address.c_str(), t.port);

@@ -44,23 +44,28 @@ void CProtocolCommImp::StartImp()
 
 void CProtocolCommImp::StopImp()
 {
+    std::map<int, IO_KEY*> entries;
     {
         CMutexGuard guard(&m_socketLock);
-        for (auto& entry : m_sockets) {
-            int sock = entry.first;
-            IO_KEY* key = entry.second;
-            if (m_aio)
-                m_aio->Unregister(sock);
-            CProtocolProcess* process = key->process;
-            if (process && process->GetSocket() == sock)
-                process->SetSocket(-1);
-            if (m_aio)
-                m_aio->FreeKey(key);
-            CSockApi::Close(sock);
-            if (process)
-                CloseProcess(process);
-        }
-        m_sockets.clear();
+        entries.swap(m_sockets);
+    }
+    // Closed outside the socket-table lock (closing runs the process's
+    // OnClose, which takes the link's own locks) and under the I/O lock, so a
+    // worker that is still reading or writing the socket has left it.
+    for (auto& entry : entries) {
+        CMutexGuard io(&m_ioLock);
+        int sock = entry.first;
+        IO_KEY* key = entry.second;
+        if (m_aio)
+            m_aio->Unregister(sock);
+        CProtocolProcess* process = key->process;
+        if (process && process->GetSocket() == sock)
+            process->SetSocket(-1);
+        if (m_aio)
+            m_aio->FreeKey(key);
+        CSockApi::Close(sock);
+        if (process)
+            CloseProcess(process);
     }
     NET_LOG("CProtocolCommImp::Stop", E_SYSINFO, 0, "Stop ReadWriteAio");
     if (m_aio)
@@ -137,6 +142,7 @@ int CProtocolCommImp::RecvData(IO_KEY* key)
 {
     if (!key || !key->process)
         return -1;
+    CMutexGuard io(&m_ioLock);
     CProtocolProcess* process = key->process;
     const int sock = key->socket;
     bool closed = false;
@@ -213,6 +219,7 @@ int CProtocolCommImp::OnSendReady(IO_KEY* key)
 {
     if (!key || !key->process)
         return -1;
+    CMutexGuard io(&m_ioLock);
     return key->process->OnSend(0);
 }
 
@@ -235,6 +242,7 @@ void CProtocolCommImp::RequestClose(CProtocolProcess* process)
 
 int CProtocolCommImp::Handle(IO_KEY* key)
 {
+    CMutexGuard io(&m_ioLock);
     try {
         if (m_aio)
             m_aio->Unregister(key->socket);

@@ -2,7 +2,10 @@
 // Internal to VantorApi: a connection with its own selector, its socket
 // table and the delayed-close worker.
 //
-// Lock order: the socket-table lock before the selector's table lock.
+// Lock order: the I/O lock, then the socket-table lock, then the selector's
+// table lock. The I/O lock is held while a worker reads or writes the
+// connection's socket and while a socket is closed, so no socket is closed
+// under a worker's feet; nothing that holds a link's own lock takes it.
 
 #include "api/net/CAio.h"
 #include "api/net/CProtocolComm.h"
@@ -57,4 +60,5 @@ private:
     CProtocolCommWorker m_worker;
     std::map<int, IO_KEY*> m_sockets;
     CMutex m_socketLock;
+    CMutex m_ioLock;
 };

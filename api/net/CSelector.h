@@ -50,12 +50,12 @@ public:
     int UdpPort() const { return m_udpPort; }
     // Entries of the read (0) or write (1) table; for tests and diagnostics.
     int TableCount(int direction);
+    int WorkerQueueSize(int worker);
 
 protected:
     // Stops and joins the threads and releases the sockets; shared by the
     // finish of every selector class.
     void FinishSelector();
-    int WorkerQueueSize(int worker);
 
     int m_workerCount = kDefaultWorkers;
     int m_turn = 0;

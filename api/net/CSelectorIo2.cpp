@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +110,10 @@ int CSelectorIo2::UdpSocket(int& sock, int& port)
         }
     }
 
-    unsigned seed = static_cast<unsigned>(time(nullptr));
+    // Seeded per process and object as well as by the time: selectors made in
+    // the same second (several links, several programs) try different ports.
+    unsigned seed = static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16) ^
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) >> 4);
     for (int attempt = 0; attempt < kRandomPortAttempts; ++attempt) {
         int r = rand_r(&seed) % (kRandMax + 1);
         int p = static_cast<int>(r / static_cast<double>(kRandMax) * (kRandomPortHigh - kRandomPortLow)) + kRandomPortLow;

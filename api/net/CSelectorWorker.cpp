@@ -15,7 +15,10 @@ int CSelectorWorker::ThreadEntry()
     m_cond.Lock();
     try {
         while (!IsStopRequested()) {
-            m_cond.Wait();
+            // Work that came before this thread first waited (its wake-up
+            // found nobody waiting) is served without waiting.
+            if (m_selector->WorkerQueueSize(m_number) == 0)
+                m_cond.Wait();
             if (IsStopRequested())
                 break;
             m_selector->Handle(m_number);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -201,4 +203,21 @@ int CSockApi::WaitReadable(int sock, int timeoutMs)
         r = ::poll(&p, 1, timeoutMs);
     } while (r < 0 && errno == EINTR);
     return r < 0 ? -1 : (r == 0 ? 0 : 1);
+}
+
+bool CSockApi::MakeAddress(const std::string& addr, int port, sockaddr_storage& out, socklen_t& len)
+{
+    out = sockaddr_storage{};
+    if (FamilyOf(addr) == AF_INET) {
+        auto* a = reinterpret_cast<sockaddr_in*>(&out);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(static_cast<uint16_t>(port));
+        len = sizeof *a;
+        return inet_pton(AF_INET, addr.c_str(), &a->sin_addr) == 1;
+    }
+    auto* a = reinterpret_cast<sockaddr_in6*>(&out);
+    a->sin6_family = AF_INET6;
+    a->sin6_port = htons(static_cast<uint16_t>(port));
+    len = sizeof *a;
+    return inet_pton(AF_INET6, addr.c_str(), &a->sin6_addr) == 1;
 }

@@ -4,6 +4,7 @@
 // library's logs and callers use ("10061:Connection refused. ").
 
 #include <string>
+#include <sys/socket.h>
 
 class CSockApi
 {
@@ -31,6 +32,9 @@ public:
     static long Recv(int sock, void* buf, size_t len);
     // Address family of an address text: IPv4 when it holds exactly three dots.
     static int FamilyOf(const std::string& addr);
+    // The socket address of a numeric address text (family by FamilyOf) and
+    // port; false when the text is no address of that family.
+    static bool MakeAddress(const std::string& addr, int port, sockaddr_storage& out, socklen_t& len);
     // Waits until the socket is readable (timeoutMs < 0: no limit).
     // 1 ready, 0 time-out, -1 error.
     static int WaitReadable(int sock, int timeoutMs);

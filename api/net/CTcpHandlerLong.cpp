@@ -1,6 +1,7 @@
 #include "api/net/CTcpHandlerLong.h"
 
 #include "api/net/NetLog.h"
+#include "api/settings/CComGlobal.h"
 
 #include <cstring>
 #include <exception>
@@ -106,7 +107,7 @@ int CTcpHandlerLong::OnRecvTcp()
     char prefix[128];
     snprintf(prefix, sizeof prefix, "buffer info uiUsed[%d] m_nLength[%d] uiLen[%d]", static_cast<int>(m_recv.used),
              m_length, static_cast<int>(m_recv.size));
-    NET_LOG("CTcpHandlerLong::OnRecvTcp", E_CRITICAL, 0, "%s", prefix);
+    CComGlobal::Instance().WritePktLog(m_recv.data, static_cast<int>(m_recv.used), E_CRITICAL, prefix);
     ResetRecv();
     return -1;
 }

@@ -1,9 +1,21 @@
-// Internal: the client's sortable table over a column file.
+// Internal: the client's sortable table over a column file. Cells are filled
+// by column id through the column formats; a header click sorts; right-click
+// copies the clicked cell and, when the owner enabled it, opens the context
+// menu with the column-settings action (bus 116 with the list name).
 #pragma once
 
 #include <QTableWidget>
 
+#include <string>
+#include <vector>
+
 #include "client/ui/TableColumn.h"
+
+class CAlmRecordSet;
+class QMenu;
+
+// Row data stored by GtTableWidget::SetRowObject.
+Q_DECLARE_METATYPE(std::string)
 
 class GtTableWidget : public QTableWidget, public TableColumn
 {
@@ -11,4 +23,50 @@ class GtTableWidget : public QTableWidget, public TableColumn
 public:
     explicit GtTableWidget(QWidget* parent = nullptr);
     ~GtTableWidget() override;
+
+    int InitColumns(const char* path) override;
+    int CurrentRow() const override;
+    std::vector<int> SelectedRows() const override;
+    void ClearAll() override;
+    void ClearRows() override;
+    QString CellText(int row, const std::string& id) const override;
+    QVariant RowData(int row, int role) const override;
+    bool SetCell(int row, const ColumnInfo* column, const std::string& value, std::string extra) override;
+
+    // Cell writers: false (nothing stored) for a negative row, an unknown id
+    // or a column that is not shown.
+    bool SetCellText(int row, const std::string& id, const std::string& value);
+    bool SetCellQText(int row, const std::string& id, const QString& value);
+    bool SetCellInt(int row, const std::string& id, int value);
+    bool SetCellByIndex(int row, int n, const std::string& value);
+    // With the row's instrument code for "FmtInstPrice".
+    bool SetCellByIndexEx(int row, int n, const std::string& value, const std::string& extra);
+    bool SetCellTextAt(int row, int n, const QString& value);
+    // The table takes the item over.
+    bool SetItemAt(int row, const std::string& id, QTableWidgetItem* item);
+
+    void SetRowData(int row, const QVariant& data, int role);
+    // The string itself in a QVariant (meta type "string").
+    void SetRowObject(int row, const std::string& data, int role);
+    QTableWidgetItem* KeyItem(int row) const;
+    QTableWidgetItem* ItemByKey(int row, const std::string& id) const;
+    // The user-role data of the row's first cell as UTF-8.
+    std::string RowKeyText(int row) const;
+    // First row from `startRow` on whose cell equals `value`; -1 when none.
+    int FindRow(int startRow, const std::string& id, const std::string& value) const;
+    // One row per record, each cell the record's field of the column's id.
+    void FillRows(const CAlmRecordSet& records);
+    void SetHeaderText(int n, const QString& text);
+    // Added to the context menu; the owner connects it.
+    QAction* AddMenuAction(const QString& text);
+
+    QMenu* ContextMenu() const { return m_menu; }
+    QAction* ColumnSettingsAction() const { return m_columnSettings; }
+
+public slots:
+    void MenuRequestedSlot(const QPoint& pos);
+
+private:
+    QMenu* m_menu = nullptr;
+    QAction* m_columnSettings = nullptr;
 };

@@ -181,7 +181,9 @@ TEST(Connection, BadLengthClosesAndReconnects)
     EXPECT_GE(second, 0);
     EXPECT_EQ(link.Process()->PacketCount(), 0u);
     EXPECT_EQ(link.Process()->closes.load(), 1);
-    EXPECT_EQ(link.manager.closes.load(), 1);
+    // The manager hears of the close on the close worker, which may still be
+    // on its way when the new connection is already accepted.
+    EXPECT_TRUE(nettest::WaitUntil([&] { return link.manager.closes.load() == 1; }, 2000));
     ::close(peer);
     if (second >= 0)
         ::close(second);

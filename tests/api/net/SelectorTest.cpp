@@ -1,7 +1,7 @@
-#include "api/net/CProtocolComm.h"
 #include "api/net/CSelectorIo2.h"
 #include "framework/config/CConfigImpl.h"
 #include "NetTestUtil.h"
+#include "StubComm.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -14,22 +14,14 @@
 namespace {
 
 // A connection that only records what the selector's workers call.
-class RecordingComm : public CProtocolComm
+class RecordingComm : public StubComm
 {
 public:
-    int Init(CConfig*) override { return 0; }
-    void Finish() override {}
-    int Start() override { return 0; }
-    void Stop() override {}
-    int SendPacket(CPacket&) override { return 0; }
-    int NotifyPacket(CPacket&) override { return 0; }
-    void RequestClose(CProtocolProcess*) override {}
     int OnSendReady(IO_KEY* key) override
     {
         ++writes;
         return 0;
     }
-    int SendData(CProtocolProcess*, const char*, int) override { return 0; }
     int RecvData(IO_KEY* key) override
     {
         char buf[64];
@@ -38,7 +30,6 @@ public:
         readSockets.push_back(key->socket);
         return 0;
     }
-    void Bind(CConnectPointAsyn*) override {}
 
     size_t Reads()
     {
@@ -51,11 +42,7 @@ public:
     std::atomic<int> writes{0};
 };
 
-class TestSelector : public CSelectorIo2
-{
-public:
-    using CSelector::WorkerQueueSize;
-};
+using TestSelector = CSelectorIo2;
 
 struct SocketPair
 {
@@ -184,8 +171,9 @@ TEST(Selector, DispatchGoesRoundTheWorkersInTurn)
     cfg.SetProperty("cpu_num", "3");
     TestSelector sel;
     ASSERT_EQ(sel.Init(&cfg), 0);
-    // Dispatch straight into the queues (the workers are only woken by the
-    // select thread, which has nothing ready here).
+    // Dispatch straight into the queues (the workers, once waiting, are only
+    // woken by the select thread, which has nothing ready here).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 5; ++i)
         sel.Dispatch(AIO_ITEM{100 + i, AIO_ITEM::kRead, nullptr});
     EXPECT_EQ(sel.WorkerQueueSize(0), 2);

@@ -22,7 +22,7 @@ namespace {
 // The body of a section of the stand-in's answer file, converted to UTF-8.
 std::string StandInBody(const std::string& code)
 {
-    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/login_answers.ini", std::ios::binary);
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", std::ios::binary);
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {

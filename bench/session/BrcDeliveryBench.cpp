@@ -1,0 +1,123 @@
+// Broadcast delivery through the library: the stand-in's broadcast server
+// pushes time-stamped quotations (half of them in the packed "sZipBuff" form)
+// over loopback to a logged-in node; the host's callback reads the stamp.
+//
+// Figures per run: quotations delivered per second, loss (sent minus
+// delivered once the stream has drained) and the latency from the server's
+// send to the callback (median and 99th percentile, microseconds). The
+// library's queue is unbounded, so loss shows up as latency, never as
+// missing packets; a lost packet would be a fault.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "tests/api/session/BrcNodeHarness.h"
+
+namespace {
+
+constexpr std::size_t kMaxSamples = 1u << 21;
+
+std::atomic<std::uint64_t> g_delivered{0};
+std::atomic<bool> g_linkUp{false};
+std::atomic<std::size_t> g_next{0};
+std::vector<std::uint64_t> g_latencyNs(kMaxSamples);
+
+int OnBroadcast(const char* text, int len, const char* /*node*/)
+{
+    const std::uint64_t now = CBrcServer::NowNs();
+    const char* stamp = static_cast<const char*>(memmem(text, static_cast<std::size_t>(len), "send_ns=", 8));
+    if (stamp == nullptr) {
+        // Connection state and server announcements.
+        if (memmem(text, static_cast<std::size_t>(len), "ApiName=ConState", 16) != nullptr)
+            g_linkUp = memmem(text, static_cast<std::size_t>(len), "con_state=1", 11) != nullptr;
+        return 0;
+    }
+    const std::uint64_t sent = std::strtoull(stamp + 8, nullptr, 10);
+    const std::size_t i = g_next.fetch_add(1);
+    if (i < kMaxSamples)
+        g_latencyNs[i] = now - sent;
+    g_delivered.fetch_add(1);
+    return 0;
+}
+
+double Percentile(std::vector<std::uint64_t>& v, double p)
+{
+    if (v.empty())
+        return 0;
+    const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return static_cast<double>(v[k]) / 1000.0;
+}
+
+// Args: rate (quotations per second, 0 = as fast as the server can send),
+// count, queue thread on (1) or off (0).
+void BM_BroadcastDelivery(benchmark::State& state)
+{
+    const int rate = static_cast<int>(state.range(0));
+    const std::uint64_t count = static_cast<std::uint64_t>(state.range(1));
+    BrcNodeHarness::Options options;
+    options.useThread = state.range(2) != 0;
+    options.node = "bench";
+    BrcNodeHarness harness(options);
+    harness.Mgr().SetBroadcastCallBack(&OnBroadcast, "");
+    g_linkUp = false;
+    if (harness.Start() != 0) {
+        state.SkipWithError("the node did not log in");
+        return;
+    }
+    const auto loginAt = std::chrono::steady_clock::now();
+    while (!g_linkUp.load() && std::chrono::steady_clock::now() - loginAt < std::chrono::seconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!g_linkUp.load()) {
+        state.SkipWithError("the broadcast link did not come up");
+        return;
+    }
+    state.counters["link_up_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loginAt).count();
+
+    for (auto _ : state) {
+        g_delivered = 0;
+        g_next = 0;
+        const auto start = std::chrono::steady_clock::now();
+        harness.Server().StartStream(rate, count, true, false);
+        // Wait for the last quotation, allowing for a slow drain.
+        const auto deadline = start + std::chrono::seconds(30);
+        while (g_delivered.load() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto end = std::chrono::steady_clock::now();
+        harness.Server().StopStream();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+
+        std::vector<std::uint64_t> lat(g_latencyNs.begin(),
+                                       g_latencyNs.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(g_next.load(), kMaxSamples)));
+        state.counters["delivered_per_s"] = static_cast<double>(g_delivered.load()) / seconds;
+        state.counters["lost"] = static_cast<double>(count) - static_cast<double>(g_delivered.load());
+        state.counters["p50_us"] = Percentile(lat, 0.50);
+        state.counters["p99_us"] = Percentile(lat, 0.99);
+    }
+}
+
+} // namespace
+
+// 1,000 and 10,000 a second for two seconds each, then as fast as possible.
+BENCHMARK(BM_BroadcastDelivery)
+    ->ArgNames({"rate", "count", "queue_thread"})
+    ->Args({1000, 2000, 1})
+    ->Args({10000, 20000, 1})
+    ->Args({0, 400000, 1})
+    ->Args({1000, 2000, 0})
+    ->Args({10000, 20000, 0})
+    ->Args({0, 400000, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,120 @@
+#include "client/ui/BaseDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "client/settings/WidgetHelpers.h"
+#include "client/ui/TitleBar.h"
+
+namespace {
+
+const char* const kDialogName = "BaseDialog";
+constexpr int kMainSpacing = 6;
+
+// Breadth first over the children: direct children first, then each child's
+// descendants in turn.
+QDialog* FindDialogNamed(QObject* root, const QString& name)
+{
+    QList<QObject*> level = root->children();
+    while (!level.isEmpty()) {
+        QList<QObject*> next;
+        for (QObject* child : level) {
+            auto* dialog = qobject_cast<QDialog*>(child);
+            if (dialog && dialog->objectName() == name)
+                return dialog;
+            next += child->children();
+        }
+        level = next;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+BaseDialog::BaseDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_childDialogName(QString::fromLatin1(kDialogName))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setSizeGripEnabled(true);
+    setObjectName(QString::fromLatin1(kDialogName));
+
+    m_titleBar = new TitleBar(this);
+    m_titleBar->setObjectName(QStringLiteral("TitleBar"));
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("ContentWidget"));
+    m_content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+BaseDialog::~BaseDialog() = default;
+
+void BaseDialog::resetLayout(QWidget* dialog)
+{
+    if (!dialog || !m_titleBar || !m_content) {
+        qWarning("BaseDialog::resetLayout: Invalid parameters");
+        return;
+    }
+    m_titleBar->SetTitle(dialog->windowTitle());
+    connect(dialog, &QWidget::windowTitleChanged, m_titleBar, &TitleBar::SetTitle, Qt::UniqueConnection);
+
+    if (QLayout* form = dialog->layout()) {
+        // setLayout takes the layout and its widgets over from the dialog.
+        if (form != m_mainLayout && !m_content->layout())
+            m_content->setLayout(form);
+    }
+    if (m_mainLayout)
+        return;
+    m_mainLayout = new QVBoxLayout(dialog);
+    m_mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->setSpacing(kMainSpacing);
+    m_mainLayout->addWidget(m_titleBar);
+    m_mainLayout->addWidget(m_content);
+}
+
+void BaseDialog::SetCloseButtonVisible(bool visible)
+{
+    m_titleBar->CloseButton()->setVisible(visible);
+}
+
+int BaseDialog::ExecAndDelete()
+{
+    setWindowModality(Qt::WindowModal);
+    return exec();
+}
+
+void BaseDialog::DetachChildDialog()
+{
+    QDialog* child = FindDialogNamed(this, m_childDialogName);
+    if (!child)
+        return;
+    // Re-parenting hides a widget; a box that was open stays open.
+    const bool visible = child->isVisible();
+    child->setParent(nullptr, child->windowFlags());
+    if (visible)
+        child->show();
+}
+
+void BaseDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        DetachChildDialog();
+    QDialog::keyPressEvent(event);
+}
+
+void BaseDialog::closeEvent(QCloseEvent* event)
+{
+    DetachChildDialog();
+    // Not handed to QDialog: the dialog hides with its result unchanged.
+    event->accept();
+}
+
+void BaseDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    Util::SetDwmFrame(static_cast<quintptr>(winId()), true);
+}

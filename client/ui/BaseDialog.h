@@ -1,0 +1,50 @@
+// Internal: the base of every dialog of the client. A frameless dialog with
+// its own title row, draggable by that row, deleted when it is closed.
+//
+// Building a subclass, in this order: the BaseDialog constructor, the form on
+// the dialog (widgets and a top-level layout on the dialog), resetLayout(this),
+// then title, size and connections.
+#pragma once
+
+#include <QDialog>
+
+#include "client/ui/MenuDlgBase.h"
+
+class QVBoxLayout;
+class TitleBar;
+
+class BaseDialog : public QDialog, public MenuDlgBase
+{
+    Q_OBJECT
+public:
+    explicit BaseDialog(QWidget* parent = nullptr);
+    ~BaseDialog() override;
+
+    // Moves the form's layout into the content widget and puts the title bar
+    // above it; the title bar follows the window title from now on.
+    void resetLayout(QWidget* dialog);
+    void SetCloseButtonVisible(bool visible);
+
+    // Runs the dialog window-modal; 1 accepted, 0 rejected or closed. The
+    // dialog is deleted before this returns unless the subclass cleared
+    // WA_DeleteOnClose: read nothing from it afterwards.
+    int ExecAndDelete();
+
+    TitleBar* GetTitleBar() const { return m_titleBar; }
+    QWidget* ContentWidget() const { return m_content; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A box opened with this dialog as parent survives this dialog's close.
+    void DetachChildDialog();
+
+    QWidget* m_content = nullptr;
+    TitleBar* m_titleBar = nullptr;
+    QVBoxLayout* m_mainLayout = nullptr;
+    const QString m_childDialogName;
+    bool m_firstShow = true;
+};

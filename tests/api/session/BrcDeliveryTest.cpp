@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BrcNodeHarness.h"
+#include "api/session/CApiCpMgr.h"
+#include "framework/packet/CBroadcastPacket.h"
+
+namespace {
+
+struct Delivered
+{
+    std::string text;
+    int len;
+    std::string node;
+    std::string callback; // "node" or "default"
+};
+
+std::mutex g_lock;
+std::vector<Delivered> g_got;
+
+int Record(const char* text, int len, const char* node, const char* which)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    g_got.push_back({std::string(text, static_cast<size_t>(len)), len, node, which});
+    return 0;
+}
+int DefaultCallback(const char* text, int len, const char* node)
+{
+    return Record(text, len, node, "default");
+}
+int NodeCallback(const char* text, int len, const char* node)
+{
+    return Record(text, len, node, "node");
+}
+
+std::vector<Delivered> Got()
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    return g_got;
+}
+
+CBroadcastPacket Decoded(const Delivered& d)
+{
+    CBroadcastPacket p;
+    p.Decode(d.text.data(), static_cast<int>(d.text.size()));
+    return p;
+}
+
+std::vector<CBroadcastPacket> Named(const std::string& name)
+{
+    std::vector<CBroadcastPacket> out;
+    for (const Delivered& d : Got()) {
+        CBroadcastPacket p = Decoded(d);
+        if (p.GetValue("ApiName") == name)
+            out.push_back(p);
+    }
+    return out;
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int ms)
+{
+    return BrcNodeHarness::WaitUntil(pred, ms);
+}
+
+// Waits for the broadcast link's "ConState" "1": from then on the server
+// streams to this node.
+bool LinkUp()
+{
+    return WaitUntil(
+        [] {
+            for (const CBroadcastPacket& p : Named("ConState"))
+                if (p.GetValue("con_state") == "1")
+                    return true;
+            return false;
+        },
+        5000);
+}
+
+class BrcDeliveryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        g_got.clear();
+    }
+    // A node logged in with the default callback registered and its
+    // broadcast link up.
+    std::unique_ptr<BrcNodeHarness> StartNode(const BrcNodeHarness::Options& o = BrcNodeHarness::Options())
+    {
+        std::unique_ptr<BrcNodeHarness> h(new BrcNodeHarness(o));
+        h->Mgr().SetBroadcastCallBack(&DefaultCallback, "");
+        EXPECT_EQ(h->Start(), 0);
+        EXPECT_TRUE(LinkUp());
+        return h;
+    }
+
+    // A marker broadcast that every logged-in session gets: once it is there,
+    // everything sent before it has been delivered or dropped.
+    void Fence(BrcNodeHarness& h)
+    {
+        h.Server().Broadcast({{"ApiName", "onSysInit"}, {"fence", "1"}});
+        ASSERT_TRUE(WaitUntil([] { return !Named("onSysInit").empty(); }, 3000));
+    }
+};
+
+} // namespace
+
+TEST_F(BrcDeliveryTest, LoggedInNodeReceivesTheLengthThePairsAndItsName)
+{
+    auto node = StartNode();
+    BrcNodeHarness& h = *node;
+    h.Server().Broadcast({{"ApiName", "onRecvRtnSpotInstStateUpdate"}, {"instID", "Au99.99"}, {"tradeState", "2"}});
+    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvRtnSpotInstStateUpdate").empty(); }, 3000));
+    for (const Delivered& d : Got()) {
+        EXPECT_EQ(d.node, "nodeA");
+        EXPECT_EQ(d.len, static_cast<int>(std::strlen(d.text.c_str())));
+        EXPECT_EQ(std::stoi(d.text.substr(0, 8)), d.len - 8) << d.text;
+    }
+    // The login itself announced the current server.
+    EXPECT_FALSE(Named("cur_server_info").empty());
+    EXPECT_EQ(Named("cur_server_info")[0].GetValue("cur_pos"), "0");
+}
+
+TEST_F(BrcDeliveryTest, QuotationsOnlyForNodesThatAskedAndExpanded)
+{
+    for (bool recQt : {false, true}) {
+        SetUp();
+        BrcNodeHarness::Options o;
+        o.recQt = recQt;
+        o.publicBrc = "onPublicNotice";
+        BrcNodeHarness h(o);
+        h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
+        ASSERT_EQ(h.Start(), 0);
+        ASSERT_TRUE(LinkUp());
+        h.Server().Broadcast(CBrcServer::MakeQuotation("Au(T+D)", 3, true));
+        h.Server().Broadcast(CBrcServer::MakeQuotation("Au99.99", 4, false));
+        h.Server().Broadcast({{"ApiName", "onPublicNotice"}, {"text", "x"}});
+        Fence(h);
+        const std::vector<CBroadcastPacket> deferred = Named("onRecvDeferQuotation");
+        EXPECT_EQ(Named("onRecvSpotQuotation").size(), recQt ? 1u : 0u);
+        EXPECT_EQ(Named("onPublicNotice").size(), recQt ? 1u : 0u);
+        ASSERT_EQ(deferred.size(), recQt ? 1u : 0u);
+        if (recQt) {
+            EXPECT_EQ(deferred[0].GetValue("sZipBuff"), "");
+            EXPECT_EQ(deferred[0].GetValue("bidLot1"), "5");
+            EXPECT_EQ(deferred[0].GetValue("askLot1"), "7");
+            EXPECT_FALSE(deferred[0].GetValue("last").empty());
+            EXPECT_EQ(deferred[0].GetValue("instID"), "Au(T+D)");
+        }
+    }
+}
+
+TEST_F(BrcDeliveryTest, NodeCallbackOverridesTheDefault)
+{
+    BrcNodeHarness::Options o;
+    BrcNodeHarness h(o);
+    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
+    ASSERT_EQ(h.InitOnly(), 0);
+    ASSERT_EQ(h.Login(), 0);
+    ASSERT_EQ(h.Mgr().SetBroadcastCallBack(&NodeCallback, "nodeA"), 0);
+    ASSERT_TRUE(LinkUp());
+    Fence(h);
+    std::vector<Delivered> got = Got();
+    // Only what came before the node's callback went to the default one.
+    bool nodeSeen = false;
+    for (const Delivered& d : got) {
+        if (d.callback == "node")
+            nodeSeen = true;
+        else
+            EXPECT_FALSE(nodeSeen) << "default callback after the node's own: " << d.text;
+    }
+    EXPECT_TRUE(nodeSeen);
+    EXPECT_EQ(got.back().callback, "node");
+}
+
+TEST_F(BrcDeliveryTest, PacketsBeforeLoginNeverReachTheHostLater)
+{
+    BrcNodeHarness::Options o;
+    BrcNodeHarness h(o);
+    h.Mgr().SetBroadcastCallBack(&DefaultCallback, "");
+    ASSERT_EQ(h.InitOnly(), 0);
+    // A request for the unknown node creates its session (state 1).
+    h.Request("0004", "api_innner_cmd=set_head#user_id=u1#");
+    CBusiMgr::SessionPtr session = h.Mgr().GetSessionPtr("nodeA", false);
+    ASSERT_TRUE(session);
+    CApiCpMgr* node = dynamic_cast<CApiCpMgr*>(session.get());
+    ASSERT_NE(node, nullptr);
+    CBroadcastPacket early("onRecvRtnSpotOrder");
+    early.SetField("orderNo", "early");
+    node->OnReceive(early);
+    ASSERT_EQ(h.Login(), 0);
+    ASSERT_TRUE(LinkUp());
+    Fence(h);
+    EXPECT_TRUE(Named("onRecvRtnSpotOrder").empty());
+}
+
+TEST_F(BrcDeliveryTest, DeliveryOnTheNetworkThreadWhenQueueingIsOff)
+{
+    BrcNodeHarness::Options o;
+    o.useThread = false;
+    auto node = StartNode(o);
+    BrcNodeHarness& h = *node;
+    h.Server().Broadcast(CBrcServer::MakeQuotation("Ag(T+D)", 9, true));
+    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvDeferQuotation").empty(); }, 3000));
+    EXPECT_EQ(Named("onRecvDeferQuotation")[0].GetValue("sZipBuff"), "");
+}
+
+TEST_F(BrcDeliveryTest, DroppedLinkIsReportedDownAndUpAgain)
+{
+    auto node = StartNode();
+    BrcNodeHarness& h = *node;
+    h.Server().DropConnections();
+    auto states = [] {
+        std::string s;
+        for (const CBroadcastPacket& p : Named("ConState"))
+            s += p.GetValue("con_state");
+        return s;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return states() == "101"; }, 9000)) << states();
+}
+
+TEST_F(BrcDeliveryTest, SilentLinkIsLoggedInAgainByTheMonitor)
+{
+    BrcNodeHarness::Options o;
+    o.extraCfg = "BRCMON.check_span=1\nBRCMON.time_out=1\n";
+    auto node = StartNode(o);
+    BrcNodeHarness& h = *node;
+    h.Server().SetSilent(true);
+    // No answers and no heartbeats: after the time-out the monitor closes and
+    // reopens the link, which connects (and logs in) anew.
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().AcceptCount() >= 2; }, 8000));
+    h.Server().SetSilent(false);
+}
+
+TEST_F(BrcDeliveryTest, ReplacedSessionIsWithdrawnWithItsLink)
+{
+    BrcNodeHarness::Options o;
+    BrcNodeHarness h(o);
+    ASSERT_EQ(h.Start(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 1; }, 3000));
+    // Without authentication a second login replaces the node's session.
+    ASSERT_EQ(h.Login(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 2 && h.Server().ConnectionCount() == 1; }, 5000))
+        << h.Server().ConnectionCount();
+}

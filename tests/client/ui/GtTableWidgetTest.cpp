@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+
+#include <set>
+
+#include "UiTestSupport.h"
+#include "client/settings/CSysConfig.h"
+#include "client/ui/GtTableWidget.h"
+#include "client/ui/UiBusMsg.h"
+#include "tests/client/settings/HelpersGuiApp.h"
+
+namespace {
+
+class GtTableWidgetTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        CSysConfig::Instance().m_zoomFactor = 1.0;
+        const std::string path = files.WriteColumns(
+            "EntrFlowInfo.ini",
+            {{"UserColumnIndexs", ColumnFiles::List({"0", "1", "2"})},
+             {"AllColumnIDs", ColumnFiles::List({"order_no", "value", "price"})},
+             {"AllColumnNames", ColumnFiles::List({"委托号", "值", "价格"})},
+             {"AllColumnWidths", ColumnFiles::List({"80", "80", "80"})},
+             {"AllColumnAligns", ColumnFiles::List({"1", "1", "3"})}},
+            {"price=Fmt:FmtInstPrice"});
+        ASSERT_EQ(table.InitColumns(path.c_str()), 0);
+    }
+
+    void Fill(const std::vector<std::string>& values)
+    {
+        table.ClearRows();
+        table.setRowCount(static_cast<int>(values.size()));
+        for (size_t i = 0; i < values.size(); ++i) {
+            table.SetCellText(static_cast<int>(i), "order_no", std::to_string(i));
+            table.SetCellText(static_cast<int>(i), "value", values[i]);
+        }
+    }
+
+    std::vector<std::string> Column(const std::string& id)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < table.rowCount(); ++row)
+            texts.push_back(table.GetCellText(row, id));
+        return texts;
+    }
+
+    std::vector<std::string> Sorted(const std::vector<std::string>& values, Qt::SortOrder order)
+    {
+        Fill(values);
+        table.sortByColumn(table.ColumnIndex("value"), order);
+        return Column("value");
+    }
+
+    ColumnFiles files;
+    GtTableWidget table;
+};
+
+TEST_F(GtTableWidgetTest, SortsAddressesByOctetsAndNumbersByValue)
+{
+    EXPECT_EQ(Sorted({"10.2.0.1", "9.200.1.1", "10.10.0.1"}, Qt::AscendingOrder),
+              (std::vector<std::string>{"9.200.1.1", "10.2.0.1", "10.10.0.1"}));
+    EXPECT_EQ(Sorted({"100", "99", "-5", "1,000.5", "2.25"}, Qt::AscendingOrder),
+              (std::vector<std::string>{"-5", "2.25", "99", "100", "1,000.5"}));
+    EXPECT_EQ(Sorted({"100", "99", "1,000.5"}, Qt::DescendingOrder),
+              (std::vector<std::string>{"1,000.5", "100", "99"}));
+    EXPECT_EQ(Sorted({"12.5%", "9%"}, Qt::AscendingOrder), (std::vector<std::string>{"9%", "12.5%"}));
+}
+
+TEST_F(GtTableWidgetTest, SortsByTextClassWithBlanksAtTheBottomBothWays)
+{
+    const std::vector<std::string> values = {"abc", "123", "黄金", "ABC", "", "--"};
+    std::vector<std::string> up = Sorted(values, Qt::AscendingOrder);
+    ASSERT_EQ(up.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(up.begin(), up.begin() + 4),
+              (std::vector<std::string>{"123", "abc", "ABC", "黄金"}));
+    EXPECT_EQ((std::set<std::string>{up[4], up[5]}), (std::set<std::string>{"", "--"}));
+
+    std::vector<std::string> down = Sorted(values, Qt::DescendingOrder);
+    EXPECT_EQ(std::vector<std::string>(down.begin(), down.begin() + 4),
+              (std::vector<std::string>{"黄金", "ABC", "abc", "123"}));
+    EXPECT_EQ((std::set<std::string>{down[4], down[5]}), (std::set<std::string>{"", "--"}));
+}
+
+TEST_F(GtTableWidgetTest, ClearRowsDropsTheSortSoNewRowsKeepTheirOrder)
+{
+    Sorted({"3", "1", "2"}, Qt::AscendingOrder);
+    Fill({"3", "1", "2"});
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_EQ(Column("value"), (std::vector<std::string>{"3", "1", "2"}));
+}
+
+TEST_F(GtTableWidgetTest, CellWritersRefuseNegativeRowsAndUnknownColumns)
+{
+    table.setRowCount(1);
+    EXPECT_FALSE(table.SetCellText(-1, "value", "x"));
+    EXPECT_FALSE(table.SetCellText(0, "nope", "x"));
+    EXPECT_FALSE(table.SetCellByIndex(0, 7, "x"));
+    EXPECT_TRUE(table.SetCellInt(0, "value", 42));
+    EXPECT_TRUE(table.SetCellQText(0, "order_no", QStringLiteral("甲")));
+    EXPECT_EQ(table.GetCellText(0, "value"), "42");
+    EXPECT_EQ(table.item(0, 1)->textAlignment(), 129);
+    EXPECT_EQ(table.CellText(0, "nope"), QString());
+
+    // The price column formats with the row instrument when one is given.
+    EXPECT_TRUE(table.SetCellByIndex(0, 2, "5"));
+    EXPECT_EQ(table.GetCellText(0, "price"), "5.00");
+    EXPECT_TRUE(table.SetCellByIndexEx(0, 2, "5.555", "Au99.99"));
+    EXPECT_EQ(table.GetCellText(0, "price"), "5.56");
+
+    table.SetRowData(0, QStringLiteral("key-1"), Qt::UserRole);
+    EXPECT_EQ(table.RowData(0, Qt::UserRole).toString(), "key-1");
+    EXPECT_EQ(table.RowKeyText(0), "key-1");
+    table.SetRowObject(0, "obj", Qt::UserRole + 1);
+    EXPECT_EQ(table.RowData(0, Qt::UserRole + 1).value<std::string>(), "obj");
+    EXPECT_FALSE(table.RowData(-1, Qt::UserRole).isValid());
+    EXPECT_EQ(table.KeyItem(-1), nullptr);
+}
+
+TEST_F(GtTableWidgetTest, FillsRowsFromRecordsAndFindsThem)
+{
+    const CAlmRecordSet records = MakeRecords({"order_no", "value"}, {{"A1", "7"}, {"A2", ""}, {"A1", "8"}});
+    table.FillRows(records);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(Column("order_no"), (std::vector<std::string>{"A1", "A2", "A1"}));
+    EXPECT_EQ(table.GetCellText(1, "value"), "");
+
+    EXPECT_EQ(table.FindRow(0, "order_no", "A1"), 0);
+    EXPECT_EQ(table.FindRow(1, "order_no", "A1"), 2);
+    EXPECT_EQ(table.FindRow(0, "order_no", "A"), -1);
+    EXPECT_EQ(table.FindRow(3, "order_no", "A1"), -1);
+}
+
+TEST_F(GtTableWidgetTest, RightClickCopiesTheCellAndTheMenuPublishesTheListName)
+{
+    table.resize(400, 200);
+    Fill({"copied"});
+    table.show();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    const QRect cell = table.visualItemRect(table.item(0, 1));
+    table.MenuRequestedSlot(cell.center());
+    EXPECT_EQ(QApplication::clipboard()->text(), "copied");
+    EXPECT_FALSE(table.ContextMenu()->isVisible());  // the menu flag is off
+
+    // An empty area copies nothing; the menu opens when the owner enabled it.
+    table.SetMenuEnabled(true);
+    table.MenuRequestedSlot(QPoint(390, 190));
+    EXPECT_EQ(QApplication::clipboard()->text(), "copied");
+    EXPECT_TRUE(table.ContextMenu()->isVisible());
+    table.ContextMenu()->hide();
+
+    BusListener listener({UiBusMsg::kColumnSettings});
+    table.ColumnSettingsAction()->trigger();
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].text, "EntrFlowInfo");
+    EXPECT_EQ(listener.messages[0].flag, 1);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "framework/config/CConfigImpl.h"
+#include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CBankServer.h"
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int ConnectLoopback(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string TempFile(const std::string& text)
+{
+    char tmpl[] = "/tmp/korvane-answers-XXXXXX";
+    int fd = mkstemp(tmpl);
+    (void)!::write(fd, text.data(), text.size());
+    ::close(fd);
+    return tmpl;
+}
+
+} // namespace
+
+TEST(AnswerBook, FindsByLinkThenCodeThenDefault)
+{
+    std::string path = TempFile("# comment\n[default]\nbody=d=1#\n[4061]\nmode=des3\nrsp_code=HJ000001\n"
+                                "[4061@4]\nmode=des2\ncut_bytes=20\n[5001]\ndelay_ms=10\ngarble=1\n");
+    CAnswerBook book;
+    ASSERT_EQ(book.Load(path), 0);
+    EXPECT_EQ(book.Find("4061", 2).mode, "des3");
+    EXPECT_EQ(book.Find("4061", 2).rspCode, "HJ000001");
+    EXPECT_EQ(book.Find("4061", 4).mode, "des2");
+    EXPECT_EQ(book.Find("4061", 4).cutBytes, 20);
+    EXPECT_EQ(book.Find("9999", 2).body, "d=1#");
+    EXPECT_TRUE(book.Find("5001", 3).garble);
+    EXPECT_EQ(book.Find("5001", 3).delayMs, 10);
+    std::remove(path.c_str());
+    EXPECT_EQ(book.Load("/nonexistent/answers.ini"), -1);
+}
+
+TEST(AnswerBook, ShippedFilesLoad)
+{
+    CAnswerBook book;
+    ASSERT_EQ(book.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini"), 0);
+    EXPECT_EQ(book.Find("4061", 2).mode, "des3");
+    EXPECT_EQ(book.Find("0000", 2).rspCode, "00000000");
+
+    CConfigImpl cfg;
+    ASSERT_EQ(cfg.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/bankserver.cfg"), 0);
+    CBankServer::Options o;
+    CBankServer::LoadOptions(&cfg, "/base", o);
+    EXPECT_EQ(o.tradePort, 17102);
+    EXPECT_EQ(o.brcPort, 17105);
+    EXPECT_EQ(o.certDir, "/base/certs");
+    EXPECT_EQ(o.answersFile, "/base/answers.ini");
+    EXPECT_TRUE(o.alsoIpv6);
+    EXPECT_EQ(o.sessionIdLength, 32u);
+}
+
+TEST(BankServer, ListensOnLoopbackOnly)
+{
+    CBankServer server;
+    CBankServer::Options o;
+    o.host = "0.0.0.0";
+    EXPECT_EQ(server.Start(o), -1);
+}
+
+TEST(BankServer, DeadPortRefusesAndGarbageIsRecordedWithoutAnswer)
+{
+    CBankServer server;
+    CBankServer::Options o;
+    ASSERT_EQ(server.Start(o), 0);
+    EXPECT_EQ(ConnectLoopback(server.DeadPort()), -1);
+    int brc = ConnectLoopback(server.Broadcast().Port());
+    EXPECT_GE(brc, 0);
+    ::close(brc);
+
+    int fd = ConnectLoopback(server.Link(3).Port());
+    ASSERT_GE(fd, 0);
+    (void)!::send(fd, "0000000xabc", 11, 0);
+    char buf[16];
+    EXPECT_LE(::recv(fd, buf, sizeof buf, 0), 0); // closed (or reset) without an answer
+    ::close(fd);
+    ASSERT_TRUE(server.Link(3).WaitForCount(1, 2000));
+    auto got = server.Link(3).ReceivedFrames();
+    EXPECT_FALSE(got[0].answered);
+    server.Stop();
+}
+
+TEST(BankServer, AnswerCarriesTheRequestHeaderAndAFreshSessionId)
+{
+    CBankServer server;
+    CBankServer::Options o;
+    o.sessionIdLength = 20;
+    ASSERT_EQ(server.Start(o), 0);
+    CAnswerBook::Answer a;
+    a.body = "session_id={session_id}#";
+    a.rspCode = "HJ1";
+    std::string request = "00000065" "00000001" "1" "8001" "1" "03" "2 " "u1        " "    " "            "
+                          "          " "          " "#";
+    std::string answer = server.Link(2).BuildAnswerText(request, a);
+    EXPECT_EQ(answer.substr(8, 44), request.substr(8, 44));
+    EXPECT_EQ(answer.substr(52, 8), "HJ1     ");
+    EXPECT_EQ(answer[60], '#');
+    EXPECT_EQ(answer.size(), 61u + 11 + 20 + 1);
+    EXPECT_EQ(answer.substr(0, 8), "000000" + std::to_string(answer.size() - 8));
+    server.Stop();
+}

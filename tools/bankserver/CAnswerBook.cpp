@@ -1,0 +1,63 @@
+#include "tools/bankserver/CAnswerBook.h"
+
+#include "framework/util/TextUtil.h"
+
+#include <cstdlib>
+#include <fstream>
+
+int CAnswerBook::Load(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return -1;
+    std::map<std::string, Answer> loaded;
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        if (line.size() >= 3 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            loaded[section];
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (section.empty() || eq == std::string::npos)
+            continue;
+        std::string key = Trim(line.substr(0, eq));
+        std::string value = Trim(line.substr(eq + 1));
+        Answer& a = loaded[section];
+        if (key == "rsp_code")
+            a.rspCode = value;
+        else if (key == "body")
+            a.body = value;
+        else if (key == "mode")
+            a.mode = value;
+        else if (key == "delay_ms")
+            a.delayMs = std::atoi(value.c_str());
+        else if (key == "cut_bytes")
+            a.cutBytes = std::atoi(value.c_str());
+        else if (key == "garble")
+            a.garble = value == "1";
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    m_answers.swap(loaded);
+    return 0;
+}
+
+void CAnswerBook::Set(const std::string& section, const Answer& answer)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_answers[section] = answer;
+}
+
+CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    for (const std::string& key : {code + "@" + std::to_string(link), code, std::string("default")}) {
+        auto it = m_answers.find(key);
+        if (it != m_answers.end())
+            return it->second;
+    }
+    return Answer();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Internal to the bank-server stand-in: the answers of the short links, by
+// transaction code, from a data file of their own ("answers.ini") so that
+// later transaction codes need no change of the program.
+//
+// File: INI sections named by the transaction code, or "code@link" for one
+// link only, and "default" for every code not listed. Keys:
+//   rsp_code   answer code (default "00000000")
+//   body       answer body as pair text; "{session_id}" is replaced by a
+//              fresh session id of the configured length
+//   mode       plain | gzip | des2 | des3 (links 2 to 4; default plain)
+//   delay_ms   wait before answering
+//   cut_bytes  send only this many bytes of the answer frame, then close
+//   garble     1: the answer's length field is not a number
+
+#include <map>
+#include <mutex>
+#include <string>
+
+class CAnswerBook
+{
+public:
+    struct Answer
+    {
+        std::string rspCode = "00000000";
+        std::string body = "rsp_msg=ok#";
+        std::string mode = "plain";
+        int delayMs = 0;
+        int cutBytes = -1;
+        bool garble = false;
+    };
+
+    // 0, or -1 when the file cannot be read (the book is then left empty).
+    int Load(const std::string& path);
+    void Set(const std::string& section, const Answer& answer);
+    // The answer for a code on a link: "code@link", then "code", then "default".
+    Answer Find(const std::string& code, int link) const;
+
+private:
+    mutable std::mutex m_lock;
+    std::map<std::string, Answer> m_answers;
+};

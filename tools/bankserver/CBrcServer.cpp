@@ -1,0 +1,516 @@
+#include "tools/bankserver/CBrcServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "framework/util/TextUtil.h"
+
+namespace {
+
+const int kLengthDigits = 8;
+// A frame larger than this is taken for garbage and the connection is closed.
+const std::size_t kMaxFrame = 1 << 20;
+
+std::string Price(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return buf;
+}
+
+struct InstBase
+{
+    const char* id;
+    const char* apiName;
+    double price;
+};
+
+const InstBase kInstBases[] = {
+    {"Au99.99", "onRecvSpotQuotation", 452.30},
+    {"Au(T+D)", "onRecvDeferQuotation", 451.80},
+    {"mAu(T+D)", "onRecvDeferQuotation", 451.75},
+    {"Ag(T+D)", "onRecvDeferQuotation", 5.72},
+};
+
+const InstBase& BaseOf(const std::string& instId)
+{
+    for (const InstBase& b : kInstBases)
+        if (instId == b.id)
+            return b;
+    return kInstBases[0];
+}
+
+} // namespace
+
+CBrcServer::CBrcServer() : m_refuseMsg("认证失败") {}
+
+CBrcServer::~CBrcServer()
+{
+    Stop();
+}
+
+int CBrcServer::Start(const std::string& host, int port)
+{
+    if (m_running.load())
+        return 0;
+    const bool v6 = host.find(':') != std::string::npos;
+    if (host != "127.0.0.1" && host != "::1") {
+        std::fprintf(stderr, "broadcast stand-in: loopback only, refused %s\n", host.c_str());
+        return -1;
+    }
+    m_listenFd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0)
+        return -1;
+    int one = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    int rc;
+    if (v6) {
+        sockaddr_in6 a{};
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(static_cast<uint16_t>(port));
+        a.sin6_addr = in6addr_loopback;
+        rc = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    } else {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        rc = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    if (rc != 0 || ::listen(m_listenFd, 16) != 0 || ::pipe2(m_wakePipe, O_CLOEXEC) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        return -1;
+    }
+    sockaddr_storage bound{};
+    socklen_t len = sizeof bound;
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&bound), &len);
+    m_port = v6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
+                : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    m_running = true;
+    m_io = std::thread(&CBrcServer::IoLoop, this);
+    return 0;
+}
+
+void CBrcServer::Stop()
+{
+    StopStream();
+    if (!m_running.exchange(false))
+        return;
+    Wake();
+    if (m_io.joinable())
+        m_io.join();
+    std::lock_guard<std::mutex> g(m_connLock);
+    for (auto& kv : m_conns) {
+        std::lock_guard<std::mutex> s(kv.second->sendLock);
+        ::close(kv.second->fd.exchange(-1));
+    }
+    m_conns.clear();
+    ::close(m_listenFd);
+    ::close(m_wakePipe[0]);
+    ::close(m_wakePipe[1]);
+    m_listenFd = m_wakePipe[0] = m_wakePipe[1] = -1;
+}
+
+void CBrcServer::Wake()
+{
+    if (m_wakePipe[1] >= 0) {
+        char c = 'w';
+        (void)!::write(m_wakePipe[1], &c, 1);
+    }
+}
+
+void CBrcServer::SetLoginAccepted(bool accepted, const std::string& refuseCode, const std::string& refuseMsg)
+{
+    std::lock_guard<std::mutex> g(m_settingsLock);
+    m_refuseCode = refuseCode;
+    m_refuseMsg = refuseMsg;
+    m_loginAccepted = accepted;
+}
+
+void CBrcServer::SetSilent(bool silent)
+{
+    m_silent = silent;
+}
+
+void CBrcServer::DropConnections()
+{
+    for (auto& c : Snapshot(false)) {
+        std::lock_guard<std::mutex> s(c->sendLock);
+        if (c->fd.load() >= 0)
+            ::shutdown(c->fd.load(), SHUT_RDWR); // the I/O thread sees the end and closes
+    }
+    Wake();
+}
+
+int CBrcServer::SendGarbled()
+{
+    int n = 0;
+    for (auto& c : Snapshot(false))
+        if (SendTo(c, "0000000xApiName=garbage#") == 0)
+            ++n;
+    return n;
+}
+
+int CBrcServer::SendHeartbeat()
+{
+    return Broadcast({{"ApiName", "ConnectTest"}});
+}
+
+int CBrcServer::Broadcast(const Fields& fields)
+{
+    if (m_silent.load())
+        return 0;
+    return SendRaw(Encode(fields), true);
+}
+
+int CBrcServer::SendRaw(const std::string& bytes, bool loggedInOnly)
+{
+    int n = 0;
+    for (auto& c : Snapshot(loggedInOnly))
+        if (SendTo(c, bytes) == 0)
+            ++n;
+    return n;
+}
+
+int CBrcServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame)
+{
+    std::lock_guard<std::mutex> g(conn->sendLock);
+    std::size_t off = 0;
+    while (off < frame.size()) {
+        if (conn->fd.load() < 0)
+            return -1;
+        ssize_t n = ::send(conn->fd.load(), frame.data() + off, frame.size() - off, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        off += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+std::vector<std::shared_ptr<CBrcServer::Conn>> CBrcServer::Snapshot(bool loggedInOnly) const
+{
+    std::vector<std::shared_ptr<Conn>> out;
+    std::lock_guard<std::mutex> g(m_connLock);
+    for (const auto& kv : m_conns)
+        if (!loggedInOnly || kv.second->loggedIn)
+            out.push_back(kv.second);
+    return out;
+}
+
+int CBrcServer::ConnectionCount() const
+{
+    std::lock_guard<std::mutex> g(m_connLock);
+    return static_cast<int>(m_conns.size());
+}
+
+void CBrcServer::IoLoop()
+{
+    while (m_running.load()) {
+        std::vector<pollfd> fds;
+        fds.push_back({m_listenFd, POLLIN, 0});
+        fds.push_back({m_wakePipe[0], POLLIN, 0});
+        std::vector<std::shared_ptr<Conn>> conns = Snapshot(false);
+        for (auto& c : conns)
+            fds.push_back({c->fd.load(), POLLIN, 0});
+        int rc = ::poll(fds.data(), fds.size(), 500);
+        if (rc <= 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            char buf[64];
+            (void)!::read(m_wakePipe[0], buf, sizeof buf);
+        }
+        if (fds[0].revents & POLLIN) {
+            int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                int one = 1;
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                auto c = std::make_shared<Conn>();
+                c->fd = fd;
+                std::lock_guard<std::mutex> g(m_connLock);
+                c->id = m_nextConnId++;
+                m_conns[fd] = c;
+                ++m_accepts;
+            }
+        }
+        for (std::size_t i = 0; i < conns.size(); ++i)
+            if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR))
+                OnData(conns[i]);
+    }
+}
+
+void CBrcServer::CloseConn(const std::shared_ptr<Conn>& conn)
+{
+    std::lock_guard<std::mutex> g(m_connLock);
+    auto it = m_conns.find(conn->fd.load());
+    if (it != m_conns.end() && it->second == conn) {
+        m_conns.erase(it);
+        std::lock_guard<std::mutex> s(conn->sendLock);
+        ::close(conn->fd.exchange(-1));
+    }
+}
+
+void CBrcServer::OnData(const std::shared_ptr<Conn>& conn)
+{
+    char buf[16384];
+    ssize_t n = ::recv(conn->fd.load(), buf, sizeof buf, 0);
+    if (n <= 0) {
+        CloseConn(conn);
+        return;
+    }
+    conn->inbuf.append(buf, static_cast<std::size_t>(n));
+    while (conn->inbuf.size() >= static_cast<std::size_t>(kLengthDigits)) {
+        const std::string head = conn->inbuf.substr(0, kLengthDigits);
+        std::size_t len = 0;
+        for (char ch : head) {
+            if (ch < '0' || ch > '9') {
+                CloseConn(conn); // out of step: nothing after this can be read
+                return;
+            }
+            len = len * 10 + static_cast<std::size_t>(ch - '0');
+        }
+        if (len > kMaxFrame) {
+            CloseConn(conn);
+            return;
+        }
+        if (conn->inbuf.size() < kLengthDigits + len)
+            break;
+        std::string body = conn->inbuf.substr(kLengthDigits, len);
+        conn->inbuf.erase(0, kLengthDigits + len);
+        OnPacket(conn, body);
+    }
+}
+
+void CBrcServer::OnPacket(const std::shared_ptr<Conn>& conn, const std::string& body)
+{
+    Received r;
+    r.conn = conn->id;
+    r.fields = DecodePairs(body);
+    r.text = body;
+    const std::string apiName = r.fields.count("ApiName") ? r.fields["ApiName"] : std::string();
+    const bool isLogin = apiName.empty() && r.fields.count("user_key") != 0;
+    {
+        std::lock_guard<std::mutex> g(m_recvLock);
+        m_received.push_back(r);
+    }
+    m_recvCond.notify_all();
+    if (m_silent.load())
+        return;
+    if (isLogin) {
+        Fields rsp{{"ApiName", "RspLogin"}};
+        if (m_loginAccepted.load()) {
+            rsp["RspCode"] = "0000";
+            rsp["RspMsg"] = "成功";
+            conn->loggedIn = true;
+            ++m_logins;
+        } else {
+            std::lock_guard<std::mutex> g(m_settingsLock);
+            rsp["RspCode"] = m_refuseCode;
+            rsp["RspMsg"] = m_refuseMsg;
+        }
+        SendTo(conn, Encode(rsp));
+    } else if (apiName == "ConnectTest") {
+        SendTo(conn, Encode({{"ApiName", "ConnectTestRsp"}}));
+    }
+}
+
+std::vector<CBrcServer::Received> CBrcServer::ReceivedPackets() const
+{
+    std::lock_guard<std::mutex> g(m_recvLock);
+    return m_received;
+}
+
+void CBrcServer::ClearReceived()
+{
+    std::lock_guard<std::mutex> g(m_recvLock);
+    m_received.clear();
+}
+
+bool CBrcServer::WaitFor(const std::function<bool(const std::vector<Received>&)>& pred, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g(m_recvLock);
+    return m_recvCond.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return pred(m_received); });
+}
+
+std::string CBrcServer::Encode(const Fields& fields)
+{
+    std::string pairs;
+    for (const auto& kv : fields) {
+        pairs += kv.first;
+        pairs += '=';
+        pairs += kv.second;
+        pairs += '#';
+    }
+    char head[16];
+    std::snprintf(head, sizeof head, "%08zu", pairs.size());
+    return head + pairs;
+}
+
+CBrcServer::Fields CBrcServer::DecodePairs(const std::string& text)
+{
+    Fields out;
+    for (const std::string& piece : Split("#", text)) {
+        std::size_t eq = piece.find('=');
+        if (eq != std::string::npos)
+            out[Trim(piece.substr(0, eq))] = piece.substr(eq + 1);
+    }
+    return out;
+}
+
+std::uint64_t CBrcServer::NowNs()
+{
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+const std::vector<std::string>& CBrcServer::Instruments()
+{
+    static const std::vector<std::string> ids = {"Au99.99", "Au(T+D)", "mAu(T+D)", "Ag(T+D)"};
+    return ids;
+}
+
+std::string CBrcServer::PackItems(const std::vector<std::pair<int, std::uint64_t>>& items)
+{
+    std::string bytes;
+    for (const auto& item : items) {
+        int len = 3;
+        while (len < 6 && (item.second >> (8 * len)) != 0)
+            ++len;
+        bytes += static_cast<char>(item.first * 4 + (len - 3));
+        for (int i = len - 1; i >= 0; --i)
+            bytes += static_cast<char>((item.second >> (8 * i)) & 0xff);
+    }
+    return Base64Encode(bytes);
+}
+
+CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uint64_t seq, bool packed)
+{
+    const InstBase& base = BaseOf(instId);
+    // A small walk around the base price keeps the numbers plausible.
+    const double last = base.price + static_cast<double>(seq % 20) * 0.01;
+    const double bid = last - 0.02;
+    const double ask = last + 0.02;
+    std::time_t now = std::time(nullptr);
+    struct tm lt;
+    localtime_r(&now, &lt);
+    const unsigned hhmmss = static_cast<unsigned>(lt.tm_hour * 10000 + lt.tm_min * 100 + lt.tm_sec);
+
+    Fields f{{"ApiName", base.apiName}, {"instID", instId}, {"send_ns", std::to_string(NowNs())}};
+    if (packed) {
+        auto milli = [](double v) { return static_cast<std::uint64_t>(v * 1000.0 + 0.5); };
+        f["sZipBuff"] = PackItems({{5, milli(last)},
+                                   {8, milli(bid)},
+                                   {9, 5000},
+                                   {18, milli(ask)},
+                                   {19, 7000},
+                                   {28, (seq + 1) * 1000},
+                                   {36, seq * 1000},
+                                   {37, hhmmss}});
+    } else {
+        char tbuf[16];
+        std::snprintf(tbuf, sizeof tbuf, "%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+        f["last"] = Price(last);
+        f["bid1"] = Price(bid);
+        f["bidLot1"] = "5";
+        f["ask1"] = Price(ask);
+        f["askLot1"] = "7";
+        f["volume"] = std::to_string(seq + 1);
+        f["sequenceNo"] = std::to_string(seq);
+        f["quoteTime"] = tbuf;
+    }
+    return f;
+}
+
+CBrcServer::Fields CBrcServer::MakeInstState(const std::string& instId, const std::string& state, std::uint64_t seq)
+{
+    const bool spot = instId == "Au99.99";
+    return {{"ApiName", spot ? "onRecvRtnSpotInstStateUpdate" : "onRecvRtnDeferInstStateUpdate"},
+            {"instID", instId},
+            {"tradeState", state},
+            {"SequenceNo", std::to_string(seq)}};
+}
+
+int CBrcServer::PushOrderReturns(const Fields& order)
+{
+    auto get = [&](const char* k) {
+        auto it = order.find(k);
+        return it == order.end() ? std::string() : it->second;
+    };
+    const bool deferred = get("b_market_id") == "02";
+    const std::uint64_t no = m_orderSeq.fetch_add(1);
+    const std::string orderNo = std::to_string(100000 + no);
+    Fields rtn{{"ApiName", deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder"},
+               {"RspCode", "RSP000000"},
+               {"orderNo", orderNo},
+               {"localOrderNo", get("local_order_no")},
+               {"instID", get("prod_code")},
+               {"buyOrSell", get("bs")},
+               {"price", get("entr_price")},
+               {"amount", get("entr_amount")},
+               {"remainAmount", "0"},
+               {"status", "o"}};
+    int n = Broadcast(rtn);
+    Fields match{{"ApiName", deferred ? "onRecvRtnDeferMatch" : "onRecvRtnSpotMatch"},
+                 {"matchNo", std::to_string(200000 + no)},
+                 {"orderNo", orderNo},
+                 {"localOrderNo", get("local_order_no")},
+                 {"instID", get("prod_code")},
+                 {"buyOrSell", get("bs")},
+                 {"price", get("entr_price")},
+                 {"volume", get("entr_amount")}};
+    Broadcast(match);
+    return n;
+}
+
+void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly)
+{
+    StopStream();
+    m_streamStop = false;
+    m_streamSent = 0;
+    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly);
+}
+
+void CBrcServer::StopStream()
+{
+    m_streamStop = true;
+    if (m_stream.joinable())
+        m_stream.join();
+}
+
+void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly)
+{
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const std::vector<std::string>& ids = Instruments();
+    std::uint64_t seq = 0;
+    while (!m_streamStop.load() && (count == 0 || seq < count)) {
+        // Pace by the schedule, not by sleeping per packet: bursts catch up.
+        if (rate > 0) {
+            const auto due = start + std::chrono::nanoseconds(seq * 1000000000ULL / static_cast<unsigned>(rate));
+            auto now = clock::now();
+            if (now < due) {
+                if (due - now > std::chrono::microseconds(200))
+                    std::this_thread::sleep_for(due - now - std::chrono::microseconds(100));
+                while (clock::now() < due) {
+                }
+            }
+        }
+        const bool packed = packedOnly || (mixed && (seq % 2) == 1);
+        Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        ++seq;
+        m_streamSent = seq;
+    }
+}

@@ -1,0 +1,142 @@
+// Internal header of the bank-server stand-in: the server side of the broadcast
+// link (long TCP connection, eight-digit length framing, pair texts).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Answers the link's login with "RspLogin", keeps the heartbeat
+// ("ConnectTest" / "ConnectTestRsp") and pushes broadcasts to every logged-in
+// connection. Tests switch its behaviour at run time: refuse logins, go silent,
+// drop every connection, send a garbled frame. Loopback only.
+//
+// Thread model: one I/O thread accepts and reads; sends happen on the caller's
+// thread (and on the stream thread) under the connection's own send lock, so a
+// broadcast is never interleaved with a heartbeat answer.
+class CBrcServer
+{
+public:
+    using Fields = std::map<std::string, std::string>;
+
+    struct Received
+    {
+        int conn = 0;   // connection number, 1 for the first accepted connection
+        Fields fields;  // the decoded pairs
+        std::string text; // the pair text as received, without the length field
+    };
+
+    CBrcServer();
+    ~CBrcServer();
+    CBrcServer(const CBrcServer&) = delete;
+    CBrcServer& operator=(const CBrcServer&) = delete;
+
+    // Listens on host (127.0.0.1 or ::1) and port (0: any free port). 0 or -1.
+    int Start(const std::string& host = "127.0.0.1", int port = 0);
+    void Stop();
+    int Port() const { return m_port; }
+
+    // Login answers: accepted with "0000", or refused with this code and text.
+    void SetLoginAccepted(bool accepted, const std::string& refuseCode = "1001",
+                          const std::string& refuseMsg = "认证失败");
+    // Silent: answers nothing (no login answer, no heartbeat answer, no stream).
+    void SetSilent(bool silent);
+    // Closes every open connection (the client sees the peer close).
+    void DropConnections();
+    // Sends a frame whose length field is not a number to every connection.
+    int SendGarbled();
+    // A "ConnectTest" of the server to every connection.
+    int SendHeartbeat();
+
+    // Sends one broadcast to every logged-in connection (unless silent);
+    // returns the number of connections it went to.
+    int Broadcast(const Fields& fields);
+    int SendRaw(const std::string& bytes, bool loggedInOnly = true);
+
+    // Quotation broadcasts for the stand-in's instruments (Au99.99, Au(T+D),
+    // mAu(T+D), Ag(T+D)), named fields or the packed "sZipBuff" form. The
+    // field "send_ns" carries the steady-clock nanoseconds of the send.
+    static Fields MakeQuotation(const std::string& instId, std::uint64_t seq, bool packed);
+    static Fields MakeInstState(const std::string& instId, const std::string& state, std::uint64_t seq);
+    static const std::vector<std::string>& Instruments();
+    static std::uint64_t NowNs();
+    // The packed form of a set of item numbers and values (item number, value).
+    static std::string PackItems(const std::vector<std::pair<int, std::uint64_t>>& items);
+
+    // Order and match returns for an order the trading stand-in accepted:
+    // "onRecvRtnDeferOrder"/"onRecvRtnSpotOrder" with status "o", then the match.
+    int PushOrderReturns(const Fields& order);
+
+    // Streams quotations round-robin over the instruments at ratePerSecond
+    // until count were sent (0: until StopStream), alternating named and
+    // packed forms when mixed is set, only packed when packedOnly is set.
+    void StartStream(int ratePerSecond, std::uint64_t count, bool mixed = true, bool packedOnly = false);
+    void StopStream();
+    std::uint64_t StreamSent() const { return m_streamSent.load(); }
+
+    // What arrived from clients, in order.
+    std::vector<Received> ReceivedPackets() const;
+    void ClearReceived();
+    // Waits until pred holds for the received list or the time-out passes.
+    bool WaitFor(const std::function<bool(const std::vector<Received>&)>& pred, int timeoutMs) const;
+    int ConnectionCount() const;
+    int LoginCount() const { return m_logins.load(); }
+    int AcceptCount() const { return m_accepts.load(); }
+
+private:
+    struct Conn
+    {
+        std::atomic<int> fd{-1}; // -1 once closed; sends then fail
+        int id = 0;
+        std::atomic<bool> loggedIn{false};
+        std::string inbuf;
+        std::mutex sendLock;
+    };
+
+    void IoLoop();
+    void StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly);
+    void OnData(const std::shared_ptr<Conn>& conn);
+    void OnPacket(const std::shared_ptr<Conn>& conn, const std::string& body);
+    int SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame);
+    void CloseConn(const std::shared_ptr<Conn>& conn);
+    std::vector<std::shared_ptr<Conn>> Snapshot(bool loggedInOnly) const;
+    void Wake();
+
+    static std::string Encode(const Fields& fields);
+    static Fields DecodePairs(const std::string& text);
+
+    int m_listenFd = -1;
+    int m_wakePipe[2] = {-1, -1};
+    int m_port = 0;
+    std::atomic<bool> m_running{false};
+    std::thread m_io;
+
+    mutable std::mutex m_connLock;
+    std::map<int, std::shared_ptr<Conn>> m_conns; // by socket
+    int m_nextConnId = 1;
+
+    std::atomic<bool> m_loginAccepted{true};
+    std::atomic<bool> m_silent{false};
+    mutable std::mutex m_settingsLock;
+    std::string m_refuseCode = "1001";
+    std::string m_refuseMsg;
+
+    mutable std::mutex m_recvLock;
+    mutable std::condition_variable m_recvCond;
+    std::vector<Received> m_received;
+
+    std::atomic<int> m_logins{0};
+    std::atomic<int> m_accepts{0};
+
+    std::thread m_stream;
+    std::atomic<bool> m_streamStop{false};
+    std::atomic<std::uint64_t> m_streamSent{0};
+    std::atomic<std::uint64_t> m_orderSeq{1};
+};

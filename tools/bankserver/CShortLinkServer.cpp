@@ -1,0 +1,195 @@
+#include "tools/bankserver/CShortLinkServer.h"
+
+#include "tools/bankserver/CStandInCrypto.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kLengthDigits = 8;
+constexpr size_t kMaxFrame = 16 * 1024 * 1024;
+constexpr size_t kHeaderEnd = 52; // length, then seq_no .. branch_id
+
+std::string Digits8(size_t n)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "%08zu", n);
+    return buf;
+}
+
+} // namespace
+
+CShortLinkServer::CShortLinkServer(const Settings& settings, CAnswerBook& book) : m_settings(settings), m_book(book)
+{
+}
+
+CShortLinkServer::~CShortLinkServer()
+{
+    Stop();
+}
+
+int CShortLinkServer::Start(const std::string& host, int port)
+{
+    auto listener = std::make_unique<CLoopbackListener>();
+    CLoopbackListener* l = listener.get();
+    if (l->Start(host, port, [this, l](int fd) { Serve(*l, fd); }) != 0)
+        return -1;
+    m_listeners.push_back(std::move(listener));
+    return 0;
+}
+
+void CShortLinkServer::Stop()
+{
+    for (auto& l : m_listeners)
+        l->Stop();
+}
+
+std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_received;
+}
+
+void CShortLinkServer::ClearReceived()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_received.clear();
+}
+
+bool CShortLinkServer::WaitForCount(size_t n, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g(m_lock);
+    return m_cond.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= n; });
+}
+
+std::string CShortLinkServer::MakeSessionId() const
+{
+    static const char kSymbols[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    thread_local std::mt19937 gen(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::string id;
+    for (size_t i = 0; i < m_settings.sessionIdLength; ++i)
+        id += kSymbols[pick(gen)];
+    return id;
+}
+
+int CShortLinkServer::DecodeRequest(const std::string& frame, Received& rec) const
+{
+    const std::string body = frame.substr(kLengthDigits);
+    rec.frame = frame;
+    if (m_settings.link == 1) {
+        std::string plain;
+        if (CStandInCrypto::RsaDecrypt(m_settings.certDir + "/server.key", body, plain) != 0)
+            return -1;
+        rec.enciphered = true;
+        rec.text = Digits8(plain.size()) + plain;
+        return 0;
+    }
+    if ((m_settings.link == 2 || m_settings.link == 4) && !body.empty() && body[0] == '\x02') {
+        size_t idLen = m_settings.link == 4 ? m_settings.riskFrameId.size() : m_settings.sessionIdLength;
+        if (body.size() < 1 + idLen)
+            return -1;
+        rec.frameId = body.substr(1, idLen);
+        rec.enciphered = true;
+        return CStandInCrypto::Des3(false, m_settings.des3Key, m_settings.des3Iv, body.substr(1 + idLen), rec.text);
+    }
+    rec.text = frame;
+    return 0;
+}
+
+std::string CShortLinkServer::BuildAnswerText(const std::string& request, const CAnswerBook::Answer& answer) const
+{
+    std::string head = request.size() >= kHeaderEnd ? request.substr(kLengthDigits, kHeaderEnd - kLengthDigits)
+                                                    : std::string(kHeaderEnd - kLengthDigits, ' ');
+    std::string code = answer.rspCode;
+    code.resize(8, ' ');
+    std::string body = answer.body;
+    const std::string tag = "{session_id}";
+    for (size_t pos; (pos = body.find(tag)) != std::string::npos;)
+        body.replace(pos, tag.size(), MakeSessionId());
+    std::string rest = head + code + "#" + body;
+    return Digits8(rest.size()) + rest;
+}
+
+int CShortLinkServer::EncodeAnswer(const std::string& text, const std::string& mode, const Received& rec,
+                                   std::string& frame) const
+{
+    if (m_settings.link == 1) {
+        std::string cipher;
+        if (CStandInCrypto::RsaEncrypt(m_settings.certDir + "/client.crt", text.substr(kLengthDigits), cipher) != 0)
+            return -1;
+        frame = Digits8(cipher.size()) + cipher;
+        return 0;
+    }
+    if (mode == "gzip") {
+        std::string gz;
+        if (CStandInCrypto::Gzip(text, gz) != 0)
+            return -1;
+        frame = Digits8(1 + gz.size()) + '\x01' + gz;
+        return 0;
+    }
+    if (mode == "des2" || mode == "des3") {
+        std::string cipher;
+        if (CStandInCrypto::Des3(true, m_settings.des3Key, m_settings.des3Iv, text, cipher) != 0)
+            return -1;
+        std::string id = rec.frameId;
+        if (id.empty())
+            id = m_settings.link == 4 ? m_settings.riskFrameId : std::string(m_settings.sessionIdLength, '0');
+        frame = Digits8(1 + id.size() + cipher.size()) + (mode == "des2" ? '\x02' : '\x03') + id + cipher;
+        return 0;
+    }
+    frame = text;
+    return 0;
+}
+
+void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
+{
+    Received rec;
+    rec.link = m_settings.link;
+    std::string lenText, body;
+    bool ok = listener.ReadExactly(fd, lenText, kLengthDigits, m_settings.readTimeoutMs);
+    size_t len = 0;
+    if (ok) {
+        for (char c : lenText)
+            ok = ok && c >= '0' && c <= '9';
+        len = ok ? std::stoul(lenText) : 0;
+        ok = ok && len <= kMaxFrame && listener.ReadExactly(fd, body, len, m_settings.readTimeoutMs);
+    }
+    std::string frame;
+    CAnswerBook::Answer answer;
+    bool decoded = ok && DecodeRequest(lenText + body, rec) == 0;
+    if (!decoded)
+        rec.frame = lenText + body;
+    if (decoded) {
+        if (rec.text.size() >= 21)
+            rec.code = rec.text.substr(17, 4);
+        answer = m_book.Find(rec.code, m_settings.link);
+        decoded = EncodeAnswer(BuildAnswerText(rec.text, answer), answer.mode, rec, frame) == 0;
+    }
+    // Recorded before the answer goes out: a client that has its answer
+    // finds its request in the record.
+    size_t index = 0;
+    if (!lenText.empty()) {
+        std::lock_guard<std::mutex> g(m_lock);
+        index = m_received.size();
+        m_received.push_back(rec);
+        m_cond.notify_all();
+    }
+    if (decoded) {
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        if (answer.garble)
+            frame.replace(0, kLengthDigits, "xxxxxxxx");
+        if (answer.cutBytes >= 0 && static_cast<size_t>(answer.cutBytes) < frame.size())
+            frame.resize(static_cast<size_t>(answer.cutBytes));
+        bool sent = CLoopbackListener::WriteAll(fd, frame);
+        std::lock_guard<std::mutex> g(m_lock);
+        if (index < m_received.size())
+            m_received[index].answered = sent;
+    }
+    ::close(fd);
+}

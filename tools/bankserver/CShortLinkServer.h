@@ -1,0 +1,71 @@
+#pragma once
+// Internal to the bank-server stand-in: the server side of one short link
+// (1 authentication, 2 trading, 3 query, 4 risk). Each connection carries
+// one request frame and gets one answer frame; what arrived is recorded so
+// that tests can assert on it byte for byte.
+
+#include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CLoopbackListener.h"
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CShortLinkServer
+{
+public:
+    struct Settings
+    {
+        int link = 2;
+        std::string des3Key;
+        std::string des3Iv;
+        std::string riskFrameId;
+        size_t sessionIdLength = 32;
+        std::string certDir; // server.key and client.crt (link 1)
+        int readTimeoutMs = 5000;
+    };
+
+    struct Received
+    {
+        int link = 0;
+        std::string frame;   // the request frame as it arrived
+        std::string text;    // the request text after the envelope
+        std::string code;    // transaction code at offset 17 of the text
+        std::string frameId; // SessionID or risk frame id of an enciphered frame
+        bool enciphered = false;
+        bool answered = false;
+    };
+
+    CShortLinkServer(const Settings& settings, CAnswerBook& book);
+    ~CShortLinkServer();
+
+    // Listens on host:port; may be called again to listen on a second
+    // loopback address (the same port on ::1, say).
+    int Start(const std::string& host, int port);
+    void Stop();
+    int Port() const { return m_listeners.empty() ? 0 : m_listeners.front()->Port(); }
+
+    std::vector<Received> ReceivedFrames() const;
+    void ClearReceived();
+    bool WaitForCount(size_t n, int timeoutMs) const;
+
+    // The answer text (trade answer with its header) for a request text.
+    std::string BuildAnswerText(const std::string& request, const CAnswerBook::Answer& answer) const;
+    // A session id of the configured length.
+    std::string MakeSessionId() const;
+
+private:
+    void Serve(const CLoopbackListener& listener, int fd);
+    int DecodeRequest(const std::string& frame, Received& rec) const;
+    int EncodeAnswer(const std::string& text, const std::string& mode, const Received& rec, std::string& frame) const;
+
+    Settings m_settings;
+    CAnswerBook& m_book;
+    std::vector<std::unique_ptr<CLoopbackListener>> m_listeners;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_cond;
+    std::vector<Received> m_received;
+};
