@@ -14,6 +14,9 @@
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
 
 #include <QDir>
@@ -332,4 +335,30 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
     COrderHandler::Instance().Clear();
     CQuotationStore::GetInstance().ClearAll();
     CGlobalMgr::Instance().Clear();
+}
+
+TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
+{
+    TempDir dir;
+    QDir().mkpath(QString::fromStdString(dir.Path("Simulate")));
+    ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini",
+                            QString::fromStdString(dir.Path("Simulate/Data.ini"))));
+    dir.Write("config.ini", "[info]\nIniEncMode=n\n");
+    CSysConfig::Instance().Load(dir.Dir());
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().Clear();
+    for (int flag : {2, 1}) {
+        LoginRequest request;
+        request.oper_flag = flag;
+        request.user_id = "1001000001";
+        LoginAnswer answer;
+        EXPECT_EQ(CTradeHandler::Instance().Login(answer, request, {}, CommHandlerBase::kNotifyNever), 0) << flag;
+        EXPECT_EQ(answer.user_id, "1001000001") << flag;
+        if (flag == 1) {
+            EXPECT_EQ(answer.exch_date, "20261217");
+        }
+    }
+    CSysConfig::Instance().SetOffline(false);
+    CGlobalMgr::Instance().Clear();
+    CDelayReqHandler::Instance().DropQueued();
 }
