@@ -32,6 +32,10 @@ public:
 
 protected:
     void ProcessItem(std::string& text) override;
+    // Takes every queued text under one lock and processes them in order, so
+    // that the library's threads and the receiver meet at the lock once per
+    // burst, not once per broadcast. A stop drops what is left.
+    int ThreadEntry() override;
 
 private:
     CMutex m_startMutex;

@@ -231,7 +231,7 @@ TEST_F(BroadcastOrderTest, MatchIsTakenOnceAndAnnouncedForOwnOrders)
     EXPECT_NE(msg.content.find("451.50"), std::string::npos);
     const auto matches = COrderHandler::Instance().GetMatches();
     ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0].matchKey, "M1" + orderNo);
+    EXPECT_EQ(matches[0].matchKey, MatchHeadRecord::MakeKey("M1", orderNo));
     EXPECT_EQ(matches[0].req.amount, 2);
     EXPECT_EQ(matches[0].req.tradeType.kind, 3);
 }

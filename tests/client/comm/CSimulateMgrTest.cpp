@@ -72,9 +72,7 @@ protected:
 
     CRspPacket Ask(const std::string& code, const BrcFields& fields)
     {
-        CReqPacket req;
-        for (const auto& [k, v] : fields)
-            req.SetString(k, v);
+        CReqPacket req = MakeReq(fields);
         CRspPacket rsp;
         CallContext ctx;
         ctx.code = code;
@@ -121,9 +119,7 @@ TEST_F(SimulateTest, AnswerKeyOfEachRequestCode)
         {"4041", {{"oper_flag", "1"}}, "4041_1"},
     };
     for (const Case& c : cases) {
-        CReqPacket req;
-        for (const auto& [k, v] : c.fields)
-            req.SetString(k, v);
+        CReqPacket req = MakeReq(c.fields);
         EXPECT_EQ(CSimulateMgr::AnswerKey(c.code, req), c.key) << c.code;
     }
 }
@@ -252,9 +248,7 @@ TEST_F(SimulateTest, RequestPathAnswersOfflineAndWarnsForEachForcedRequest)
     EXPECT_NE(handler.Init(initResult, params), 0) << "the library cannot be bound here";
 
     auto send = [&](const std::string& code, const BrcFields& fields) {
-        CReqPacket req;
-        for (const auto& [k, v] : fields)
-            req.SetString(k, v);
+        CReqPacket req = MakeReq(fields);
         CRspPacket rsp;
         StrRecord2 answer;
         CallContext ctx;
