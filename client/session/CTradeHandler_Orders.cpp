@@ -3,6 +3,7 @@
 
 #include "client/session/CTradeHandler.h"
 
+#include "client/comm/CommSettings.h"
 #include "client/orders/CPreOrderMgr.h"
 #include "client/orders/PreOrderInfo.h"
 #include "client/refdata/Business.h"
@@ -28,10 +29,7 @@ constexpr int kPopUp = 1;
 constexpr int kListOnly = 2;
 constexpr int kModeFromSettings = 4;
 
-std::string InfoText(const std::string& key)
-{
-    return CTextMgr::Instance().GetText(key, "Info");
-}
+using CommSettings::InfoText;
 
 // "label：value\r\n" with the language's colon. The lines are built as growing
 // texts: an answer field of any length fits.
