@@ -21,6 +21,11 @@
 #include "client/settings/CTextMgr.h"
 #include "client/settings/StringHelpers.h"
 
+#include "framework/log/CLogger.h"
+
+#include <mutex>
+#include <set>
+
 namespace {
 
 constexpr int kOrderMsgKind = 1;
@@ -46,6 +51,34 @@ void AddMessage(const std::string& title, const std::string& content, int kind, 
     msg.kind = kind;
     msg.popupMark = popUp ? kPopUp : kListOnly;
     CSysMsgList::Instance().Add(msg);
+}
+
+// Pre-orders being sent: a stored pre-order whose trigger fires again (a
+// second quotation on the broadcast thread while the work thread still waits
+// for the first answer) must not go out twice.
+class SendingPreOrders
+{
+public:
+    bool Begin(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ids.insert(id).second;
+    }
+    void End(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ids.erase(id);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_ids;
+};
+
+SendingPreOrders& Sending()
+{
+    static SendingPreOrders sending;
+    return sending;
 }
 
 } // namespace
@@ -91,6 +124,19 @@ int CTradeHandler::SendOrderRequest(OrderAnswer& answer, const ReqOrder& record,
 }
 
 int CTradeHandler::SendOrder(OrderAnswer& answer, const OrderRequest& order, int mode)
+{
+    const std::string& preOrderId = order.preOrderId;
+    if (!preOrderId.empty() && !Sending().Begin(preOrderId)) {
+        FWLOG(E_ERROR, "pre-order %s is being sent already; not sent again", preOrderId.c_str());
+        return -1;
+    }
+    const int result = SendOrderOnce(answer, order, mode);
+    if (!preOrderId.empty())
+        Sending().End(preOrderId);
+    return result;
+}
+
+int CTradeHandler::SendOrderOnce(OrderAnswer& answer, const OrderRequest& order, int mode)
 {
     CGlobalMgr& session = CGlobalMgr::Instance();
     ReqOrder record;

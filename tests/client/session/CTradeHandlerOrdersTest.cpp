@@ -250,3 +250,53 @@ TEST_F(OrderSending, ServerPreOrderCompletesTheRequestAndAnnouncesSuccess)
     EXPECT_NE((msg.title + msg.content).find("发送服务器预埋单失败"), std::string::npos);
     EXPECT_EQ(messages.Added()[0].popupMark, 1);
 }
+
+namespace {
+
+// Sends the same pre-order again from inside the first exchange, as a second
+// trigger would while the first answer is still awaited.
+class ReenteringHandler : public FakeCommHandler
+{
+public:
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
+    {
+        if (ctx.code == "4041" && !inner) {
+            inner = true;
+            OrderAnswer answer;
+            innerResult = CTradeHandler::Instance().SendOrder(answer, *order, 3);
+        }
+        return FakeCommHandler::SendAndReceive(rsp, req, ctx);
+    }
+    const OrderRequest* order = nullptr;
+    bool inner = false;
+    int innerResult = 0;
+};
+
+} // namespace
+
+TEST(OrderSendingOnce, APreOrderInFlightIsNotSentAgain)
+{
+    CGlobalMgr::Instance().SetLoginUserId("U100");
+    ReenteringHandler fake;
+    fake.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C77#"};
+    OrderRequest order = Order("Au(T+D)", "01", 1, 3, 400, 1);
+    order.preOrderId = "P1";
+    fake.order = &order;
+    OrderAnswer answer;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    EXPECT_EQ(fake.innerResult, -1);
+    int orders = 0;
+    for (const auto& sent : fake.Requests())
+        orders += sent.code == "4041";
+    EXPECT_EQ(orders, 1);
+
+    // Once answered, the pre-order may be sent again (the manager decides).
+    fake.inner = true;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    // Orders without a pre-order are not held back.
+    order.preOrderId.clear();
+    fake.inner = false;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    EXPECT_EQ(fake.innerResult, 0);
+    CGlobalMgr::Instance().Clear();
+}
