@@ -158,6 +158,18 @@ void ApplyQuotation(benchmark::State& state)
         for (int p = 0; p < positionsPerInst; ++p)
             list.push_back(Position{398 + p * 0.1, 1 + p % 3, p % 2 == 0});
     store.SetPositionRepricer(positionsPerInst > 0 ? &Reprice : nullptr);
+    // The store must hold what the decoder alone makes of the same packet.
+    store.OnQuotation(packets[0]);
+    QtCommon stored{InsInfo(InstId(0))};
+    QtCommon alone;
+    if (state.range(0) != 0)
+        CQuotationStore::DecodeZipQuotation(alone, packets[0]);
+    else
+        CQuotationStore::DecodeQuotation(alone, packets[0]);
+    if (!store.FindQuote(stored) || stored.last != alone.last || stored.ask[4].lot != alone.ask[4].lot) {
+        state.SkipWithError("stored quotation differs from the decoded one");
+        return;
+    }
     size_t i = 0;
     for (auto _ : state)
         store.OnQuotation(packets[i++ % packets.size()]);
