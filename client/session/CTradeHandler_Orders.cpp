@@ -19,6 +19,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/CTextMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/settings/StringHelpers.h"
 
 #include "framework/log/CLogger.h"
@@ -154,7 +155,13 @@ int CTradeHandler::SendOrderOnce(OrderAnswer& answer, const OrderRequest& order,
     // exchange's trade types too).
     const std::string code = Business::MakeTradeType(order.tradeType, order.ins.bourseId);
     InsInfo weightKey(order.ins.prodCode);
-    record.entr_weight = CInstMgr::Instance().GetWeight(order.amount, weightKey);
+    const CInstMgr& insts = CInstMgr::Instance();
+    record.entr_weight = insts.GetWeight(order.amount, weightKey);
+    double tick = Util::kDefaultPriceTick;
+    insts.GetTick(tick, order.ins);
+    record.priceDecimals = Util::DecimalsOf(tick);
+    double unit = 0;
+    record.weightDecimals = insts.GetUnit(unit, weightKey, false) ? Util::DecimalsOf(unit) : 0;
 
     const int result = SendOrderRequest(answer, record, code);
 
@@ -204,6 +211,9 @@ int CTradeHandler::SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder&
     request.trigger_condition = Business::ServerOrderTypeCode(preOrder.compareIndex);
     request.trigger_value_type = Business::ServerCondTypeCode(preOrder.triggerValueType);
     request.trigger_value = Util::RemoveChars(Business::FormatInstPrice(preOrder.triggerPrice, order.ins), ",");
+    double tick = Util::kDefaultPriceTick;
+    CInstMgr::Instance().GetTick(tick, order.ins);
+    request.priceDecimals = Util::DecimalsOf(tick);
     const int result = CommHandlerBase::Current().SendTypedRequest(answer, request, "4074", "发送服务器预埋单",
                                                                    CommHandlerBase::kNotifyFailure, 0);
     if (result == 0)

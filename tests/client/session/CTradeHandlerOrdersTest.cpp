@@ -95,7 +95,7 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
     fake.answers["4041"] = {0, "00000000", "#rsp_msg=ok#local_order_no=L0001#client_serial_no=x#"};
     BusRecorder sounds(BusMsgId::kPlaySound);
     MessageWatch messages;
-    OrderRequest order = Order("Au(T+D)", "05", 1, 3, 400.456, 2);
+    OrderRequest order = Order("Au(T+D)", "05", 1, 3, 400.45, 2);
     order.preOrderId = "P9";
     OrderAnswer answer;
     ASSERT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 1), 0);
@@ -106,12 +106,12 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
         {"oper_flag", "1"},        {"client_serial_no", "U10017093016"}, {"acct_no", "U100"},
         {"cust_id", "C77"},        {"bank_no", ""},                      {"b_market_id", "02"},
         {"prod_code", "Au(T+D)"},  {"offset_flag", "0"},                 {"deli_flag", ""},
-        {"bs", "b"},               {"entr_price", "400.45600000"},       {"entr_amount", "2"},
+        {"bs", "b"},               {"entr_price", "400.45"},       {"entr_amount", "2"},
         {"cov_type", ""},          {"match_type", "1"},                  {"src_match_no", ""},
         {"order_send_type", "1"},  {"auto_send_time_s", ""},             {"auto_send_time_e", ""},
         {"auto_send_stat_s", ""},  {"auto_send_stat_t", ""},             {"auto_send_way", ""},
         {"auto_send_comp", ""},    {"auto_send_price", ""},              {"bourse_id", "01"},
-        {"entr_weight", "2000.00000000"}, {"product_id", "Au(T+D)"},     {"order_type", "1"}};
+        {"entr_weight", "2000"}, {"product_id", "Au(T+D)"},     {"order_type", "1"}};
     EXPECT_EQ(f.size(), expected.size());
     for (const auto& [key, value] : expected)
         EXPECT_EQ(f.GetValue(key), value) << key;
@@ -121,9 +121,17 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
     EXPECT_EQ(msg.title, "报单成功");
     EXPECT_EQ(msg.kind, 1);
     EXPECT_EQ(msg.popupMark, 1);
-    EXPECT_EQ(msg.content, "合约：Au(T+D)\r\n交易方式：延期开多仓\r\n价格：400.46\r\n手数：2\r\n本地报单号：L0001\r\n"
+    EXPECT_EQ(msg.content, "合约：Au(T+D)\r\n交易方式：延期开多仓\r\n价格：400.45\r\n手数：2\r\n本地报单号：L0001\r\n"
                            "关联的预埋单ID：P9\r\n");
     EXPECT_EQ(sounds.texts, std::vector<std::string>{"order_ok.wav"});
+
+    // Prices travel with the instrument's decimals, never as the binary
+    // double's longer expansion.
+    CTradeHandler::Instance().SendOrder(answer, Order("Au(T+D)", "01", 1, 3, 99999999.99, 1), 3);
+    EXPECT_EQ(Sent("4041").GetValue("entr_price"), "99999999.99");
+    CTradeHandler::Instance().SendOrder(answer, Order("Pt99.95", "01", 1, 3, 230.5, 1), 3);
+    EXPECT_EQ(Sent("4041").GetValue("entr_price"), "230.50") << "an instrument the table lacks: tick 0.01";
+    EXPECT_EQ(Sent("4041").GetValue("entr_weight"), "0");
 }
 
 TEST_F(OrderSending, FailedOrderPutsTheAnswerFirstAndFollowsThePolicy)
@@ -238,6 +246,7 @@ TEST_F(OrderSending, ServerPreOrderCompletesTheRequestAndAnnouncesSuccess)
     EXPECT_EQ(f.GetValue("trigger_value_type"), "2");
     EXPECT_EQ(f.GetValue("trigger_value"), "1234.50") << "tick decimals, no thousands separator";
     EXPECT_EQ(f.GetValue("src_match_no"), "M7");
+    EXPECT_EQ(f.GetValue("entr_price"), "0.00");
     EXPECT_EQ(refresh.texts.size(), 2u);
     EXPECT_TRUE(messages.Added().empty()) << "success is not reported";
 
