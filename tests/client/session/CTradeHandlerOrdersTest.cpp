@@ -309,3 +309,15 @@ TEST(OrderSendingOnce, APreOrderInFlightIsNotSentAgain)
     EXPECT_EQ(fake.innerResult, 0);
     CGlobalMgr::Instance().Clear();
 }
+
+TEST_F(OrderSending, InstrumentTextThatWouldBreakThePairTextIsRefusedNotCut)
+{
+    MessageWatch messages;
+    OrderAnswer answer;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, Order("Au(T+D)#bs=s", "01", 1, 3, 400, 1), 3), -1);
+    for (const auto& sent : fake.Requests())
+        EXPECT_NE(sent.code, "4041") << "nothing reaches the server";
+    ASSERT_EQ(messages.Added().size(), 1u);
+    EXPECT_EQ(messages.Added()[0].title, "报单失败");
+    EXPECT_EQ(answer.rsp_code, CommHandlerBase::kBadField);
+}
