@@ -8,7 +8,9 @@
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CSpecDateMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/TableQueryReq.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/CTradeHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,12 @@ protected:
         ASSERT_NE(CCityInfoMgr::GetInstance().FindCity("021"), nullptr);
         EXPECT_EQ(CCityInfoMgr::GetInstance().FindCity("021")->city_name, "上海");
 
+        TableQueryReq request;
+        TableAnswer substitutes;
+        ASSERT_EQ(CTradeHandler::Instance().QuerySubstituteVarieties(substitutes, request, 2), 0);
+        ASSERT_EQ(substitutes.table.RowCount(), 2u);
+        EXPECT_EQ(substitutes.table.GetString(1, "variety_id"), "Au100g");
+
         ASSERT_TRUE(CSpecDateMgr::GetInstance().Load());
         EXPECT_EQ(CSpecDateMgr::GetInstance().OffsetTradeDate(expectedDate.substr(0, 8), -1), expectedDate.substr(9));
     }
@@ -87,7 +95,7 @@ protected:
 
 TEST_F(ShippedReferenceData, StandInAnswers)
 {
-    for (const char* code : {"1002", "1006", "1007", "9016", "2012", "4041", "4074"}) {
+    for (const char* code : {"1002", "1005", "1006", "1007", "9016", "2012", "4041", "4074"}) {
         ASSERT_NE(StandIn(code), "#") << code;
         fake.answers[code] = {0, "00000000", StandIn(code)};
     }
@@ -98,7 +106,7 @@ TEST_F(ShippedReferenceData, StandInAnswers)
 
 TEST_F(ShippedReferenceData, OfflineDemoData)
 {
-    for (const char* key : {"1002_1", "1006_1", "1007_1", "9016_1"}) {
+    for (const char* key : {"1002_1", "1005_1", "1006_1", "1007_1", "9016_1"}) {
         ASSERT_FALSE(Demo(key).empty()) << key;
         fake.answers[std::string(key).substr(0, 4)] = {0, "00000000", Demo(key)};
     }
