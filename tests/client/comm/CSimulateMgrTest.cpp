@@ -354,8 +354,9 @@ TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
         LoginAnswer answer;
         EXPECT_EQ(CTradeHandler::Instance().Login(answer, request, {}, CommHandlerBase::kNotifyNever), 0) << flag;
         EXPECT_EQ(answer.user_id, "1001000001") << flag;
-        if (flag == 1)
+        if (flag == 1) {
             EXPECT_EQ(answer.exch_date, "20261217");
+        }
     }
     CSysConfig::Instance().SetOffline(false);
     CGlobalMgr::Instance().Clear();
