@@ -1,7 +1,6 @@
 #include "client/comm/CBroadcastHandler.h"
 
 #include "client/comm/BrcNoticeRecords.h"
-#include "client/comm/BrcOrderDecoder.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CConnectStateMgr.h"
@@ -12,13 +11,16 @@
 #include "client/comm/RfqServices.h"
 #include "client/orders/CPreOrderMgr.h"
 #include "client/orders/CStopPLMgr.h"
-#include "client/refdata/CQuotationStore.h"
-#include "client/session/CGlobalMgr.h"
-#include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
-#include "client/session/SessionOrderNoList.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
+#include "client/refdata/CInstMgr.h"
+#include "client/refdata/CQuotationStore.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/CHisMatchNo.h"
+#include "client/session/COrderHandler.h"
+#include "client/session/OrderCancelRtn.h"
+#include "client/session/OrderReturnDecoder.h"
+#include "client/session/SessionOrderNoList.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 
@@ -30,6 +32,7 @@ std::atomic<bool> CBroadcastHandler::s_instStateSeen{false};
 namespace {
 
 constexpr const char* kExchangeBourse = "01";
+constexpr const char* kStatusRejected = "2";
 constexpr int kOrderErrorKind = 1;
 constexpr int kMatchKind = 0;
 
@@ -41,13 +44,6 @@ int MiddleAppOrderKind(const CBroadcastPacket&) { return 9; }
 int DeferOrderKind(const CBroadcastPacket& p) { return Business::ParseOffsetFlag(p.Value("offSetFlag")); }
 int DeferMatchKind(const CBroadcastPacket& p) { return Business::ParseOffsetFlag(p.Value("offsetFlag")); }
 int DeliveryAppMatchKind(const CBroadcastPacket& p) { return Business::ParseMiddleFlag(p.Value("middleFlag")); }
-
-// The announced-match record of the trade day. The check is switched off in
-// this system, so no match counts as announced before.
-bool IsHisMatchFlow(const MatchInfo&)
-{
-    return false;
-}
 
 void AddSystemMessage(const std::string& title, const std::string& content, int kind)
 {
@@ -72,61 +68,67 @@ void Publish(int msgId, const Record& record, int flag = 0)
 
 // ---- orders, cancels and matches ----
 
+std::string CBroadcastHandler::InstIdOfNo(const std::string& instNo)
+{
+    return CInstMgr::Instance().GetInstIdByInstNo(instNo);
+}
+
 OrderInfo CBroadcastHandler::BuildOrder(const CBroadcastPacket& packet, KindOf kindOf)
 {
     OrderInfo order;
-    order.req.tradeType.direction = Business::ParseBuyOrSell(packet.Value("buyOrSell"));
+    if (packet.Has("RspCode") && packet.Value("RspCode").empty()) {
+        // An empty answer code is success, like a missing one; the decoder
+        // knows only the missing one.
+        CBroadcastPacket succeeded = packet;
+        succeeded.SetString("RspCode", kBroadcastRspOk);
+        order = DecodeOrderInfo(succeeded, kExchangeBourse, &InstIdOfNo);
+    } else {
+        order = DecodeOrderInfo(packet, kExchangeBourse, &InstIdOfNo);
+    }
     order.req.tradeType.kind = kindOf(packet);
-    BrcOrderDecoder::DecodeOrder(order, packet);
     return order;
 }
 
 void CBroadcastHandler::HandleOrder(const CBroadcastPacket& packet, KindOf kindOf, bool deferred)
 {
     const OrderInfo order = BuildOrder(packet, kindOf);
-    COrderHandler& book = COrderHandler::Instance();
-    if (!book.CanUpdateOrderState(order.localOrderNo, order.status))
+    // Refused when the stored order is final or the return would move it back.
+    if (!COrderHandler::Instance().OnOrderReturn(order))
         return;
-    book.OnOrder(order);
     if (deferred)
         CStopPLMgr::Instance().OnDeferOrder(order);
     CDelayReqHandler::Instance().PostRefreshForOrder(order.req);
-    if (order.status == BrcOrderDecoder::kStatusRejected)
+    if (order.status == kStatusRejected)
         NotifyOrderError(order);
 }
 
 void CBroadcastHandler::HandleCancel(const CBroadcastPacket& packet, KindOf kindOf, bool deferred)
 {
-    OrderCancelRtn cancel;
-    BrcOrderDecoder::DecodeOrderCancel(cancel, packet);
-    COrderHandler& book = COrderHandler::Instance();
-    if (book.HasOrder(cancel.localOrderNo)) {
-        if (book.CanUpdateOrderState(cancel.localOrderNo, cancel.status)) {
-            CDelayReqHandler::Instance().PostRefreshForMatch(cancel);
-            book.UpdateOrderState(cancel);
-        }
-        return;
-    }
-    // An order the book never saw: keep it, so that a later match or cancel finds it.
-    book.OnOrder(BuildOrder(packet, kindOf));
+    OrderCancelRtn cancel = DecodeOrderCancelRtn(packet, kExchangeBourse);
+    if (cancel.ins.prodCode.empty())
+        cancel.ins.prodCode = InstIdOfNo(packet.Value("instNo"));
+    // An order the book never saw is kept as an order, so that a later match or
+    // cancel finds it; it gets no refresh and no notice.
+    const auto result = COrderHandler::Instance().OnCancelReturn(cancel, BuildOrder(packet, kindOf));
+    if (result == COrderHandler::kCancelApplied)
+        CDelayReqHandler::Instance().PostRefreshForMatch(cancel);
 }
 
 void CBroadcastHandler::HandleMatch(const CBroadcastPacket& packet, KindOf kindOf, bool deferred)
 {
-    MatchInfo match;
-    match.req.tradeType.direction = Business::ParseBuyOrSell(packet.Value("buyOrSell"));
+    MatchInfo match = DecodeMatchInfo(packet, kExchangeBourse, &InstIdOfNo);
     match.req.tradeType.kind = kindOf(packet);
-    BrcOrderDecoder::DecodeMatch(match, packet);
     COrderHandler& book = COrderHandler::Instance();
     if (book.HasMatch(match.matchNo, match.orderNo))
         return;
     CDelayReqHandler::Instance().PostRefreshForOrder(match.req);
-    book.OnMatch(match);
+    book.OnMatchReturn(match);
     if (deferred)
         CStopPLMgr::Instance().OnDeferMatch(match);
 
     // Only matches of orders this process has seen are announced.
-    const bool announce = SessionOrderNoList::Instance().Contains(match.localOrderNo, false) && !IsHisMatchFlow(match);
+    const bool announce = SessionOrderNoList::Instance().Contains(match.localOrderNo, false) &&
+                          !CHisMatchNo::GetInstance().IsHisMatchFlow(match);
     if (!announce)
         return;
     const CSysConfig& config = CSysConfig::Instance();
@@ -222,7 +224,7 @@ void CBroadcastHandler::onSysInit(CBroadcastPacket& packet)
     session.SetExchDate(info.new_exch_date);
     session.SetLastExchDate(info.old_exch_date);
     CPreOrderMgr::Instance().ClearAll();
-    // The announced-match record is switched off in this system: nothing to forget.
+    CHisMatchNo::GetInstance().Clear();
     COrderHandler::Instance().ClearAll(kExchangeBourse);
     RfqServices& rfq = RfqServices::Get();
     rfq.OnSysInit(info);

@@ -64,7 +64,9 @@ private:
     static void HandleOrder(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
     static void HandleCancel(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
     static void HandleMatch(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
+    // The broadcast read as an order return; the kind is the business's.
     static OrderInfo BuildOrder(const CBroadcastPacket& packet, KindOf kindOf);
+    static std::string InstIdOfNo(const std::string& instNo);
 
     static std::atomic<bool> s_instStateSeen;
 };

@@ -28,6 +28,11 @@ CBroadcastReciver& CBroadcastReciver::Instance()
     return instance;
 }
 
+CBroadcastReciver::~CBroadcastReciver()
+{
+    StopAndJoin();
+}
+
 int CBroadcastReciver::Start()
 {
     CMutexGuard guard(&m_startMutex);
@@ -56,6 +61,30 @@ void CBroadcastReciver::StopAndJoin()
 void CBroadcastReciver::SetDispatcher(Dispatcher dispatcher)
 {
     m_dispatcher = std::move(dispatcher);
+}
+
+int CBroadcastReciver::ThreadEntry()
+{
+    std::deque<std::string> batch;
+    while (!m_stop.load()) {
+        m_queue.Lock();
+        while (m_items.empty() && !m_stop.load())
+            m_queue.Wait();
+        if (m_stop.load()) {
+            m_items.clear();
+            m_queue.Unlock();
+            break;
+        }
+        batch.swap(m_items);
+        m_queue.Unlock();
+        for (std::string& text : batch) {
+            if (m_stop.load())
+                break;
+            ProcessItem(text);
+        }
+        batch.clear();
+    }
+    return 0;
 }
 
 void CBroadcastReciver::ProcessItem(std::string& text)

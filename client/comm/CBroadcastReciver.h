@@ -19,6 +19,9 @@ public:
     using Dispatcher = std::function<void(CBroadcastPacket&)>;
 
     static CBroadcastReciver& Instance();
+    CBroadcastReciver() = default;
+    // A thread still running at exit is stopped and joined first.
+    ~CBroadcastReciver() override;
 
     int Start() override;
     // Starts the thread unless it runs or the program has stopped it for good
@@ -32,6 +35,10 @@ public:
 
 protected:
     void ProcessItem(std::string& text) override;
+    // Takes every queued text under one lock and processes them in order, so
+    // that the library's threads and the receiver meet at the lock once per
+    // burst, not once per broadcast. A stop drops what is left.
+    int ThreadEntry() override;
 
 private:
     CMutex m_startMutex;

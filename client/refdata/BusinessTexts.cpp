@@ -1,5 +1,6 @@
 #include "client/refdata/BusinessTexts.h"
 
+#include "client/comm/CommSettings.h"
 #include "client/orders/PreOrderInfo.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -25,10 +26,7 @@ constexpr int kPriceTypeLastSettle = 12;
 constexpr int kPriceTypeLastClose = 13;
 constexpr int kDirectionSell = 2;
 
-std::string InfoText(const std::string& key)
-{
-    return CTextMgr::Instance().GetText(key, "Info");
-}
+using CommSettings::InfoText;
 
 // Leading decimal number of the text, whatever the user's locale; 0 when none.
 double LeadingDecimal(const std::string& text)

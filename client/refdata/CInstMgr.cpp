@@ -124,11 +124,11 @@ void CInstMgr::ParseAlm(const CAlmList& list)
 
 void CInstMgr::AddInst(const InstRecord& record)
 {
-    InstMap* map = const_cast<InstMap*>(GetMapByBourseId(record.key.bourseId));
-    // Bourse "05" shares the first map but files nothing of its own.
-    if (!map || record.key.bourseId.empty() || record.key.bourseId == "05")
-        return;
-    map->emplace(record.key.prodCode, record);
+    // Only "01", "02" and "03" file records ("05" and "" only read the first map).
+    const std::string& bourse = record.key.bourseId;
+    InstMap* map = bourse == "01" ? &m_sge : bourse == "02" ? &m_shfe : bourse == "03" ? &m_lbma : nullptr;
+    if (map)
+        map->emplace(record.key.prodCode, record);
 }
 
 void CInstMgr::ClearInsts()

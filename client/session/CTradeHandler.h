@@ -122,7 +122,8 @@ public:
     // Sends the order under its trade type ("4011" ... "4112"), adds the order
     // message ("报单成功"/"报单失败") and plays the order sound. Mode 4 takes the
     // policy from TipSendOrderSus/TipSendOrderFail. Every call draws one serial
-    // number. 0 accepted, -1 otherwise.
+    // number. 0 accepted, -1 otherwise. An order of a pre-order that is being
+    // sent already (same pre-order id) is refused without a request.
     int SendOrder(OrderAnswer& answer, const OrderRequest& order, int mode);
     // Sets bs, b_market_id, offset_flag, cov_type and deli_flag from the kind
     // and the record's bourse_id (set it first).
@@ -175,6 +176,9 @@ public:
     CTradeHandler& operator=(const CTradeHandler&) = delete;
 
 private:
+    // SendOrder without its guard against a pre-order sent twice at once.
+    int SendOrderOnce(OrderAnswer& answer, const OrderRequest& order, int mode);
+
     CMutex m_serialMutex;
     CSeqNumHander m_serialNo;
     KwKernel m_kernel;

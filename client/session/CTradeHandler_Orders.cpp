@@ -3,6 +3,7 @@
 
 #include "client/session/CTradeHandler.h"
 
+#include "client/comm/CommSettings.h"
 #include "client/orders/CPreOrderMgr.h"
 #include "client/orders/PreOrderInfo.h"
 #include "client/refdata/Business.h"
@@ -18,7 +19,13 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/CTextMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/settings/StringHelpers.h"
+
+#include "framework/log/CLogger.h"
+
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -28,10 +35,7 @@ constexpr int kPopUp = 1;
 constexpr int kListOnly = 2;
 constexpr int kModeFromSettings = 4;
 
-std::string InfoText(const std::string& key)
-{
-    return CTextMgr::Instance().GetText(key, "Info");
-}
+using CommSettings::InfoText;
 
 // "label：value\r\n" with the language's colon. The lines are built as growing
 // texts: an answer field of any length fits.
@@ -48,6 +52,34 @@ void AddMessage(const std::string& title, const std::string& content, int kind, 
     msg.kind = kind;
     msg.popupMark = popUp ? kPopUp : kListOnly;
     CSysMsgList::Instance().Add(msg);
+}
+
+// Pre-orders being sent: a stored pre-order whose trigger fires again (a
+// second quotation on the broadcast thread while the work thread still waits
+// for the first answer) must not go out twice.
+class SendingPreOrders
+{
+public:
+    bool Begin(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ids.insert(id).second;
+    }
+    void End(const std::string& id)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ids.erase(id);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_ids;
+};
+
+SendingPreOrders& Sending()
+{
+    static SendingPreOrders sending;
+    return sending;
 }
 
 } // namespace
@@ -94,6 +126,19 @@ int CTradeHandler::SendOrderRequest(OrderAnswer& answer, const ReqOrder& record,
 
 int CTradeHandler::SendOrder(OrderAnswer& answer, const OrderRequest& order, int mode)
 {
+    const std::string& preOrderId = order.preOrderId;
+    if (!preOrderId.empty() && !Sending().Begin(preOrderId)) {
+        FWLOG(E_ERROR, "pre-order %s is being sent already; not sent again", preOrderId.c_str());
+        return -1;
+    }
+    const int result = SendOrderOnce(answer, order, mode);
+    if (!preOrderId.empty())
+        Sending().End(preOrderId);
+    return result;
+}
+
+int CTradeHandler::SendOrderOnce(OrderAnswer& answer, const OrderRequest& order, int mode)
+{
     CGlobalMgr& session = CGlobalMgr::Instance();
     ReqOrder record;
     record.acct_no = session.CopyCustId();
@@ -110,7 +155,13 @@ int CTradeHandler::SendOrder(OrderAnswer& answer, const OrderRequest& order, int
     // exchange's trade types too).
     const std::string code = Business::MakeTradeType(order.tradeType, order.ins.bourseId);
     InsInfo weightKey(order.ins.prodCode);
-    record.entr_weight = CInstMgr::Instance().GetWeight(order.amount, weightKey);
+    const CInstMgr& insts = CInstMgr::Instance();
+    record.entr_weight = insts.GetWeight(order.amount, weightKey);
+    double tick = Util::kDefaultPriceTick;
+    insts.GetTick(tick, order.ins);
+    record.priceDecimals = Util::DecimalsOf(tick);
+    double unit = 0;
+    record.weightDecimals = insts.GetUnit(unit, weightKey, false) ? Util::DecimalsOf(unit) : 0;
 
     const int result = SendOrderRequest(answer, record, code);
 
@@ -160,6 +211,9 @@ int CTradeHandler::SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder&
     request.trigger_condition = Business::ServerOrderTypeCode(preOrder.compareIndex);
     request.trigger_value_type = Business::ServerCondTypeCode(preOrder.triggerValueType);
     request.trigger_value = Util::RemoveChars(Business::FormatInstPrice(preOrder.triggerPrice, order.ins), ",");
+    double tick = Util::kDefaultPriceTick;
+    CInstMgr::Instance().GetTick(tick, order.ins);
+    request.priceDecimals = Util::DecimalsOf(tick);
     const int result = CommHandlerBase::Current().SendTypedRequest(answer, request, "4074", "发送服务器预埋单",
                                                                    CommHandlerBase::kNotifyFailure, 0);
     if (result == 0)

@@ -1,6 +1,7 @@
 #include "client/session/ReqOrder.h"
 
 #include "client/comm/CReqPacket.h"
+#include "client/settings/NumberText.h"
 
 void PackRequest(const ReqOrder& req, CReqPacket& packet)
 {
@@ -14,7 +15,7 @@ void PackRequest(const ReqOrder& req, CReqPacket& packet)
     packet.SetString("offset_flag", req.offset_flag);
     packet.SetString("deli_flag", req.deli_flag);
     packet.SetString("bs", req.bs);
-    packet.SetDouble("entr_price", req.entr_price);
+    packet.SetString("entr_price", Util::FormatDoubleFixed(req.entr_price, req.priceDecimals));
     packet.SetInt("entr_amount", req.entr_amount);
     packet.SetString("cov_type", req.cov_type);
     packet.SetString("match_type", req.match_type);
@@ -28,7 +29,7 @@ void PackRequest(const ReqOrder& req, CReqPacket& packet)
     packet.SetString("auto_send_comp", req.auto_send_comp);
     packet.SetString("auto_send_price", req.auto_send_price);
     packet.SetString("bourse_id", req.bourse_id);
-    packet.SetDouble("entr_weight", req.entr_weight);
+    packet.SetString("entr_weight", Util::FormatDoubleFixed(req.entr_weight, req.weightDecimals));
     packet.SetString("product_id", req.product_id);
     packet.SetString("order_type", req.order_type);
 }

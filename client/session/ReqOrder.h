@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the client: the order request of the trade server ("4011" ...
 // "4112", the request code is the order's trade type). Fields in wire order;
-// every field is written, empty ones too.
+// every field is written, empty ones too; price and weight as decimal text
+// with the instrument's decimals, rounded half away from zero.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,12 @@ struct ReqOrder
     double entr_weight = 0;
     std::string product_id;
     std::string order_type;
+
+    // Not sent: the decimals of the price and weight texts, from the
+    // instrument (a binary double printed with more decimals than the
+    // instrument has would travel as 99999999.98999999 for 99999999.99).
+    int32_t priceDecimals = 2;
+    int32_t weightDecimals = 2;
 };
 
 void PackRequest(const ReqOrder& req, CReqPacket& packet);

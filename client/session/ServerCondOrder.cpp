@@ -1,6 +1,7 @@
 #include "client/session/ServerCondOrder.h"
 
 #include "client/comm/CReqPacket.h"
+#include "client/settings/NumberText.h"
 #include "client/comm/CRspPacket.h"
 #include "client/comm/CommUtil.h"
 
@@ -16,7 +17,7 @@ void PackRequest(const ServerCondOrder& req, CReqPacket& packet)
     packet.SetString("serial_no", req.serial_no);
     packet.SetString("exch_type", req.exch_type);
     packet.SetString("prod_code", req.prod_code);
-    packet.SetDouble("entr_price", req.entr_price);
+    packet.SetString("entr_price", Util::FormatDoubleFixed(req.entr_price, req.priceDecimals));
     packet.SetInt("entr_amount", req.entr_amount);
     packet.SetString("entr_price_type", req.entr_price_type);
     packet.SetString("trigger_condition", req.trigger_condition);

@@ -31,6 +31,9 @@ struct ServerCondOrder
     std::string trigger_value;
     int32_t base_adjust_step = 0;
     int32_t entr_adjust_step = 0;
+
+    // Not sent: the decimals of the entr_price text (the instrument's).
+    int32_t priceDecimals = 2;
 };
 
 struct ServerCondAnswer : StrRecord2

@@ -3,6 +3,7 @@
 
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/CReqPacket.h"
 #include "client/comm/CSubscriberBase.h"
 
 #include <functional>
@@ -20,6 +21,14 @@ inline CBroadcastPacket MakeBrc(const BrcFields& fields)
     for (const auto& [key, value] : fields)
         packet.SetString(key, value);
     return packet;
+}
+
+inline CReqPacket MakeReq(const BrcFields& fields)
+{
+    CReqPacket req;
+    for (const auto& [key, value] : fields)
+        req.SetString(key, value);
+    return req;
 }
 
 inline std::string MakeBrcText(const BrcFields& fields)

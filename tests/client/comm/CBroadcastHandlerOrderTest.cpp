@@ -1,6 +1,7 @@
 #include "BrcTestSupport.h"
 
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
@@ -37,6 +38,8 @@ protected:
         CSysConfig::Instance().m_TipsAndFeedBackDealSucceed = false;
         CSysConfig::Instance().m_TipsAndFeedBackDealSucceedSoundFile.clear();
         COrderHandler::Instance().Clear();
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 
     OrderInfo Stored() const
@@ -231,7 +234,7 @@ TEST_F(BroadcastOrderTest, MatchIsTakenOnceAndAnnouncedForOwnOrders)
     EXPECT_NE(msg.content.find("451.50"), std::string::npos);
     const auto matches = COrderHandler::Instance().GetMatches();
     ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0].matchKey, "M1" + orderNo);
+    EXPECT_EQ(matches[0].matchKey, MatchHeadRecord::MakeKey("M1", orderNo));
     EXPECT_EQ(matches[0].req.amount, 2);
     EXPECT_EQ(matches[0].req.tradeType.kind, 3);
 }

@@ -5,6 +5,10 @@
 #include "client/session/OrderInfo.h"
 #include "client/session/OrderKind.h"
 #include "client/settings/CTextMgr.h"
+#include "client/settings/DataFormat.h"
+#include "client/refdata/CCodeTableMgr.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -148,4 +152,15 @@ TEST_F(BusinessTexts, KindsGradesSourcesAndPasswords)
     key.bourseId = "";
     EXPECT_TRUE(Util::IsKeyIncomplete(key));
     EXPECT_FALSE(Util::IsKeyIncomplete(InsInfo("Au(T+D)")));
+}
+
+TEST_F(BusinessTexts, CellFormattersReadTheCodeTablesAndTheTick)
+{
+    CCodeTableMgr::Instance().AddCode("b_buyorsell", CodeItem{"s", "卖"});
+    std::unique_ptr<FMT::DataFormat> code(FMT::CreateFormat("FmtCode:b_buyorsell"));
+    EXPECT_EQ(code->Format("s"), "卖");
+    EXPECT_EQ(code->Format("b"), "b") << "a code the table lacks stays as it is";
+    std::unique_ptr<FMT::DataFormat> price(FMT::CreateFormat("FmtInstPrice"));
+    EXPECT_EQ(price->FormatRow("5720.5", "Ag(T+D)"), "5,721");
+    CCodeTableMgr::Instance().Clear();
 }

@@ -7,8 +7,10 @@
 #include "client/comm/CSubscriberBase.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/refdata/CSysParaMgr.h"
+#include "client/refdata/QtCommonMetaType.h"
 #include "client/refdata/QuoteFacade.h"
 
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -157,4 +159,16 @@ TEST_F(StorePrices, DeliveryQuotasOfTheLoginAnswer)
     EXPECT_EQ(store.GetDeliveryQuote(quote, ""), 0) << "a plain item makes an entry of empty fields";
     store.ClearAll();
     EXPECT_EQ(store.GetDeliveryQuote(quote, "Au(T+D)"), -1);
+}
+
+TEST(QuoteMetaType, QuoteRecordTravelsThroughQueuedCalls)
+{
+    RegisterQtCommonMetaType();
+    EXPECT_NE(QMetaType::type("QtCommon"), 0);
+    EXPECT_NE(QMetaType::type("const QtCommon*"), 0);
+    QtCommon quote(InsInfo("Au(T+D)"));
+    quote.bid[9].lot = 7;
+    const QVariant copied = QVariant::fromValue(quote);
+    EXPECT_EQ(copied.value<QtCommon>().bid[9].lot, 7);
+    EXPECT_EQ(copied.value<QtCommon>().ins.prodCode, "Au(T+D)");
 }

@@ -95,7 +95,7 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
     fake.answers["4041"] = {0, "00000000", "#rsp_msg=ok#local_order_no=L0001#client_serial_no=x#"};
     BusRecorder sounds(BusMsgId::kPlaySound);
     MessageWatch messages;
-    OrderRequest order = Order("Au(T+D)", "05", 1, 3, 400.456, 2);
+    OrderRequest order = Order("Au(T+D)", "05", 1, 3, 400.45, 2);
     order.preOrderId = "P9";
     OrderAnswer answer;
     ASSERT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 1), 0);
@@ -106,12 +106,12 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
         {"oper_flag", "1"},        {"client_serial_no", "U10017093016"}, {"acct_no", "U100"},
         {"cust_id", "C77"},        {"bank_no", ""},                      {"b_market_id", "02"},
         {"prod_code", "Au(T+D)"},  {"offset_flag", "0"},                 {"deli_flag", ""},
-        {"bs", "b"},               {"entr_price", "400.45600000"},       {"entr_amount", "2"},
+        {"bs", "b"},               {"entr_price", "400.45"},       {"entr_amount", "2"},
         {"cov_type", ""},          {"match_type", "1"},                  {"src_match_no", ""},
         {"order_send_type", "1"},  {"auto_send_time_s", ""},             {"auto_send_time_e", ""},
         {"auto_send_stat_s", ""},  {"auto_send_stat_t", ""},             {"auto_send_way", ""},
         {"auto_send_comp", ""},    {"auto_send_price", ""},              {"bourse_id", "01"},
-        {"entr_weight", "2000.00000000"}, {"product_id", "Au(T+D)"},     {"order_type", "1"}};
+        {"entr_weight", "2000"}, {"product_id", "Au(T+D)"},     {"order_type", "1"}};
     EXPECT_EQ(f.size(), expected.size());
     for (const auto& [key, value] : expected)
         EXPECT_EQ(f.GetValue(key), value) << key;
@@ -121,9 +121,17 @@ TEST_F(OrderSending, DeferredOpenBuySendsTheOrderRecordAndReportsIt)
     EXPECT_EQ(msg.title, "报单成功");
     EXPECT_EQ(msg.kind, 1);
     EXPECT_EQ(msg.popupMark, 1);
-    EXPECT_EQ(msg.content, "合约：Au(T+D)\r\n交易方式：延期开多仓\r\n价格：400.46\r\n手数：2\r\n本地报单号：L0001\r\n"
+    EXPECT_EQ(msg.content, "合约：Au(T+D)\r\n交易方式：延期开多仓\r\n价格：400.45\r\n手数：2\r\n本地报单号：L0001\r\n"
                            "关联的预埋单ID：P9\r\n");
     EXPECT_EQ(sounds.texts, std::vector<std::string>{"order_ok.wav"});
+
+    // Prices travel with the instrument's decimals, never as the binary
+    // double's longer expansion.
+    CTradeHandler::Instance().SendOrder(answer, Order("Au(T+D)", "01", 1, 3, 99999999.99, 1), 3);
+    EXPECT_EQ(Sent("4041").GetValue("entr_price"), "99999999.99");
+    CTradeHandler::Instance().SendOrder(answer, Order("Pt99.95", "01", 1, 3, 230.5, 1), 3);
+    EXPECT_EQ(Sent("4041").GetValue("entr_price"), "230.50") << "an instrument the table lacks: tick 0.01";
+    EXPECT_EQ(Sent("4041").GetValue("entr_weight"), "0");
 }
 
 TEST_F(OrderSending, FailedOrderPutsTheAnswerFirstAndFollowsThePolicy)
@@ -238,6 +246,7 @@ TEST_F(OrderSending, ServerPreOrderCompletesTheRequestAndAnnouncesSuccess)
     EXPECT_EQ(f.GetValue("trigger_value_type"), "2");
     EXPECT_EQ(f.GetValue("trigger_value"), "1234.50") << "tick decimals, no thousands separator";
     EXPECT_EQ(f.GetValue("src_match_no"), "M7");
+    EXPECT_EQ(f.GetValue("entr_price"), "0.00");
     EXPECT_EQ(refresh.texts.size(), 2u);
     EXPECT_TRUE(messages.Added().empty()) << "success is not reported";
 
@@ -249,4 +258,66 @@ TEST_F(OrderSending, ServerPreOrderCompletesTheRequestAndAnnouncesSuccess)
     const SysMsgInfo msg = messages.Added()[0];
     EXPECT_NE((msg.title + msg.content).find("发送服务器预埋单失败"), std::string::npos);
     EXPECT_EQ(messages.Added()[0].popupMark, 1);
+}
+
+namespace {
+
+// Sends the same pre-order again from inside the first exchange, as a second
+// trigger would while the first answer is still awaited.
+class ReenteringHandler : public FakeCommHandler
+{
+public:
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
+    {
+        if (ctx.code == "4041" && !inner) {
+            inner = true;
+            OrderAnswer answer;
+            innerResult = CTradeHandler::Instance().SendOrder(answer, *order, 3);
+        }
+        return FakeCommHandler::SendAndReceive(rsp, req, ctx);
+    }
+    const OrderRequest* order = nullptr;
+    bool inner = false;
+    int innerResult = 0;
+};
+
+} // namespace
+
+TEST(OrderSendingOnce, APreOrderInFlightIsNotSentAgain)
+{
+    CGlobalMgr::Instance().SetLoginUserId("U100");
+    ReenteringHandler fake;
+    fake.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C77#"};
+    OrderRequest order = Order("Au(T+D)", "01", 1, 3, 400, 1);
+    order.preOrderId = "P1";
+    fake.order = &order;
+    OrderAnswer answer;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    EXPECT_EQ(fake.innerResult, -1);
+    int orders = 0;
+    for (const auto& sent : fake.Requests())
+        orders += sent.code == "4041";
+    EXPECT_EQ(orders, 1);
+
+    // Once answered, the pre-order may be sent again (the manager decides).
+    fake.inner = true;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    // Orders without a pre-order are not held back.
+    order.preOrderId.clear();
+    fake.inner = false;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, 3), 0);
+    EXPECT_EQ(fake.innerResult, 0);
+    CGlobalMgr::Instance().Clear();
+}
+
+TEST_F(OrderSending, InstrumentTextThatWouldBreakThePairTextIsRefusedNotCut)
+{
+    MessageWatch messages;
+    OrderAnswer answer;
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, Order("Au(T+D)#bs=s", "01", 1, 3, 400, 1), 3), -1);
+    for (const auto& sent : fake.Requests())
+        EXPECT_NE(sent.code, "4041") << "nothing reaches the server";
+    ASSERT_EQ(messages.Added().size(), 1u);
+    EXPECT_EQ(messages.Added()[0].title, "报单失败");
+    EXPECT_EQ(answer.rsp_code, CommHandlerBase::kBadField);
 }

@@ -215,7 +215,7 @@ TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
         fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second,
                               "#" + values.at("body")};
     }
-    CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4833865.50, 3,
+    CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4841873.50, 3,
                            "黄金99.99");
 }
 
