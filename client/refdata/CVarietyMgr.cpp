@@ -5,23 +5,12 @@
 #include "client/comm/StrUtil.h"
 #include "client/refdata/TableAnswer.h"
 #include "client/refdata/TableQueryReq.h"
-#include "client/settings/DataFormat.h"
 
 
 namespace {
 
 constexpr size_t kAlmColumns = 8;
 constexpr size_t kDestroyColumn = 7;
-
-// The variety cell formatter shows names through the table.
-bool FormatterLookup(const std::string& varietyId, std::string& name)
-{
-    const VarietyInfo* info = CVarietyMgr::Instance().FindVariety(varietyId, true);
-    if (!info)
-        return false;
-    name = info->name;
-    return true;
-}
 
 } // namespace
 
@@ -31,10 +20,7 @@ CVarietyMgr& CVarietyMgr::Instance()
     return instance;
 }
 
-CVarietyMgr::CVarietyMgr() : CAlmHtmBase("variety", "VarietyDataType")
-{
-    FMT::SetVarietyNameSource(&FormatterLookup);
-}
+CVarietyMgr::CVarietyMgr() : CAlmHtmBase("variety", "VarietyDataType") {}
 
 bool CVarietyMgr::Init(const CAlmList* list)
 {

@@ -5,6 +5,7 @@
 
 #include "client/comm/InsInfo.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/InstPriceTick.h"
@@ -17,35 +18,22 @@ namespace {
 constexpr int kDefaultMoneyDecimals = 2;
 constexpr int kPercentDecimals = 2;
 
-<<<<<<< HEAD
-// Reference look-ups of the formatters. The code tables and the varieties are
-// loaded after login by the reference-data area, which is not part of the
-// client yet: until it is, every code and variety reads as unknown, which is
-// also what a formatter shows before login.
-// TODO: ask CCodeTableMgr::GetCodeDesc once it installs a source.
-bool FindCodeDesc(const std::string& /*codeType*/, const std::string& /*code*/, std::string& /*desc*/)
-=======
 // Reference look-ups of the formatters. The code tables are loaded after
 // login; before that, and for a code they lack, the code itself is shown.
 bool FindCodeDesc(const std::string& codeType, const std::string& code, std::string& desc)
->>>>>>> main
 {
     desc = CCodeTableMgr::Instance().GetCodeDesc(codeType, code);
     return true;
 }
 
-<<<<<<< HEAD
-VarietyNameSource g_varietySource = nullptr;
-
+// The variety table is loaded after login; an id it lacks shows as itself.
 bool FindVarietyName(const std::string& varietyId, std::string& name)
-=======
-// The varieties are not part of the client yet: every variety reads as
-// unknown, which is also what a formatter shows before login.
-// TODO: ask CVarietyMgr::GetVarietyName once it exists.
-bool FindVarietyName(const std::string& /*varietyId*/, std::string& /*name*/)
->>>>>>> main
 {
-    return g_varietySource && g_varietySource(varietyId, name);
+    const VarietyInfo* info = CVarietyMgr::Instance().FindVariety(varietyId, true);
+    if (!info)
+        return false;
+    name = info->name;
+    return true;
 }
 
 // Leading number of the text, exponent form allowed, whatever the user's
@@ -120,11 +108,6 @@ std::string FormatVariety::Format(const std::string& value) const
 std::string FormatRfqInst::Format(const std::string& value) const
 {
     return InstMgrRfq::Instance().GetInstName(value);
-}
-
-void SetVarietyNameSource(VarietyNameSource source)
-{
-    g_varietySource = source;
 }
 
 DataFormat* CreateFormat(const std::string& spec)

@@ -29,11 +29,6 @@ public:
 // deletes it through the base.
 DataFormat* CreateFormat(const std::string& spec);
 
-// The variety table installs its look-up here when it is created (the settings
-// area sits below the reference data): true and the name of a known id.
-using VarietyNameSource = bool (*)(const std::string& varietyId, std::string& name);
-void SetVarietyNameSource(VarietyNameSource source);
-
 // Any other name: the value as it is.
 class FormatString : public DataFormat
 {
