@@ -168,7 +168,8 @@ TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
 // Logs in with the given login body and the answers by request code; after
 // the first refresh checks the customer picture of the data set.
 void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& request,
-                            const std::string& loginBody, double usable, int goldLong, const char* storedVariety)
+                            const std::string& loginBody, double usable, int goldLong, const char* storedVariety,
+                            const std::vector<std::string>& expectedOrder)
 {
     CRspPacket login;
     CallContext ctx;
@@ -195,6 +196,12 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     order.tradeType.kind = 3;
     order.price = 451.80;
     EXPECT_GT(cust.GetMaxAmount(order), 0);
+    // The reference queries in the order of the initialisation.
+    std::vector<std::string> asked;
+    for (const auto& sent : fake.Requests())
+        if (sent.code != "1020" && (asked.empty() || asked.back() != sent.code))
+            asked.push_back(sent.code);
+    EXPECT_EQ(asked, expectedOrder);
     // Every code the client may ask after login has an answer.
     for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020", "3099", "3064", "8031",
                              "2119"})
@@ -216,7 +223,7 @@ TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
                               "#" + values.at("body")};
     }
     CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4841873.50, 3,
-                           "黄金99.99");
+                 "黄金99.99", {"1005", "1002", "1006", "2040"});
 }
 
 TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPlace)
@@ -224,12 +231,14 @@ TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPl
     IniMap demo;
     ASSERT_EQ(demo.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini", std::string()), 0);
     for (const auto& [key, values] : demo) {
-        // The demo customer's own answer of "1020" stands for the code.
-        const std::string code = key == "1020_01_1001000001" ? "1020" : key;
-        if (code.size() != 4 || !values.count("rsp_body"))
+        // A section of the code with its oper_flag (or, for "1020", the
+        // customer's bourse and account) comes after the bare code's and wins.
+        const std::string code = key.substr(0, 4);
+        if (key.size() < 4 || (key.size() > 4 && key[4] != '_') || !values.count("rsp_body"))
             continue;
         auto rspCode = values.find("rsp_code");
         fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};
     }
-    CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99");
+    CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99",
+                 {"1005", "1002", "1006", "2040"});
 }
