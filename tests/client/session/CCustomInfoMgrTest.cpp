@@ -2,6 +2,8 @@
 #include "SessionTestSupport.h"
 
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CBroadcastPacket.h"
+#include "client/refdata/CQuotationStore.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/refdata/QtCommon.h"
 #include "client/session/CCustomInfoMgr.h"
@@ -202,4 +204,28 @@ TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
         clear.Table("qry_defer", "htm_td_info", "");
         mgr.OnCustInfoAnswer(clear.answer, clear.request);
     }
+}
+
+TEST(CustomInfoRepricing, QuotationBroadcastsRepriceTheHeldPositions)
+{
+    CInstMgr::Instance().ClearInsts();
+    AddInst({"Au(T+D)", "02", 1000, 1000});
+    CusInfoSgeBase& current = CusInfoSge::Instance().Current();
+    CustAnswer a;
+    a.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "450", "0", "0", "0"}}));
+    CCustomInfoMgr::Instance().OnCustInfoAnswer(a.answer, a.request);
+    BusLog bus({BusMsgId::kPositionPriced});
+    CBroadcastPacket packet;
+    packet.SetString("instID", "Au(T+D)");
+    packet.SetString("last", "451.80");
+    CQuotationStore::GetInstance().OnQuotation(packet);
+    EXPECT_EQ(bus.Seen(), std::vector<int>{BusMsgId::kPositionPriced});
+    EXPECT_NEAR(CCustomInfoMgr::Instance().GetFund("01").float_pl, 3600, 1e-6);
+    EXPECT_DOUBLE_EQ(current.GetDeferPositions().begin()->second.lastPrice, 451.80);
+
+    CustAnswer clear;
+    clear.Table("qry_defer", "htm_td_info", "");
+    CCustomInfoMgr::Instance().OnCustInfoAnswer(clear.answer, clear.request);
+    CQuotationStore::GetInstance().ClearAll();
+    CInstMgr::Instance().ClearInsts();
 }
