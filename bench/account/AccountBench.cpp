@@ -15,6 +15,7 @@
 // and the group rule, close, delivery with substitutes, middle position).
 
 #include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/session/AccountTestSupport.h"
 
 #include "client/comm/CAlmList.h"
 #include "client/comm/CommSettings.h"
@@ -48,16 +49,6 @@
 
 namespace {
 
-IniMap StandIn()
-{
-    IniMap file;
-    file.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", std::string());
-    for (auto& section : file)
-        for (auto& value : section.second)
-            value.second = CommSettings::GbkToUtf8(value.second);
-    return file;
-}
-
 long FileSize(const std::string& path)
 {
     struct stat info;
@@ -70,7 +61,7 @@ void PostLogin(benchmark::State& state, bool warm)
     static char name[] = "bench_account";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    const IniMap standIn = StandIn();
+    const IniMap standIn = StandInAnswers();
     QTemporaryDir dir;
     std::ofstream(dir.path().toStdString() + "/config.ini") << "[info]\r\nIniEncMode=n\r\n";
     CSysConfig::Instance().Load(dir.path().toStdString() + "/");
@@ -152,18 +143,6 @@ BENCHMARK(BM_PostLoginWarm)->Name("PostLogin/warm")->Unit(benchmark::kMillisecon
 
 constexpr int kFeeRows = 800;
 
-void AddInst(const std::string& code, const std::string& market, double unit, const std::string& group)
-{
-    InstRecord record;
-    record.key = InsInfo(code);
-    record.market_id = market;
-    record.measure_unit = unit;
-    record.priceMultiplier = unit;
-    record.prod_group_id = group;
-    record.varietyType = 1;
-    CInstMgr::Instance().AddInst(record);
-}
-
 // About 800 rows per list, the benchmark's instruments last (the worst case
 // of the first-match search).
 void SetUpFees()
@@ -181,9 +160,9 @@ void SetUpFees()
     member += "Au(T+D)｜｜103｜｜1｜｜0.0001∧";
     CSGEFareMgr::Instance().SetLists(CAlmList(bourse, 0), CAlmList(member, 0));
     CInstMgr::Instance().ClearInsts();
-    AddInst("Au99.99", "00", 1000, "");
-    AddInst("Au(T+D)", "02", 1000, "AuTD");
-    AddInst("mAu(T+D)", "02", 100, "");
+    AddInst({"Au99.99", "00", 1000, 1000, ""});
+    AddInst({"Au(T+D)", "02", 1000, 1000, "AuTD"});
+    AddInst({"mAu(T+D)", "02", 100, 100, ""});
 }
 
 OrderRequest Order(const std::string& code, int direction, int kind)
