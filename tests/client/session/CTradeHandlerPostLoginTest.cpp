@@ -196,10 +196,11 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     order.tradeType.kind = 3;
     order.price = 451.80;
     EXPECT_GT(cust.GetMaxAmount(order), 0);
-    // The reference queries in the order of the initialisation.
+    // The reference queries in the order of the initialisation (the city
+    // table asks again or not depending on what an earlier login left).
     std::vector<std::string> asked;
     for (const auto& sent : fake.Requests())
-        if (sent.code != "1020" && (asked.empty() || asked.back() != sent.code))
+        if (sent.code != "1020" && sent.code != "1007" && (asked.empty() || asked.back() != sent.code))
             asked.push_back(sent.code);
     EXPECT_EQ(asked, expectedOrder);
     // Every code the client may ask after login has an answer.
