@@ -2,7 +2,9 @@
 #include "SessionTestSupport.h"
 
 #include "client/comm/CDelayReqHandler.h"
+#include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/CVarietyMgr.h"
@@ -42,7 +44,13 @@ class PostLogin : public ::testing::Test
 protected:
     PostLogin()
     {
+        // Other tests point the process-wide tables at their own files.
         CSubstituteVarietyMgr::Instance().SetCachePath("");
+        for (CAlmHtmBase* table : std::initializer_list<CAlmHtmBase*>{
+                 &CCodeTableMgr::Instance(), &CVarietyMgr::Instance(), &CInstMgr::Instance(),
+                 &CStorInfoMgr::GetInstance(), &CCityInfoMgr::GetInstance()})
+            table->SetCachePath("");
+        CSGEFareMgr::Instance().SetCachePath("");
         CSubstituteVarietyMgr::Instance().Clear();
         CInstMgr::Instance().ClearInsts();
         fake.answers["1001"] = {0, "00000000",
@@ -67,9 +75,13 @@ protected:
     }
     ~PostLogin() override
     {
+        // Leave the process-wide tables as other tests expect them: empty.
         CDelayReqHandler::Instance().StopAndJoin();
         CInstMgr::Instance().ClearInsts();
         CSubstituteVarietyMgr::Instance().Clear();
+        CCodeTableMgr::Instance().Clear();
+        CVarietyMgr::Instance().Clear();
+        RefDataLookup::Install(nullptr);
     }
 
     void Login(const std::string& acctType)
@@ -77,6 +89,8 @@ protected:
         answer.user_id = "1000000001";
         answer.acct_type = acctType;
         CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
+        // Only what the initialisation itself asks.
+        fake.sent.clear();
         CTradeHandler::Instance().InitAfterLogin(answer, request);
     }
     std::vector<std::string> Codes()
@@ -152,10 +166,8 @@ TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
     EXPECT_EQ(CSubstituteVarietyMgr::Instance().RowCount(), 1u);
     EXPECT_NE(CInstMgr::Instance().GetInst(InsInfo("Au(T+D)")), nullptr);
     // The substitutes came from the cache without asking.
-    int substituteQueries = 0;
     for (const std::string& code : Codes())
-        substituteQueries += code == "1005";
-    EXPECT_EQ(substituteQueries, 1);
+        EXPECT_NE(code, "1005");
 }
 
 TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
@@ -176,6 +188,7 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     login.SetAnswer(loginBody, "00000000", ctx);
     UnpackAnswer(answer, login);
     CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
+    fake.sent.clear();
     CTradeHandler::Instance().InitAfterLogin(answer, request);
     CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
     for (int i = 0; i < 300 && cust.GetStorage("01").empty(); ++i)
