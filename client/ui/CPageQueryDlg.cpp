@@ -192,9 +192,9 @@ void CPageQueryDlg::ConnectConditionSignals()
                     this, &CPageQueryDlg::inst_currentIndexChanged, Qt::UniqueConnection);
 }
 
-CPageQueryDlg::Conditions CPageQueryDlg::BuildConditions()
+CPageQueryDlg::ConditionPairs CPageQueryDlg::BuildConditions()
 {
-    Conditions pairs;
+    ConditionPairs pairs;
     const QString format = QString::fromLatin1(kDateFormat);
     for (const QueryCondition& condition : m_conditions) {
         const std::string& type = condition.type;
@@ -243,7 +243,7 @@ int CPageQueryDlg::InstrumentPosition(bool& byName) const
     const int count = static_cast<int>(m_viewFields.Count());
     int lastInstCode = -1;
     for (int h = 0; h < count; ++h) {
-        const int kind = m_table->ColumnFormatType(h);
+        const int kind = m_table->ColumnFormatType(m_table->ColumnIndex(m_viewFields.GetString(h)));
         if (kind == TableColumn::DataFormat::kProdCode)
             return h;
         if (kind == TableColumn::DataFormat::kInstCode)
@@ -283,12 +283,15 @@ void CPageQueryDlg::ShowResult(int& pageCount, int& currentPage, int& total)
             if (byName)
                 instCode = InstCodeByName(instCode);
         }
+        // Item h goes to the column of view field h: a "num" column of the
+        // table is not among the view fields and must not shift the values.
         for (int h = 0; h < fields; ++h) {
+            const int column = m_table->ColumnIndex(m_viewFields.GetString(h));
             const std::string value = row.GetString(h);
-            if (m_table->ColumnFormatType(h) == TableColumn::DataFormat::kInstPrice)
-                m_table->SetCellByIndexEx(i, h, value, instCode);
+            if (m_table->ColumnFormatType(column) == TableColumn::DataFormat::kInstPrice)
+                m_table->SetCellByIndexEx(i, column, value, instCode);
             else
-                m_table->SetCellByIndex(i, h, value);
+                m_table->SetCellByIndex(i, column, value);
         }
     }
     pageCount = answer.page_count;

@@ -27,7 +27,7 @@ class CPageQueryDlg : public QueryBase
 {
     Q_OBJECT
 public:
-    using Conditions = std::vector<std::pair<std::string, std::string>>;
+    using ConditionPairs = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr int kMaxPageSize = 500;
 
@@ -39,7 +39,7 @@ public:
     int InitQuery(const std::string& queryName);
     void RunQuery() override;
     // The (request field, value) pairs of the conditions, in condition order.
-    virtual Conditions BuildConditions();
+    virtual ConditionPairs BuildConditions();
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
     // Sends the request for the selected page and fills the table; the

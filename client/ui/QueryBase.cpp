@@ -60,11 +60,14 @@ std::map<std::string, QueryBase::ControlFactory>& ExtraControls()
     return table;
 }
 
+void OpenWithDesktop(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 std::function<void(const QString&)>& FileOpener()
 {
-    static std::function<void(const QString&)> opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+    static std::function<void(const QString&)> opener = OpenWithDesktop;
     return opener;
 }
 
@@ -118,7 +121,7 @@ void QueryBase::RegisterControlType(const std::string& name, ControlFactory fact
 
 void QueryBase::SetFileOpener(std::function<void(const QString&)> opener)
 {
-    FileOpener() = std::move(opener);
+    FileOpener() = opener ? std::move(opener) : std::function<void(const QString&)>(OpenWithDesktop);
 }
 
 QueryBase::QueryBase(QWidget* parent) : BaseDialog(parent)
