@@ -12,16 +12,20 @@ constexpr int kQuotation = 5;
 constexpr int kFunds = 22;
 constexpr int kInstState = 27;
 constexpr int kConnectState = 30;  // w = 1 up, 0 down
-constexpr int kSysInit = 32;
-constexpr int kForceLogout = 33;
+constexpr int kSysInit = 32;       // w = SysInitInfo*, flag 1
+constexpr int kForceLogout = 33;   // w = ForceLogoutInfo*
 constexpr int kSysMsg = 48;        // w = message id, l = 1 added / 2 read
 constexpr int kPreOrders = 57;
 constexpr int kUserActivity = 61;
-constexpr int kNewBulletin = 120;
+constexpr int kRiskDegree = 63;    // w = CustRiskDegree*
+constexpr int kRiskNotice = 64;    // w = RiskNotice*
+constexpr int kWindVane = 65;      // w = WindVaneInfo*
+constexpr int kNewBulletin = 120;  // w = BulletinNotice*
 constexpr int kDeliveryQuote = 125;
 constexpr int kPositions = 127;
 constexpr int kStorage = 128;
 constexpr int kRfqPositions = 133;
+constexpr int kDeferFeeRate = 161; // w = DeferFeeRateNotice*
 constexpr int kFitness = 164;      // w = FitnessResult*
 constexpr int kPlaySound = 165;    // w = sound file name (const char*)
 

@@ -1,11 +1,26 @@
 #include "client/comm/CBroadcastReciver.h"
 
+#include "client/comm/BrcHandler.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
-#include "client/comm/PktControlImpl.h"
 
+#include "framework/threads/CMutexGuard.h"
+
+#include <cstring>
 #include <exception>
+
+namespace {
+
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
 
 CBroadcastReciver& CBroadcastReciver::Instance()
 {
@@ -13,9 +28,29 @@ CBroadcastReciver& CBroadcastReciver::Instance()
     return instance;
 }
 
-CBroadcastReciver::~CBroadcastReciver()
+int CBroadcastReciver::Start()
 {
-    StopAndJoin();
+    CMutexGuard guard(&m_startMutex);
+    m_stopped = false;
+    return CWorkThreadB<std::string>::Start();
+}
+
+void CBroadcastReciver::StartIfIdle()
+{
+    CMutexGuard guard(&m_startMutex);
+    if (m_stopped || IsRunning())
+        return;
+    CWorkThreadB<std::string>::Start();
+}
+
+void CBroadcastReciver::StopAndJoin()
+{
+    {
+        CMutexGuard guard(&m_startMutex);
+        m_stopped = true;
+    }
+    Stop();
+    Join();
 }
 
 void CBroadcastReciver::SetDispatcher(Dispatcher dispatcher)
@@ -23,22 +58,43 @@ void CBroadcastReciver::SetDispatcher(Dispatcher dispatcher)
     m_dispatcher = std::move(dispatcher);
 }
 
-void CBroadcastReciver::StopAndJoin()
+int CBroadcastReciver::ThreadEntry()
 {
-    Stop();
-    Join();
+    std::deque<std::string> batch;
+    while (!m_stop.load()) {
+        m_queue.Lock();
+        while (m_items.empty() && !m_stop.load())
+            m_queue.Wait();
+        if (m_stop.load()) {
+            m_items.clear();
+            m_queue.Unlock();
+            break;
+        }
+        batch.swap(m_items);
+        m_queue.Unlock();
+        for (std::string& text : batch) {
+            if (m_stop.load())
+                break;
+            ProcessItem(text);
+        }
+        batch.clear();
+    }
+    return 0;
 }
 
 void CBroadcastReciver::ProcessItem(std::string& text)
 {
+    if (text.empty())
+        return;
+    // Nothing may end this thread: one bad broadcast costs only itself.
     try {
+        if (!m_dispatcher) {
+            BrcHandler::OnRevPacket(text);
+            return;
+        }
         CBroadcastPacket packet;
         packet.Decode(text);
-        const std::string name = packet.GetApiName();
-        if (PktControlImpl::Instance().NeedLog(name))
-            CommLog::LogPacket("BrcHandler::OnRevPacket", __LINE__, CommLog::kProInfo, "brc", name, text);
-        if (m_dispatcher)
-            m_dispatcher(packet);
+        m_dispatcher(packet);
     } catch (const std::exception& e) {
         CommLog::Log("CBroadcastReciver::ProcessItem", __LINE__, CommLog::kError, 0, "处理广播异常：%s", e.what());
     } catch (...) {
@@ -48,9 +104,15 @@ void CBroadcastReciver::ProcessItem(std::string& text)
 
 extern "C" int OnApiBroadcast(const char* text, int len, const char* node)
 {
-    if (!text || len <= 0)
+    if (!text)
         return 0;
-    // The text is valid only during the call: keep a converted copy.
-    CBroadcastReciver::Instance().Post(CommSettings::GbkToUtf8(std::string(text, static_cast<size_t>(len))));
+    // The text ends at its first NUL; the length only bounds the search.
+    const size_t size = len > 0 ? strnlen(text, static_cast<size_t>(len)) : std::strlen(text);
+    std::string copy(text, size);
+    // Quotations are plain ASCII, which reads the same in GBK and UTF-8: the
+    // library's thread is held only for the copy.
+    if (!IsAscii(copy))
+        copy = CommSettings::GbkToUtf8(copy);
+    CBroadcastReciver::Instance().Post(copy);
     return 0;
 }

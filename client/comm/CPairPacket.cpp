@@ -5,6 +5,7 @@
 #include "client/comm/StrUtil.h"
 
 #include <cstdio>
+#include <string_view>
 
 void CPairPacket::SetInt(const std::string& key, int value)
 {
@@ -98,13 +99,28 @@ std::string CPairPacket::ToText(const std::string& pairSep, const std::string& k
 
 int CPairPacket::FromText(const std::string& text, const std::string& pairSep, const std::string& kvSep)
 {
+    // Pieces are read in place, without splitting the text into copies first:
+    // broadcasts arrive by the hundred thousand. A piece without kvSep (the
+    // empty ones included) is skipped; a later key replaces an earlier one.
+    // Texts we encode ourselves come in key order, so the hint at the end of the
+    // map makes each insert constant.
+    if (pairSep.empty())
+        return -1;
     bool stored = false;
-    for (const std::string& piece : StrUtil::SplitString(pairSep, text)) {
+    size_t begin = 0;
+    const size_t size = text.size();
+    while (begin < size) {
+        size_t end = text.find(pairSep, begin);
+        if (end == std::string::npos)
+            end = size;
+        const std::string_view piece(text.data() + begin, end - begin);
         const size_t at = piece.find(kvSep);
-        if (at == std::string::npos)
-            continue;
-        SetString(piece.substr(0, at), piece.substr(at + kvSep.size()));
-        stored = true;
+        if (at != std::string_view::npos) {
+            m_fields.insert_or_assign(m_fields.end(), std::string(piece.substr(0, at)),
+                                      std::string(piece.substr(at + kvSep.size())));
+            stored = true;
+        }
+        begin = end + pairSep.size();
     }
     return stored ? 0 : -1;
 }

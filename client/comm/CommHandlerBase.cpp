@@ -1,6 +1,7 @@
 #include "client/comm/CommHandlerBase.h"
 
 #include "client/comm/CCommHandler.h"
+#include "client/comm/CSimulateMgr.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
 #include "client/comm/StrUtil.h"
@@ -41,7 +42,13 @@ int CommHandlerBase::HandlePacketCommon(CRspPacket& rsp, StrRecord2& answer, CRe
                             "请求[%s]含非法字符，拒绝发送", ctx.code.c_str());
     }
     int result = 0;
-    if (CommSettings::IsOffline() || MatchesForceSim(req, ctx.code)) {
+    const bool offline = CommSettings::IsOffline();
+    if (offline || MatchesForceSim(req, ctx.code)) {
+        // A forced simulation is easy to leave in config.ini by mistake: say so
+        // every time it keeps a request from the server.
+        if (!offline)
+            CommLog::Log("CommHandlerBase::HandlePacketCommon", __LINE__, CommLog::kWarning, 0,
+                         "请求[%s]按配置[ForceSim]走模拟应答，未发往服务器", ctx.code.c_str());
         CommLog::LogPacket("CommHandlerBase::HandlePacketCommon", __LINE__, CommLog::kProInfo, "req", ctx.code,
                            req.Encode());
         return Simulate(rsp, req, ctx);
@@ -69,9 +76,7 @@ bool CommHandlerBase::MatchesForceSim(const CReqPacket& req, const std::string& 
 
 int CommHandlerBase::Simulate(CRspPacket& rsp, CReqPacket& req, CallContext& ctx)
 {
-    // The simulation files answer here once the simulation manager is in place.
-    rsp.SetError(kUnknownError, "未知的错误");
-    return -1;
+    return CSimulateMgr::Instance().GetPacket(rsp, req, ctx);
 }
 
 int CommHandlerBase::CheckResult(int callResult, const std::string& code)

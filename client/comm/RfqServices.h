@@ -2,6 +2,11 @@
 // Internal to the client: what the communication core asks of RFQ trading. The
 // RFQ area installs its implementation; until then every operation does nothing.
 
+#include "client/comm/ServiceSlot.h"
+
+class CBroadcastPacket;
+struct SysInitInfo;
+
 class RfqServices
 {
 public:
@@ -9,7 +14,23 @@ public:
     // Request R405: the margin-RFQ positions (the store publishes bus 133).
     virtual int QueryPosi(int notifyMode) { return 0; }
 
+    // Broadcasts of the RFQ quotation store (QuoteMgrRfq): store, then publish.
+    virtual void OnQuotationStd(const CBroadcastPacket&) {}        // bus 86
+    virtual void OnQuotationUnStd(const CBroadcastPacket&) {}      // bus 88
+    virtual void OnQuotationUnStdMatch(const CBroadcastPacket&) {} // bus 89
+    virtual void OnRfqBase(const CBroadcastPacket&) {}             // bus 90
+    // Broadcasts of the RFQ order store (OrderMgrRfq).
+    virtual void OnOrder(const CBroadcastPacket&) {}      // insert or update, bus 130
+    virtual void OnOrderState(const CBroadcastPacket&) {} // bus 132
+    virtual void OnMatch(const CBroadcastPacket&) {}      // bus 131
+
+    // A new trade day: RfqMgr::OnSysInit (reloads reference data, bus 97), then
+    // QuoteMgrRfq::ClearStdQuotes and ClearStdIndex.
+    virtual void OnSysInit(const SysInitInfo&) {}
+    virtual void ClearStdQuotes() {}
+    virtual void ClearStdIndex() {}
+
     // The installed services, or the empty default. Install before the threads start.
-    static RfqServices& Get();
-    static void Install(RfqServices* services);
+    static RfqServices& Get() { return ServiceSlot<RfqServices>::Get(); }
+    static void Install(RfqServices* services) { ServiceSlot<RfqServices>::Install(services); }
 };

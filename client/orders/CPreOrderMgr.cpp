@@ -1,5 +1,7 @@
 #include "client/orders/CPreOrderMgr.h"
 
+#include "client/comm/BusMsgId.h"
+#include "client/comm/CMessageBus.h"
 #include "client/comm/CommLog.h"
 
 CPreOrderMgr& CPreOrderMgr::Instance()
@@ -11,4 +13,14 @@ CPreOrderMgr& CPreOrderMgr::Instance()
 int CPreOrderMgr::SendOrder(int preOrderId, int flag)
 {
     return CommLog::Log("CPreOrderMgr::SendOrder", __LINE__, CommLog::kError, -1, "预埋单[%d]不存在", preOrderId);
+}
+
+void CPreOrderMgr::HandleRevInstStateUpdate(const InstStateUpdate& update)
+{
+    // No automatic pre-orders are kept yet.
+}
+
+void CPreOrderMgr::ClearAll()
+{
+    CMessageBus::Instance().Publish(BusMsgId::kPreOrders, static_cast<WPARAM>(-1), 4, 1);
 }

@@ -3,6 +3,8 @@
 // stop-profit and stop-loss orders kept locally or on the server). This form
 // offers what the communication core calls; the pre-order issue fills it in.
 
+struct InstStateUpdate;
+
 class CPreOrderMgr
 {
 public:
@@ -10,4 +12,11 @@ public:
 
     // Sends the stored pre-order as an order. -1 for an unknown id.
     int SendOrder(int preOrderId, int flag);
+
+    // Called by the broadcast receiver thread: fires the automatic pre-orders
+    // that wait for this instrument state.
+    void HandleRevInstStateUpdate(const InstStateUpdate& update);
+    // A new trade day: drops every pre-order and its stored copy, publishes bus
+    // 57 with (-1, 4, 1).
+    void ClearAll();
 };

@@ -1,0 +1,236 @@
+#include "client/comm/CSimulateMgr.h"
+
+#include "client/comm/CBroadcastPacket.h"
+#include "client/comm/CBroadcastReciver.h"
+#include "client/comm/CConfigMgrL.h"
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
+#include "client/comm/CallContext.h"
+#include "client/comm/CommLog.h"
+#include "client/comm/CommSettings.h"
+#include "client/comm/IniLineReader.h"
+#include "client/comm/PktControlImpl.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/COrderHandler.h"
+#include "client/refdata/Business.h"
+
+#include "framework/threads/CMutexGuard.h"
+#include "framework/util/CTimeValue.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSimulateDir = "Simulate/";
+constexpr const char* kDataIni = "Data.ini";
+constexpr const char* kBrcIni = "brc.ini";
+constexpr const char* kDeferMarket = "02";
+constexpr const char* kSpotMarket = "00";
+constexpr int kLocalNoLength = 3;
+constexpr int kOrderNoLength = 20;
+constexpr int kRadix = 10;
+
+const char* const kOrderCodes[] = {"4041", "4042", "4043", "4044", "4045", "4046",
+                                   "4047", "4048", "4011", "4012", "4021", "4022"};
+
+} // namespace
+
+CSimulateMgr& CSimulateMgr::Instance()
+{
+    static CSimulateMgr instance;
+    return instance;
+}
+
+std::string CSimulateMgr::SimulateFile(const std::string& name) const
+{
+    return CommSettings::ProgramDir() + kSimulateDir + name;
+}
+
+std::string CSimulateMgr::GetBrcIniPath() const
+{
+    return SimulateFile(kBrcIni);
+}
+
+std::string CSimulateMgr::GetDataIniPath() const
+{
+    return SimulateFile(kDataIni);
+}
+
+void CSimulateMgr::ReadDataIni(std::string& value, const std::string& key, const std::string& section) const
+{
+    if (section.empty())
+        return;
+    ReadIniString(value, section, key, GetDataIniPath());
+}
+
+void CSimulateMgr::GetRspCode(std::string& value, const std::string& section) const
+{
+    ReadDataIni(value, "rsp_code", section);
+}
+
+void CSimulateMgr::GetRspBody(std::string& value, const std::string& section) const
+{
+    ReadDataIni(value, "rsp_body", section);
+}
+
+void CSimulateMgr::MakeKey(std::string& key, const std::string& field, const CReqPacket& req)
+{
+    const std::string value = req.Value(field);
+    if (!value.empty())
+        key += "_" + value;
+}
+
+std::string CSimulateMgr::AnswerKey(const std::string& code, const CReqPacket& req)
+{
+    if (code == "6002")
+        return req.Value("query_id");
+    if (code == "9030")
+        return code + "_" + req.Value("para_id");
+    std::string key = code;
+    if (code == "8031") {
+        MakeKey(key, "bulletin_id", req);
+        return key;
+    }
+    if (code == "1020") {
+        MakeKey(key, "bourse_id", req);
+        MakeKey(key, "acct_no", req);
+        return key;
+    }
+    return code + "_" + req.Value("oper_flag");
+}
+
+std::string CSimulateMgr::ReadAnswerValue(const std::string& key, const std::string& answerKey,
+                                          const std::string& code) const
+{
+    std::string value;
+    ReadDataIni(value, key, answerKey);
+    if (value.empty())
+        ReadDataIni(value, key, code);
+    return value;
+}
+
+bool CSimulateMgr::IsOrderCode(const std::string& code)
+{
+    return std::find(std::begin(kOrderCodes), std::end(kOrderCodes), code) != std::end(kOrderCodes);
+}
+
+int CSimulateMgr::GetPacket(CRspPacket& rsp, CReqPacket& req, CallContext& ctx)
+{
+    const std::string& code = ctx.code;
+    const std::string answerKey = AnswerKey(code, req);
+    std::string rspCode = ReadAnswerValue("rsp_code", answerKey, code);
+    if (rspCode.empty())
+        rspCode = kSuccessCode;
+    const std::string body = ReadAnswerValue("rsp_body", answerKey, code);
+    if (PktControlImpl::Instance().NeedLogTrade(code))
+        CommLog::LogPacket("CSimulateMgr::GetPacket", __LINE__, CommLog::kProInfo, "rsp", code, body);
+    rsp.SetAnswer(body, rspCode, ctx);
+
+    if (code == kCancelCode)
+        SimulateOrderCancel(req, rsp.GetRspCode());
+    else if (IsOrderCode(code))
+        SimulateOrder(rsp, req, code, rsp.GetRspCode());
+    return 0;
+}
+
+int CSimulateMgr::InitSeqNum()
+{
+    CMutexGuard guard(&m_seqMutex);
+    m_localNo.Init(kLocalNoLength, kRadix, true, std::string(kLocalNoLength, '0'));
+    m_orderNo.Init(kOrderNoLength, kRadix, true, std::string(kOrderNoLength, '0'));
+    return 0;
+}
+
+std::string CSimulateMgr::NextLocalNo()
+{
+    CMutexGuard guard(&m_seqMutex);
+    return m_localNo.Next();
+}
+
+std::string CSimulateMgr::NextOrderNo()
+{
+    CMutexGuard guard(&m_seqMutex);
+    return m_orderNo.Next();
+}
+
+void CSimulateMgr::PostBroadcast(const std::string& text)
+{
+    CBroadcastReciver& receiver = CBroadcastReciver::Instance();
+    // Offline there is no library to start the receiver: the simulation does.
+    receiver.StartIfIdle();
+    receiver.Post(text);
+}
+
+void CSimulateMgr::SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const std::string& code,
+                                 const std::string& rspCode)
+{
+    if (rspCode != kSuccessCode) {
+        if (rsp.Value("local_order_no").empty())
+            rsp.SetString("local_order_no", NextLocalNo());
+        return;
+    }
+    const std::string market = req.Value("b_market_id");
+    const bool deferred = market == kDeferMarket;
+    if (!deferred && market != kSpotMarket)
+        return;
+    const char* echoName = deferred ? "ReqDeferOrder" : "ReqSpotOrder";
+    const char* returnName = deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder";
+
+    CBroadcastPacket packet;
+    packet.SetString("ApiName", echoName);
+    packet.SetString("amount", req.Value("entr_amount"));
+    packet.SetString("buyOrSell", req.Value("bs"));
+    packet.SetString("instID", req.Value("prod_code"));
+    packet.SetString("offSetFlag", req.Value("offset_flag"));
+    packet.SetString(deferred ? "order_type" : "orderType", req.Value("order_type"));
+    packet.SetString("price", req.Value("entr_price"));
+    packet.SetString("remainAmount", req.Value("entr_amount"));
+    packet.SetString("matchType", req.Value("match_type"));
+    packet.SetString("localOrderNo", NextLocalNo());
+    packet.SetString("acctNo", CGlobalMgr::Instance().CopyCustId());
+    packet.SetString("applyDate", CGlobalMgr::Instance().GetExchDate());
+    packet.SetString("applyTime", CTimeValue::TimeText(""));
+    packet.SetString("status", "1");
+    PostBroadcast(packet.Encode());
+
+    packet.SetString("RspCode", "RSP000000");
+    packet.SetString("ApiName", returnName);
+    packet.SetString("status", "o");
+    packet.SetString("orderNo", NextOrderNo());
+    PostBroadcast(packet.Encode());
+}
+
+void CSimulateMgr::SimulateOrderCancel(const CReqPacket& req, const std::string& rspCode)
+{
+    if (rspCode != kSuccessCode)
+        return;
+    const std::string orderNo = req.Value("cancel_order_no");
+    OrderInfo order;
+    if (orderNo.empty() || !COrderHandler::Instance().GetOrderByOrderNo(orderNo, order))
+        return;
+    CBroadcastPacket packet;
+    packet.SetString("orderNo", orderNo);
+    packet.SetString("localOrderNo", order.localOrderNo);
+    packet.SetString("status", "d");
+    packet.SetString("instID", order.req.ins.prodCode);
+    packet.SetString("buyOrSell", Business::BuyOrSellCode(order.req.tradeType.direction));
+    packet.SetString("offSetFlag", Business::OffsetFlagCode(order.req.tradeType.kind));
+    packet.SetDouble("price", order.req.price);
+    packet.SetInt("amount", order.req.amount);
+    packet.SetInt("remainAmount", order.remainAmount);
+    packet.SetString("ApiName", "onRecvRtnDeferOrderCancel");
+    packet.SetString("RspCode", "RSP000000");
+    PostBroadcast(packet.Encode());
+}
+
+void CSimulateMgr::ReplayBrcSection(const std::string& section)
+{
+    CConfigMgrL brc;
+    if (brc.Load(GetBrcIniPath(), section) != 0)
+        return;
+    const IniSection* lines = brc.FindSection(section);
+    if (!lines)
+        return;
+    for (const std::string& line : lines->lines)
+        PostBroadcast(line);
+}

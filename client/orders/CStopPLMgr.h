@@ -1,0 +1,29 @@
+#pragma once
+// Internal to the client: the stop-profit/stop-loss manager of deferred
+// positions. This form offers what the broadcast handlers call; the pre-order
+// issue fills in the creation of the stop orders.
+
+#include "framework/threads/CMutex.h"
+
+#include <set>
+#include <string>
+
+struct MatchInfo;
+struct OrderInfo;
+
+class CStopPLMgr
+{
+public:
+    static CStopPLMgr& Instance();
+
+    // Keeps the order tracked while its status is "o" or "p", forgets it otherwise.
+    void OnDeferOrder(const OrderInfo& order);
+    // An opening match (kind 3) of a tracked order creates the stop orders of
+    // the opened position.
+    void OnDeferMatch(const MatchInfo& match);
+    bool IsTracked(const std::string& localOrderNo) const;
+
+private:
+    mutable CMutex m_mutex;
+    std::set<std::string> m_tracked;
+};

@@ -1,0 +1,332 @@
+#include "BrcTestSupport.h"
+#include "TempDir.h"
+
+#include "client/comm/BrcHandler.h"
+#include "client/comm/BrcHandlerTable.h"
+#include "client/comm/BusMsgId.h"
+#include "client/comm/CBroadcastReciver.h"
+#include "client/comm/CCommHandler.h"
+#include "client/comm/CConfigMgrL.h"
+#include "client/comm/CSimulateMgr.h"
+#include "client/comm/CommLog.h"
+#include "client/comm/IniLineReader.h"
+#include "client/refdata/CQuotationStore.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/COrderHandler.h"
+#include "client/settings/CSysConfig.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr const char* kDataIni = "[6002]\nrsp_body=#from=6002#\n"
+                                 "[Q]\nrsp_body=#from=Q#\n"
+                                 "[4041]\nrsp_code=00000000\nrsp_body=#rsp_msg=ok#\n"
+                                 "[4042_1]\nrsp_code=ERR00001\nrsp_body=#rsp_msg=refused#\n"
+                                 "[4043]\nrsp_code=ERR00002\nrsp_body=#rsp_msg=refused#local_order_no=777#\n"
+                                 "[1020]\nrsp_body=#from=1020#\n"
+                                 "[1020_01]\nrsp_body=#from=1020_01#\n"
+                                 "[8031]\nrsp_body=#from=8031#\n"
+                                 "[4061]\nrsp_code=00000000\n";
+
+class SimulateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(QString::fromStdString(dir.Path("Simulate")));
+        dir.Write("Simulate/Data.ini", kDataIni);
+        dir.Write("config.ini", "[info]\nIniEncMode=n\n[ForceSim]\n4011=prod_code=Au99.99\n");
+        CSysConfig::Instance().Load(dir.Dir());
+        CSysConfig::Instance().SetOffline(false);
+        CGlobalMgr::Instance().Clear();
+        COrderHandler::Instance().Clear();
+        receiver().StopAndJoin();
+        receiver().SetDispatcher([this](CBroadcastPacket& p) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            broadcasts.push_back(p);
+            m_cond.notify_all();
+        });
+        receiver().Start();
+        sim().InitSeqNum();
+    }
+    void TearDown() override
+    {
+        receiver().StopAndJoin();
+        receiver().SetDispatcher(nullptr);
+        CSysConfig::Instance().SetOffline(false);
+        COrderHandler::Instance().Clear();
+        CGlobalMgr::Instance().Clear();
+        CommLog::SetSink(nullptr);
+    }
+
+    static CBroadcastReciver& receiver() { return CBroadcastReciver::Instance(); }
+    static CSimulateMgr& sim() { return CSimulateMgr::Instance(); }
+
+    CRspPacket Ask(const std::string& code, const BrcFields& fields)
+    {
+        CReqPacket req = MakeReq(fields);
+        CRspPacket rsp;
+        CallContext ctx;
+        ctx.code = code;
+        EXPECT_EQ(sim().GetPacket(rsp, req, ctx), 0);
+        return rsp;
+    }
+
+    // The broadcasts posted so far, after waiting up to a second for `n`.
+    std::vector<CBroadcastPacket> Broadcasts(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cond.wait_for(lock, std::chrono::seconds(1), [&] { return broadcasts.size() >= n; });
+        return broadcasts;
+    }
+
+    TempDir dir;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    std::vector<CBroadcastPacket> broadcasts;
+};
+
+} // namespace
+
+TEST_F(SimulateTest, AnswerKeyOfEachRequestCode)
+{
+    struct Case
+    {
+        const char* code;
+        BrcFields fields;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"6002", {{"query_id", "Q"}, {"oper_flag", "1"}}, "Q"},
+        {"6002", {}, ""},
+        {"9030", {}, "9030_"},
+        {"9030", {{"para_id", "P1"}}, "9030_P1"},
+        {"4610", {{"oper_flag", "3"}}, "4610_3"},
+        {"8031", {{"bulletin_id", ""}}, "8031"},
+        {"8031", {{"bulletin_id", "12"}}, "8031_12"},
+        {"1020", {{"bourse_id", "01"}}, "1020_01"},
+        {"1020", {{"bourse_id", "01"}, {"acct_no", "A"}}, "1020_01_A"},
+        {"1020", {{"acct_no", "A"}}, "1020_A"},
+        {"4041", {}, "4041_"},
+        {"4041", {{"oper_flag", "1"}}, "4041_1"},
+    };
+    for (const Case& c : cases) {
+        CReqPacket req = MakeReq(c.fields);
+        EXPECT_EQ(CSimulateMgr::AnswerKey(c.code, req), c.key) << c.code;
+    }
+}
+
+TEST_F(SimulateTest, AnswerComesFromTheKeySectionElseTheCodeSection)
+{
+    EXPECT_EQ(Ask("6002", {{"query_id", "Q"}}).Value("from"), "Q");
+    EXPECT_EQ(Ask("6002", {{"query_id", "R"}}).Value("from"), "6002");
+    EXPECT_EQ(Ask("1020", {{"bourse_id", "01"}}).Value("from"), "1020_01");
+    EXPECT_EQ(Ask("1020", {{"bourse_id", "01"}, {"acct_no", "X"}}).Value("from"), "1020");
+    EXPECT_EQ(Ask("8031", {{"bulletin_id", ""}}).Value("from"), "8031");
+    const CRspPacket none = Ask("9999", {});
+    EXPECT_EQ(none.GetRspCode(), "00000000");
+    EXPECT_TRUE(none.Fields().empty());
+}
+
+TEST_F(SimulateTest, MissingFileAnswersSuccessWithoutFields)
+{
+    QFile::remove(QString::fromStdString(dir.Path("Simulate/Data.ini")));
+    const CRspPacket rsp = Ask("4041", {{"b_market_id", "05"}});
+    EXPECT_EQ(rsp.GetRspCode(), "00000000");
+    EXPECT_TRUE(rsp.Fields().empty());
+}
+
+TEST_F(SimulateTest, AcceptedDeferredOrderYieldsEchoAndReturn)
+{
+    CGlobalMgr::Instance().SetLoginUserId("1001000001");
+    CGlobalMgr::Instance().SetExchDate("20261217");
+    const CRspPacket rsp = Ask("4041", {{"b_market_id", "02"}, {"prod_code", "Au(T+D)"}, {"bs", "b"},
+                                        {"offset_flag", "0"}, {"entr_price", "451.8"}, {"entr_amount", "2"},
+                                        {"order_type", "1"}, {"match_type", "1"}});
+    EXPECT_EQ(rsp.Value("rsp_msg"), "ok");
+    EXPECT_FALSE(rsp.Has("local_order_no"));
+    const auto b = Broadcasts(2);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].GetApiName(), "ReqDeferOrder");
+    EXPECT_EQ(b[0].Value("status"), "1");
+    EXPECT_EQ(b[0].Value("localOrderNo"), "001");
+    EXPECT_EQ(b[0].Value("order_type"), "1");
+    EXPECT_FALSE(b[0].Has("orderNo"));
+    EXPECT_EQ(b[0].Value("acctNo"), "1001000001");
+    EXPECT_EQ(b[0].Value("applyDate"), "20261217");
+    EXPECT_EQ(b[0].Value("applyTime").size(), 6u);
+    EXPECT_EQ(b[1].GetApiName(), "onRecvRtnDeferOrder");
+    EXPECT_EQ(b[1].Value("status"), "o");
+    EXPECT_EQ(b[1].Value("localOrderNo"), "001");
+    EXPECT_EQ(b[1].Value("orderNo"), "00000000000000000001");
+    EXPECT_EQ(b[1].Value("RspCode"), "RSP000000");
+    EXPECT_EQ(b[1].Value("price"), "451.8");
+    EXPECT_EQ(b[1].Value("remainAmount"), "2");
+
+    Ask("4041", {{"b_market_id", "00"}, {"order_type", "2"}});
+    const auto spot = Broadcasts(4);
+    ASSERT_EQ(spot.size(), 4u);
+    EXPECT_EQ(spot[2].GetApiName(), "ReqSpotOrder");
+    EXPECT_EQ(spot[2].Value("orderType"), "2");
+    EXPECT_EQ(spot[3].Value("localOrderNo"), "002");
+    EXPECT_EQ(spot[3].Value("orderNo"), "00000000000000000002");
+}
+
+TEST_F(SimulateTest, RefusedOrderOnlyGetsALocalNumber)
+{
+    const CRspPacket refused = Ask("4042", {{"oper_flag", "1"}, {"b_market_id", "02"}});
+    EXPECT_EQ(refused.GetRspCode(), "ERR00001");
+    EXPECT_EQ(refused.Value("local_order_no"), "001");
+    const CRspPacket own = Ask("4043", {{"b_market_id", "02"}});
+    EXPECT_EQ(own.Value("local_order_no"), "777");
+    Ask("4041", {{"b_market_id", "01"}}); // another market: no broadcast either
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(Broadcasts(0).empty());
+}
+
+TEST_F(SimulateTest, CancelOfAStoredOrderYieldsItsCancelReturn)
+{
+    Ask("4061", {{"cancel_order_no", "N1"}});
+    OrderInfo order;
+    order.localOrderNo = "005";
+    order.orderNo = "N1";
+    order.req.ins = InsInfo("Ag(T+D)");
+    order.req.tradeType.direction = 2;
+    order.req.tradeType.kind = 4;
+    order.req.price = 5730;
+    order.req.amount = 5;
+    order.remainAmount = 3;
+    order.status = "o";
+    COrderHandler::Instance().OnOrder(order);
+    Ask("4061", {{"cancel_order_no", "N1"}});
+    const auto b = Broadcasts(1);
+    ASSERT_EQ(b.size(), 1u) << "an unknown order number yields nothing";
+    EXPECT_EQ(b[0].GetApiName(), "onRecvRtnDeferOrderCancel");
+    EXPECT_EQ(b[0].Value("localOrderNo"), "005");
+    EXPECT_EQ(b[0].Value("status"), "d");
+    EXPECT_EQ(b[0].Value("buyOrSell"), "s");
+    EXPECT_EQ(b[0].Value("offSetFlag"), "1");
+    EXPECT_EQ(b[0].Value("price"), "5730.00000000");
+    EXPECT_EQ(b[0].Value("remainAmount"), "3");
+}
+
+TEST_F(SimulateTest, ReplayPostsTheSectionInFileOrder)
+{
+    dir.Write("Simulate/brc.ini", "[default]\n" + MakeBrcText({{"ApiName", "one"}}) + "\n# comment\n\n" +
+                                      MakeBrcText({{"ApiName", "two"}}) + "\n[other]\n" +
+                                      MakeBrcText({{"ApiName", "three"}}) + "\n");
+    sim().ReplayBrcSection("default");
+    sim().ReplayBrcSection("missing");
+    const auto b = Broadcasts(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Broadcasts(2).size(), 2u);
+    EXPECT_EQ(b[0].GetApiName(), "one");
+    EXPECT_EQ(b[1].GetApiName(), "two");
+}
+
+TEST_F(SimulateTest, RequestPathAnswersOfflineAndWarnsForEachForcedRequest)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    std::mutex lineMutex;
+    CommLog::SetSink([&](int level, const std::string& line) {
+        std::lock_guard<std::mutex> lock(lineMutex);
+        lines.emplace_back(level, line);
+    });
+    CCommHandler& handler = CCommHandler::Instance();
+    handler.ResetForTest();
+    CallContext params;
+    StrRecord2 initResult;
+    handler.SetLibraryPath(dir.Path("no-such-library.so"));
+    EXPECT_NE(handler.Init(initResult, params), 0) << "the library cannot be bound here";
+
+    auto send = [&](const std::string& code, const BrcFields& fields) {
+        CReqPacket req = MakeReq(fields);
+        CRspPacket rsp;
+        StrRecord2 answer;
+        CallContext ctx;
+        ctx.code = code;
+        const int rc = handler.HandlePacketCommon(rsp, answer, req, ctx);
+        return std::make_pair(rc, rsp);
+    };
+    CSysConfig::Instance().SetOffline(true);
+    auto offline = send("4041", {{"b_market_id", "02"}});
+    EXPECT_EQ(offline.first, 0);
+    EXPECT_EQ(offline.second.Value("rsp_msg"), "ok");
+    EXPECT_EQ(Broadcasts(2).size(), 2u) << "simulated broadcasts arrive although the library is not bound";
+    CSysConfig::Instance().SetOffline(false);
+
+    auto forced = send("4011", {{"prod_code", "Au99.99"}});
+    EXPECT_EQ(forced.first, 0);
+    int warnings = 0;
+    {
+        std::lock_guard<std::mutex> lock(lineMutex);
+        for (const auto& [level, line] : lines)
+            warnings += level == CommLog::kWarning && line.find("ForceSim") != std::string::npos &&
+                        line.find("4011") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    handler.ResetForTest();
+}
+
+TEST(ShippedSimulation, EveryDemoBroadcastIsKnownAndTheLoginIsAnswered)
+{
+    const std::string base = std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/";
+    CConfigMgrL brc;
+    ASSERT_EQ(brc.Load(base + "brc.ini", ""), 0);
+    ASSERT_NE(brc.FindSection("default"), nullptr);
+    int lines = 0;
+    for (const IniSection& section : brc.m_sections)
+        for (const std::string& line : section.lines) {
+            ++lines;
+            CBroadcastPacket packet;
+            packet.Decode(line);
+            EXPECT_NE(BrcHandlerTable::Find(packet.GetApiName()), nullptr) << line;
+            const std::string body = line.substr(8);
+            EXPECT_EQ(line.substr(0, 8), QString::asprintf("%08zu", body.size()).toStdString()) << line;
+        }
+    EXPECT_GT(lines, 10);
+    for (const char* section : {"8006", "8001_2", "8001_1", "1020", "4041", "4061"}) {
+        std::string code;
+        ReadIniString(code, section, "rsp_code", base + "Data.ini");
+        EXPECT_EQ(code, "00000000") << section;
+    }
+}
+
+TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
+{
+    const std::string base = std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/";
+    CGlobalMgr::Instance().Clear();
+    CGlobalMgr::Instance().SetLoginUserId("1001000001");
+    COrderHandler::Instance().Clear();
+    CQuotationStore::GetInstance().ClearAll();
+    BusRecorder bus({BusMsgId::kRiskNotice, BusMsgId::kMatch});
+    CConfigMgrL brc;
+    ASSERT_EQ(brc.Load(base + "brc.ini", "default"), 0);
+    for (const std::string& line : brc.FindSection("default")->lines)
+        BrcHandler::OnRevPacket(line);
+    for (const char* inst : {"Au99.99", "Au(T+D)", "mAu(T+D)", "Ag(T+D)"}) {
+        QtCommon q{InsInfo(inst)};
+        EXPECT_TRUE(CQuotationStore::GetInstance().FindQuote(q)) << inst;
+        EXPECT_GT(q.last, 0) << inst;
+        EXPECT_EQ(CQuotationStore::GetInstance().GetInstStateText(inst), "5") << inst;
+    }
+    OrderInfo o;
+    ASSERT_TRUE(COrderHandler::Instance().GetOrderByLocalNo("902", o));
+    EXPECT_EQ(o.status, "d");
+    ASSERT_TRUE(COrderHandler::Instance().GetOrderByLocalNo("904", o));
+    EXPECT_EQ(o.status, "2");
+    EXPECT_EQ(COrderHandler::Instance().GetMatches().size(), 2u);
+    EXPECT_EQ(bus.Count(BusMsgId::kMatch), 2);
+    EXPECT_EQ(bus.Count(BusMsgId::kRiskNotice), 1);
+    COrderHandler::Instance().Clear();
+    CQuotationStore::GetInstance().ClearAll();
+    CGlobalMgr::Instance().Clear();
+}
