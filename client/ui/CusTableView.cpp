@@ -208,6 +208,20 @@ QStandardItem* CusTableView::HeaderItem(int column) const
     return m_model ? m_model->horizontalHeaderItem(column) : nullptr;
 }
 
+int CusTableView::FindRow(int startRow, const std::string& id, const std::string& value) const
+{
+    const ColumnInfo* column = ShownColumn(startRow, id);
+    if (!column)
+        return -1;
+    const QString wanted = QString::fromStdString(value);
+    for (int row = startRow; row < RowCount(); ++row) {
+        const QStandardItem* cell = Item(row, column->index);
+        if (cell && cell->text() == wanted)
+            return row;
+    }
+    return -1;
+}
+
 void CusTableView::InsertRow(int n)
 {
     if (!m_model)

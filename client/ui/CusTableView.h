@@ -72,6 +72,11 @@ public:
     QStandardItem* Item(int row, int column) const;
     QStandardItem* HeaderItem(int column) const;
 
+    // First model row from `startRow` on whose cell of the column equals
+    // `value`; -1 when none. Rows move when the user sorts: owners find a
+    // row by its key (instrument, order number) before writing to it.
+    int FindRow(int startRow, const std::string& id, const std::string& value) const;
+
     // One empty cell per column, aligned like its header; -1 appends.
     void InsertRow(int n);
     void RemoveRow(int n);

@@ -244,6 +244,24 @@ TEST_F(CusTableViewTest, ClearRowsKeepsColumnsAndClearAllDropsThem)
     EXPECT_EQ(view.HeaderItem(0), nullptr);
 }
 
+TEST_F(CusTableViewTest, RowsAreFoundByKeyAfterASort)
+{
+    InitBoard();
+    const char* codes[] = {"Au99.99", "Ag(T+D)", "Au(T+D)"};
+    for (int i = 0; i < 3; ++i) {
+        view.InsertRow(-1);
+        view.SetCellStd(i, "prod_code", codes[i]);
+    }
+    view.sortByColumn(0, Qt::AscendingOrder);
+    const int row = view.FindRow(0, "prod_code", "Au99.99");
+    ASSERT_EQ(row, 2);
+    view.SetCellStd(row, "vol", "5");
+    EXPECT_EQ(view.CellText(view.FindRow(0, "prod_code", "Au99.99"), "vol"), QStringLiteral("5"));
+    EXPECT_EQ(view.FindRow(0, "prod_code", "Pt99.95"), -1);
+    EXPECT_EQ(view.FindRow(3, "prod_code", "Au99.99"), -1);
+    EXPECT_EQ(view.FindRow(0, "nope", "Au99.99"), -1);
+}
+
 TEST_F(CusTableViewTest, SelectedRowsAreModelRows)
 {
     InitBoard();
