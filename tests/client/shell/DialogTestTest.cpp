@@ -20,6 +20,15 @@
 
 namespace {
 
+// The page starts the process-wide receiver thread; it is stopped once, when
+// every test of the program has run, or the program would not end.
+class StopReceiverAtExit : public ::testing::Environment
+{
+public:
+    void TearDown() override { CBroadcastReciver::Instance().StopAndJoin(); }
+};
+::testing::Environment* const g_stopReceiver = ::testing::AddGlobalTestEnvironment(new StopReceiverAtExit);
+
 // What the broadcast receiver thread dispatched ("n" of each text).
 class ReceivedBroadcasts
 {
