@@ -321,48 +321,41 @@ void CPageQueryDlg::GoToPage(int index)
     m_cmbCurPage->setCurrentIndex(index);  // the index change runs the query
 }
 
+bool CPageQueryDlg::CanTurnPage(bool towardsFirst)
+{
+    const int index = m_cmbCurPage->currentIndex();
+    if (m_table->rowCount() == 0 || index < 0)
+        return false;
+    if (towardsFirst ? index == 0 : index == m_cmbCurPage->count() - 1) {
+        ShowInfoBox(this, towardsFirst ? QStringLiteral("已经是首页") : QStringLiteral("已经是最后一页"),
+                    QString::fromUtf8(kBoxTitle));
+        return false;
+    }
+    return true;
+}
+
 void CPageQueryDlg::btnFirstPage_clicked()
 {
-    if (m_table->rowCount() == 0 || m_cmbCurPage->currentIndex() < 0)
-        return;
-    if (m_cmbCurPage->currentIndex() == 0) {
-        ShowInfoBox(this, QStringLiteral("已经是首页"), QString::fromUtf8(kBoxTitle));
-        return;
-    }
-    GoToPage(0);
+    if (CanTurnPage(true))
+        GoToPage(0);
 }
 
 void CPageQueryDlg::btnPrePage_clicked()
 {
-    if (m_table->rowCount() == 0 || m_cmbCurPage->currentIndex() < 0)
-        return;
-    if (m_cmbCurPage->currentIndex() == 0) {
-        ShowInfoBox(this, QStringLiteral("已经是首页"), QString::fromUtf8(kBoxTitle));
-        return;
-    }
-    GoToPage(m_cmbCurPage->currentIndex() - 1);
+    if (CanTurnPage(true))
+        GoToPage(m_cmbCurPage->currentIndex() - 1);
 }
 
 void CPageQueryDlg::btnNextPage_clicked()
 {
-    if (m_table->rowCount() == 0 || m_cmbCurPage->currentIndex() < 0)
-        return;
-    if (m_cmbCurPage->currentIndex() == m_cmbCurPage->count() - 1) {
-        ShowInfoBox(this, QStringLiteral("已经是最后一页"), QString::fromUtf8(kBoxTitle));
-        return;
-    }
-    GoToPage(m_cmbCurPage->currentIndex() + 1);
+    if (CanTurnPage(false))
+        GoToPage(m_cmbCurPage->currentIndex() + 1);
 }
 
 void CPageQueryDlg::btnFinalPage_clicked()
 {
-    if (m_table->rowCount() == 0 || m_cmbCurPage->currentIndex() < 0)
-        return;
-    if (m_cmbCurPage->currentIndex() == m_cmbCurPage->count() - 1) {
-        ShowInfoBox(this, QStringLiteral("已经是最后一页"), QString::fromUtf8(kBoxTitle));
-        return;
-    }
-    GoToPage(m_cmbCurPage->count() - 1);
+    if (CanTurnPage(false))
+        GoToPage(m_cmbCurPage->count() - 1);
 }
 
 void CPageQueryDlg::cmbCurPage_currentIndexChanged(int index)

@@ -85,6 +85,8 @@ protected:
     // The table position whose value gives the row's instrument code; -1 none.
     int InstrumentPosition(bool& byName) const;
     void ShowPreview();
+    // False (after the box at either end) when the pager cannot turn that way.
+    bool CanTurnPage(bool towardsFirst);
     // Moves to page index `index` of the combo and runs the query once.
     void GoToPage(int index);
 
