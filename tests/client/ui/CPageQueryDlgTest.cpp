@@ -228,3 +228,49 @@ TEST_F(CPageQueryDlgTest, DescriptionWithoutUserColumnsAsksForNoField)
 }
 
 }  // namespace
+
+#include "FakeInstLookup.h"
+#include "client/ui/CCmbInst.h"
+#include "client/ui/CmbKP.h"
+#include "client/ui/CmbTradeType.h"
+
+namespace {
+
+TEST_F(CPageQueryDlgTest, InstrumentChoiceAdjustsTradeTypesAndTheOpenCloseCondition)
+{
+    FakeInstLookup insts;
+    insts.table = {{FakeInstLookup::Key("Au99.99", "01"), "00", "Au99.99"},
+                   {FakeInstLookup::Key("Au(T+D)", "01"), "02", "Au(T+D)"}};
+    refData.markets = {{"Au99.99", "00"}, {"Au(T+D)", "02"}};
+    refData.codes["b_offset_flag"] = {{"0", "开仓"}, {"1", "平仓"}, {"2", "平今"}};
+    refData.codes["exch_code"] = {{"4011", "现货实盘买入"}, {"4041", "延期开多仓"}};
+    folder.WriteDescription("AcctInstQuery", "合约查询",
+                            "kv:开平" + kHat + "CmbCodeTable" + kHat + "offset_flag" + kHat + "b_offset_flag" + kBar
+                                + "kv:交易类型" + kHat + "CmbTradeType" + kHat + "exch_code" + kBar + "kv:合约" + kHat
+                                + "CmbProdCode" + kHat + "prod_code" + kBar,
+                            {"match_no"});
+    QPointer<CPageQueryDlg> query = new CPageQueryDlg;
+    ASSERT_EQ(query->InitQuery("AcctInstQuery"), 0);
+    auto* kp = qobject_cast<CmbKP*>(query->Conditions()[0].control);
+    auto* inst = qobject_cast<CCmbInst*>(query->Conditions()[2].control);
+    ASSERT_NE(kp, nullptr);
+    ASSERT_NE(inst, nullptr);
+
+    const int spot = inst->findText("Au99.99");
+    const int defer = inst->findText("Au(T+D)");
+    ASSERT_GE(spot, 0);
+    ASSERT_GE(defer, 0);
+    kp->setCurrentIndex(2);
+    inst->setCurrentIndex(spot);  // spot market: no open/close choice
+    EXPECT_FALSE(kp->isEnabled());
+    EXPECT_EQ(kp->currentIndex(), 0);
+    inst->setCurrentIndex(defer);
+    EXPECT_TRUE(kp->isEnabled());
+    EXPECT_GT(kp->count(), 1);
+    AnswerWith(Answer(1, 1, 1, {{"M1"}}));
+    query->onCheck();
+    EXPECT_EQ(LastRequest().GetValue("prod_code"), "Au(T+D)");
+    delete query;
+}
+
+}  // namespace
