@@ -102,6 +102,21 @@ bool LogIn(bool offline, const QString& user, const QString& password)
         login.CodeEdit()->setText(login.CodeLabel()->Code());
         if (offline && login.OfflineBox())
             login.OfflineBox()->setChecked(true);
+        // A box during the login is a failure: its texts are printed.
+        auto* watcher = new QTimer(&login);
+        QObject::connect(watcher, &QTimer::timeout, [&login] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || box == &login)
+                return;
+            QStringList texts;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                texts << label->text();
+            std::printf("login box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(texts.join(" | ")));
+            Picture(QStringLiteral("login-box"));
+            box->accept();
+            login.reject();
+        });
+        watcher->start(300);
         login.LoginButton()->click();
     });
     accepted = login.exec() == QDialog::Accepted;
