@@ -1,0 +1,108 @@
+#include "client/ui/BlinkStandardModel.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTimer>
+
+#include <vector>
+
+BlinkStandardModel::BlinkStandardModel(QObject* parent) : QStandardItemModel(parent)
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &BlinkStandardModel::updateBlinkStates);
+    m_timer->start();
+}
+
+qint64 BlinkStandardModel::NowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString BlinkStandardModel::RowPath(int row, const QModelIndex& parent) const
+{
+    QStringList parts(QString::number(row));
+    for (QModelIndex up = parent; up.isValid(); up = up.parent())
+        parts.prepend(QString::number(up.row()));
+    return parts.join(QLatin1Char('-'));
+}
+
+QModelIndex BlinkStandardModel::ResolvePath(const QString& path) const
+{
+    const QStringList parts = path.split(QLatin1Char('-'));
+    if (path.isEmpty() || parts.isEmpty())
+        return QModelIndex();
+    QModelIndex parent;
+    for (int i = 0; i < parts.size() - 1; ++i) {
+        bool ok = false;
+        const int row = parts[i].toInt(&ok);
+        if (!ok || row < 0 || row >= rowCount(parent))
+            return QModelIndex();
+        parent = index(row, 0, parent);
+    }
+    bool ok = false;
+    const int row = parts.back().toInt(&ok);
+    if (!ok || row < 0 || row >= rowCount(parent))
+        return QModelIndex();
+    return index(row, 0, parent);
+}
+
+void BlinkStandardModel::StartBlink(int row, const QModelIndex& parent, int halfPeriodMs, int durationMs)
+{
+    if (!parent.isValid() && row >= rowCount())
+        return;
+    QStandardItem* cell = itemFromIndex(index(row, 0, parent));
+    if (!cell)
+        return;
+    cell->setData(true, kBlinkingRole);
+    cell->setData(false, kPhaseRole);
+    cell->setData(halfPeriodMs, kHalfPeriodRole);
+    cell->setData(durationMs, kDurationRole);
+    cell->setData(NowMs(), kStartRole);
+    m_blinking.insert(RowPath(row, parent));
+}
+
+void BlinkStandardModel::updateBlinkStates()
+{
+    const qint64 now = NowMs();
+    std::vector<QString> finished;
+    for (const QString& path : qAsConst(m_blinking)) {
+        const QModelIndex first = ResolvePath(path);
+        QStandardItem* cell = itemFromIndex(first);
+        if (!cell || !cell->data(kBlinkingRole).toBool()) {
+            finished.push_back(path);
+            continue;
+        }
+        // A half-period below 1 ms would divide by zero; it counts as 1 ms.
+        const qint64 half = qMax(1, cell->data(kHalfPeriodRole).toInt());
+        const int duration = cell->data(kDurationRole).toInt();
+        const qint64 elapsed = now - cell->data(kStartRole).toLongLong();
+        if (duration < 1 || elapsed < duration) {
+            const bool phase = (elapsed % (2 * half)) < half;
+            if (phase != cell->data(kPhaseRole).toBool()) {
+                cell->setData(phase, kPhaseRole);
+                const QModelIndex last = index(first.row(), qMax(0, columnCount(first.parent()) - 1), first.parent());
+                emit dataChanged(first, last, {kPhaseRole});
+            }
+        } else {
+            cell->setData(false, kBlinkingRole);
+            finished.push_back(path);
+        }
+    }
+    for (const QString& path : finished)
+        m_blinking.remove(path);
+}
+
+void BlinkStandardModel::StopAllBlinks()
+{
+    for (const QString& path : qAsConst(m_blinking))
+        if (QStandardItem* cell = itemFromIndex(ResolvePath(path)))
+            cell->setData(false, kBlinkingRole);
+    m_blinking.clear();
+}
+
+void BlinkStandardModel::ClearRows()
+{
+    m_blinking.clear();
+    removeRows(0, rowCount());
+}

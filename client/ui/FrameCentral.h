@@ -1,0 +1,30 @@
+// Internal: the frame that holds a panel's content ("frame_central" takes
+// the white panel background of the theme) and applies its margins to its
+// layout on the first show.
+#pragma once
+
+#include <QFrame>
+
+class FrameCentral : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultMargin = 6;
+
+    explicit FrameCentral(QWidget* parent = nullptr);
+
+    // Stored, and applied at once when the frame has a layout.
+    void SetMargins(int left, int top, int right, int bottom);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ApplyMargins();
+
+    bool m_firstShow = true;
+    int m_top = kDefaultMargin;
+    int m_bottom = kDefaultMargin;
+    int m_left = kDefaultMargin;
+    int m_right = kDefaultMargin;
+};

@@ -1,0 +1,34 @@
+#include "client/ui/StdModelColumns.h"
+
+#include <QStandardItemModel>
+#include <QStringList>
+
+#include "client/ui/TableColumn.h"
+
+void StdModelColumns::ApplyHeaders(QStandardItemModel& model, const TableColumn& columns, const QStringList& headers)
+{
+    model.setColumnCount(columns.ColumnCountInSet());
+    model.setHorizontalHeaderLabels(headers);
+    for (int i = 0; i < columns.ColumnCountInSet(); ++i) {
+        if (QStandardItem* header = model.horizontalHeaderItem(i)) {
+            const int alignment = columns.ColumnAlignment(i);
+            header->setData(alignment, kAlignmentRole);
+            header->setTextAlignment(static_cast<Qt::Alignment>(alignment));
+        }
+    }
+}
+
+QList<QStandardItem*> StdModelColumns::NewRow(const QStandardItemModel& model)
+{
+    QList<QStandardItem*> cells;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        auto* cell = new QStandardItem;
+        if (const QStandardItem* header = model.horizontalHeaderItem(c)) {
+            const QVariant alignment = header->data(kAlignmentRole);
+            if (alignment.isValid())
+                cell->setTextAlignment(static_cast<Qt::Alignment>(alignment.toInt()));
+        }
+        cells.append(cell);
+    }
+    return cells;
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "client/ui/CusDateEdit.h"
+#include "client/ui/CusDateEditEx.h"
+#include "tests/client/settings/HelpersGuiApp.h"
+
+namespace {
+
+class CusDateEditTest : public GuiTest
+{
+};
+
+TEST_F(CusDateEditTest, StartsTodayAndReadsWireText)
+{
+    CusDateEdit edit;
+    EXPECT_EQ(edit.date(), QDate::currentDate());
+    edit.SetDateText("20240229");
+    EXPECT_EQ(edit.DateText(QStringLiteral("yyyyMMdd")), "20240229");
+    // No such day, and no date at all: the date stays.
+    for (const char* text : {"20230229", "", "2024-03-01", "abc"}) {
+        edit.SetDateText(text);
+        EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << text;
+    }
+}
+
+TEST_F(CusDateEditTest, CheckBoxSwitchesTheDateOnAndOff)
+{
+    CusDateEditEx edit;
+    EXPECT_FALSE(edit.IsChecked());
+    EXPECT_FALSE(edit.DateEdit()->isEnabled());
+    EXPECT_EQ(edit.DateEdit()->date(), QDate::currentDate());
+    EXPECT_TRUE(edit.DateEdit()->calendarPopup());
+
+    edit.CheckBox()->click();
+    EXPECT_TRUE(edit.IsChecked());
+    EXPECT_TRUE(edit.DateEdit()->isEnabled());
+    edit.SetDate(QDate(2025, 1, 2));
+    EXPECT_EQ(edit.DateText(QStringLiteral("yyyyMMdd")), "20250102");
+
+    edit.CheckBox()->click();
+    EXPECT_FALSE(edit.DateEdit()->isEnabled());
+}
+
+}  // namespace
