@@ -13,6 +13,12 @@ GlobalApplication::GlobalApplication(int& argc, char** argv)
 
 bool GlobalApplication::notify(QObject* receiver, QEvent* event)
 {
+    PublishInput(event);
+    return QApplication::notify(receiver, event);
+}
+
+void GlobalApplication::PublishInput(const QEvent* event)
+{
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -24,10 +30,9 @@ bool GlobalApplication::notify(QObject* receiver, QEvent* event)
         CMessageBus::Instance().Publish(BusMsgId::kUserActivity, 0,
                                         CSysConfig::Instance().m_AutoLockScreenFreeTime, 0);
         if (event->type() == QEvent::KeyPress)
-            CMessageBus::Instance().Publish(kKeyPressedMsg, 0, static_cast<QKeyEvent*>(event)->key(), 0);
+            CMessageBus::Instance().Publish(kKeyPressedMsg, 0, static_cast<const QKeyEvent*>(event)->key(), 0);
         break;
     default:
         break;
     }
-    return QApplication::notify(receiver, event);
 }

@@ -17,4 +17,7 @@ public:
     GlobalApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // The bus messages of one event: 61 for any input, then 156 for a key
+    // press; nothing for other events.
+    static void PublishInput(const QEvent* event);
 };
