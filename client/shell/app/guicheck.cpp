@@ -102,7 +102,7 @@ bool LogIn(bool offline, const QString& user, const QString& password)
         login.CodeEdit()->setText(login.CodeLabel()->Code());
         if (offline && login.OfflineBox())
             login.OfflineBox()->setChecked(true);
-        // A box during the login is a failure: its texts are printed.
+        // Boxes during the login are printed and answered.
         auto* watcher = new QTimer(&login);
         QObject::connect(watcher, &QTimer::timeout, [&login] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -114,7 +114,9 @@ bool LogIn(bool offline, const QString& user, const QString& password)
             std::printf("login box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(texts.join(" | ")));
             Picture(QStringLiteral("login-box"));
             box->accept();
-            login.reject();
+            // A notice ("提示") lets the login go on; a failure ends it.
+            if (box->windowTitle().contains(QStringLiteral("失败")))
+                login.reject();
         });
         watcher->start(300);
         login.LoginButton()->click();
