@@ -158,7 +158,10 @@ void RunStream(benchmark::State& state, std::string (*make)(int))
 }
 
 // Latency: one message at a time, from the callback's entry until its store
-// has published it, so no message waits behind another.
+// has published it, so no message waits behind another. It includes waking the
+// receiver thread, which a busy stream does not pay; a handler that publishes
+// before its last steps (order returns) can find the next message already
+// queued and seem faster.
 void RunPaced(benchmark::State& state, std::string (*make)(int))
 {
     constexpr int kCount = 2000;

@@ -28,6 +28,11 @@ CBroadcastReciver& CBroadcastReciver::Instance()
     return instance;
 }
 
+CBroadcastReciver::~CBroadcastReciver()
+{
+    StopAndJoin();
+}
+
 int CBroadcastReciver::Start()
 {
     CMutexGuard guard(&m_startMutex);

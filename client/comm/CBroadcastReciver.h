@@ -19,6 +19,9 @@ public:
     using Dispatcher = std::function<void(CBroadcastPacket&)>;
 
     static CBroadcastReciver& Instance();
+    CBroadcastReciver() = default;
+    // A thread still running at exit is stopped and joined first.
+    ~CBroadcastReciver() override;
 
     int Start() override;
     // Starts the thread unless it runs or the program has stopped it for good

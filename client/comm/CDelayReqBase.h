@@ -31,6 +31,13 @@ public:
 
     int DelayMs() const { return m_delayMs; }
 
+    // Forgets every waiting item (tests: nothing queued by one test reaches the next).
+    void DropQueued()
+    {
+        CMutexGuard guard(&m_cond);
+        m_queue.clear();
+    }
+
 protected:
     virtual bool CanQueue(T& queued, const T& item) { return true; }
     // The batch in queue order, on the thread, without the queue lock.

@@ -12,6 +12,7 @@
 #include "client/shell/QueryTipsDlg.h"
 #include "client/shell/RiskQueryReq.h"
 #include "client/shell/ShellRequests.h"
+#include "client/shell/ShellWidgets.h"
 #include "client/ui/CtrlUtl.h"
 
 #include <QEvent>
@@ -63,9 +64,7 @@ QFrame* Separator(QWidget* parent)
 
 QLabel* PlainLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return ShellWidgets::MakeLabel(parent, QString());
 }
 } // namespace
 

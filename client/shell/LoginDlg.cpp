@@ -18,6 +18,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/WidgetHelpers.h"
+#include "client/shell/ShellWidgets.h"
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/CtrlUtl.h"
@@ -58,10 +59,7 @@ const char* const kPasswordKeys[] = {"user_pwd", "user_pwd_org", "ch_user_pwd", 
 
 QLabel* FormLabel(const char* name, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return ShellWidgets::MakeLabel(parent, text, name, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QString ErrorText(const std::string& code, const std::string& message)
@@ -508,7 +506,8 @@ int LoginDlg::Login(LoginAnswer& answer)
         GetServices().postLoginInit(answer, request);
     CCommHandler::Instance().BroadcastLogin();
     CheckPasswordChange(answer, Param("user_pwd_org"));
-    return 0;
+    // Never accepted once the session was closed, even if the process goes on.
+    return m_sessionClosed ? -1 : 0;
 }
 
 void LoginDlg::CheckPasswordChange(const LoginAnswer& answer, const std::string& typedPassword)
@@ -543,6 +542,7 @@ void LoginDlg::CheckPasswordChange(const LoginAnswer& answer, const std::string&
     StrRecord2 logoutAnswer;
     CTradeHandler::Instance().Logout(logoutAnswer, logout);
     ReleaseComm();
+    m_sessionClosed = true;
     GetServices().exitProcess(0);
 }
 

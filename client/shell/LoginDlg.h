@@ -64,6 +64,8 @@ public:
 
     void reject() override;
 
+    bool IsSessionClosed() const { return m_sessionClosed; }
+
     // Form access for the program and its tests.
     QLineEdit* UserNameEdit() const { return m_userName; }
     PasswordLineEdit* PasswordEdit() const { return m_password; }
@@ -125,4 +127,6 @@ private:
     bool m_dragging = false;
     bool m_firstShow = true;
     bool m_released = false;
+    // The forced password change was refused: the session is closed.
+    bool m_sessionClosed = false;
 };

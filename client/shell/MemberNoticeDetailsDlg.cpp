@@ -5,6 +5,7 @@
 #include "client/settings/DateTextHelpers.h"
 #include "client/shell/BulletinReq.h"
 #include "client/shell/ShellRequests.h"
+#include "client/shell/ShellWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,10 +20,7 @@ constexpr int kFormHeight = 519;
 
 QLabel* PlainLabel(const char* name, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return ShellWidgets::MakeLabel(parent, text, name);
 }
 } // namespace
 

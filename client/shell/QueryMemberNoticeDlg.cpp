@@ -6,6 +6,7 @@
 #include "client/shell/BulletinReq.h"
 #include "client/shell/MemberNoticeDetailsDlg.h"
 #include "client/shell/ShellRequests.h"
+#include "client/shell/ShellWidgets.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <QDate>
@@ -29,9 +30,7 @@ constexpr size_t kMinItems = 4;
 
 QLabel* Label(const char* name, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
+    return ShellWidgets::MakeLabel(parent, text, name);
 }
 
 QDateEdit* DateEdit(const char* name, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/NumberText.h"
+#include "client/shell/ShellWidgets.h"
 
 #include <QGridLayout>
 
@@ -19,9 +20,7 @@ constexpr int kDateLength = 8;
 
 QLabel* FieldLabel(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(alignment);
-    return label;
+    return ShellWidgets::MakeLabel(parent, text, nullptr, alignment);
 }
 
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "client/shell/VerificationCodeLabel.h"
 
 #include <QFont>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
@@ -96,7 +97,8 @@ int VerificationCodeLabel::CharacterX(int index) const
 void VerificationCodeLabel::mousePressEvent(QMouseEvent* event)
 {
     Refresh();
-    QLabel::mousePressEvent(event);
+    // Taken here: a press on the code does not start dragging the window.
+    event->accept();
 }
 
 void VerificationCodeLabel::paintEvent(QPaintEvent* event)

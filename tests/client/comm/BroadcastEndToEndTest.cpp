@@ -88,7 +88,7 @@ public:
         close(out[1]);
         std::string output;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (output.find("broadcasts on") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        while (!ServesBroadcasts(output) && std::chrono::steady_clock::now() < deadline) {
             pollfd p{out[0], POLLIN, 0};
             if (poll(&p, 1, 100) <= 0)
                 continue;
@@ -99,7 +99,7 @@ public:
             output.append(buf, static_cast<size_t>(n));
         }
         close(out[0]);
-        if (output.find("broadcasts on") == std::string::npos) {
+        if (!ServesBroadcasts(output)) {
             Stop();
             return output.empty() ? "no output" : output;
         }
@@ -117,6 +117,20 @@ public:
     }
 
 private:
+    // The stand-in names its broadcast port on its start line, or says so on a
+    // line of its own.
+    static bool ServesBroadcasts(const std::string& output)
+    {
+        const size_t start = output.find("bankserver on");
+        if (start == std::string::npos)
+            return false;
+        const size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            return false;
+        return output.substr(start, end - start).find(" broadcast ") != std::string::npos ||
+               output.find("broadcasts on") != std::string::npos;
+    }
+
     pid_t m_pid = -1;
 };
 
@@ -258,7 +272,7 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 
 TEST(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 {
-    GTEST_SKIP() << "needs the real VantorApi and the bank-server stand-in in this build";
+    GTEST_SKIP() << "needs the real VantorApi with its network sessions and the bank-server stand-in in this build";
 }
 
 #endif

@@ -2,8 +2,10 @@
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
 #include "client/comm/CConnectStateMgr.h"
+#include "client/comm/RfqServices.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
@@ -28,6 +30,8 @@ protected:
         CGlobalMgr::Instance().Clear();
         CQuotationStore::GetInstance().ClearAll();
         CConnectStateMgr::Instance().HandleConnectStateChange("0");
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 };
 
@@ -99,6 +103,14 @@ TEST_F(BroadcastNoticeTest, SysInitStartsANewTradeDay)
     CBroadcastHandler::onRecvSpotOrder(order);
     CBroadcastPacket quote = MakeBrc({{"instID", "Au99.99"}, {"last", "450"}});
     CBroadcastHandler::onRecvQuotation(quote);
+    struct RecordingRfq : RfqServices
+    {
+        std::vector<std::string> calls;
+        void OnSysInit(const SysInitInfo& info) override { calls.push_back("init " + info.new_exch_date); }
+        void ClearStdQuotes() override { calls.push_back("quotes"); }
+        void ClearStdIndex() override { calls.push_back("index"); }
+    } rfq;
+    RfqServices::Install(&rfq);
     BusRecorder bus({BusMsgId::kSysInit, BusMsgId::kPreOrders});
     SysInitInfo seen;
     int flag = -1;
@@ -119,6 +131,8 @@ TEST_F(BroadcastNoticeTest, SysInitStartsANewTradeDay)
     EXPECT_EQ(seen.old_exch_date, "20261216");
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(bus.Count(BusMsgId::kPreOrders), 1);
+    RfqServices::Install(nullptr);
+    EXPECT_EQ(rfq.calls, (std::vector<std::string>{"init 20261217", "quotes", "index"}));
 }
 
 TEST_F(BroadcastNoticeTest, SysStatChangeMarksTheLinkUpEvenWhenItWasDown)

@@ -1,6 +1,7 @@
 #include "BrcTestSupport.h"
 
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
@@ -37,6 +38,8 @@ protected:
         CSysConfig::Instance().m_TipsAndFeedBackDealSucceed = false;
         CSysConfig::Instance().m_TipsAndFeedBackDealSucceedSoundFile.clear();
         COrderHandler::Instance().Clear();
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 
     OrderInfo Stored() const

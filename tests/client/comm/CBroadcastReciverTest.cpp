@@ -72,13 +72,6 @@ protected:
     Collector collected;
 };
 
-// A receiver of its own, for the queue's behaviour before the first start.
-class OwnReceiver : public CBroadcastReciver
-{
-public:
-    ~OwnReceiver() { StopAndJoin(); }
-};
-
 } // namespace
 
 TEST_F(ReceiverTest, CallbackQueuesTheTextUpToItsFirstNul)
@@ -129,7 +122,7 @@ TEST_F(ReceiverTest, ConcurrentCallbacksQueueEachTextOnceInOrderPerThread)
 
 TEST(ReceiverQueue, TextsPostedBeforeStartWaitAndEmptyOnesAreDropped)
 {
-    OwnReceiver own;
+    CBroadcastReciver own; // a receiver of its own: never started before
     Collector collected;
     own.SetDispatcher([&](CBroadcastPacket& p) { collected.Add(p); });
     own.Post(MakeBrcText({{"ApiName", "first"}}));
@@ -143,9 +136,34 @@ TEST(ReceiverQueue, TextsPostedBeforeStartWaitAndEmptyOnesAreDropped)
     EXPECT_EQ(own.Post(MakeBrcText({{"ApiName", "late"}})), -1) << "a stopped receiver takes nothing";
 }
 
+TEST(ReceiverQueue, TextsStillQueuedAtStopAreDropped)
+{
+    CBroadcastReciver own;
+    std::mutex gate;
+    std::unique_lock<std::mutex> hold(gate);
+    std::atomic<int> handled{0};
+    std::atomic<bool> entered{false};
+    own.SetDispatcher([&](CBroadcastPacket&) {
+        entered = true;
+        std::lock_guard<std::mutex> wait(gate);
+        ++handled;
+    });
+    own.Start();
+    for (const char* name : {"one", "two", "three"})
+        own.Post(MakeBrcText({{"ApiName", name}}));
+    while (!entered.load())
+        std::this_thread::yield();
+    std::thread stopper([&] { own.StopAndJoin(); });
+    while (!own.IsStopRequested())
+        std::this_thread::yield();
+    hold.unlock();
+    stopper.join();
+    EXPECT_EQ(handled.load(), 1) << "the one in hand finishes, the queued ones are dropped";
+}
+
 TEST(ReceiverQueue, SimulationStartsAnIdleReceiverButNotOneStoppedForGood)
 {
-    OwnReceiver own;
+    CBroadcastReciver own; // a receiver of its own: never started before
     Collector collected;
     own.SetDispatcher([&](CBroadcastPacket& p) { collected.Add(p); });
     own.Post(MakeBrcText({{"ApiName", "queued"}}));

@@ -449,6 +449,8 @@ TEST_F(CommHandlerTest, ThreeRefreshesWithinTheDelayBecomeOneUserInformationRequ
     CGlobalMgr::Instance().SetLoginUserId("1000123");
     const int before = api.Count();
     CDelayReqHandler& delayed = CDelayReqHandler::Instance();
+    // A refresh left queued by an earlier test would merge into this one.
+    delayed.DropQueued();
     delayed.Start();
     for (const char* flag : {"qry_fund", "qry_defer", "qry_storage"}) {
         ActionPara item("ReqCustomInfo");

@@ -4,6 +4,7 @@
 #include "client/comm/BrcHandler.h"
 #include "client/comm/BrcHandlerTable.h"
 #include "client/comm/BusMsgId.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CConfigMgrL.h"
@@ -13,6 +14,9 @@
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
 
 #include <QDir>
@@ -65,6 +69,8 @@ protected:
         COrderHandler::Instance().Clear();
         CGlobalMgr::Instance().Clear();
         CommLog::SetSink(nullptr);
+        // The handlers queue refreshes; none may reach another test.
+        CDelayReqHandler::Instance().DropQueued();
     }
 
     static CBroadcastReciver& receiver() { return CBroadcastReciver::Instance(); }
@@ -329,4 +335,30 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
     COrderHandler::Instance().Clear();
     CQuotationStore::GetInstance().ClearAll();
     CGlobalMgr::Instance().Clear();
+}
+
+TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
+{
+    TempDir dir;
+    QDir().mkpath(QString::fromStdString(dir.Path("Simulate")));
+    ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini",
+                            QString::fromStdString(dir.Path("Simulate/Data.ini"))));
+    dir.Write("config.ini", "[info]\nIniEncMode=n\n");
+    CSysConfig::Instance().Load(dir.Dir());
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().Clear();
+    for (int flag : {2, 1}) {
+        LoginRequest request;
+        request.oper_flag = flag;
+        request.user_id = "1001000001";
+        LoginAnswer answer;
+        EXPECT_EQ(CTradeHandler::Instance().Login(answer, request, {}, CommHandlerBase::kNotifyNever), 0) << flag;
+        EXPECT_EQ(answer.user_id, "1001000001") << flag;
+        if (flag == 1) {
+            EXPECT_EQ(answer.exch_date, "20261217");
+        }
+    }
+    CSysConfig::Instance().SetOffline(false);
+    CGlobalMgr::Instance().Clear();
+    CDelayReqHandler::Instance().DropQueued();
 }

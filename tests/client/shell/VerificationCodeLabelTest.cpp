@@ -51,6 +51,7 @@ TEST_F(VerificationCodeLabelTest, ClickDrawsANewCodeAndRestartsThePeriod)
 {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&label, &press);
+    EXPECT_TRUE(press.isAccepted());
     EXPECT_TRUE(label.RefreshTimer()->isActive());
     EXPECT_EQ(label.RefreshTimer()->interval(), 60000);
     EXPECT_GT(label.RefreshTimer()->remainingTime(), 59000);
