@@ -14,6 +14,9 @@
 #include "client/session/FitnessResult.h"
 #include "client/settings/CSysConfig.h"
 #include "client/shell/DialogTest.h"
+#include "client/shell/GtTitleBar.h"
+#include "client/shell/LockScreenDialog.h"
+#include "client/shell/MainWindow.h"
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/QueryMemberNoticeDlg.h"
 #include "client/ui/CPageQueryDlg.h"
@@ -31,8 +34,17 @@ bool CloseMainWindow(QWidget* mainWindow, bool withoutQuestion)
 {
     if (!mainWindow)
         return false;
-    mainWindow->setProperty("closeWithoutQuestion", withoutQuestion);
+    if (auto* main = qobject_cast<MainWindow*>(mainWindow))
+        main->SetCloseWithoutQuestion(withoutQuestion);
+    else
+        mainWindow->setProperty("closeWithoutQuestion", withoutQuestion);
     return mainWindow->close();
+}
+
+QPointer<WindowFactory>& ProgramFactory()
+{
+    static QPointer<WindowFactory> factory;
+    return factory;
 }
 
 }  // namespace
@@ -61,14 +73,31 @@ WindowFactory::WindowFactory(QWidget* mainWindow, QObject* parent) : QObject(par
         if (auto* pending = qobject_cast<PendingWindowDlg*>(window); pending && page)
             pending->SetCurrentPage(*page);
     });
-    for (int id : {kWindowDestroyed, kOpenSettingsPage, kTryClosePosition, kTakeDelivery, kFundTransfer, kOpenKey,
-                   kOpenKeyLock})
+    RegisterWindow(kLockScreen, [](QWidget*) { return new LockScreenDialog(nullptr); });
+    for (int id : {kWindowDestroyed, kOpenSettingsPage, kTryClosePosition, kTakeDelivery, kFundTransfer})
         CMessageBus::Instance().Subscribe(id, this);
 }
 
 WindowFactory::~WindowFactory()
 {
     CMessageBus::Instance().UnsubscribeAll(this);
+}
+
+WindowFactory& WindowFactory::Program()
+{
+    QPointer<WindowFactory>& factory = ProgramFactory();
+    QWidget* main = MainWindow::Instance();
+    if (factory.isNull() || factory->m_mainWindow != main) {
+        delete factory.data();
+        // Owned by the main window when there is one, so it goes with it.
+        factory = new WindowFactory(main, main);
+    }
+    return *factory;
+}
+
+void WindowFactory::Install()
+{
+    GtTitleBar::SetMenuHandler([](const QString& key) { WindowFactory::Program().OnMenuItem(key); });
 }
 
 const std::vector<std::string>& WindowFactory::FixedKeys()
@@ -251,11 +280,6 @@ void WindowFactory::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         break;
     case kFundTransfer:
         OnMenuItem(QStringLiteral("FundTransfer"));
-        break;
-    case kOpenKey:
-    case kOpenKeyLock:
-        if (text)
-            OnMenuItem(QString::fromStdString(*text));
         break;
     default:
         break;

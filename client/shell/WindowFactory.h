@@ -31,8 +31,7 @@ public:
     static constexpr int kTryClosePosition = 122; // w = position record
     static constexpr int kTakeDelivery = 123;
     static constexpr int kFundTransfer = 124;
-    static constexpr int kOpenKey = 137;          // w = const std::string* key
-    static constexpr int kOpenKeyLock = 150;      // w = const std::string* key
+    // Bus 137 and 150 (a key to open) reach OnMenuItem through the title bar.
 
     // Builds the window of a key with the main window as parent (may be null).
     using Creator = std::function<QWidget*(QWidget* mainWindow)>;
@@ -42,6 +41,12 @@ public:
 
     explicit WindowFactory(QWidget* mainWindow, QObject* parent = nullptr);
     ~WindowFactory() override;
+
+    // The factory of the program, over the main window of the moment; made
+    // anew when the main window changed. GUI thread.
+    static WindowFactory& Program();
+    // Makes the title bar hand every menu key to Program(). Call once at start-up.
+    static void Install();
 
     // The fixed keys, in the order in which they are compared.
     static const std::vector<std::string>& FixedKeys();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,6 +57,7 @@ protected:
 TEST_F(WindowFactoryTest, EveryFixedKeyOpensSomethingOrActs)
 {
     CSysConfig::Instance().SetOffline(true);  // lets the test page open
+    factory.RegisterWindow("LockScreen", [](QWidget*) { return nullptr; });
     BusListener fitness({BusMsgId::kFitness}, false);
     QStringList opened;
     factory.SetFileOpener([&](const QString& path) { opened << path; });
@@ -152,8 +154,7 @@ TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
         return lock;
     });
     factory.OnMenuItem("LockScreen");
-    std::string key = "LockScreen";
-    CMessageBus::Instance().Publish(WindowFactory::kOpenKeyLock, reinterpret_cast<WPARAM>(&key), 0, 1);
+    factory.OnMenuItem("LockScreen");
     EXPECT_EQ(built, 2);
     EXPECT_EQ(factory.FindOpenWindow("LockScreen"), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -173,10 +174,7 @@ TEST_F(WindowFactoryTest, SettingsRequestOpensThePreferencesAtTheNamedPage)
     EXPECT_EQ(factory.FindOpenWindow("UserSetting"), settings);  // the same dialog
     EXPECT_EQ(settings->CurrentPage(), "EntrFlowInfo");
 
-    std::string key = "OtcQuote";
-    CMessageBus::Instance().Publish(WindowFactory::kOpenKey, reinterpret_cast<WPARAM>(&key), 0, 1);
     CMessageBus::Instance().Publish(WindowFactory::kFundTransfer, 0, 0, 1);
-    EXPECT_NE(factory.FindOpenWindow("OtcQuote"), nullptr);
     EXPECT_NE(factory.FindOpenWindow("FundTransfer"), nullptr);
 }
 
@@ -219,6 +217,28 @@ TEST_F(WindowFactoryTest, TestPageOpensOnlyOfflineOrWhenTheDeveloperSettingAllow
     ProgramDir developer("DeveloperTestPage=1\n");
     factory.OnMenuItem("Test");
     EXPECT_NE(factory.FindOpenWindow("Test"), nullptr);
+}
+
+}  // namespace
+
+#include "client/shell/GtTitleBar.h"
+
+namespace {
+
+TEST_F(WindowFactoryTest, InstalledFactoryTakesTheTitleBarsMenuKeys)
+{
+    WindowFactory::Install();
+    WindowFactory::Program().SetFileOpener([](const QString&) {});
+    QMainWindow window;
+    GtTitleBar bar(&window);
+    bar.OnMenuItem("OtcBroker");
+    QPointer<QWidget> opened = WindowFactory::Program().FindOpenWindow("OtcBroker");
+    ASSERT_FALSE(opened.isNull());
+    bar.OnMenuItem("OtcBroker");
+    EXPECT_EQ(WindowFactory::Program().OpenCount(), 1u);
+    delete opened.data();
+    EXPECT_EQ(WindowFactory::Program().FindOpenWindow("OtcBroker"), nullptr);
+    GtTitleBar::SetMenuHandler(nullptr);
 }
 
 }  // namespace
