@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "UiTestSupport.h"
 #include "client/comm/CommMetaTypes.h"
 #include "client/comm/CommSettings.h"
+#include "client/comm/IniMap.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
@@ -39,18 +39,9 @@ namespace {
 // disk), as the communication handler hands it over.
 std::string StandIn(const std::string& code)
 {
-    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", std::ios::binary);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '[')
-            inSection = line == "[" + code + "]";
-        else if (inSection && line.rfind("body=", 0) == 0)
-            return "#" + CommSettings::GbkToUtf8(line.substr(5));
-    }
-    return std::string();
+    IniMap file;
+    file.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", code);
+    return "#" + CommSettings::GbkToUtf8(file.GetValue("body", code));
 }
 
 // An instrument table ("1002") whose display codes differ from the product
