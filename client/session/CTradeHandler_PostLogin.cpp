@@ -10,7 +10,6 @@
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/COptionalInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
-#include "client/refdata/CRefDataLookup.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
@@ -65,6 +64,4 @@ void CTradeHandler::InitAfterLogin(const LoginAnswer& answer, const LoginRequest
     delayed.Start();
     delayed.PostCustInfoRefresh(std::string());
     CTradeDefaultAmt::Instance().Init();
-    // The combo boxes and cell formats of the UI kit read the tables loaded above.
-    RefDataLookup::Install(&CRefDataLookup::Instance());
 }

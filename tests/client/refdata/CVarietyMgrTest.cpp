@@ -5,7 +5,6 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/refdata/BusinessInstKeys.h"
 #include "client/refdata/CInstMgr.h"
-#include "client/refdata/CRefDataLookup.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/refdata/CVarietyOffsetMgr.h"
 #include "client/settings/DataFormat.h"
@@ -111,11 +110,6 @@ TEST(VarietyInst, NamedAfterTheVarietyOnBourse01)
     std::unique_ptr<FMT::DataFormat> format(FMT::CreateFormat("FmtVariety"));
     EXPECT_EQ(format->Format("Au99.99"), "黄金9999");
     EXPECT_EQ(format->Format("Zz"), "Zz");
-    // So do the UI kit's combo boxes and cell formats.
-    const RefDataLookup& lookup = CRefDataLookup::Instance();
-    EXPECT_EQ(lookup.GetVarietyName("Au99.99", false), "黄金9999");
-    EXPECT_EQ(lookup.GetVarieties().size(), 2u);
-    EXPECT_EQ(lookup.GetMarketId(InsInfo("Au(T+D)")), "02");
 
     std::vector<InsInfo> keys = {InsInfo("Au(T+D)"), InsInfo("XX"), InsInfo("Pt(T+D)"), InsInfo("YY")};
     Business::RemoveInstsOfMarket("02", keys);

@@ -17,7 +17,6 @@
 #include "client/session/LoginRequest.h"
 #include "client/settings/IniFile.h"
 #include "client/settings/MenuMgr.h"
-#include "client/ui/RefDataLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,6 @@ protected:
         CSubstituteVarietyMgr::Instance().Clear();
         CCodeTableMgr::Instance().Clear();
         CVarietyMgr::Instance().Clear();
-        RefDataLookup::Install(nullptr);
     }
 
     void Login(const std::string& acctType)
@@ -143,7 +141,6 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
     EXPECT_TRUE(CSysConfig::Instance().m_Storage);
     ASSERT_NE(MenuMgr::GetMenuTable().FindItem("trade"), nullptr);
     EXPECT_EQ(CVarietyMgr::Instance().GetVarietyName("Au99.99", false), "黄金9999");
-    EXPECT_EQ(RefDataLookup::Instance().GetVarietyName("Au99.99", false), "黄金9999");
     // The first refresh runs on the delayed-request thread, not at once.
     EXPECT_TRUE(WaitFor("1020"));
     const auto sent = fake.Requests();
