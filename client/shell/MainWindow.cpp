@@ -346,6 +346,13 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
 
 void MainWindow::HandleForceLogout(QString text)
 {
+    // A second notice (the lock screen's, or another broadcast) after the
+    // session ended only closes.
+    if (m_loggedOut) {
+        m_exitConfirmation = false;
+        close();
+        return;
+    }
     m_autoLogoutTimer->stop();
     m_lockTimer->stop();
     m_refreshTimer->stop();
@@ -366,7 +373,7 @@ void MainWindow::HandleInactivityTimeOut()
 
 void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
 {
-    if (kind != CSysMsgList::kAnnounceAdded || !m_tips)
+    if (kind != CSysMsgList::kAnnounceAdded || !m_tips || m_loggedOut)
         return;
     SysMsgInfo message;
     if (!CSysMsgList::Instance().GetById(static_cast<int>(id), message) || message.popupMark != 1)
@@ -390,6 +397,8 @@ void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
 void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
 {
     std::unique_ptr<RiskNotice> notice(reinterpret_cast<RiskNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MessageDialog(this);
     dialog->SetRiskNotice(*notice);
     dialog->show();
@@ -398,6 +407,8 @@ void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
 void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 {
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MessageDialog(this);
     dialog->SetNewBulletin(*bulletin);
     dialog->show();
@@ -406,6 +417,8 @@ void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 {
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MemberNoticeDetailsDlg(this);
     dialog->LoadBulletin(bulletin->bulletin_id, bulletin->title);
     dialog->show();
@@ -413,6 +426,8 @@ void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 
 void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
 {
+    if (m_loggedOut)
+        return;
     // OTC push notices (bus 145) come with the OTC area; the pager is kept.
     if (!m_news) {
         m_news = new DurationNewsDlg(this);
@@ -424,6 +439,8 @@ void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
 void MainWindow::HandleQueryFitness(WPARAM record, LPARAM)
 {
     std::unique_ptr<FitnessResult> result(reinterpret_cast<FitnessResult*>(record));
+    if (m_loggedOut)
+        return;
     if (result->state == "4" || result->state == "3")
         RunSuitabilityQuestionnaire();
     else if (result->state == "2")
@@ -454,6 +471,8 @@ void MainWindow::HandleRefreshPosiStoreFund()
 
 void MainWindow::PopInformationSlot()
 {
+    if (m_loggedOut)
+        return;
     const CGlobalMgr& session = CGlobalMgr::Instance();
     const int unconfirmed = session.GetNoAffirmRptNum();
     if (unconfirmed > 0) {

@@ -227,3 +227,21 @@ TEST(MainWindowTest, BorderRegionsFollowTheCornersFirst)
     for (const auto& c : cases)
         EXPECT_EQ(MainWindow::RegionAt(tl, br, c.cursor), c.region) << c.cursor.x() << "," << c.cursor.y();
 }
+
+TEST(MainWindowTest, AfterTheSessionEndedLateNoticesOpenNoWindow)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    {
+        BoxAnswerer yes(true);
+        ASSERT_TRUE(window.close());
+    }
+    RiskNotice notice;
+    notice.notify_title = "风险通知";
+    CMessageBus::Instance().Publish(64, reinterpret_cast<WPARAM>(&notice), 0, 0);
+    window.PopInformationSlot();
+    Pump(20);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+}
