@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 #include "client/comm/ActionPara.h"
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
@@ -48,7 +51,8 @@ MainWindow* g_mainWindow = nullptr;
 
 constexpr int kShowFundBarMsg = 54;
 constexpr int kOpenKeyMsg = 150;
-constexpr int kNotifyNever = 3;
+// The longest interval a timer holds, in whole minutes.
+constexpr int kMaxTimerMinutes = std::numeric_limits<int>::max() / 60000;
 const char* const kLockScreenKey = "LockScreen";
 
 // Bus ids the window subscribes to (construction subscribes 164 first).
@@ -252,12 +256,12 @@ int MainWindow::AutoLogoutMinutes()
 
 void MainWindow::RearmAutoLogout()
 {
-    const long long ms = static_cast<long long>(AutoLogoutMinutes()) * 60000;
-    if (ms <= 0 || ms > std::numeric_limits<int>::max()) {
+    const int minutes = std::min(AutoLogoutMinutes(), kMaxTimerMinutes);
+    if (minutes <= 0) {
         m_autoLogoutTimer->stop();
         return;
     }
-    m_autoLogoutTimer->start(static_cast<int>(ms));
+    m_autoLogoutTimer->start(minutes * 60000);
 }
 
 void MainWindow::OnLockTimeout()
@@ -287,7 +291,8 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         m_toolBar->setVisible(lparam == 1);
         break;
     case BusMsgId::kUserActivity:
-        m_lockMinutes = lparam > 0 ? static_cast<int>(lparam) : 0;
+        // Minutes beyond what a timer can hold lock after the longest interval.
+        m_lockMinutes = lparam > 0 ? static_cast<int>(std::min<LPARAM>(lparam, kMaxTimerMinutes)) : 0;
         if (m_lockMinutes > 0)
             m_lockTimer->start(m_lockMinutes * 60000);
         else

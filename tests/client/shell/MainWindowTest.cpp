@@ -160,6 +160,10 @@ TEST(MainWindowTest, InactivityWhileLockedOnlyStopsTheLogoutTimer)
     EXPECT_EQ(window.LockTimer()->interval(), 3 * 60000);
     CMessageBus::Instance().Publish(61, 0, 0, 0);
     EXPECT_FALSE(window.LockTimer()->isActive());
+    // More minutes than a timer holds: the longest interval, never a wrapped one.
+    CMessageBus::Instance().Publish(61, 0, 100000, 0);
+    EXPECT_TRUE(window.LockTimer()->isActive());
+    EXPECT_GT(window.LockTimer()->interval(), 20LL * 24 * 60 * 60000);
 }
 
 TEST(MainWindowTest, ANewMessageWithPopupFlagOneOpensTheTipPagerOnTop)
