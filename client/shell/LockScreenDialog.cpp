@@ -1,5 +1,6 @@
 #include "client/shell/LockScreenDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -190,6 +191,10 @@ void LockScreenDialog::closeEvent(QCloseEvent* event)
             main->showNormal();
             main->showMaximized();
         }
+        for (const QPointer<QWidget>& window : m_hiddenWindows) {
+            if (window)
+                window->show();
+        }
     }
     event->accept();
 }
@@ -204,6 +209,14 @@ void LockScreenDialog::showEvent(QShowEvent* event)
         main->SetLocked(true);
         main->showMinimized();
         main->hide();
+    }
+    // Nothing of the session stays on screen behind the lock. A modal box
+    // stays: hiding it would end its question with a silent "no".
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->isModal() && !qobject_cast<MainWindow*>(window)) {
+            m_hiddenWindows.append(window);
+            window->hide();
+        }
     }
     Util::SetDwmFrame(winId(), true);
 }
