@@ -267,9 +267,8 @@ void CBroadcastHandler::onRiskNotify(CBroadcastPacket& packet)
     notice.exch_date = packet.Value("exch_date");
     notice.notify_title = packet.Value("notify_title");
     notice.notify_content = packet.Value("notify_content");
-    // Only the customer's own notices; before login nobody's.
-    const std::string custId = CGlobalMgr::Instance().CopyCustId();
-    if (custId.empty() || notice.acct_no != custId)
+    // Only the customer's own notices.
+    if (notice.acct_no != CGlobalMgr::Instance().CopyCustId())
         return;
     Publish(BusMsgId::kRiskNotice, notice);
 }
