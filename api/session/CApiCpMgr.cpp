@@ -631,8 +631,10 @@ int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
     m_items.push_back(packet);
     if (wasEmpty)
         m_queue.Signal();
+    std::deque<CBroadcastPacket> done;
+    done.swap(m_done);
     m_queue.Unlock();
-    return 0;
+    return 0; // done: delivered packets are released here, by the thread that made them
 }
 
 int CApiCpMgr::CPktReciver::ThreadEntry()
@@ -644,6 +646,7 @@ int CApiCpMgr::CPktReciver::ThreadEntry()
             m_queue.Wait();
         if (m_stop.load()) {
             m_items.clear();
+            m_done.clear();
             m_queue.Unlock();
             break;
         }
@@ -654,6 +657,10 @@ int CApiCpMgr::CPktReciver::ThreadEntry()
                 break;
             ProcessItem(packet);
         }
+        m_queue.Lock();
+        if (m_done.empty())
+            m_done.swap(batch);
+        m_queue.Unlock();
         batch.clear();
     }
     return 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -60,6 +61,8 @@ public:
 
     private:
         std::atomic<CApiCpMgr*> m_owner{nullptr};
+        // Delivered packets, handed back to be released by the posting thread.
+        std::deque<CBroadcastPacket> m_done;
     };
 
     CApiCpMgr();

@@ -25,6 +25,7 @@ constexpr int kDeliveryQuote = 125;
 constexpr int kPositions = 127;
 constexpr int kStorage = 128;
 constexpr int kRfqPositions = 133;
+constexpr int kServerStopPL = 160;  // server stop-profit/stop-loss orders were added
 constexpr int kDeferFeeRate = 161; // w = DeferFeeRateNotice*
 constexpr int kFitness = 164;      // w = FitnessResult*
 constexpr int kPlaySound = 165;    // w = sound file name (const char*)

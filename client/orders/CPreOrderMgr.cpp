@@ -24,3 +24,18 @@ void CPreOrderMgr::ClearAll()
 {
     CMessageBus::Instance().Publish(BusMsgId::kPreOrders, static_cast<WPARAM>(-1), 4, 1);
 }
+
+void CPreOrderMgr::HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot& snapshot)
+{
+    // No conditional or stop pre-orders are kept yet.
+}
+
+void CPreOrderMgr::NotifyServerStopPLRefresh()
+{
+    CMessageBus::Instance().Publish(BusMsgId::kServerStopPL, 0, 0, 0);
+}
+
+void CPreOrderMgr::LoadPreOrders()
+{
+    // No local pre-orders are kept yet: nothing to restore.
+}

@@ -38,3 +38,8 @@ bool CStopPLMgr::IsTracked(const std::string& localOrderNo) const
     CMutexGuard guard(&m_mutex);
     return m_tracked.count(localOrderNo) != 0;
 }
+
+void CStopPLMgr::Load()
+{
+    // The stop-profit/stop-loss settings are not kept yet: nothing to read.
+}

@@ -22,6 +22,9 @@ public:
     // the opened position.
     void OnDeferMatch(const MatchInfo& match);
     bool IsTracked(const std::string& localOrderNo) const;
+    // Reads the stop-profit/stop-loss settings and the handled match numbers
+    // of section "PreOrder" of config_user.ini (post-login initialisation).
+    void Load();
 
 private:
     mutable CMutex m_mutex;

@@ -4,6 +4,7 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/StrUtil.h"
+#include "client/orders/CPreOrderMgr.h"
 
 #include "framework/threads/CMutexGuard.h"
 
@@ -221,6 +222,9 @@ void CQuotationStore::OnQuotation(const CBroadcastPacket& packet)
             DecodeQuotation(entry, packet);
         copy = entry;
     }
+    if (const QuoteConsumer repricer = m_repricer.load())
+        repricer(copy, QuoteTick());
+    CPreOrderMgr::Instance().HandleRevQuotation(copy, QuoteSnapshot());
     CMessageBus::Instance().Publish(BusMsgId::kQuotation, reinterpret_cast<WPARAM>(&copy), 0, 0);
 }
 
@@ -316,6 +320,7 @@ int CQuotationStore::OnInstStateUpdate(const InstStateUpdate& update)
 {
     if (!IsNewerState(update.instID, update))
         return -1;
+    CPreOrderMgr::Instance().HandleRevInstStateUpdate(update);
     if (SetInstState(update.instID, update) != 0)
         return -1;
     CMessageBus::Instance().Publish(BusMsgId::kInstState, reinterpret_cast<WPARAM>(&update), 0, 0);
@@ -360,8 +365,13 @@ void CQuotationStore::ClearAll()
         CMutexGuard guard(&m_deliveryMutex);
         m_delivery.clear();
     }
-    CMutexGuard guard(&m_feeMutex);
-    m_fees.clear();
+    {
+        CMutexGuard guard(&m_feeMutex);
+        m_fees.clear();
+    }
+    CMutexGuard guard(&m_extMutex);
+    m_ticks.clear();
+    m_snapshots.clear();
 }
 
 bool CQuotationStore::FindQuote(QtCommon& record) const

@@ -12,12 +12,16 @@
 #include "client/refdata/DeferFeeRateNotice.h"
 #include "client/refdata/DeliveryQuote.h"
 #include "client/refdata/QtCommon.h"
+#include "client/refdata/QuoteSnapshot.h"
+#include "client/refdata/QuoteTick.h"
 
 #include "framework/threads/CMutex.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
+class CAlmList;
 class CBroadcastPacket;
 
 class CQuotationStore
@@ -35,8 +39,17 @@ public:
     void OnDeliveryQuote(const DeliveryQuote& quote);
     // A second notice of an instrument keeps the first one's effective date.
     void OnDeferFeeRate(const DeferFeeRateNotice& notice);
+    // The login answer's "alm_delivery_quota": one row per instrument
+    // (instID, bidLot, askLot, midBidLot, midAskLot).
+    void InitDeliveryQuotas(const CAlmList& list);
     void ClearAll();
     void ClearQuotes();
+
+    // Called with every stored quotation, outside the store's locks, before
+    // the pre-order manager and bus 5: the customer picture installs its
+    // re-pricing of held positions here.
+    using QuoteConsumer = void (*)(const QtCommon& quote, const QuoteTick& tick);
+    void SetPositionRepricer(QuoteConsumer consumer);
 
     // Copies the stored quote of the record's instrument id over the record.
     bool FindQuote(QtCommon& record) const;
@@ -45,6 +58,23 @@ public:
     int SetInstState(const std::string& instId, const InstStateUpdate& update);
     int GetDeliveryQuote(DeliveryQuote& out, const std::string& instId) const;
     bool GetDeferFeeRate(DeferFeeRateNotice& out, const std::string& instId) const;
+    // False when no quote is stored; otherwise the price of the index (0 for
+    // an index outside the table).
+    bool GetQuoteValue(double& out, int index, const InsInfo& key) const;
+    // Bid 1 for side 2, ask 1 for any other side.
+    bool GetBidAsk1(double& out, int side, const InsInfo& key) const;
+    // 0 inside the day's limits (0.001 tolerance), -1 outside, -2 limits
+    // unusable, 1 no quote yet (low and high then untouched).
+    int CheckPriceLimitEx(double price, const InsInfo& key, double& low, double& high) const;
+    int CheckPriceLimit(double price, const InsInfo& key) const;
+    // The base price named by the system parameter
+    // "DeferDeliveryTestPriceBasePrice" (lastClose when it is zero) raised by
+    // "DeferDeliveryTestPriceUpRate".
+    double GetDeferDeliveryTestPrice(const std::string& instId) const;
+    // The quote's average, or the test price when that is zero.
+    double GetAveragePrice(const std::string& instId) const;
+    bool GetExtQuote(QuoteSnapshot& record) const;
+    bool GetExtQuoteDetail(QuoteTick& record) const;
 
     // Named fields present in the packet; always 0.
     static int DecodeQuotation(QtCommon& record, const CBroadcastPacket& packet);
@@ -74,4 +104,8 @@ private:
     std::map<std::string, DeliveryQuote> m_delivery;
     mutable CMutex m_feeMutex;
     std::map<std::string, DeferFeeRateNotice> m_fees;
+    mutable CMutex m_extMutex;
+    std::map<InsInfo, QuoteTick> m_ticks;
+    std::map<InsInfo, QuoteSnapshot> m_snapshots;
+    std::atomic<QuoteConsumer> m_repricer{nullptr};
 };

@@ -23,6 +23,22 @@ struct FitnessResult;
 struct LoginAnswer;
 struct LoginRequest;
 struct LogoutRequest;
+struct FeeRateAnswer;
+struct FeeRateReq;
+struct OffsetVarietyAnswer;
+struct OrderAnswer;
+struct OrderKind;
+struct OrderRequest;
+struct PreOrderInfo;
+struct ReqCancelOrder;
+struct ReqOffsetVariety;
+struct ReqOrder;
+struct ReqSpecDate;
+struct RspSpecDate;
+struct ServerCondAnswer;
+struct ServerCondOrder;
+struct TableAnswer;
+struct TableQueryReq;
 struct SuitabilityReq;
 struct UserInfoReq;
 struct UserInfoRsp;
@@ -66,6 +82,38 @@ public:
     int QueryCustCode(CustInfoAnswer& answer, CustInfoRequest& request);
     // "2119" with the caller's label. 0 or -1.
     int QuerySuitability(FitnessResult& answer, const SuitabilityReq& request, const std::string& label, int mode);
+    // ---- reference queries (the managers of the tables decide what a failure
+    // means; every present caller passes mode 2) ---------------------------------
+    // "1002" ("获取合约信息"): the table "htm_prod_code".
+    int QueryInstruments(TableAnswer& answer, TableQueryReq& request, int mode);
+    // "1005" ("获取代替交割品种"), oper_flag 1: the table "htm_variety_info".
+    int QuerySubstituteVarieties(TableAnswer& answer, TableQueryReq& request, int mode);
+    // "2040" ("查询费率"), oper_flag 1 and the session's account.
+    int QueryFeeRates(FeeRateAnswer& answer, FeeRateReq& request, int mode);
+    // "9016" ("节假日信息查询"), the request as the caller fills it.
+    int QueryHolidays(RspSpecDate& answer, ReqSpecDate& request, int mode);
+    // "4611" ("获取充抵物品种信息"), oper_flag 0 and empty filters.
+    int QueryOffsetVarieties(OffsetVarietyAnswer& answer, ReqOffsetVariety& request, int mode);
+
+    // ---- orders ------------------------------------------------------------------
+    // Sends the order under its trade type ("4011" ... "4112"), adds the order
+    // message ("报单成功"/"报单失败") and plays the order sound. Mode 4 takes the
+    // policy from TipSendOrderSus/TipSendOrderFail. Every call draws one serial
+    // number. 0 accepted, -1 otherwise. An order of a pre-order that is being
+    // sent already (same pre-order id) is refused without a request.
+    int SendOrder(OrderAnswer& answer, const OrderRequest& order, int mode);
+    // Sets bs, b_market_id, offset_flag, cov_type and deli_flag from the kind
+    // and the record's bourse_id (set it first).
+    static void FillOrderRequest(ReqOrder& record, const OrderKind& kind);
+    // The send step of orders, without a message. 0 or -1.
+    int SendOrderRequest(OrderAnswer& answer, const ReqOrder& record, const std::string& code);
+    // "4061": the cancel message ("撤单成功！"/"撤单失败！") is always listed,
+    // popped up as the mode says (4 never); then the cancel sound.
+    int CancelOrder(StrRecord2& answer, ReqCancelOrder& request, int mode);
+    // "4074" ("发送服务器预埋单") completed from the pre-order and the session;
+    // a message on failure only; bus 160 on success.
+    int SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder& request, const PreOrderInfo& preOrder);
+
     // Fields of "1014"; the caller sends it.
     static void EncodeChangePwd(const ChangePwdRequest& request, CReqPacket& packet);
 
@@ -105,6 +153,9 @@ public:
     CTradeHandler& operator=(const CTradeHandler&) = delete;
 
 private:
+    // SendOrder without its guard against a pre-order sent twice at once.
+    int SendOrderOnce(OrderAnswer& answer, const OrderRequest& order, int mode);
+
     CMutex m_serialMutex;
     CSeqNumHander m_serialNo;
     KwKernel m_kernel;

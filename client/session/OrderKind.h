@@ -9,4 +9,9 @@ struct OrderKind
     int direction = 0;
     int kind = 0;
     std::string text;
+
+    // "b" for direction 1, "s" for 2, "" otherwise.
+    std::string DirectionCode() const;
+    // Offset flag of the kind: 2 and 3 "0", 4 "1", 5 "3", 6 "4", 7 "2", else "".
+    std::string OffsetCode() const;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "client/comm/InsInfo.h"
+#include "client/refdata/CCodeTableMgr.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/InstPriceTick.h"
@@ -16,16 +17,17 @@ namespace {
 constexpr int kDefaultMoneyDecimals = 2;
 constexpr int kPercentDecimals = 2;
 
-// Reference look-ups of the formatters. The code tables and the varieties are
-// loaded after login by the reference-data area, which is not part of the
-// client yet: until it is, every code and variety reads as unknown, which is
-// also what a formatter shows before login.
-// TODO: ask CCodeTableMgr::GetCodeDesc and CVarietyMgr::GetVarietyName once they exist.
-bool FindCodeDesc(const std::string& /*codeType*/, const std::string& /*code*/, std::string& /*desc*/)
+// Reference look-ups of the formatters. The code tables are loaded after
+// login; before that, and for a code they lack, the code itself is shown.
+bool FindCodeDesc(const std::string& codeType, const std::string& code, std::string& desc)
 {
-    return false;
+    desc = CCodeTableMgr::Instance().GetCodeDesc(codeType, code);
+    return true;
 }
 
+// The varieties are not part of the client yet: every variety reads as
+// unknown, which is also what a formatter shows before login.
+// TODO: ask CVarietyMgr::GetVarietyName once it exists.
 bool FindVarietyName(const std::string& /*varietyId*/, std::string& /*name*/)
 {
     return false;

@@ -3,13 +3,25 @@
 #include "client/comm/InsInfo.h"
 #include "client/settings/NumberText.h"
 
+#include <atomic>
+
 namespace Util {
 
-double InstPriceTick(const InsInfo& /*inst*/)
+namespace {
+
+std::atomic<InstPriceTickSource> g_tickSource{nullptr};
+
+}  // namespace
+
+double InstPriceTick(const InsInfo& inst)
 {
-    // TODO: ask CInstMgr::GetTick once the instrument table is part of the
-    // client; until then no instrument has a tick of its own.
-    return kDefaultPriceTick;
+    const InstPriceTickSource source = g_tickSource.load();
+    return source ? source(inst) : kDefaultPriceTick;
+}
+
+void SetInstPriceTickSource(InstPriceTickSource source)
+{
+    g_tickSource.store(source);
 }
 
 }  // namespace Util

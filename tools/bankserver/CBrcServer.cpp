@@ -475,12 +475,12 @@ int CBrcServer::PushOrderReturns(const Fields& order)
     return n;
 }
 
-void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly)
+void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
 {
     StopStream();
     m_streamStop = false;
     m_streamSent = 0;
-    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly);
+    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery);
 }
 
 void CBrcServer::StopStream()
@@ -490,26 +490,61 @@ void CBrcServer::StopStream()
         m_stream.join();
 }
 
-void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly)
+void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
 {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     const std::vector<std::string>& ids = Instruments();
+    // Fast rates (0 or 1000 a second and more) send ready-made frames of each
+    // instrument and form with only the time stamp written in, so that the
+    // server costs little beside the client it is measured against; slow
+    // rates build every quotation afresh (moving prices).
+    const bool fast = rate == 0 || rate >= 1000;
+    struct Ready
+    {
+        std::string frame;
+        std::size_t stampAt;
+    };
+    std::vector<Ready> ready;
+    const int kStampDigits = 20;
+    if (fast) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (bool packed : {false, true}) {
+                Fields f = MakeQuotation(ids[i], i, packed);
+                f["send_ns"] = std::string(kStampDigits, '0');
+                Ready r;
+                r.frame = Encode(f);
+                r.stampAt = r.frame.find("send_ns=") + 8;
+                ready.push_back(r);
+            }
+    }
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
-        // Pace by the schedule, not by sleeping per packet: bursts catch up.
+        // Paced by the schedule (a late packet is sent at once, so the rate
+        // holds); the server sleeps rather than spins, so that it does not
+        // take the processor from the client it is measured against.
         if (rate > 0) {
             const auto due = start + std::chrono::nanoseconds(seq * 1000000000ULL / static_cast<unsigned>(rate));
-            auto now = clock::now();
-            if (now < due) {
-                if (due - now > std::chrono::microseconds(200))
-                    std::this_thread::sleep_for(due - now - std::chrono::microseconds(100));
-                while (clock::now() < due) {
-                }
-            }
+            if (clock::now() < due)
+                std::this_thread::sleep_until(due);
         }
         const bool packed = packedOnly || (mixed && (seq % 2) == 1);
-        Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        if (fast) {
+            const Ready& r = ready[(seq % ids.size()) * 2 + (packed ? 1 : 0)];
+            std::string frame = r.frame;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
+            frame.replace(r.stampAt, kStampDigits, stamp, kStampDigits);
+            if (!m_silent.load())
+                SendRaw(frame, true);
+        } else {
+            Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+        }
+        if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
+            // Trading states run through a small cycle per instrument.
+            static const char* const kStates[] = {"0", "1", "2", "3"};
+            Broadcast(MakeInstState(ids[seq % ids.size()], kStates[(seq / stateEvery) % 4], seq));
+        }
         ++seq;
         m_streamSent = seq;
     }

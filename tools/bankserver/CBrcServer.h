@@ -77,7 +77,10 @@ public:
     // Streams quotations round-robin over the instruments at ratePerSecond
     // until count were sent (0: until StopStream), alternating named and
     // packed forms when mixed is set, only packed when packedOnly is set.
-    void StartStream(int ratePerSecond, std::uint64_t count, bool mixed = true, bool packedOnly = false);
+    // With stateEvery above 0, an instrument state change follows every
+    // stateEvery-th quotation (not counted).
+    void StartStream(int ratePerSecond, std::uint64_t count, bool mixed = true, bool packedOnly = false,
+                     int stateEvery = 0);
     void StopStream();
     std::uint64_t StreamSent() const { return m_streamSent.load(); }
 
@@ -101,7 +104,7 @@ private:
     };
 
     void IoLoop();
-    void StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly);
+    void StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery);
     void OnData(const std::shared_ptr<Conn>& conn);
     void OnPacket(const std::shared_ptr<Conn>& conn, const std::string& body);
     int SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame);

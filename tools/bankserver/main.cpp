@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     cfg.GetProperty("brc_rate", brcRate);
     COrderReturnFeed orderReturns(server, server.Broadcast());
     if (atoi(brcRate.c_str()) > 0)
-        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0);
+        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
     orderReturns.Start();
     fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -15,6 +15,9 @@
 #include "api/links/CProtocolCpCli.h"
 #include "api/links/CProtocolCpMgr.h"
 #include "api/net/CProtocolComm.h"
+#include "framework/log/CLogSubscriber.h"
+#include "framework/log/CLogger.h"
+#include "framework/log/CNetLogDev.h"
 #include <deque>
 #include "framework/config/CConfigImpl.h"
 #include "framework/packet/CBroadcastPacket.h"
@@ -32,24 +35,26 @@ using Fields = CBrcServer::Fields;
 class TimerThreadEnvironment : public ::testing::Environment
 {
 public:
-    void TearDown() override
+    void TearDown() override { StopTimerThread(); }
+    static void StopTimerThread()
     {
         CVantorTimerMgrImp::Instance()->Stop();
         CVantorTimerMgrImp::Instance()->Join();
     }
-    static bool s_started;
 };
-bool TimerThreadEnvironment::s_started = false;
 ::testing::Environment* const g_timerEnv = ::testing::AddGlobalTestEnvironment(new TimerThreadEnvironment);
 
-void StartTimerThreadOnce()
+// Each link test runs the timer thread for itself and stops it at its end,
+// so that no timer thread is left running into another test's "0001".
+struct TimerThread
 {
-    if (!TimerThreadEnvironment::s_started) {
+    TimerThread()
+    {
         CVantorTimerMgrImp::Instance()->Init(1);
         CVantorTimerMgrImp::Instance()->Start();
-        TimerThreadEnvironment::s_started = true;
     }
-}
+    ~TimerThread() { TimerThreadEnvironment::StopTimerThread(); }
+};
 
 // Stands in for the link manager: records what the broadcast link hands on.
 class RecordingMgr : public CProtocolCpMgr
@@ -119,7 +124,6 @@ class BroadcastLinkTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartTimerThreadOnce();
         ASSERT_EQ(m_server.Start(), 0);
         m_cfg.SetProperty("ip_port", "127.0.0.1:" + std::to_string(m_server.Port()));
         m_cfg.SetProperty("user_type", "2");
@@ -149,6 +153,7 @@ protected:
         return m_mgr.WaitFor([&] { return !m_mgr.ConStates().empty() && m_mgr.ConStates().back() == "1"; }, 3000);
     }
 
+    TimerThread m_timer; // stopped after the link and the server are gone
     CBrcServer m_server;
     CConfigImpl m_cfg;
     RecordingMgr m_mgr;
@@ -227,7 +232,93 @@ protected:
     CProcessInterfaceYC m_link;
 };
 
+// Collects the library's log lines through a network log device on the
+// process-wide logger (added once; its lines go nowhere else).
+class LogLines : public CLogSubscriber
+{
+public:
+    void OnLogLine(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_lines.push_back(line);
+    }
+    int Count(const std::string& part)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        int n = 0;
+        for (const std::string& l : m_lines)
+            n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_lines.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+};
+
+CNetLogDev* NetLog()
+{
+    static CNetLogDev* dev = [] {
+        CLogger* logger = CLogger::Instance();
+        if (!logger->IsStarted()) {
+            CConfigImpl cfg;
+            cfg.SetProperty("type", "net");
+            cfg.SetProperty("net.device", "netlog");
+            cfg.SetProperty("net.level", "E_DEBUG,E_PROINFO");
+            logger->Init(&cfg);
+            logger->Start();
+        }
+        for (CLogDevice* d : logger->Devices())
+            if (CNetLogDev* net = dynamic_cast<CNetLogDev*>(d))
+                return net;
+        return static_cast<CNetLogDev*>(nullptr);
+    }();
+    return dev;
+}
+
 } // namespace
+
+TEST_F(BroadcastLinkUnitTest, HeartbeatLinesFollowTheHeartbeatLogMode)
+{
+    CNetLogDev* net = NetLog();
+    if (net == nullptr)
+        GTEST_SKIP() << "the logger was started without a network device";
+    LogLines lines;
+    net->Subscribe(&lines);
+    struct Case
+    {
+        const char* mode;
+        bool whileSilent, afterBusiness;
+    } cases[] = {{"when_need", true, false}, {"always", true, true}, {"never", false, false}};
+    for (const Case& c : cases) {
+        CProcessInterfaceYC link;
+        ScriptedComm comm;
+        m_cfg.SetProperty("write_hb_mode", c.mode);
+        link.SetComm(&comm);
+        link.Init(&m_cfg);
+        unsigned interval = 3;
+        const std::string ok = Frame("ApiName=RspLogin#RspCode=0000#");
+        link.OnPacket(ok.data(), static_cast<int>(ok.size()));
+        link.HandleTimeout(interval);
+        lines.Clear();
+        link.HandleTimeout(interval); // a silent period: heartbeat
+        EXPECT_EQ(lines.Count("send hello") > 0, c.whileSilent) << c.mode;
+        // Business traffic ends the temporary heartbeat lines ("when_need").
+        const std::string business = Frame("ApiName=onSysInit#");
+        link.OnPacket(business.data(), static_cast<int>(business.size()));
+        lines.Clear();
+        const std::string hello = Frame("ApiName=ConnectTest#");
+        link.OnPacket(hello.data(), static_cast<int>(hello.size()));
+        EXPECT_EQ(lines.Count("rsp hello") > 0, c.afterBusiness) << c.mode;
+        EXPECT_EQ(comm.wire.find("ConnectTestRsp") != std::string::npos, true) << c.mode;
+    }
+    net->Unsubscribe(&lines);
+}
 
 TEST_F(BroadcastLinkUnitTest, PartialAndBlockedSendsKeepEveryByteInOrder)
 {
@@ -380,7 +471,7 @@ TEST_F(BroadcastLinkTest, GarbledFrameIsRefusedAndTheLinkRecovers)
 
 TEST(BroadcastLinkIpv6, LogsInOverIpv6Loopback)
 {
-    StartTimerThreadOnce();
+    TimerThread timer;
     CBrcServer server;
     ASSERT_EQ(server.Start("::1"), 0);
     CConfigImpl cfg;

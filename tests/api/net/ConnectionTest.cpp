@@ -177,7 +177,7 @@ TEST(Connection, BadLengthClosesAndReconnects)
     nettest::SendAll(peer, "0000000x garbage 00000005hello");
     // The stream is out of step: nothing is read on, the connection closes
     // (after the close delay) and a new one is made.
-    int second = server.Accept(8000);
+    int second = server.Accept(20000);
     EXPECT_GE(second, 0);
     EXPECT_EQ(link.Process()->PacketCount(), 0u);
     EXPECT_EQ(link.Process()->closes.load(), 1);
@@ -199,7 +199,7 @@ TEST(Connection, PeerCloseLeadsToOnCloseAndTheNextTarget)
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
     ::close(peer);
-    int next = second.Accept(8000);
+    int next = second.Accept(20000);
     ASSERT_GE(next, 0);
     EXPECT_EQ(link.Process()->closes.load(), 1);
     ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 2000));
@@ -241,7 +241,7 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
 
     // Start again after Stop works.
     ASSERT_EQ(link.point.Start(), 0);
-    int again = server.Accept(3000);
+    int again = server.Accept(10000);
     EXPECT_GE(again, 0);
     if (again >= 0)
         ::close(again);

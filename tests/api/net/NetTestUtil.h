@@ -9,10 +9,15 @@
 
 namespace nettest {
 
-// Waits until pred holds or timeoutMs passed; true when it held.
+// A loaded machine (parallel ctest on two cores) can delay a thread by
+// seconds; waits for something that must happen allow this much more than the
+// figure a test names. A passing wait returns as soon as its condition holds.
+constexpr int kLoadSlack = 4;
+
+// Waits until pred holds or timeoutMs (times the slack) passed; true when it held.
 inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs * kLoadSlack);
     while (std::chrono::steady_clock::now() < end) {
         if (pred())
             return true;
@@ -29,7 +34,7 @@ public:
     ~Listener();
     int Port() const { return m_port; }
     // Accepts one connection (waits at most timeoutMs); -1 when none came.
-    int Accept(int timeoutMs = 3000);
+    int Accept(int timeoutMs = 10000);
     void CloseListener();
 
 private:

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,4 +252,52 @@ TEST_F(BrcDeliveryTest, ReplacedSessionIsWithdrawnWithItsLink)
     ASSERT_EQ(h.Login(), 0);
     EXPECT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 2 && h.Server().ConnectionCount() == 1; }, 5000))
         << h.Server().ConnectionCount();
+}
+
+TEST_F(BrcDeliveryTest, StreamCarriesQuotationsOfEveryInstrumentAndStateChanges)
+{
+    auto node = StartNode();
+    node->Server().StartStream(1000, 40, true, false, 10);
+    ASSERT_TRUE(WaitUntil([] { return Named("onRecvRtnDeferInstStateUpdate").size() +
+                                          Named("onRecvRtnSpotInstStateUpdate").size() == 4; },
+                          3000));
+    std::set<std::string> insts;
+    for (const char* name : {"onRecvSpotQuotation", "onRecvDeferQuotation"})
+        for (const CBroadcastPacket& p : Named(name)) {
+            insts.insert(p.GetValue("instID"));
+            EXPECT_FALSE(p.GetValue("last").empty());
+            EXPECT_EQ(p.GetValue("sZipBuff"), "");
+        }
+    EXPECT_EQ(insts, (std::set<std::string>{"Au99.99", "Au(T+D)", "mAu(T+D)", "Ag(T+D)"}));
+}
+
+TEST_F(BrcDeliveryTest, WithdrawingANodeWhileRequestsAndBroadcastsRunOnIt)
+{
+    auto node = StartNode();
+    BrcNodeHarness& h = *node;
+    h.Server().StartStream(20000, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> odd{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t)
+        callers.emplace_back([&, t] {
+            while (!stop.load()) {
+                PACKET_INFO_RSP rsp = h.Request(t % 2 ? "0006" : "0002", "is_login=1#");
+                // Before the logout: answered; after: no session any more.
+                if (rsp.code != "00000000" && rsp.code != "API00016" && rsp.code != "API00002" &&
+                    rsp.code != "API00007" && rsp.code != "API00020")
+                    ++odd;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(h.Request("8002", "", 2).code, "00000000"); // withdrawn: cleared on the clearing thread
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+    for (std::thread& c : callers)
+        c.join();
+    h.Server().StopStream();
+    EXPECT_EQ(odd.load(), 0);
+    // (Requests after the logout made fresh sessions for the node: a request
+    // for an unknown node does.) The withdrawn session's broadcast link is closed.
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().ConnectionCount() == 0; }, 3000));
 }

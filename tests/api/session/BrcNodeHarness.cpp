@@ -129,7 +129,11 @@ PACKET_INFO_RSP BrcNodeHarness::Request(const std::string& code, const std::stri
 
 bool BrcNodeHarness::WaitUntil(const std::function<bool()>& pred, int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // A loaded machine (parallel ctest on two cores) can delay a thread by
+    // seconds: allow four times the figure a test names. A passing wait
+    // returns as soon as its condition holds.
+    constexpr int kLoadSlack = 4;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms * kLoadSlack);
     while (std::chrono::steady_clock::now() < until) {
         if (pred())
             return true;

@@ -98,8 +98,9 @@ protected:
             Send("0003", 1, "");
         m_brc.Stop();
         m_bank.Stop();
-        if (!m_oldCwd.empty())
+        if (!m_oldCwd.empty()) {
             EXPECT_EQ(chdir(m_oldCwd.c_str()), 0);
+        }
         if (!m_dir.empty())
             linktest::RemoveDir(m_dir);
         // The library stays loaded: its threads are stopped by "0003".

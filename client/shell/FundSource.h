@@ -1,0 +1,34 @@
+// Internal: where the fund tool bar takes the customer's money and positions
+// of bourse "01". The main window installs the customer calculator's view;
+// until then the figures are zero and there are no positions.
+#pragma once
+
+#include <map>
+#include <string>
+
+class FundSource
+{
+public:
+    struct Fund
+    {
+        double staticEquity = 0;
+        double available = 0;
+        double posiProfit = 0;
+    };
+    struct Position
+    {
+        long long longAmount = 0;
+        long long shortAmount = 0;
+    };
+    // Instrument id -> long and short amounts, in instrument order.
+    using Positions = std::map<std::string, Position>;
+
+    virtual ~FundSource() = default;
+    virtual Fund GetFund() const { return Fund(); }
+    virtual Positions GetPositions() const { return Positions(); }
+
+    // The installed source (a default one without data when none is).
+    static const FundSource& Current();
+    // Not owned; null restores the default.
+    static void Install(const FundSource* source);
+};
