@@ -3,10 +3,11 @@
 // of orders (display names, price decimals, trade-kind names, confirmation
 // lines).
 //
-// Those tables and texts belong to the reference-data area. Until it
-// installs its own look-up (Install), the default one answers as before
-// login: no instruments, no groups, no funds; an instrument's name is its
-// id, prices take the decimals of the default tick.
+// Those tables and texts belong to the reference-data area; the program
+// installs the look-up that reads them at start-up (InstallRefDataLookups).
+// Without it the default one answers as before login: no instruments, no
+// groups, no funds; an instrument's name is its id, prices take the decimals
+// of the instrument's tick.
 #pragma once
 
 #include <string>

@@ -2,9 +2,10 @@
 // code tables, varieties, offset varieties, warehouses, ETF names, market ids
 // of instruments and the seat/trader table.
 //
-// The tables are downloaded after login by the reference-data area. Until
-// that area installs its own look-up (Install), the default one answers as
-// before login: no codes, every id unknown.
+// The tables are downloaded after login by the reference-data area; the
+// program installs the look-up that reads them at start-up
+// (InstallRefDataLookups). Without it the default one answers as before
+// login: no codes, every id unknown.
 #pragma once
 
 #include <string>

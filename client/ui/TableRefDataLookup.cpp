@@ -1,0 +1,31 @@
+#include "client/ui/TableRefDataLookup.h"
+
+#include "client/comm/CAlmRecordSet.h"
+#include "client/comm/InsInfo.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CInstMgr.h"
+#include "client/refdata/CStorInfoMgr.h"
+#include "client/session/CGlobalMgr.h"
+
+std::vector<RefDataLookup::CodePair> TableRefDataLookup::GetCodeList(const std::string& codeType) const
+{
+    std::vector<CodePair> pairs;
+    for (const CodeItem& item : CCodeTableMgr::Instance().GetCodeList(codeType))
+        pairs.emplace_back(item.code_id, item.code_desc);
+    return pairs;
+}
+
+std::string TableRefDataLookup::GetStorName(const std::string& storId) const
+{
+    return CStorInfoMgr::GetInstance().GetStorName(storId);
+}
+
+std::string TableRefDataLookup::GetMarketId(const InsInfo& inst) const
+{
+    return CInstMgr::Instance().GetMarketId(inst);
+}
+
+CAlmRecordSet TableRefDataLookup::GetTraderDetail() const
+{
+    return CGlobalMgr::Instance().GetTraderDetail();
+}
