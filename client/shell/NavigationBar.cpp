@@ -1,0 +1,64 @@
+#include "client/shell/NavigationBar.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGridLayout>
+
+#include "client/settings/NbTabWidget.h"
+
+NavigationBar::NavigationBar(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NavigationBar"));
+    resize(617, 360);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_tabWidget = new NbTabWidget(this);
+    m_tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    m_tabWidget->setTabPosition(QTabWidget::West);
+    m_tabWidget->setMovable(false);
+    grid->addWidget(m_tabWidget, 0, 0, 1, 1);
+    connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked);
+}
+
+void NavigationBar::on_tabWidget_tabBarClicked(int index)
+{
+    if (index < 0 || index >= m_tabWidget->count())
+        return;
+    SelectTab(m_tabWidget->tabText(index));
+}
+
+void NavigationBar::SelectTab(const QString& text)
+{
+    for (int i = 0; i < m_tabWidget->count(); ++i) {
+        if (m_tabWidget->tabText(i) != text)
+            continue;
+        m_tabWidget->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        emit sig_tabClicked(i, text);
+        return;
+    }
+}
+
+void NavigationBar::AddTab(QWidget* page, const QString& text)
+{
+    if (page)
+        m_tabWidget->addTab(page, text);
+}
+
+void NavigationBar::InsertTab(int index, QWidget* page, const QString& text)
+{
+    qDebug() << "insert index" << index << text;
+    m_tabWidget->insertTab(index, page, text);
+}
+
+void NavigationBar::RemoveTab(int index)
+{
+    qDebug() << "删除index" << index << "当前index " << m_tabWidget->currentIndex();
+    QWidget* old = m_tabWidget->widget(index);
+    m_tabWidget->removeTab(index);
+    // The placeholder label is not kept once its page replaces it.
+    if (old)
+        old->deleteLater();
+}

@@ -1,0 +1,33 @@
+// Internal: the main window's vertical tab bar; each tab is a business page
+// (or, until its first selection, a placeholder label).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class NbTabWidget;
+
+class NavigationBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Selects the first tab with this text, lets pending events run, then
+    // emits sig_tabClicked; nothing when no tab has the text.
+    void SelectTab(const QString& text);
+    void AddTab(QWidget* page, const QString& text);
+    void InsertTab(int index, QWidget* page, const QString& text);
+    void RemoveTab(int index);
+
+    NbTabWidget* TabWidget() const { return m_tabWidget; }
+
+signals:
+    void sig_tabClicked(int index, QString text);
+
+public slots:
+    void on_tabWidget_tabBarClicked(int index);
+
+private:
+    NbTabWidget* m_tabWidget = nullptr;
+};

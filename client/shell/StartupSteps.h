@@ -1,0 +1,23 @@
+// Internal: the steps of the program's start that can be tried on their own:
+// logging from "log.cfg", the application font, and the services the shell
+// plugs into the login dialog, the title bar and the main window.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace StartupSteps {
+
+// Loads the key=value file, configures and starts the logger from its
+// "logger" part and the packet-log control from its optional "LogControl"
+// part. -1, with a line on standard error, when the file cannot be read or
+// the logger refuses its configuration (also when "logger" is missing).
+int ConfigureLogging(const std::string& path);
+void LoadApplicationFont(const QString& path);
+// The post-login step this build has (module switches), the stop-gap menu
+// tree while the account's menu files are not read, and the main window's
+// pre-order seam.
+void InstallServices();
+
+
+} // namespace StartupSteps

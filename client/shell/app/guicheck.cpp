@@ -1,0 +1,265 @@
+// korvane_guicheck: drives the program's own windows through the scripted
+// check (scripts/check-gui) on a real X display with a window manager:
+//   phase "first":  log in, picture of the main window, move the depth panel
+//                   above the quotations, picture, exit through the question;
+//   phase "second": log in, the moved layout is back, "&默认布局" restores
+//                   the built one, lock, wrong and right password, exit.
+// Usage: korvane_guicheck first|second <picture dir> [--offline] [user] [password]
+// Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+
+#include "client/comm/CMessageBus.h"
+#include "client/comm/CommMetaTypes.h"
+#include "client/comm/CommSettings.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
+#include "client/shell/ADSBaseWidget.h"
+#include "client/shell/GlobalApplication.h"
+#include "client/shell/GtTitleBar.h"
+#include "client/shell/LockScreenDialog.h"
+#include "client/shell/LoginDlg.h"
+#include "client/shell/MainWindow.h"
+#include "client/shell/StartupSteps.h"
+#include "client/shell/VerificationCodeLabel.h"
+#include "client/ui/PasswordLineEdit.h"
+
+namespace {
+int g_failures = 0;
+QString g_pictures;
+
+void Check(bool ok, const char* what)
+{
+    std::printf("CHECK %s %s\n", ok ? "ok" : "FAIL", what);
+    std::fflush(stdout);
+    if (!ok)
+        ++g_failures;
+}
+
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void Picture(const QString& name)
+{
+    Wait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(g_pictures + "/" + name + ".png");
+    std::printf("picture %s.png\n", qPrintable(name));
+}
+
+// Answers every modal box "yes" while it runs (the exit questions).
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer()
+    {
+        m_timer.setInterval(200);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                std::printf("answered box: %s\n", qPrintable(box->windowTitle()));
+                ++m_answered;
+                box->accept();
+            }
+        });
+        m_timer.start();
+    }
+    int Answered() const { return m_answered; }
+
+private:
+    QTimer m_timer;
+    int m_answered = 0;
+};
+
+bool LogIn(bool offline, const QString& user, const QString& password)
+{
+    LoginDlg login;
+    bool accepted = false;
+    QTimer::singleShot(800, [&] {
+        Picture(QStringLiteral("login"));
+        login.UserNameEdit()->setText(user);
+        login.PasswordEdit()->setText(password);
+        login.CodeEdit()->setText(login.CodeLabel()->Code());
+        if (offline && login.OfflineBox())
+            login.OfflineBox()->setChecked(true);
+        // Boxes during the login are printed and answered.
+        auto* watcher = new QTimer(&login);
+        QObject::connect(watcher, &QTimer::timeout, [&login] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || box == &login)
+                return;
+            QStringList texts;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                texts << label->text();
+            std::printf("login box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(texts.join(" | ")));
+            Picture(QStringLiteral("login-box"));
+            box->accept();
+            // A notice ("提示") lets the login go on; a failure ends it.
+            if (box->windowTitle().contains(QStringLiteral("失败")))
+                login.reject();
+        });
+        watcher->start(300);
+        login.LoginButton()->click();
+    });
+    accepted = login.exec() == QDialog::Accepted;
+    Check(accepted, "login accepted");
+    return accepted;
+}
+
+ads::CDockWidget* Dock(ADSBaseWidget* page, const char* title)
+{
+    return page && page->DockManager() ? page->DockManager()->findDockWidget(QString::fromUtf8(title)) : nullptr;
+}
+
+int AreaTop(ADSBaseWidget* page, const char* title)
+{
+    ads::CDockWidget* dock = Dock(page, title);
+    if (!dock || !dock->dockAreaWidget())
+        return -1;
+    return dock->dockAreaWidget()->mapTo(page, QPoint(0, 0)).y();
+}
+
+const char* const kDepth = "多档行情(F3)";
+const char* const kQuotes = "竞价行情(F1)";
+
+void FirstPhase(MainWindow& window, ADSBaseWidget* page)
+{
+    Check(window.isMaximized(), "main window maximised");
+    Check(window.GetViewMenu() != nullptr, "view button present");
+    if (QMenu* view = window.GetViewMenu()) {
+        const auto actions = view->actions();
+        Check(!actions.isEmpty() && actions.last()->text() == QStringLiteral("&默认布局"), "view menu ends with &默认布局");
+    }
+    Picture(QStringLiteral("main"));
+    ads::CDockWidget* depth = Dock(page, kDepth);
+    Check(depth != nullptr, "depth panel exists");
+    Check(AreaTop(page, kDepth) == AreaTop(page, kQuotes), "built layout: depth beside the quotations");
+    if (depth)
+        page->DockManager()->addDockWidget(ads::TopDockWidgetArea, depth);
+    Wait(300);
+    Check(AreaTop(page, kDepth) < AreaTop(page, kQuotes), "moved: depth above the quotations");
+    Picture(QStringLiteral("moved"));
+}
+
+void SecondPhase(MainWindow& window, ADSBaseWidget* page)
+{
+    Check(AreaTop(page, kDepth) < AreaTop(page, kQuotes), "restart: the moved layout came back");
+    Picture(QStringLiteral("restored"));
+    if (QMenu* view = window.GetViewMenu()) {
+        QAction* restore = view->actions().isEmpty() ? nullptr : view->actions().last();
+        if (restore)
+            restore->trigger();
+        Wait(300);
+        Check(AreaTop(page, kDepth) == AreaTop(page, kQuotes), "&默认布局: the built layout is back");
+    }
+    // The lock as the inactivity timer opens it: bus 150 with "LockScreen".
+    CMessageBus::Instance().Publish(150, reinterpret_cast<WPARAM>("LockScreen"), 0, 1);
+    Wait(800);
+    LockScreenDialog* lock = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* l = qobject_cast<LockScreenDialog*>(w))
+            lock = l;
+    }
+    Check(lock != nullptr && lock->isVisible(), "lock screen shown");
+    Check(!window.isVisible() && window.IsLocked(), "main window hidden and locked");
+    Picture(QStringLiteral("locked"));
+    if (!lock)
+        return;
+    lock->close();
+    Wait(200);
+    Check(lock->isVisible(), "a close from outside keeps the lock");
+    lock->PasswordEdit()->setText(QStringLiteral("wrong-pw1"));
+    lock->UnlockButton()->click();
+    Check(lock->MessageLabel()->text() == QStringLiteral("密码错误！"), "wrong password: 密码错误！");
+    Picture(QStringLiteral("wrong-password"));
+    lock->PasswordEdit()->setText(QString::fromLocal8Bit(qgetenv("KORVANE_CHECK_PASSWORD")));
+    lock->UnlockButton()->click();
+    Wait(800);
+    Check(window.isVisible() && window.isMaximized() && !window.IsLocked(), "unlocked: main window back maximised");
+    Picture(QStringLiteral("unlocked"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GlobalApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: korvane_guicheck first|second <picture dir> [--offline] [user] [password]\n");
+        return 2;
+    }
+    const QString phase = QString::fromLocal8Bit(argv[1]);
+    g_pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + "/" + phase;
+    QDir().mkpath(g_pictures);
+    bool offline = false;
+    QStringList rest;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--offline"))
+            offline = true;
+        else
+            rest << arg;
+    }
+    const QString user = rest.value(0, QStringLiteral("1000000001"));
+    const QString password = rest.value(1, QStringLiteral("abc123"));
+    qputenv("KORVANE_CHECK_PASSWORD", password.toLocal8Bit());
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(programDir);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    CSysConfig::Instance().Load(programDir.toStdString() + "/");
+    if (StartupSteps::ConfigureLogging("log.cfg") != 0)
+        return -1;
+    Util::ApplyStyleSheets();
+    RegisterCommMetaTypes();
+    CommSettings::ConnectSystemMessages();
+    StartupSteps::InstallServices();
+    ADSBaseWidget::SetDefaultStateDir(programDir);
+
+    if (!LogIn(offline, user, password))
+        return 1;
+    int logouts = 0;
+    MainWindow::Services& services = MainWindow::GetServices();
+    auto realLogout = services.logout;
+    services.logout = [&] {
+        ++logouts;
+        realLogout();
+    };
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    Wait(1500);
+    auto* page = qobject_cast<ADSBaseWidget*>(window->Page(QStringLiteral("竞\n价\n交\n易")));
+    Check(page != nullptr, "routine page built at once");
+    if (phase == QLatin1String("first"))
+        FirstPhase(*window, page);
+    else
+        SecondPhase(*window, page);
+
+    BoxAnswerer answerer;
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    app.exec();
+    Check(answerer.Answered() >= 1, "exit asked 确定退出交易吗?");
+    Check(logouts == 1, "logged out once");
+    window.reset();
+    std::printf("CHECK %s: %d failure(s)\n", qPrintable(phase), g_failures);
+    return g_failures == 0 ? 0 : 1;
+}

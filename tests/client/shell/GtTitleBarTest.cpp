@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include "client/shell/GtTitleBar.h"
+#include "tests/client/shell/MainWindowTestSupport.h"
+
+namespace {
+TitleMenuEntry Entry(const char* text, const char* key = "", bool show = true,
+                     std::vector<TitleMenuEntry> children = {})
+{
+    TitleMenuEntry entry;
+    entry.text = QString::fromUtf8(text);
+    entry.key = QString::fromUtf8(key);
+    entry.show = show;
+    entry.children = std::move(children);
+    return entry;
+}
+
+QStringList Texts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+} // namespace
+
+TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
+{
+    ShellEnv env;
+    std::vector<QString> opened;
+    GtTitleBar::SetMenuHandler([&opened](const QString& key) { opened.push_back(key); });
+    TitleMenuEntry root = Entry("", "", true, {
+        Entry("系统", "", true, {
+            Entry("锁屏", "LockScreen"),
+            Entry("隐藏", "Hidden", false),
+            Entry("空", ""),
+            Entry("查询", "QueryKey", true, {Entry("全部隐藏", "X", false)}),
+            Entry("报表", "", true, {Entry("日报", "DayReport"), Entry("月报", "MonthReport", false)}),
+        }),
+        Entry("帮助", "", false, {Entry("关于", "About")}),
+    });
+    GtTitleBar::SetMenuSource([root] { return root; });
+    {
+        MainWindow window;
+        GtTitleBar* bar = window.TitleBar();
+        ASSERT_EQ(bar->MenuButtons().size(), 2u);
+        // A hidden top-level entry still gets its button.
+        EXPECT_EQ(bar->MenuButtons()[1]->text(), QStringLiteral("帮助"));
+        QList<QToolButton*> buttons;
+        for (QAction* action : bar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
+                buttons << button;
+        }
+        ASSERT_GE(buttons.size(), 3);
+        EXPECT_EQ(buttons[0]->text(), QStringLiteral("系统"));
+        EXPECT_EQ(buttons[1], bar->ViewButton());
+        EXPECT_EQ(window.GetViewMenu(), bar->ViewButton()->menu());
+
+        QMenu* system = bar->MenuButtons()[0]->menu();
+        EXPECT_EQ(Texts(system), (QStringList{QStringLiteral("锁屏"), QStringLiteral("查询"), QStringLiteral("报表")}));
+        // An entry with children is a submenu even when they are all hidden.
+        QMenu* query = system->actions()[1]->menu();
+        ASSERT_NE(query, nullptr);
+        EXPECT_TRUE(query->actions().isEmpty());
+        QMenu* reports = system->actions()[2]->menu();
+        ASSERT_NE(reports, nullptr);
+        EXPECT_EQ(Texts(reports), QStringList{QStringLiteral("日报")});
+
+        reports->actions()[0]->trigger();
+        system->actions()[0]->trigger();
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[0], QStringLiteral("DayReport"));
+        EXPECT_EQ(opened[1], QStringLiteral("LockScreen"));
+    }
+    GtTitleBar::SetMenuSource(nullptr);
+    GtTitleBar::SetMenuHandler(nullptr);
+}
+
+TEST(GtTitleBarTest, WithoutMenusThereIsNoViewButton)
+{
+    ShellEnv env;
+    MainWindow window;
+    EXPECT_EQ(window.TitleBar()->ViewButton(), nullptr);
+    EXPECT_EQ(window.GetViewMenu(), nullptr);
+}
+
+TEST(GtTitleBarTest, RestoreReturnsTo1440By900AndTheTitleFollowsTheWindow)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    EXPECT_TRUE(window.isMaximized());
+    window.TitleBar()->MaximizeButtonClicked();
+    EXPECT_FALSE(window.isMaximized());
+    EXPECT_EQ(window.size(), QSize(1440, 900));
+    EXPECT_EQ(window.TitleBar()->MaxButton()->toolTip(), QStringLiteral("最大化"));
+    window.TitleBar()->MaximizeButtonClicked();
+    EXPECT_TRUE(window.isMaximized());
+    window.setWindowTitle(QStringLiteral("新标题"));
+    EXPECT_EQ(window.TitleBar()->TitleLabel()->text(), QStringLiteral("新标题"));
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+
+#include <memory>
+
+#include "client/comm/BrcNoticeRecords.h"
+#include "client/comm/CMessageBus.h"
+#include "client/settings/CSysMsgList.h"
+#include "client/settings/NbTabWidget.h"
+#include "client/shell/BusinessPages.h"
+#include "client/shell/GtToolBar.h"
+#include "client/shell/NavigationBar.h"
+#include "client/shell/TipsDlg.h"
+#include "tests/client/shell/MainWindowTestSupport.h"
+
+namespace {
+const QString kRoutine = QStringLiteral("竞\n价\n交\n易");
+const QString kStorage = QStringLiteral("仓\n储");
+const QString kEtf = QStringLiteral("ETF");
+
+QStringList TabTexts(MainWindow& window)
+{
+    QStringList texts;
+    NbTabWidget* tabs = window.NavBar()->TabWidget();
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+struct TabsCase
+{
+    const char* modules;
+    QStringList tabs;
+    bool routineBuilt;
+};
+} // namespace
+
+TEST(MainWindowTest, TabsFollowTheModuleSwitchesAndOnlyTheRoutinePageIsBuiltAtOnce)
+{
+    const TabsCase cases[] = {
+        {"[module]\nRoutineTransaction=1\nStorage=0\nExchangeTradedFund=0\n", {kRoutine}, true},
+        {"[module]\nRoutineTransaction=1\nStorage=1\nExchangeTradedFund=1\n", {kRoutine, kEtf, kStorage}, true},
+        {"[module]\nRoutineTransaction=0\nStorage=1\nExchangeTradedFund=0\n", {kStorage}, false},
+    };
+    for (const TabsCase& c : cases) {
+        ShellEnv env(c.modules);
+        MainWindow window;
+        EXPECT_EQ(TabTexts(window), c.tabs) << c.modules;
+        EXPECT_EQ(window.Page(kRoutine) != nullptr, c.routineBuilt) << c.modules;
+        EXPECT_EQ(window.Page(kStorage), nullptr);
+    }
+}
+
+TEST(MainWindowTest, AnOptionalTabShowsThePlaceholderUntilChosenAndIsBuiltOnce)
+{
+    ShellEnv env;
+    MainWindow window;
+    NbTabWidget* tabs = window.NavBar()->TabWidget();
+    auto* placeholder = qobject_cast<QLabel*>(tabs->widget(1));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->text(), QStringLiteral("正在加载中，请稍后..."));
+
+    window.NavBar()->on_tabWidget_tabBarClicked(1);
+    QWidget* page = window.Page(kStorage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tabs->widget(1), page);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(static_cast<ADSBaseWidget*>(page)->PageName(), QStringLiteral("STORAGE"));
+
+    window.SwitchToTab(kRoutine);
+    window.SwitchToTab(kStorage);
+    window.SwitchToTab(QStringLiteral("no such tab"));
+    EXPECT_EQ(window.Page(kStorage), page);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST(MainWindowTest, ARegisteredPageClassReplacesTheEmptyPageAfterItsLoader)
+{
+    ShellEnv env;
+    int loads = 0;
+    BusinessPages::Register(QStringLiteral("STORAGE"), [] { return new QLabel(QStringLiteral("storage page")); },
+                            [&loads] { ++loads; });
+    {
+        MainWindow window;
+        window.SwitchToTab(kStorage);
+        auto* page = qobject_cast<QLabel*>(window.Page(kStorage));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->text(), QStringLiteral("storage page"));
+        EXPECT_EQ(loads, 1);
+    }
+    BusinessPages::Unregister(QStringLiteral("STORAGE"));
+}
+
+TEST(MainWindowTest, DecliningTheExitQuestionKeepsTheSession)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    BoxAnswerer no(false);
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(no.boxes.size(), 1u);
+    EXPECT_EQ(no.boxes[0].text, QStringLiteral("确定退出交易吗?"));
+    EXPECT_EQ(env.logouts, 0);
+    EXPECT_FALSE(window.IsLoggedOut());
+}
+
+TEST(MainWindowTest, ExitSavesLayoutsAndLogsOutOnceWhicheverPathRunsItAgain)
+{
+    ShellEnv env;
+    env.unsentPreOrders = true;
+    MainWindow window;
+    window.show();
+    BoxAnswerer yes(true);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(yes.Has(QStringLiteral("当前存在未发送的本地预埋单，是否保存配置文件？")));
+    EXPECT_EQ(env.savedPreOrders, 1);
+    EXPECT_EQ(env.clearedPreOrders, 0);
+    window.Logout();
+    EXPECT_EQ(env.logouts, 1);
+    QSettings store(QStringLiteral("quelvo"), QStringLiteral("Korvane"));
+    EXPECT_FALSE(store.value(QStringLiteral("PMT")).toByteArray().isEmpty());
+}
+
+TEST(MainWindowTest, ForcedLogoutShowsTheServerTextAsksNothingAndLogsOutOnce)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    BoxAnswerer yes(true);
+    ForceLogoutInfo info{"S1", "您已在别处登录"};
+    CMessageBus::Instance().Publish(33, reinterpret_cast<WPARAM>(&info), 0, 0);
+    Pump(50);
+    ASSERT_EQ(yes.boxes.size(), 1u);
+    EXPECT_EQ(yes.boxes[0].title, QStringLiteral("退出"));
+    EXPECT_EQ(yes.boxes[0].text, QStringLiteral("您已在别处登录"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(env.logouts, 1);
+    EXPECT_EQ(env.clearedPreOrders, 1);
+}
+
+TEST(MainWindowTest, InactivityWhileLockedOnlyStopsTheLogoutTimer)
+{
+    ShellEnv env;
+    MainWindow::GetServices().autoLogoutMinutes = [] { return 5; };
+    MainWindow window;
+    EXPECT_TRUE(window.AutoLogoutTimer()->isActive());
+    EXPECT_EQ(window.AutoLogoutTimer()->interval(), 5 * 60000);
+    window.SetLocked(true);
+    window.HandleInactivityTimeOut();
+    EXPECT_FALSE(window.AutoLogoutTimer()->isActive());
+    EXPECT_EQ(env.logouts, 0);
+    // The next input rearms both timers.
+    CMessageBus::Instance().Publish(61, 0, 3, 0);
+    EXPECT_TRUE(window.AutoLogoutTimer()->isActive());
+    EXPECT_TRUE(window.LockTimer()->isActive());
+    EXPECT_EQ(window.LockTimer()->interval(), 3 * 60000);
+    CMessageBus::Instance().Publish(61, 0, 0, 0);
+    EXPECT_FALSE(window.LockTimer()->isActive());
+}
+
+TEST(MainWindowTest, ANewMessageWithPopupFlagOneOpensTheTipPagerOnTop)
+{
+    ShellEnv env;
+    CommSettings::ConnectSystemMessages();
+    MainWindow window;
+    window.setGeometry(100, 100, 800, 600);
+    SysMsgInfo quiet;
+    quiet.title = "静默";
+    quiet.content = "不弹出";
+    quiet.popupMark = 0;
+    CSysMsgList::Instance().Add(quiet);
+    Pump(20);
+    EXPECT_FALSE(window.TipPager()->isVisible());
+
+    SysMsgInfo loud;
+    loud.title = "报单错误提示";
+    loud.content = "委托价格超出涨跌停板";
+    loud.popupMark = 1;
+    CSysMsgList::Instance().Add(loud);
+    Pump(20);
+    TipsDlg* tips = window.TipPager();
+    EXPECT_TRUE(tips->isVisible());
+    EXPECT_EQ(tips->CurrentId(), loud.id);
+    EXPECT_TRUE(tips->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect area = window.geometry();
+    EXPECT_EQ(tips->pos(), QPoint(area.left() + (area.width() - tips->width()) / 2,
+                                  area.top() + (area.height() - tips->height()) / 2));
+    tips->hide();
+    // "Marked read" shows nothing.
+    CMessageBus::Instance().Publish(48, static_cast<WPARAM>(loud.id), 2, 1);
+    Pump(20);
+    EXPECT_FALSE(tips->isVisible());
+}
+
+TEST(MainWindowTest, CtrlMTogglesTheFundBarAndWritesShowFundInfo)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(window.ToolBar()->isVisible());
+    QKeyEvent ctrlM(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &ctrlM);
+    EXPECT_FALSE(window.ToolBar()->isVisible());
+    EXPECT_NE(env.program.Read("config_user.ini").find("ShowFundInfo=0"), std::string::npos);
+    QApplication::sendEvent(&window, &ctrlM);
+    EXPECT_TRUE(window.ToolBar()->isVisible());
+    EXPECT_NE(env.program.Read("config_user.ini").find("ShowFundInfo=1"), std::string::npos);
+}
+
+TEST(MainWindowTest, BorderRegionsFollowTheCornersFirst)
+{
+    const QPoint tl(100, 100), br(900, 700);
+    const struct {
+        QPoint cursor;
+        int region;
+    } cases[] = {
+        {{102, 98}, MainWindow::kRegionTopLeft},     {{905, 704}, MainWindow::kRegionBottomRight},
+        {{97, 703}, MainWindow::kRegionBottomLeft},  {{899, 105}, MainWindow::kRegionTopRight},
+        {{106, 400}, MainWindow::kRegionLeft},       {{894, 400}, MainWindow::kRegionRight},
+        {{500, 94}, MainWindow::kRegionTop},         {{500, 706}, MainWindow::kRegionBottom},
+        {{500, 400}, MainWindow::kRegionNone},       {{107, 400}, MainWindow::kRegionNone},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::RegionAt(tl, br, c.cursor), c.region) << c.cursor.x() << "," << c.cursor.y();
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <fstream>
+
+#include "ShellTestSupport.h"
+#include "client/comm/BusMsgId.h"
+#include "client/comm/CMessageBus.h"
+#include "client/session/FitnessResult.h"
+#include "client/shell/DialogTest.h"
+#include "client/shell/PendingWindowDlg.h"
+#include "client/shell/WindowFactory.h"
+#include "client/ui/CPageQueryDlg.h"
+
+namespace {
+
+class WindowFactoryTest : public GuiTest
+{
+protected:
+    WindowFactoryTest() : factory(&mainWindow)
+    {
+        program.Write("List/AcctDeferMatchFlow.ini",
+                      "[Info]\nMainInfo=延期成交流水\xEF\xBD\x9C\nQueryCtl=\nAllColumnIDs=match_no\nAllColumnNames=成交编号\n"
+                      "AllColumnWidths=100\nAllColumnAligns=1\nUserColumnIndexs=0\n[setting]\n");
+        factory.SetClassNameLookup([this](const std::string& key) {
+            const auto found = classNames.find(key);
+            return found == classNames.end() ? std::string() : found->second;
+        });
+        factory.SetProgramStarter([this] {
+            ++starts;
+            return true;
+        });
+        factory.SetMainWindowCloser([this](bool withoutQuestion) {
+            closes.push_back(withoutQuestion);
+            return closeSucceeds;
+        });
+    }
+    ~WindowFactoryTest() override
+    {
+        for (QWidget* child : mainWindow.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            delete child;
+    }
+
+    ProgramDir program;
+    FakeRefData refData;
+    QWidget mainWindow;
+    WindowFactory factory;
+    std::map<std::string, std::string> classNames;
+    int starts = 0;
+    std::vector<bool> closes;
+    bool closeSucceeds = true;
+};
+
+TEST_F(WindowFactoryTest, EveryFixedKeyOpensSomethingOrActs)
+{
+    CSysConfig::Instance().SetOffline(true);  // lets the test page open
+    factory.RegisterWindow("LockScreen", [](QWidget*) { return nullptr; });
+    BusListener fitness({BusMsgId::kFitness}, false);
+    QStringList opened;
+    factory.SetFileOpener([&](const QString& path) { opened << path; });
+    const std::set<std::string> noWindow = {"LockScreen", "Instructions", "FitnessEvaluate"};
+    for (const std::string& key : WindowFactory::FixedKeys()) {
+        factory.OnMenuItem(QString::fromStdString(key));
+        QWidget* window = factory.FindOpenWindow(key);
+        if (noWindow.count(key)) {
+            EXPECT_EQ(window, nullptr) << key;
+            continue;
+        }
+        ASSERT_NE(window, nullptr) << key;
+        EXPECT_TRUE(window->isVisible()) << key;
+        EXPECT_EQ(window->parentWidget(), &mainWindow) << key;
+        EXPECT_EQ(dynamic_cast<MenuDlgBase*>(window)->MenuKey(), key);
+    }
+    EXPECT_NE(qobject_cast<DialogTest*>(factory.FindOpenWindow("Test")), nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("help.chm"));
+    ASSERT_EQ(fitness.messages.size(), 1u);
+}
+
+TEST_F(WindowFactoryTest, FitnessEvaluateAsksForTheQuestionnaire)
+{
+    struct Listener : CSubscriberBase
+    {
+        void OnMessage(int, WPARAM w, LPARAM, int) override { state = reinterpret_cast<FitnessResult*>(w)->state; }
+        std::string state;
+    } listener;
+    CMessageBus::Instance().Subscribe(BusMsgId::kFitness, &listener);
+    factory.OnMenuItem("FitnessEvaluate");
+    CMessageBus::Instance().UnsubscribeAll(&listener);
+    EXPECT_EQ(listener.state, "4");
+}
+
+TEST_F(WindowFactoryTest, AnOpenKeyIsRaisedAndAClosedOneBuiltAgain)
+{
+    factory.OnMenuItem("CusInfo");
+    QPointer<QWidget> first = factory.FindOpenWindow("CusInfo");
+    ASSERT_FALSE(first.isNull());
+    first->hide();
+    factory.OnMenuItem("CusInfo");
+    EXPECT_EQ(factory.FindOpenWindow("CusInfo"), first.data());
+    EXPECT_TRUE(first->isVisible());
+
+    first->close();  // deletes itself; its destruction tells the registry
+    ASSERT_TRUE(WaitDeleted(first));
+    EXPECT_EQ(factory.OpenCount(), 0u);
+    factory.OnMenuItem("CusInfo");
+    QWidget* second = factory.FindOpenWindow("CusInfo");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+}
+
+TEST_F(WindowFactoryTest, PagedQueryClassWinsOverTheFixedKeys)
+{
+    classNames["AcctDeferMatchFlow"] = "CPageQueryDlg";
+    classNames["CusInfo"] = "CPageQueryDlg";
+    factory.OnMenuItem("AcctDeferMatchFlow");
+    auto* query = qobject_cast<CPageQueryDlg*>(factory.FindOpenWindow("AcctDeferMatchFlow"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->windowTitle(), "延期成交流水");
+    EXPECT_EQ(query->MenuKey(), "AcctDeferMatchFlow");
+    factory.OnMenuItem("CusInfo");
+    EXPECT_NE(qobject_cast<CPageQueryDlg*>(factory.FindOpenWindow("CusInfo")), nullptr);
+}
+
+TEST_F(WindowFactoryTest, UnknownKeysOpenNothing)
+{
+    factory.OnMenuItem("NoSuchKey");
+    factory.OnMenuItem("TakeDelivery");  // only as a menu entry of a paged query
+    EXPECT_EQ(factory.OpenCount(), 0u);
+}
+
+TEST_F(WindowFactoryTest, RegisteredWindowsReplaceTheStandIn)
+{
+    factory.RegisterWindow("BatchTrade", [](QWidget* main) {
+        auto* window = new PendingWindowDlg("own", main);
+        window->setObjectName("BatchTradeDlg");
+        return window;
+    });
+    factory.OnMenuItem("BatchTrade");
+    ASSERT_NE(factory.FindOpenWindow("BatchTrade"), nullptr);
+    EXPECT_EQ(factory.FindOpenWindow("BatchTrade")->objectName(), "BatchTradeDlg");
+}
+
+TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
+{
+    int built = 0;
+    factory.RegisterWindow("LockScreen", [&](QWidget*) {
+        ++built;
+        auto* lock = new PendingWindowDlg("LockScreen", nullptr);
+        lock->SetMenuKey("");
+        return lock;
+    });
+    factory.OnMenuItem("LockScreen");
+    factory.OnMenuItem("LockScreen");
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(factory.FindOpenWindow("LockScreen"), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<PendingWindowDlg*>(w) && w->windowTitle() == "LockScreen")
+            delete w;
+}
+
+TEST_F(WindowFactoryTest, SettingsRequestOpensThePreferencesAtTheNamedPage)
+{
+    std::string page = "AcctDeferMatchFlow";
+    CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&page), 0, 1);
+    auto* settings = qobject_cast<PendingWindowDlg*>(factory.FindOpenWindow("UserSetting"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->CurrentPage(), "AcctDeferMatchFlow");
+    std::string other = "EntrFlowInfo";
+    CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&other), 0, 1);
+    EXPECT_EQ(factory.FindOpenWindow("UserSetting"), settings);  // the same dialog
+    EXPECT_EQ(settings->CurrentPage(), "EntrFlowInfo");
+
+    CMessageBus::Instance().Publish(WindowFactory::kFundTransfer, 0, 0, 1);
+    EXPECT_NE(factory.FindOpenWindow("FundTransfer"), nullptr);
+}
+
+TEST_F(WindowFactoryTest, LogoutClosesWithoutTheQuestionThenStartsANewProgram)
+{
+    factory.OnMenuItem("Logout");
+    EXPECT_EQ(closes, std::vector<bool>({true}));
+    EXPECT_EQ(starts, 1);
+
+    closeSucceeds = false;  // the main window stayed: no second program
+    factory.OnMenuItem("Logout");
+    EXPECT_EQ(starts, 1);
+
+    factory.OnMenuItem("Exit");
+    EXPECT_EQ(closes.back(), false);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(WindowFactoryTest, DefaultCloserAsksTheMainWindowToCloseWithoutTheQuestion)
+{
+    WindowFactory plain(&mainWindow);
+    int started = 0;
+    plain.SetProgramStarter([&] {
+        ++started;
+        return true;
+    });
+    mainWindow.show();
+    plain.OnMenuItem("Logout");
+    EXPECT_TRUE(mainWindow.property("closeWithoutQuestion").toBool());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(WindowFactoryTest, TestPageOpensOnlyOfflineOrWhenTheDeveloperSettingAllowsIt)
+{
+    CSysConfig::Instance().SetOffline(false);
+    factory.OnMenuItem("Test");
+    EXPECT_EQ(factory.FindOpenWindow("Test"), nullptr);
+
+    ProgramDir developer("DeveloperTestPage=1\n");
+    factory.OnMenuItem("Test");
+    EXPECT_NE(factory.FindOpenWindow("Test"), nullptr);
+}
+
+}  // namespace
+
+#include "client/shell/GtTitleBar.h"
+
+namespace {
+
+TEST_F(WindowFactoryTest, InstalledFactoryTakesTheTitleBarsMenuKeys)
+{
+    WindowFactory::Install();
+    WindowFactory::Program().SetFileOpener([](const QString&) {});
+    QMainWindow window;
+    GtTitleBar bar(&window);
+    bar.OnMenuItem("OtcBroker");
+    QPointer<QWidget> opened = WindowFactory::Program().FindOpenWindow("OtcBroker");
+    ASSERT_FALSE(opened.isNull());
+    bar.OnMenuItem("OtcBroker");
+    EXPECT_EQ(WindowFactory::Program().OpenCount(), 1u);
+    delete opened.data();
+    EXPECT_EQ(WindowFactory::Program().FindOpenWindow("OtcBroker"), nullptr);
+    GtTitleBar::SetMenuHandler(nullptr);
+}
+
+}  // namespace
