@@ -49,7 +49,7 @@ std::string CRequestRecorder::Line(int link, const std::string& code, const std:
             end = pairs.size();
         const std::string pair = pairs.substr(start, end - start);
         const std::size_t eq = pair.find('=');
-        if (eq != std::string::npos && NamesPassword(pair.substr(0, eq)))
+        if (eq != std::string::npos && eq + 1 < pair.size() && NamesPassword(pair.substr(0, eq)))
             Escape(pair.substr(0, eq + 1) + "***", line);
         else
             Escape(pair, line);

@@ -12,8 +12,9 @@ class CBankServer;
 
 // One line a request: link number, tab, transaction code, tab, the request's
 // pairs (the text after its header), with backslash, tab, CR and LF written
-// as "\\", "\t", "\r", "\n". Values of keys that name a password ("pwd" in
-// the key) are written as "***": the record never holds a secret.
+// as "\\", "\t", "\r", "\n". Values of keys that name a password ("pwd" or
+// "password" in the key) are written as "***", empty ones stay empty: the
+// record never holds a secret but shows whether one was sent.
 class CRequestRecorder
 {
 public:

@@ -281,6 +281,7 @@ TEST(RequestRecorder, WritesOneEscapedLineAndMasksPasswords)
     const Case cases[] = {
         {"oper_flag=2#user_id=C1#", "2\t8001\toper_flag=2#user_id=C1#\n"},
         {"user_pwd=abc#ch_user_pwd=x#new_password=y#", "2\t8001\tuser_pwd=***#ch_user_pwd=***#new_password=***#\n"},
+        {"user_pwd=#user_id=C1#", "2\t8001\tuser_pwd=#user_id=C1#\n"},
         {"memo=a\tb\\c\nd#", "2\t8001\tmemo=a\\tb\\\\c\\nd#\n"},
         {"", "2\t8001\t\n"},
     };
