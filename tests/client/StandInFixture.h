@@ -67,6 +67,31 @@ inline std::string ApiConfig(const std::string& extra = std::string())
            "logger.type=console\nlogger.console.device=console\nlogger.console.level=E_CRITICAL\n" + extra;
 }
 
+// The library reads Api.cfg and its certificates from the working folder:
+// tests that bind it enter their temporary folder and come back afterwards.
+class WorkingDir
+{
+public:
+    WorkingDir()
+    {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            m_old = cwd;
+    }
+    ~WorkingDir()
+    {
+        if (!m_old.empty())
+            (void)!chdir(m_old.c_str());
+    }
+    WorkingDir(const WorkingDir&) = delete;
+    WorkingDir& operator=(const WorkingDir&) = delete;
+
+    bool Enter(const std::string& dir) const { return !m_old.empty() && chdir(dir.c_str()) == 0; }
+
+private:
+    std::string m_old;
+};
+
 // One request as the stand-in recorded it.
 struct RecordedRequest
 {

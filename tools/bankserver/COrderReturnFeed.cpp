@@ -1,6 +1,5 @@
 #include "tools/bankserver/COrderReturnFeed.h"
 
-#include <chrono>
 #include <vector>
 
 #include "framework/packet/CKVBase.h"
@@ -132,23 +131,4 @@ bool COrderReturnFeed::DecideCancel(const std::string& requestText, CAnswerBook:
     answer.body = "rsp_msg=\xb3\xb7\xb5\xa5\xca\xa7\xb0\xdc\xa3\xba\xce\xaf\xcd\xd0\xb2\xbb\xb4\xe6\xd4\xda\xbb\xf2"
                   "\xd2\xd1\xb3\xb7\xcf\xfa#";
     return true;
-}
-
-void COrderReturnFeed::Start(int periodMs)
-{
-    Stop();
-    m_stop = false;
-    m_thread = std::thread([this, periodMs] {
-        while (!m_stop.load()) {
-            PollOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
-        }
-    });
-}
-
-void COrderReturnFeed::Stop()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
 }

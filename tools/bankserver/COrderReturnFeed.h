@@ -2,14 +2,13 @@
 // on the broadcast link for the orders the trading link accepted.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CPeriodicThread.h"
 
 class CBankServer;
 class CBrcServer;
@@ -45,8 +44,8 @@ public:
     // Looks at the requests that came since the last look; returns how many
     // orders got their order and match returns.
     int PollOnce();
-    void Start(int periodMs = 50);
-    void Stop();
+    void Start(int periodMs = 50) { m_thread.Start(periodMs, [this] { PollOnce(); }); }
+    void Stop() { m_thread.Stop(); }
 
 private:
     struct Order
@@ -64,6 +63,5 @@ private:
     std::mutex m_lock;
     std::size_t m_seen = 0;
     std::map<std::string, Order> m_orders; // by order number
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    CPeriodicThread m_thread;
 };

@@ -1,6 +1,5 @@
 #include "tools/bankserver/CRequestRecorder.h"
 
-#include <chrono>
 #include <fstream>
 #include <vector>
 
@@ -29,11 +28,6 @@ bool NamesPassword(const std::string& key)
 }
 
 } // namespace
-
-CRequestRecorder::~CRequestRecorder()
-{
-    Stop();
-}
 
 std::string CRequestRecorder::Line(int link, const std::string& code, const std::string& text)
 {
@@ -78,24 +72,4 @@ int CRequestRecorder::PollOnce()
     out << lines;
     out.flush();
     return out ? 0 : -1;
-}
-
-void CRequestRecorder::Start(int periodMs)
-{
-    Stop();
-    m_stop = false;
-    m_thread = std::thread([this, periodMs] {
-        while (!m_stop.load()) {
-            PollOnce();
-            std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
-        }
-        PollOnce();
-    });
-}
-
-void CRequestRecorder::Stop()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
 }

@@ -3,10 +3,10 @@
 // runs the program can read what arrived.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <string>
-#include <thread>
+
+#include "tools/bankserver/CPeriodicThread.h"
 
 class CBankServer;
 
@@ -19,7 +19,6 @@ class CRequestRecorder
 {
 public:
     CRequestRecorder(CBankServer& bank, std::string path) : m_bank(bank), m_path(std::move(path)) {}
-    ~CRequestRecorder();
     CRequestRecorder(const CRequestRecorder&) = delete;
     CRequestRecorder& operator=(const CRequestRecorder&) = delete;
 
@@ -29,13 +28,12 @@ public:
     // Appends what came since the last look; 0, or -1 when the file cannot be
     // written.
     int PollOnce();
-    void Start(int periodMs = 20);
-    void Stop();
+    void Start(int periodMs = 20) { m_thread.Start(periodMs, [this] { PollOnce(); }, true); }
+    void Stop() { m_thread.Stop(); }
 
 private:
     CBankServer& m_bank;
     std::string m_path;
     std::size_t m_seen[4] = {0, 0, 0, 0};
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    CPeriodicThread m_thread; // last: stops before the rest goes
 };

@@ -23,7 +23,6 @@
 #include <functional>
 #include <thread>
 
-#include <unistd.h>
 
 #if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)
 
@@ -45,9 +44,6 @@ class BroadcastEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
         m_standIn.WriteConfig(m_dir.Path(""), "certs", 20);
         m_dir.Write("Api.cfg",
                     standin::ApiConfig("qt_brc=onRecvSpotQuotation,onRecvForwardQuotation,onRecvDeferQuotation\n"));
@@ -64,7 +60,6 @@ protected:
         CBroadcastReciver::Instance().StopAndJoin();
         handler.ResetForTest();
         m_standIn.Stop();
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
         CQuotationStore::GetInstance().ClearAll();
         COrderHandler::Instance().Clear();
         CConnectStateMgr::Instance().HandleConnectStateChange("0");
@@ -79,8 +74,8 @@ protected:
         return CCommHandler::Instance().HandlePacketCommon(rsp, answer, req, ctx);
     }
 
+    standin::WorkingDir m_cwd;
     TempDir m_dir;
-    std::string m_oldCwd;
     standin::StandInProgram m_standIn;
 };
 
@@ -90,7 +85,7 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 {
     ASSERT_EQ(m_standIn.Start(), "");
 
-    ASSERT_EQ(chdir(m_dir.Dir().c_str()), 0);
+    ASSERT_TRUE(m_cwd.Enter(m_dir.Dir()));
     CSysConfig::Instance().Load(KORVANE_BIN_DIR);
     CSysConfig::Instance().SetOffline(false);
     CCommHandler& handler = CCommHandler::Instance();

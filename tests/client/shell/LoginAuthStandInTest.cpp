@@ -22,8 +22,6 @@
 
 #include <QLineEdit>
 
-#include <unistd.h>
-
 namespace {
 
 #if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)
@@ -35,9 +33,6 @@ class LoginAuthStandInTest : public GuiTest
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
         // No "login_mode=1": the login window authenticates first, at "ip_info".
         m_dir = std::make_unique<ProgramDir>("skip_vercode=1\nip_info=" + m_standIn.AuthAddress() + "\n");
         // The library reads client.pfx and server.crt from its working
@@ -45,7 +40,7 @@ protected:
         ASSERT_TRUE(standin::MakeCerts(m_dir->Path())) << "scripts/make-certs failed (openssl missing?)";
         m_standIn.WriteConfig(m_dir->Path(), m_dir->Path(), 0, true);
         m_dir->Write("Api.cfg", standin::ApiConfig());
-        ASSERT_EQ(chdir(m_dir->Path().c_str()), 0);
+        ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
         ASSERT_EQ(m_standIn.Start(), "");
         CCommHandler::Instance().ResetForTest();
         CCommHandler::Instance().SetLibraryPath(std::string(KORVANE_BIN_DIR) + "/libVantorApi.so");
@@ -75,7 +70,6 @@ protected:
         CGlobalMgr::Instance().Clear();
         COrderHandler::Instance().Clear();
         m_standIn.Stop();
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
     }
 
     // Logs in through the login window; the text of the last box on failure.
@@ -117,10 +111,10 @@ protected:
         return it == r.fields.end() ? std::string("(missing)") : it->second;
     }
 
+    standin::WorkingDir m_cwd;
     standin::StandInProgram m_standIn;
     std::unique_ptr<ProgramDir> m_dir;
     std::unique_ptr<LoginDlg> m_login;
-    std::string m_oldCwd;
     LoginDlg::Services m_saved;
     std::vector<int> m_exits;
     std::vector<std::string> m_postLoginUsers;

@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
-#include <unistd.h>
 
 #ifdef HAVE_FAKE_VANTORAPI
 #include "tests/client/comm/FakeApi.h"
@@ -382,14 +381,11 @@ class LoginStandInTest : public GuiTest
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
         m_dir = std::make_unique<ProgramDir>("login_mode=1\nskip_vercode=1\nserver_info=" + m_standIn.ServerInfo() +
                                              "\n");
         m_standIn.WriteConfig(m_dir->Path(), "certs");
         m_dir->Write("Api.cfg", standin::ApiConfig());
-        ASSERT_EQ(chdir(m_dir->Path().c_str()), 0);
+        ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
         m_ready = m_standIn.Start().empty();
         CCommHandler::Instance().ResetForTest();
         CCommHandler::Instance().SetLibraryPath(std::string(KORVANE_BIN_DIR) + "/libVantorApi.so");
@@ -404,12 +400,11 @@ protected:
         LoginDlg::GetServices() = m_saved;
         CGlobalMgr::Instance().Clear();
         m_standIn.Stop();
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
     }
 
+    standin::WorkingDir m_cwd;
     std::unique_ptr<ProgramDir> m_dir;
     standin::StandInProgram m_standIn;
-    std::string m_oldCwd;
     LoginDlg::Services m_saved;
     bool m_ready = false;
 };

@@ -2,6 +2,7 @@
 // answers in its record, returns read on a logged-in broadcast connection.
 
 #include "tools/bankserver/CBankServer.h"
+#include "LoopbackClient.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
 
@@ -21,20 +22,6 @@ namespace {
 using Fields = std::map<std::string, std::string>;
 
 const int kWaitMs = 5000;
-
-int ConnectLoopback(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Reads until the peer closes or the time runs out.
 void Drain(int fd)
