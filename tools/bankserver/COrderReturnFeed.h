@@ -31,7 +31,8 @@ class CBrcServer;
 class COrderReturnFeed
 {
 public:
-    // Takes the trading link's answer rule until destroyed.
+    // Takes the trading link's answer rule until destroyed; made after the
+    // server started (a restarted server has new links and needs a new feed).
     COrderReturnFeed(CBankServer& bank, CBrcServer& brc);
     ~COrderReturnFeed();
     COrderReturnFeed(const COrderReturnFeed&) = delete;
