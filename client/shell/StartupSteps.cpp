@@ -18,6 +18,8 @@
 #include "client/settings/MenuMgr.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
+#include "client/shell/WindowFactory.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "framework/config/CConfigImpl.h"
 #include "framework/log/CLogger.h"
 
@@ -80,6 +82,18 @@ void InstallServices()
         };
     }
     GtTitleBar::SetMenuSource([] { return MenuTree(MenuMgr::GetMenuTable().GetRoot()); });
+    // Menu entries open their windows through the factory; an entry whose menu
+    // file names a generic window class ("CPageQueryDlg") opens that class.
+    GtTitleBar::SetMenuHandler([](const QString& key) {
+        WindowFactory& factory = WindowFactory::Program();
+        factory.SetClassNameLookup([](const std::string& actionId) {
+            const MenuItem* item = MenuMgr::GetMenuTable().FindItem(actionId);
+            return item ? item->class_name : std::string();
+        });
+        factory.OnMenuItem(key);
+    });
+    // Combo boxes and cells read the reference tables from here on.
+    InstallRefDataLookups();
     MainWindow::GetServices().autoLogoutMinutes = [] {
         return std::atoi(GetSysParaMap().GetParaValue("ClientTraderAutoLogoutInvTime", "0").c_str());
     };
