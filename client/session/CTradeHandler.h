@@ -105,6 +105,10 @@ public:
     int QuerySuitability(FitnessResult& answer, const SuitabilityReq& request, const std::string& label, int mode);
     // "8031" ("获取公告信息"). 0 or -1.
     int GetBulletins(BulletinAnswer& answer, const BulletinRequest& request, int mode);
+    // "8031" through the current handler's request template, named by the
+    // caller (the template's message on notification). 0 or -1.
+    static int SendBulletinRequest(BulletinAnswer& answer, const BulletinRequest& request, const std::string& name,
+                                   int mode);
     // ---- reference queries (the managers of the tables decide what a failure
     // means; every present caller passes mode 2) ---------------------------------
     // "1002" ("获取合约信息"): the table "htm_prod_code".

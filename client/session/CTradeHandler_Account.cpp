@@ -32,3 +32,9 @@ int CTradeHandler::GetBulletins(BulletinAnswer& answer, const BulletinRequest& r
 {
     return SendRequest(answer, request, "8031", "获取公告信息", mode, kQueryMsg);
 }
+
+int CTradeHandler::SendBulletinRequest(BulletinAnswer& answer, const BulletinRequest& request, const std::string& name,
+                                       int mode)
+{
+    return CommHandlerBase::Current().SendTypedRequest(answer, request, "8031", name, mode, 0);
+}

@@ -1,6 +1,6 @@
 // Internal: where the fund tool bar takes the customer's money and positions
-// of bourse "01". The main window installs the customer calculator's view;
-// until then the figures are zero and there are no positions.
+// of bourse "01". Start-up installs the customer calculator's view
+// (CustomerInfo); until then the figures are zero and there are no positions.
 #pragma once
 
 #include <map>
@@ -31,4 +31,8 @@ public:
     static const FundSource& Current();
     // Not owned; null restores the default.
     static void Install(const FundSource* source);
+    // The customer calculator's picture of bourse "01": static equity is the
+    // current balance, available the usable balance, the profit the floating
+    // profit and loss; positions are the deferred and forward ones.
+    static const FundSource& CustomerInfo();
 };

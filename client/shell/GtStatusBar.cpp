@@ -4,14 +4,15 @@
 #include "client/comm/CConnectStateMgr.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/refdata/BusinessTexts.h"
+#include "client/session/AccountQueryRecords.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/CTradeHandler.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/NumberText.h"
 #include "client/shell/QueryTipsDlg.h"
-#include "client/shell/RiskQueryReq.h"
-#include "client/shell/ShellRequests.h"
 #include "client/shell/ShellWidgets.h"
 #include "client/ui/CtrlUtl.h"
 
@@ -31,17 +32,6 @@ const char* const kGradeStyles[] = {
     "QLabel{background:rgb(0,255,0); color: rgb(30,30,30);}",
     "QLabel{background:rgb(255,255,0); color: rgb(30,30,30);}",
     "QLabel{background:rgb(255,0,0); color: rgb(30,30,30);}",
-};
-
-struct RiskGrade
-{
-    const char* code;
-    const char* text;
-    int grade;
-};
-const RiskGrade kRiskGrades[] = {
-    {"11", "正常", 0}, {"21", "追保", 1}, {"31", "相对强平", 2},
-    {"41", "绝对强平", 2}, {"61", "追债", 1}, {"51", "爆仓", 2},
 };
 
 // The caption loaded after login, or its default before.
@@ -149,19 +139,6 @@ void GtStatusBar::UpdateMessageCounts()
                         QStringLiteral(" %1 %2 ").arg(Caption(CTextMgr::kUnRead, "未读")).arg(list.CountUnread()));
 }
 
-bool GtStatusBar::RiskGradeText(const std::string& code, std::string& text, int& grade)
-{
-    for (const RiskGrade& entry : kRiskGrades) {
-        if (code == entry.code) {
-            text = entry.text;
-            grade = entry.grade;
-            return true;
-        }
-    }
-    text = code;
-    return false;
-}
-
 int GtStatusBar::RiskPercent(const std::string& degree)
 {
     return static_cast<int>(std::floor(std::atof(degree.c_str()) * 100 + 0.5));
@@ -170,14 +147,14 @@ int GtStatusBar::RiskPercent(const std::string& degree)
 void GtStatusBar::SetRisk(int percent, const std::string& riskCode)
 {
     std::string text;
-    int grade = -1;
-    const bool known = RiskGradeText(riskCode, text, grade);
+    int grade = -1;  // stays -1 for an unknown code
+    Business::RiskGradeTexts(riskCode, text, grade);
     m_risk->setText(QStringLiteral("  %1 %2% [%3]     ")
                         .arg(Caption(CTextMgr::kRisk, "风险度"))
                         .arg(percent)
                         .arg(QString::fromStdString(text)));
     style()->unpolish(m_risk);
-    if (known && grade >= 0 && grade <= 2)
+    if (grade >= 0 && grade <= 2)
         m_risk->setStyleSheet(QLatin1String(kGradeStyles[grade]));
     style()->polish(m_risk);
 }
@@ -186,8 +163,9 @@ void GtStatusBar::QueryRisk()
 {
     if (CGlobalMgr::Instance().GetAcctType() == "1")
         return;
-    RiskDegreeRsp answer;
-    if (ShellRequests::QueryRiskDegree(answer, CommHandlerBase::kNotifyFailure) != 0)
+    RiskDegreeRequest request;
+    RiskDegreeAnswer answer;
+    if (CTradeHandler::Instance().QueryRiskDegree(answer, request, CommHandlerBase::kNotifyFailure) != 0)
         return;
     const std::string degree = Util::FormatNumber(answer.risk_degree1, false, 2, 2);
     SetRisk(RiskPercent(degree), answer.risk_grade);
@@ -196,8 +174,10 @@ void GtStatusBar::QueryRisk()
 
 void GtStatusBar::QueryRiskNotices()
 {
-    RiskNoticeRsp answer;
-    if (ShellRequests::QueryRiskNotices(answer, CGlobalMgr::Instance().CopyCustId(), CommHandlerBase::kNotifyFailure) != 0)
+    RiskNoticeRequest request;
+    request.oper_flag = 2;
+    RiskNoticeAnswer answer;
+    if (CTradeHandler::Instance().QueryRiskNotices(answer, request, CommHandlerBase::kNotifyFailure) != 0)
         return;
     if (answer.alm_result.Count() != 1)
         return;

@@ -38,9 +38,6 @@ public:
     void QueryRisk();
     void QueryRiskNotices();
 
-    // Grade text and colour grade (0 green, 1 yellow, 2 red) of a risk code;
-    // false (the code as text, grade unchanged) for an unknown code.
-    static bool RiskGradeText(const std::string& code, std::string& text, int& grade);
     // Integer part of (degree × 100 + 0.5).
     static int RiskPercent(const std::string& degree);
 

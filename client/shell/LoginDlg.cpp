@@ -8,6 +8,7 @@
 #include "client/comm/ResourceMgr.h"
 #include "client/comm/StrMap.h"
 #include "client/comm/WorkThreadHolder.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/session/AuthAnswer.h"
 #include "client/session/AuthRequest.h"
 #include "client/session/CGlobalMgr.h"
@@ -65,16 +66,6 @@ QLabel* FormLabel(const char* name, const QString& text, QWidget* parent)
 QString ErrorText(const std::string& code, const std::string& message)
 {
     return QStringLiteral("错误码：%1\r\n错误信息：%2").arg(QString::fromStdString(code), QString::fromStdString(message));
-}
-
-// Digits only or letters only (also the empty password) is not a mixed one.
-bool IsMixedPassword(const std::string& password)
-{
-    const bool allDigits =
-        std::all_of(password.begin(), password.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    const bool allLetters =
-        std::all_of(password.begin(), password.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
-    return !allDigits && !allLetters;
 }
 
 void Wipe(std::string& text)
@@ -524,7 +515,8 @@ void LoginDlg::CheckPasswordChange(const LoginAnswer& answer, const std::string&
         message = QStringLiteral("为了您的密码安全，请修改密码,密码需为字母和数字组合!");
         forced = true;
     }
-    if (!typedPassword.empty() && !IsMixedPassword(typedPassword)) {
+    std::string weakMessage;
+    if (!typedPassword.empty() && !Business::CheckPasswordMix(weakMessage, typedPassword)) {
         forced = true;
         if (message.isEmpty())
             message = QStringLiteral("密码需为字母和数字组合，请修改密码!");

@@ -3,8 +3,8 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DateTextHelpers.h"
-#include "client/shell/BulletinReq.h"
-#include "client/shell/ShellRequests.h"
+#include "client/session/AccountQueryRecords.h"
+#include "client/session/CTradeHandler.h"
 #include "client/shell/ShellWidgets.h"
 
 #include <QGridLayout>
@@ -73,12 +73,12 @@ QString MemberNoticeDetailsDlg::DecodeContent(const std::string& encoded)
 
 int MemberNoticeDetailsDlg::LoadBulletin(const std::string& bulletinId, const std::string& title)
 {
-    BulletinReq request;
+    BulletinRequest request;
     request.oper_flag = 1;
     request.bulletin_id = bulletinId;
     request.title = title;
-    BulletinRsp answer;
-    if (ShellRequests::QueryBulletins(answer, request, "查询公告详情", CommHandlerBase::kNotifyFailure) != 0) {
+    BulletinAnswer answer;
+    if (CTradeHandler::SendBulletinRequest(answer, request, "查询公告详情", CommHandlerBase::kNotifyFailure) != 0) {
         const QString failed = QStringLiteral("获取数据失败");
         SetBulletin(failed, failed, failed);
         return -1;

@@ -3,9 +3,9 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/settings/CTextMgr.h"
-#include "client/shell/BulletinReq.h"
+#include "client/session/AccountQueryRecords.h"
+#include "client/session/CTradeHandler.h"
 #include "client/shell/MemberNoticeDetailsDlg.h"
-#include "client/shell/ShellRequests.h"
 #include "client/shell/ShellWidgets.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -119,14 +119,14 @@ void QueryMemberNoticeDlg::on_btnQuery_clicked()
 {
     if (!CheckDates())
         return;
-    BulletinReq request;
+    BulletinRequest request;
     request.oper_flag = 1;
     request.bulletin_id = m_seq->text().toStdString();
     request.title = m_title->text().toStdString();
     request.s_exch_date = m_start->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
     request.e_exch_date = m_end->date().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    BulletinRsp answer;
-    if (ShellRequests::QueryBulletins(answer, request, "会员公告查询", CommHandlerBase::kNotifyFailure) != 0)
+    BulletinAnswer answer;
+    if (CTradeHandler::SendBulletinRequest(answer, request, "会员公告查询", CommHandlerBase::kNotifyFailure) != 0)
         return;
     m_table->setRowCount(0);
     if (answer.alm_result.Count() == 0) {

@@ -11,6 +11,7 @@
 
 #include "client/comm/PktControlImpl.h"
 #include "client/settings/CSysConfig.h"
+#include "client/shell/FundSource.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/refdata/CSysParaMgr.h"
 #include "client/session/CTradeHandler.h"
@@ -92,6 +93,8 @@ void InstallServices()
         });
         factory.OnMenuItem(key);
     });
+    // The fund tool bar shows the customer calculator's money and positions.
+    FundSource::Install(&FundSource::CustomerInfo());
     // Combo boxes and cells read the reference tables from here on.
     InstallRefDataLookups();
     MainWindow::GetServices().autoLogoutMinutes = [] {

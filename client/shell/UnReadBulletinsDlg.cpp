@@ -2,9 +2,9 @@
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/settings/CSysConfig.h"
-#include "client/shell/BulletinReq.h"
+#include "client/session/AccountQueryRecords.h"
+#include "client/session/CTradeHandler.h"
 #include "client/shell/MemberNoticeDetailsDlg.h"
-#include "client/shell/ShellRequests.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -85,12 +85,12 @@ void UnReadBulletinsDlg::on_pushButton_clicked()
         ShowInfoBox(this, QStringLiteral("当前没有选中项"), QStringLiteral("提示"));
         return;
     }
-    BulletinReq request;
+    BulletinRequest request;
     request.oper_flag = 1;
     request.bulletin_id = CellOf(m_table, row, 0);
     request.title = CellOf(m_table, row, 1);
-    BulletinRsp answer;
-    if (ShellRequests::QueryBulletins(answer, request, "获取公告信息", CommHandlerBase::kNotifyFailure) != 0) {
+    BulletinAnswer answer;
+    if (CTradeHandler::Instance().GetBulletins(answer, request, CommHandlerBase::kNotifyFailure) != 0) {
         // The failed request's system message already carries the answer's text.
         ShowInfoBox(this, QString::fromStdString(answer.rsp_msg), QStringLiteral("提示"));
         return;

@@ -2,10 +2,12 @@
 #include "client/shell/MemberNoticeDetailsDlg.h"
 #include "client/shell/QueryMemberNoticeDlg.h"
 #include "client/shell/UnReadBulletinsDlg.h"
+#include "client/settings/CSysMsgList.h"
 #include "client/ui/GtTableWidget.h"
 #include "tests/client/comm/FakeCommHandler.h"
 
 #include <QDate>
+#include <functional>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +141,45 @@ TEST_F(BulletinsTest, QuerySkipsShortRowsAndOpensDetailWithoutRequest)
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->TitleText(), QStringLiteral("三"));
     detail->close();
+}
+
+// Each window's failed "8031" is listed with its own name: the detail and the
+// query window through the request template, the unread list through the
+// trade handler's query message.
+TEST_F(BulletinsTest, FailedRequestsAreNamedByTheirWindow)
+{
+    CommSettings::ConnectSystemMessages();
+    BoxRecorder boxes;
+    comm.answers["8031"] = {0, "E0000001", ""};
+    struct Case
+    {
+        std::function<void()> send;
+        const char* title;
+        int kind;
+    };
+    MemberNoticeDetailsDlg detail;
+    QueryMemberNoticeDlg query;
+    CAlmList unreadRows;
+    CAlmList row;
+    row.AddValue("B-1");
+    row.AddValue("t");
+    unreadRows.AddChild(row);
+    UnReadBulletinsDlg unread(unreadRows);
+    unread.Table()->selectRow(0);
+    const Case cases[] = {
+        {[&] { detail.LoadBulletin("B-1", "t"); }, "查询公告详情失败", 10},
+        {[&] { query.on_btnQuery_clicked(); }, "会员公告查询失败", 10},
+        {[&] { unread.findChild<QPushButton*>("pushButton")->click(); }, "获取公告信息失败", 0},
+    };
+    for (const Case& c : cases) {
+        const int before = CSysMsgList::Instance().Size();
+        c.send();
+        ASSERT_EQ(CSysMsgList::Instance().Size(), before + 1) << c.title;
+        const SysMsgInfo last = CSysMsgList::Instance().GetAll().back();
+        // The template puts the name in the content, the handler in the title.
+        EXPECT_NE((last.title + "|" + last.content).find(c.title), std::string::npos) << c.title;
+        EXPECT_EQ(last.kind, c.kind) << c.title;
+    }
 }
 
 TEST_F(BulletinsTest, RefusedDatesSendNothing)

@@ -1,7 +1,9 @@
 #include "ShellTestSupport.h"
 #include "client/comm/BrcNoticeRecords.h"
+#include "client/session/CCustomInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysMsgList.h"
+#include "client/settings/NumberText.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/shell/FundSource.h"
 #include "client/shell/GtStatusBar.h"
@@ -9,6 +11,7 @@
 #include "client/shell/GtToolLabel.h"
 #include "client/shell/QueryTipsDlg.h"
 #include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/session/AccountTestSupport.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -86,6 +89,55 @@ TEST_F(ToolBarTest, PositionsComeAndGoWithTheirSeparators)
     bar->refreshUiPosiData();
     EXPECT_EQ(bar->PositionItemCount(), 0);
     EXPECT_EQ(VisibleSeparators(), base);
+}
+
+// The installed source reads the customer calculator of bourse "01".
+class CustomerInfoToolBarTest : public GuiTest
+{
+protected:
+    CustomerInfoToolBarTest() { FundSource::Install(&FundSource::CustomerInfo()); }
+    ~CustomerInfoToolBarTest() override
+    {
+        // Leave an empty picture behind.
+        CustAnswer empty;
+        empty.Table("qry_defer", "htm_td_info", TdTable({})).Table("qry_forward", "htm_t5_info", T5Table({}));
+        empty.Switch("qry_fund");
+        CCustomInfoMgr::Instance().OnCustInfoAnswer(empty.answer, empty.request);
+        FundSource::Install(nullptr);
+    }
+    static std::string TdTable(std::initializer_list<std::vector<std::string>> rows)
+    {
+        return RecordSetText({"td_prod_code", "td_long_amt", "td_short_amt"}, rows);
+    }
+    static std::string T5Table(std::initializer_list<std::vector<std::string>> rows)
+    {
+        return RecordSetText({"t5_prod_code", "t5_long_amt", "t5_short_amt"}, rows);
+    }
+    ProgramDir dir;
+    QMainWindow window;
+    GtToolBar* bar = new GtToolBar(&window);
+};
+
+TEST_F(CustomerInfoToolBarTest, FollowsTheCalculatorsAnswerThroughTheBus)
+{
+    CustAnswer a;
+    a.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "3", "2"}, {"Ag(T+D)", "0", "0"}}))
+        .Table("qry_forward", "htm_t5_info", T5Table({{"Au(T+5)", "0", "4"}}))
+        .Switch("qry_fund")
+        .Field("f_curr_bal", "1000")
+        .Field("f_can_use_bal", "1234567.891");
+    // The calculator publishes 127 and 22 on the answering thread.
+    std::thread([&a] { CCustomInfoMgr::Instance().OnCustInfoAnswer(a.answer, a.request); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return bar->ValueItem(0)->Value() == QStringLiteral("1,234,567.89"); }, 1000));
+    const FundSummary fund = CCustomInfoMgr::Instance().GetFund("01");
+    EXPECT_EQ(bar->ValueItem(3)->Value(), QStringLiteral("1,000.00"));
+    EXPECT_EQ(bar->ValueItem(1)->Value(), QString::fromStdString(Util::FormatDouble(fund.float_pl, 2, true)));
+    EXPECT_EQ(bar->ValueItem(2)->Value(),
+              QString::fromStdString(Util::FormatDouble(fund.curr_bal + fund.float_pl, 2, true)));
+    ASSERT_TRUE(WaitUntil([&] { return bar->PositionItemCount() == 2; }, 1000));
+    EXPECT_EQ(bar->PositionItem("Au(T+D)")->Value(), QStringLiteral("多仓:3 空仓:2"));
+    EXPECT_EQ(bar->PositionItem("Au(T+5)")->Value(), QStringLiteral("空仓:4"));
+    EXPECT_EQ(bar->PositionItem("Ag(T+D)"), nullptr);
 }
 
 class StatusBarTest : public GuiTest
@@ -188,6 +240,44 @@ TEST_F(StatusBarTest, RiskQueryPublishesTheOnlyPendingNotice)
     comm.answers["3064"].text = "#rsp_msg=ok#alm_result=" + AlmRows({{"a"}, {"b"}}) + "#";
     bar->QueryRisk();
     EXPECT_EQ(listener.notices.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatusBarTest, RiskRequestsSendOnlyTheirOperationFlag)
+{
+    CGlobalMgr::Instance().Clear();
+    comm.answers["3099"] = {0, "00000000", "#rsp_msg=ok#risk_degree1=0.5#risk_grade=11#"};
+    bar->QueryRisk();
+    const auto sent = comm.Requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, "3099");
+    EXPECT_EQ(sent[0].fields.GetValue("oper_flag"), "0");
+    EXPECT_EQ(sent[1].code, "3064");
+    EXPECT_EQ(sent[1].fields.GetValue("oper_flag"), "2");
+    EXPECT_EQ(sent[1].fields.size(), 1u);
+}
+
+TEST_F(StatusBarTest, RiskFailuresAndTheNoNoticeAnswer)
+{
+    CGlobalMgr::Instance().Clear();
+    const int before = CSysMsgList::Instance().Size();
+    // "99999991" on the notices: a success, no failure message.
+    comm.answers["3099"] = {0, "00000000", "#rsp_msg=ok#risk_degree1=0.5#risk_grade=11#"};
+    comm.answers["3064"] = {0, "99999991", "#rsp_msg=none#"};
+    bar->QueryRisk();
+    EXPECT_EQ(CSysMsgList::Instance().Size(), before);
+    EXPECT_EQ(bar->RiskLabel()->text(), QStringLiteral("  风险度 50% [正常]     "));
+    // A refused risk degree adds its failure message, leaves the label and
+    // asks nothing further.
+    comm.answers["3099"] = {0, "EB000001", ""};
+    const size_t sentBefore = comm.Requests().size();
+    bar->QueryRisk();
+    EXPECT_EQ(CSysMsgList::Instance().Size(), before + 1);
+    EXPECT_EQ(comm.Requests().size(), sentBefore + 1);
+    EXPECT_EQ(bar->RiskLabel()->text(), QStringLiteral("  风险度 50% [正常]     "));
 }
 
 } // namespace
