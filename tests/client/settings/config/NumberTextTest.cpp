@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <locale>
 
 TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
@@ -116,6 +117,52 @@ TEST(SettingsNumberText, IgnoresTheUserLocale)
     EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
     EXPECT_EQ("1,234.50", Util::FormatMoney("1234.5", 2));
     std::locale::global(saved);
+}
+
+namespace {
+// Switches the C library's number format to one that writes "1234,5", as Qt
+// does on start-up from the user's regional settings; restores it on exit.
+class CommaNumericLocale
+{
+public:
+    CommaNumericLocale()
+    {
+        m_saved = std::setlocale(LC_NUMERIC, nullptr);
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+                m_active = true;
+                return;
+            }
+        }
+    }
+    ~CommaNumericLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    bool active() const { return m_active; }
+
+private:
+    std::string m_saved;
+    bool m_active = false;
+};
+}  // namespace
+
+TEST(SettingsNumberText, IgnoresTheCLibraryNumberLocale)
+{
+    CommaNumericLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ("12.50%", Util::FormatPercentText("0.125", 2));
+    EXPECT_EQ("-3.75%", Util::FormatPercentText("-0.0375", 2));
+    EXPECT_EQ("1234.50", Util::FormatDoubleFixed(1234.5, 2));
+    EXPECT_EQ("2.68", Util::FormatDoubleFixed(2.675, 2));
+    EXPECT_EQ("2.500", Util::Format3Decimals(2.5));
+    EXPECT_EQ("2.50", Util::DoubleToFixed(2.5, 2));
+    EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
+    EXPECT_EQ("15000000.00", Util::FormatMoney("1.5E7", 2));
+    double value = 0;
+    EXPECT_TRUE(Util::ParseSciNumber2("2.5E2", value));
+    EXPECT_DOUBLE_EQ(250, value);
+    value = 1.236;
+    Util::RoundToDecimals(value, 2);
+    EXPECT_NEAR(1.24, value, 1e-8);
 }
 
 TEST(SettingsNumberText, MoneyInChineseCapitals)
