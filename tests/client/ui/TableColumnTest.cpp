@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QStringList>
 
 #include "UiTestSupport.h"
@@ -120,6 +122,29 @@ TEST_F(TableColumnTest, WidthsAreScaledByZoomOverDefaultDpi)
         ASSERT_EQ(table.InitColumns(files.WriteColumns("W.ini", info).c_str()), 0);
         EXPECT_EQ(table.ColumnAt(0)->width, c.width) << (c.dpi ? c.dpi : "none") << " " << c.zoom;
     }
+}
+
+// Qt sets the C library's number locale from the user's settings; one with a
+// decimal comma must not change how a column file's numbers read.
+TEST_F(TableColumnTest, DefaultDpiReadsTheSameUnderADecimalCommaLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            comma = true;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    GtTableWidget table;
+    CSysConfig::Instance().m_zoomFactor = 1.0;
+    auto info = FiveColumns("0");
+    info["DefaultDpi"] = "1.25";
+    const int result = table.InitColumns(files.WriteColumns("Comma.ini", info).c_str());
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(table.ColumnAt(0)->width, 80);
 }
 
 TEST_F(TableColumnTest, SettingLinesGiveFormatsAndOwnWidths)
