@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include <QStringList>
 
 #include "UiTestSupport.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/TableColumnFormats.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 #include "tests/client/settings/config/SettingsLogCapture.h"
 
@@ -128,21 +127,16 @@ TEST_F(TableColumnTest, WidthsAreScaledByZoomOverDefaultDpi)
 // decimal comma must not change how a column file's numbers read.
 TEST_F(TableColumnTest, DefaultDpiReadsTheSameUnderADecimalCommaLocale)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            comma = true;
-            break;
-        }
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    int result = -1;
     GtTableWidget table;
-    CSysConfig::Instance().m_zoomFactor = 1.0;
-    auto info = FiveColumns("0");
-    info["DefaultDpi"] = "1.25";
-    const int result = table.InitColumns(files.WriteColumns("Comma.ini", info).c_str());
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    {
+        CommaNumericLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma installed";
+        auto info = FiveColumns("0");
+        info["DefaultDpi"] = "1.25";
+        result = table.InitColumns(files.WriteColumns("Comma.ini", info).c_str());
+    }
     ASSERT_EQ(result, 0);
     EXPECT_EQ(table.ColumnAt(0)->width, 80);
 }

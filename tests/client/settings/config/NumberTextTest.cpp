@@ -1,8 +1,8 @@
 #include "client/settings/NumberText.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <locale>
 
 TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
@@ -118,31 +118,6 @@ TEST(SettingsNumberText, IgnoresTheUserLocale)
     EXPECT_EQ("1,234.50", Util::FormatMoney("1234.5", 2));
     std::locale::global(saved);
 }
-
-namespace {
-// Switches the C library's number format to one that writes "1234,5", as Qt
-// does on start-up from the user's regional settings; restores it on exit.
-class CommaNumericLocale
-{
-public:
-    CommaNumericLocale()
-    {
-        m_saved = std::setlocale(LC_NUMERIC, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"}) {
-            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-                m_active = true;
-                return;
-            }
-        }
-    }
-    ~CommaNumericLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
-    bool active() const { return m_active; }
-
-private:
-    std::string m_saved;
-    bool m_active = false;
-};
-}  // namespace
 
 TEST(SettingsNumberText, IgnoresTheCLibraryNumberLocale)
 {
