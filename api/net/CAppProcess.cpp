@@ -96,9 +96,11 @@ int CAppProcess::SendData(const char* data, int len)
 
 int CAppProcess::OnSend(int flag)
 {
+    // The count and the queue are read under the send lock: a sender on
+    // another thread may be adding to the queue.
+    CMutexGuard guard(&m_sendLock);
     if (m_sendCalls % 10 == 0)
         NET_LOG("CAppProcess::OnSend", E_DEBUG, 0, "OnSend(%d):%u", GetSocket(), static_cast<unsigned>(m_queue.size()));
-    CMutexGuard guard(&m_sendLock);
     ++m_sendCalls;
     try {
         if (!m_comm)

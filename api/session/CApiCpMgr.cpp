@@ -853,9 +853,17 @@ int CApiCpMgr::HandleNewSessionReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* 
     for (const auto& server : m_pMain->AuthServers()) {
         m_linkMgr->OpenInterfaceB1C(server.first, StrToInt(server.second, 10));
         CRspPacket answer;
-        if (HandlePacketCommon(answer, request, route) == 0) {
+        const int rc = HandlePacketCommon(answer, request, route);
+        if (rc == 0) {
             WriteAnswer(rsp, answer);
             return 0;
+        }
+        // The server may have carried the request out before the exchange
+        // broke: sending it to the next server could do it twice.
+        if (rc == CConnectPointSync::kFailedAfterSend) {
+            SESSION_LOG("CApiCpMgr::HandleNewSessionReq", E_ERROR,
+                        "[%s] failed after it was sent; not sent to another server", route.trans_code.c_str());
+            break;
         }
     }
     return -1;

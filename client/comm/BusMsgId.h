@@ -16,6 +16,8 @@ constexpr int kSysInit = 32;       // w = SysInitInfo*, flag 1
 constexpr int kForceLogout = 33;   // w = ForceLogoutInfo*
 constexpr int kSysMsg = 48;        // w = message id, l = 1 added / 2 read
 constexpr int kPreOrders = 57;
+constexpr int kFloatPL = 50;        // w = bourse id (const char*), flag 1
+constexpr int kPositionPriced = 51; // w = PosiItem* (a copy, valid during the call)
 constexpr int kUserActivity = 61;
 constexpr int kRiskDegree = 63;    // w = CustRiskDegree*
 constexpr int kRiskNotice = 64;    // w = RiskNotice*

@@ -22,7 +22,6 @@
 #include "client/session/OrderReturnDecoder.h"
 #include "client/session/SessionOrderNoList.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/CSysMsgList.h"
 
 #include <chrono>
 #include <thread>
@@ -44,19 +43,6 @@ int MiddleAppOrderKind(const CBroadcastPacket&) { return 9; }
 int DeferOrderKind(const CBroadcastPacket& p) { return Business::ParseOffsetFlag(p.Value("offSetFlag")); }
 int DeferMatchKind(const CBroadcastPacket& p) { return Business::ParseOffsetFlag(p.Value("offsetFlag")); }
 int DeliveryAppMatchKind(const CBroadcastPacket& p) { return Business::ParseMiddleFlag(p.Value("middleFlag")); }
-
-void AddSystemMessage(const std::string& title, const std::string& content, int kind)
-{
-    CommSettings::ConnectSystemMessages();
-    SysMsgInfo msg;
-    msg.id = -1;
-    msg.read = false;
-    msg.title = title;
-    msg.content = content;
-    msg.kind = kind;
-    msg.popupMark = 1;
-    CSysMsgList::Instance().Add(msg);
-}
 
 template <typename Record>
 void Publish(int msgId, const Record& record, int flag = 0)
@@ -102,7 +88,7 @@ void CBroadcastHandler::HandleOrder(const CBroadcastPacket& packet, KindOf kindO
         NotifyOrderError(order);
 }
 
-void CBroadcastHandler::HandleCancel(const CBroadcastPacket& packet, KindOf kindOf, bool deferred)
+void CBroadcastHandler::HandleCancel(const CBroadcastPacket& packet, KindOf kindOf)
 {
     OrderCancelRtn cancel = DecodeOrderCancelRtn(packet, kExchangeBourse);
     if (cancel.ins.prodCode.empty())
@@ -142,7 +128,7 @@ void CBroadcastHandler::NotifyOrderError(const OrderInfo& order)
 {
     const std::string text = "本地报单号：" + order.localOrderNo + "\r\n" + Business::OrderConfirmText(order.req) +
                              "\r\n提示信息：" + order.RspMsg + "\r\n";
-    AddSystemMessage("报单错误提示", text, kOrderErrorKind);
+    CommSettings::AddSystemMessage("报单错误提示", text, kOrderErrorKind);
 }
 
 void CBroadcastHandler::NotifyMatch(const MatchInfo& match)
@@ -156,7 +142,7 @@ void CBroadcastHandler::NotifyMatch(const MatchInfo& match)
         line("交易类型", Business::TradeTypeName(match.req.tradeType, kExchangeBourse)) + "\r\n" +
         line("价格", Business::FormatInstPrice(match.req.price, match.req.ins)) + "\r\n" +
         line("手数", std::to_string(match.req.amount)) + "\n";
-    AddSystemMessage("挂单成交", text, kMatchKind);
+    CommSettings::AddSystemMessage("挂单成交", text, kMatchKind);
 }
 
 void CBroadcastHandler::onRecvSpotOrder(CBroadcastPacket& p) { HandleOrder(p, &SpotKind, false); }
@@ -165,14 +151,14 @@ void CBroadcastHandler::onRecvDeferOrder(CBroadcastPacket& p) { HandleOrder(p, &
 void CBroadcastHandler::onRecvDeferDeliveryAppOrder(CBroadcastPacket& p) { HandleOrder(p, &DeliveryAppOrderKind, false); }
 void CBroadcastHandler::onRecvMiddleAppOrder(CBroadcastPacket& p) { HandleOrder(p, &MiddleAppOrderKind, false); }
 
-void CBroadcastHandler::onRecvRtnSpotOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &SpotKind, false); }
-void CBroadcastHandler::onRecvRtnForwardOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &ForwardKind, false); }
-void CBroadcastHandler::onRecvRtnDeferOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &DeferOrderKind, true); }
+void CBroadcastHandler::onRecvRtnSpotOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &SpotKind); }
+void CBroadcastHandler::onRecvRtnForwardOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &ForwardKind); }
+void CBroadcastHandler::onRecvRtnDeferOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &DeferOrderKind); }
 void CBroadcastHandler::onRecvRtnDeferDeliveryAppOrderCancel(CBroadcastPacket& p)
 {
-    HandleCancel(p, &DeliveryAppOrderKind, false);
+    HandleCancel(p, &DeliveryAppOrderKind);
 }
-void CBroadcastHandler::onRecvRtnMiddleAppOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &MiddleAppOrderKind, false); }
+void CBroadcastHandler::onRecvRtnMiddleAppOrderCancel(CBroadcastPacket& p) { HandleCancel(p, &MiddleAppOrderKind); }
 
 void CBroadcastHandler::onRecvRtnSpotMatch(CBroadcastPacket& p) { HandleMatch(p, &SpotKind, false); }
 void CBroadcastHandler::onRecvRtnForwardMatch(CBroadcastPacket& p) { HandleMatch(p, &ForwardKind, false); }
@@ -281,9 +267,8 @@ void CBroadcastHandler::onRiskNotify(CBroadcastPacket& packet)
     notice.exch_date = packet.Value("exch_date");
     notice.notify_title = packet.Value("notify_title");
     notice.notify_content = packet.Value("notify_content");
-    // Only the customer's own notices; before login nobody's.
-    const std::string custId = CGlobalMgr::Instance().CopyCustId();
-    if (custId.empty() || notice.acct_no != custId)
+    // Only the customer's own notices.
+    if (notice.acct_no != CGlobalMgr::Instance().CopyCustId())
         return;
     Publish(BusMsgId::kRiskNotice, notice);
 }

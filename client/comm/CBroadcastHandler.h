@@ -62,7 +62,7 @@ public:
 private:
     using KindOf = int (*)(const CBroadcastPacket&);
     static void HandleOrder(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
-    static void HandleCancel(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
+    static void HandleCancel(const CBroadcastPacket& packet, KindOf kindOf);
     static void HandleMatch(const CBroadcastPacket& packet, KindOf kindOf, bool deferred);
     // The broadcast read as an order return; the kind is the business's.
     static OrderInfo BuildOrder(const CBroadcastPacket& packet, KindOf kindOf);

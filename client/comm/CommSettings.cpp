@@ -53,7 +53,7 @@ void ConnectSystemMessages()
     });
 }
 
-void AddRequestResultMessage(const std::string& title, const std::string& content)
+void AddSystemMessage(const std::string& title, const std::string& content, int kind)
 {
     ConnectSystemMessages();
     SysMsgInfo msg;
@@ -61,9 +61,15 @@ void AddRequestResultMessage(const std::string& title, const std::string& conten
     msg.read = false;
     msg.title = title;
     msg.content = content;
-    msg.kind = 10;
+    msg.kind = kind;
     msg.popupMark = 1;
     CSysMsgList::Instance().Add(msg);
+}
+
+void AddRequestResultMessage(const std::string& title, const std::string& content)
+{
+    constexpr int kRequestResultKind = 10;
+    AddSystemMessage(title, content, kRequestResultKind);
 }
 
 std::string GbkToUtf8(const std::string& text)

@@ -22,8 +22,10 @@ std::string InfoText(const std::string& key);
 // Connects the system-message list to the message bus (bus 48). Called at
 // start-up; adding a request result connects it as well.
 void ConnectSystemMessages();
-// Adds a request-result message (kind 10, pop-up) to the system-message list,
-// which publishes bus 48.
+// Adds a pop-up message of the kind to the system-message list, which
+// publishes bus 48.
+void AddSystemMessage(const std::string& title, const std::string& content, int kind);
+// A request result: kind 10.
 void AddRequestResultMessage(const std::string& title, const std::string& content);
 
 // Wire texts are GBK, the client's UTF-8; invalid bytes become U+FFFD.

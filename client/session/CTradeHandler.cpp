@@ -177,12 +177,6 @@ int CTradeHandler::QueryCustCode(CustInfoAnswer& answer, CustInfoRequest& reques
     return SendRequest(answer, request, "2012", "客户信息查询", CommHandlerBase::kNotifyFailure, kTemplateMsg);
 }
 
-int CTradeHandler::QuerySuitability(FitnessResult& answer, const SuitabilityReq& request, const std::string& label,
-                                    int mode)
-{
-    return SendRequest(answer, request, "2119", label, mode, kTemplateMsg);
-}
-
 void CTradeHandler::EncodeChangePwd(const ChangePwdRequest& request, CReqPacket& packet)
 {
     PackRequest(request, packet);

@@ -16,6 +16,12 @@
 
 struct AuthAnswer;
 struct AuthRequest;
+struct BulletinAnswer;
+struct BulletinRequest;
+struct RiskDegreeAnswer;
+struct RiskDegreeRequest;
+struct RiskNoticeAnswer;
+struct RiskNoticeRequest;
 struct ChangePwdRequest;
 struct CustInfoAnswer;
 struct CustInfoRequest;
@@ -80,8 +86,25 @@ public:
     int QueryCustInfo(UserInfoRsp& answer, UserInfoReq& request, int mode);
     // "2012" ("客户信息查询"): a message on failure only.
     int QueryCustCode(CustInfoAnswer& answer, CustInfoRequest& request);
-    // "2119" with the caller's label. 0 or -1.
+    // ---- post-login initialisation ---------------------------------------------
+    // Brings every manager that depends on the logged-in customer into its
+    // logged-in state (reference tables, texts, menus, module switches,
+    // pre-orders, serial numbers, delivery quotas, delayed requests and the
+    // first refresh). Called once by the login window after a successful
+    // login; no step stops the others. The request is not read.
+    void InitAfterLogin(const LoginAnswer& answer, const LoginRequest& request);
+
+    // ---- account queries (the query message of the mode, titled by the label) ---
+    // "3099" ("风险度查询"), always with oper_flag 0. 0 or -1.
+    int QueryRiskDegree(RiskDegreeAnswer& answer, RiskDegreeRequest& request, int mode);
+    // "3064" ("风险通知单查询"), only oper_flag; the answer "99999991" (no
+    // notice) counts as success. 0 or -1.
+    int QueryRiskNotices(RiskNoticeAnswer& answer, const RiskNoticeRequest& request, int mode);
+    // "2119" with the caller's label: oper_flag 2 asks for the evaluation, 3
+    // uploads the questionnaire result, 5 signs the commitment. 0 or -1.
     int QuerySuitability(FitnessResult& answer, const SuitabilityReq& request, const std::string& label, int mode);
+    // "8031" ("获取公告信息"). 0 or -1.
+    int GetBulletins(BulletinAnswer& answer, const BulletinRequest& request, int mode);
     // ---- reference queries (the managers of the tables decide what a failure
     // means; every present caller passes mode 2) ---------------------------------
     // "1002" ("获取合约信息"): the table "htm_prod_code".

@@ -5,6 +5,7 @@
 
 #include "client/comm/InsInfo.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/InstPriceTick.h"
@@ -25,12 +26,14 @@ bool FindCodeDesc(const std::string& codeType, const std::string& code, std::str
     return true;
 }
 
-// The varieties are not part of the client yet: every variety reads as
-// unknown, which is also what a formatter shows before login.
-// TODO: ask CVarietyMgr::GetVarietyName once it exists.
-bool FindVarietyName(const std::string& /*varietyId*/, std::string& /*name*/)
+// The variety table is loaded after login; an id it lacks shows as itself.
+bool FindVarietyName(const std::string& varietyId, std::string& name)
 {
-    return false;
+    const VarietyInfo* info = CVarietyMgr::Instance().FindVariety(varietyId, true);
+    if (!info)
+        return false;
+    name = info->name;
+    return true;
 }
 
 // Leading number of the text, exponent form allowed, whatever the user's

@@ -1,5 +1,6 @@
 #include "client/shell/LockScreenDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -186,9 +187,17 @@ void LockScreenDialog::closeEvent(QCloseEvent* event)
     if (m_unlocked) {
         if (MainWindow* main = MainWindow::Instance()) {
             main->SetLocked(false);
+            // One state change, then one show: a quick show/showNormal/
+            // showMaximized run leaves the window iconic under some window
+            // managers, hidden behind nothing.
+            main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
             main->show();
-            main->showNormal();
-            main->showMaximized();
+            main->raise();
+            main->activateWindow();
+        }
+        for (const QPointer<QWidget>& window : m_hiddenWindows) {
+            if (window)
+                window->show();
         }
     }
     event->accept();
@@ -204,6 +213,14 @@ void LockScreenDialog::showEvent(QShowEvent* event)
         main->SetLocked(true);
         main->showMinimized();
         main->hide();
+    }
+    // Nothing of the session stays on screen behind the lock. A modal box
+    // stays: hiding it would end its question with a silent "no".
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->isModal() && !qobject_cast<MainWindow*>(window)) {
+            m_hiddenWindows.append(window);
+            window->hide();
+        }
     }
     Util::SetDwmFrame(winId(), true);
 }

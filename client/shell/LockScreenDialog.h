@@ -4,10 +4,13 @@
 //
 // No other way out leaves a hidden session behind: Escape and closes from the
 // window manager are refused, and when the main window refuses to close after
-// "退出", the lock screen stays.
+// "退出", the lock screen stays. The client's other open windows (pop-ups,
+// lists, dialogs) are hidden with the main window and come back with it.
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "client/comm/CSubscriberBase.h"
@@ -68,4 +71,5 @@ private:
     bool m_firstShow = true;
     bool m_unlocked = false;
     bool m_closing = false;
+    QList<QPointer<QWidget>> m_hiddenWindows;
 };

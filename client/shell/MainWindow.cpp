@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 #include "client/comm/ActionPara.h"
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
@@ -48,7 +51,8 @@ MainWindow* g_mainWindow = nullptr;
 
 constexpr int kShowFundBarMsg = 54;
 constexpr int kOpenKeyMsg = 150;
-constexpr int kNotifyNever = 3;
+// The longest interval a timer holds, in whole minutes.
+constexpr int kMaxTimerMinutes = std::numeric_limits<int>::max() / 60000;
 const char* const kLockScreenKey = "LockScreen";
 
 // Bus ids the window subscribes to (construction subscribes 164 first).
@@ -252,12 +256,12 @@ int MainWindow::AutoLogoutMinutes()
 
 void MainWindow::RearmAutoLogout()
 {
-    const long long ms = static_cast<long long>(AutoLogoutMinutes()) * 60000;
-    if (ms <= 0 || ms > std::numeric_limits<int>::max()) {
+    const int minutes = std::min(AutoLogoutMinutes(), kMaxTimerMinutes);
+    if (minutes <= 0) {
         m_autoLogoutTimer->stop();
         return;
     }
-    m_autoLogoutTimer->start(static_cast<int>(ms));
+    m_autoLogoutTimer->start(minutes * 60000);
 }
 
 void MainWindow::OnLockTimeout()
@@ -287,7 +291,8 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         m_toolBar->setVisible(lparam == 1);
         break;
     case BusMsgId::kUserActivity:
-        m_lockMinutes = lparam > 0 ? static_cast<int>(lparam) : 0;
+        // Minutes beyond what a timer can hold lock after the longest interval.
+        m_lockMinutes = lparam > 0 ? static_cast<int>(std::min<LPARAM>(lparam, kMaxTimerMinutes)) : 0;
         if (m_lockMinutes > 0)
             m_lockTimer->start(m_lockMinutes * 60000);
         else
@@ -346,6 +351,13 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
 
 void MainWindow::HandleForceLogout(QString text)
 {
+    // A second notice (the lock screen's, or another broadcast) after the
+    // session ended only closes.
+    if (m_loggedOut) {
+        m_exitConfirmation = false;
+        close();
+        return;
+    }
     m_autoLogoutTimer->stop();
     m_lockTimer->stop();
     m_refreshTimer->stop();
@@ -366,7 +378,7 @@ void MainWindow::HandleInactivityTimeOut()
 
 void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
 {
-    if (kind != CSysMsgList::kAnnounceAdded || !m_tips)
+    if (kind != CSysMsgList::kAnnounceAdded || !m_tips || m_loggedOut)
         return;
     SysMsgInfo message;
     if (!CSysMsgList::Instance().GetById(static_cast<int>(id), message) || message.popupMark != 1)
@@ -390,6 +402,8 @@ void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
 void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
 {
     std::unique_ptr<RiskNotice> notice(reinterpret_cast<RiskNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MessageDialog(this);
     dialog->SetRiskNotice(*notice);
     dialog->show();
@@ -398,6 +412,8 @@ void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
 void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 {
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MessageDialog(this);
     dialog->SetNewBulletin(*bulletin);
     dialog->show();
@@ -406,6 +422,8 @@ void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 {
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
+    if (m_loggedOut)
+        return;
     auto* dialog = new MemberNoticeDetailsDlg(this);
     dialog->LoadBulletin(bulletin->bulletin_id, bulletin->title);
     dialog->show();
@@ -413,6 +431,8 @@ void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 
 void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
 {
+    if (m_loggedOut)
+        return;
     // OTC push notices (bus 145) come with the OTC area; the pager is kept.
     if (!m_news) {
         m_news = new DurationNewsDlg(this);
@@ -424,6 +444,8 @@ void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
 void MainWindow::HandleQueryFitness(WPARAM record, LPARAM)
 {
     std::unique_ptr<FitnessResult> result(reinterpret_cast<FitnessResult*>(record));
+    if (m_loggedOut)
+        return;
     if (result->state == "4" || result->state == "3")
         RunSuitabilityQuestionnaire();
     else if (result->state == "2")
@@ -454,6 +476,8 @@ void MainWindow::HandleRefreshPosiStoreFund()
 
 void MainWindow::PopInformationSlot()
 {
+    if (m_loggedOut)
+        return;
     const CGlobalMgr& session = CGlobalMgr::Instance();
     const int unconfirmed = session.GetNoAffirmRptNum();
     if (unconfirmed > 0) {

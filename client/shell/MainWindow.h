@@ -4,7 +4,9 @@
 // thread: it turns bus messages into pop-ups, runs the session timers
 // (inactivity lock and logout, periodic refresh, start-up prompts, first
 // suitability query) and owns the exit sequence (question, local pre-orders,
-// dock layouts, "8002" once, release of the communication core).
+// dock layouts, "8002" once, release of the communication core). Once the
+// session has ended, late notices and timers open no further window: nothing
+// may keep the program alive without a session.
 #pragma once
 
 #include <QMainWindow>

@@ -6,12 +6,20 @@
 #include <QFontDatabase>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "client/comm/PktControlImpl.h"
 #include "client/settings/CSysConfig.h"
 #include "client/shell/GtTitleBar.h"
+#include "client/refdata/CSysParaMgr.h"
+#include "client/session/CTradeHandler.h"
+#include "client/settings/MenuItem.h"
+#include "client/settings/MenuMgr.h"
 #include "client/shell/LoginDlg.h"
+#include "client/shell/MainWindow.h"
+#include "client/shell/WindowFactory.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "framework/config/CConfigImpl.h"
 #include "framework/log/CLogger.h"
 
@@ -19,9 +27,11 @@ namespace StartupSteps {
 
 int ConfigureLogging(const std::string& path)
 {
-    // The log folder of the file device ("clog") must exist: the device
-    // makes only its day folders.
+    // The log folders of the file devices must exist: the devices make only
+    // their day folders. "clog" is the program's, "log" the library's (it
+    // runs in the program's directory).
     QDir().mkpath(QStringLiteral("clog"));
+    QDir().mkpath(QStringLiteral("log"));
     auto config = std::make_unique<CConfigImpl>();
     if (config->Load(path) != 0) {
         std::fprintf(stderr, "Korvane: cannot read the logging settings \"%s\"\n", path.c_str());
@@ -50,27 +60,45 @@ void LoadApplicationFont(const QString& path)
     QApplication::setFont(font);
 }
 
+TitleMenuEntry MenuTree(const MenuItem* item)
+{
+    TitleMenuEntry entry;
+    if (!item)
+        return entry;
+    entry.text = QString::fromStdString(item->menu_name);
+    entry.key = QString::fromStdString(item->action_id);
+    entry.show = item->show;
+    for (const MenuItem* child : item->children)
+        entry.children.push_back(MenuTree(child));
+    return entry;
+}
+
 void InstallServices()
 {
     LoginDlg::Services& login = LoginDlg::GetServices();
     if (!login.postLoginInit) {
-        login.postLoginInit = [](const LoginAnswer&, const LoginRequest&) {
-            CSysConfig::Instance().LoadModuleVisibility();
+        // Reference tables, menus, module switches, local pre-orders and the
+        // first refresh.
+        login.postLoginInit = [](const LoginAnswer& answer, const LoginRequest& request) {
+            CTradeHandler::Instance().InitAfterLogin(answer, request);
         };
     }
-    // Until the account's menu files are read, the title bar offers the lock
-    // screen so the "视图" button and the lock are reachable.
-    GtTitleBar::SetMenuSource([] {
-        TitleMenuEntry root;
-        TitleMenuEntry system;
-        system.text = QStringLiteral("系统");
-        TitleMenuEntry lock;
-        lock.text = QStringLiteral("锁屏");
-        lock.key = QStringLiteral("LockScreen");
-        system.children.push_back(lock);
-        root.children.push_back(system);
-        return root;
+    GtTitleBar::SetMenuSource([] { return MenuTree(MenuMgr::GetMenuTable().GetRoot()); });
+    // Menu entries open their windows through the factory; an entry whose menu
+    // file names a generic window class ("CPageQueryDlg") opens that class.
+    GtTitleBar::SetMenuHandler([](const QString& key) {
+        WindowFactory& factory = WindowFactory::Program();
+        factory.SetClassNameLookup([](const std::string& actionId) {
+            const MenuItem* item = MenuMgr::GetMenuTable().FindItem(actionId);
+            return item ? item->class_name : std::string();
+        });
+        factory.OnMenuItem(key);
     });
+    // Combo boxes and cells read the reference tables from here on.
+    InstallRefDataLookups();
+    MainWindow::GetServices().autoLogoutMinutes = [] {
+        return std::atoi(GetSysParaMap().GetParaValue("ClientTraderAutoLogoutInvTime", "0").c_str());
+    };
 }
 
 } // namespace StartupSteps

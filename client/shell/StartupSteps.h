@@ -6,6 +6,10 @@
 #include <QString>
 #include <string>
 
+#include "client/shell/GtTitleBar.h"
+
+struct MenuItem;
+
 namespace StartupSteps {
 
 // Loads the key=value file, configures and starts the logger from its
@@ -14,10 +18,10 @@ namespace StartupSteps {
 // the logger refuses its configuration (also when "logger" is missing).
 int ConfigureLogging(const std::string& path);
 void LoadApplicationFont(const QString& path);
-// The post-login step this build has (module switches), the stop-gap menu
-// tree while the account's menu files are not read, and the main window's
-// pre-order seam.
+// The menu tree of the title bar from a node of the menu file.
+TitleMenuEntry MenuTree(const MenuItem* item);
+// The post-login start, the menus of the account's menu file and the
+// inactivity logout's system parameter.
 void InstallServices();
-
 
 } // namespace StartupSteps

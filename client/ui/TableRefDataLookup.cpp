@@ -5,6 +5,8 @@
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CVarietyMgr.h"
+#include "client/refdata/CVarietyOffsetMgr.h"
 #include "client/session/CGlobalMgr.h"
 
 std::vector<RefDataLookup::CodePair> TableRefDataLookup::GetCodeList(const std::string& codeType) const
@@ -28,4 +30,22 @@ std::string TableRefDataLookup::GetMarketId(const InsInfo& inst) const
 CAlmRecordSet TableRefDataLookup::GetTraderDetail() const
 {
     return CGlobalMgr::Instance().GetTraderDetail();
+}
+
+std::vector<RefDataLookup::IdName> TableRefDataLookup::GetVarieties() const
+{
+    std::vector<IdName> varieties;
+    for (const VarietyInfo& info : CVarietyMgr::Instance().GetVarieties())
+        varieties.emplace_back(info.variety_id, info.name);
+    return varieties;
+}
+
+std::vector<RefDataLookup::IdName> TableRefDataLookup::GetOffsetVarieties() const
+{
+    CVarietyOffsetMgr& offsets = CVarietyOffsetMgr::Instance();
+    offsets.EnsureLoaded();
+    std::vector<IdName> result;
+    for (const auto& entry : offsets.GetAll())
+        result.emplace_back(entry.first, entry.second.offset_name);
+    return result;
 }

@@ -19,8 +19,10 @@ public:
     std::string GetMarketId(const InsInfo& inst) const override;
     // A copy of CGlobalMgr's table.
     CAlmRecordSet GetTraderDetail() const override;
+    // CVarietyMgr, in load order.
+    std::vector<IdName> GetVarieties() const override;
+    // CVarietyOffsetMgr, by offset_id; its first use loads the table.
+    std::vector<IdName> GetOffsetVarieties() const override;
 
-    // Varieties and offset varieties keep the default (empty) answer until
-    // CVarietyMgr and CVarietyOffsetMgr answer them; ETF names until
-    // CEtfInfoMgr does.
+    // ETF names keep the default (empty) answer until CEtfInfoMgr answers them.
 };

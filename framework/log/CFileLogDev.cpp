@@ -189,8 +189,6 @@ void CFileLogDev::Write(const char* function, int line, int level, const char* t
     if (level < 0 || level >= kLevelSlots || !IsEnabled(level) || m_levelFiles[level] == nullptr)
         return;
     FileRecord& record = *m_levelFiles[level];
-    if (record.file == nullptr && OpenLevelFile(record) != 0)
-        return;
 
     const std::size_t bufferSize = CLogger::BufferSize();
     if (std::strlen(text) + kLineHeadRoom > bufferSize - 1)
@@ -207,6 +205,12 @@ void CFileLogDev::Write(const char* function, int line, int level, const char* t
     std::size_t length = std::min(static_cast<std::size_t>(n), bufferSize - 1);
 
     Lock();
+    // The file is looked at only under the lock: another thread may be
+    // switching it to a fresh one.
+    if (record.file == nullptr && OpenLevelFile(record) != 0) {
+        Unlock();
+        return;
+    }
     CDateValue today = Today();
     if (SameDate(m_currentDate, today)) {
         if (record.file != nullptr) {

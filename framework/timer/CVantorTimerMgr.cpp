@@ -176,16 +176,20 @@ int CVantorTimerMgr::ThreadEntry()
         while (!m_stop.load()) {
             try {
                 std::uint64_t start;
+                // The tick is read under the lock: a second Init may change it
+                // while this thread runs.
+                unsigned int tick;
                 {
                     CMutexGuard guard(&m_timersLock);
                     m_tickStart = NowMs();
                     start = m_tickStart;
+                    tick = m_tick;
                 }
-                int rc = TimerWait(m_tick);
+                int rc = TimerWait(tick);
                 if (m_stop.load())
                     break;
                 if (rc == 0) {
-                    std::int64_t early = static_cast<std::int64_t>(m_tick) * 1000 -
+                    std::int64_t early = static_cast<std::int64_t>(tick) * 1000 -
                                          static_cast<std::int64_t>(NowMs() - start);
                     if (early > 0)
                         m_lag += early;
@@ -194,7 +198,7 @@ int CVantorTimerMgr::ThreadEntry()
                         m_lag = 0;
                     }
                 } else {
-                    Pause(m_tick * 1000);
+                    Pause(tick * 1000);
                 }
                 OnTimeout();
             } catch (...) {

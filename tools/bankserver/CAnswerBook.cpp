@@ -57,7 +57,34 @@ CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link) const
     for (const std::string& key : {code + "@" + std::to_string(link), code, std::string("default")}) {
         auto it = m_answers.find(key);
         if (it != m_answers.end())
-            return it->second;
+            return WithVariables(it->second);
     }
     return Answer();
+}
+
+bool CAnswerBook::Lookup(const std::string& section, Answer& answer) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_answers.find(section);
+    if (it == m_answers.end())
+        return false;
+    answer = WithVariables(it->second);
+    return true;
+}
+
+void CAnswerBook::SetVariable(const std::string& name, const std::string& value)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_variables["{" + name + "}"] = value;
+}
+
+CAnswerBook::Answer CAnswerBook::WithVariables(Answer answer) const
+{
+    for (const auto& v : m_variables) {
+        // A value may not bring a tag of its own back in: the search goes on
+        // after what was put in.
+        for (size_t pos = 0; (pos = answer.body.find(v.first, pos)) != std::string::npos; pos += v.second.size())
+            answer.body.replace(pos, v.first.size(), v.second);
+    }
+    return answer;
 }

@@ -7,7 +7,8 @@
 // link only, and "default" for every code not listed. Keys:
 //   rsp_code   answer code (default "00000000")
 //   body       answer body as pair text; "{session_id}" is replaced by a
-//              fresh session id of the configured length
+//              fresh session id of the configured length, and "{name}" by
+//              a value the server set (its host and ports, see CBankServer)
 //   mode       plain | gzip | des2 | des3 (links 2 to 4; default plain)
 //   delay_ms   wait before answering
 //   cut_bytes  send only this many bytes of the answer frame, then close
@@ -35,8 +36,16 @@ public:
     void Set(const std::string& section, const Answer& answer);
     // The answer for a code on a link: "code@link", then "code", then "default".
     Answer Find(const std::string& code, int link) const;
+    // The answer of one section only; false (answer untouched) when the file
+    // has no such section.
+    bool Lookup(const std::string& section, Answer& answer) const;
+    // "{name}" in answer bodies becomes value from now on.
+    void SetVariable(const std::string& name, const std::string& value);
 
 private:
+    Answer WithVariables(Answer answer) const; // m_lock held
+
     mutable std::mutex m_lock;
     std::map<std::string, Answer> m_answers;
+    std::map<std::string, std::string> m_variables;
 };

@@ -115,6 +115,14 @@ int CBankServer::Start(const Options& options)
             m_socks5->Start(options.host, options.socks5ProxyPort) != 0)
             return -1;
     }
+    // Answers may name where the links listen (the server list of the
+    // authentication answer, say): "{host}", "{auth_port}", "{trade_port}",
+    // "{query_port}", "{risk_port}", "{brc_port}".
+    m_book.SetVariable("host", options.host);
+    const char* const kPortNames[4] = {"auth_port", "trade_port", "query_port", "risk_port"};
+    for (int i = 0; i < 4; ++i)
+        m_book.SetVariable(kPortNames[i], std::to_string(m_links[i]->Port()));
+    m_book.SetVariable("brc_port", std::to_string(m_brc ? m_brc->Port() : 0));
     // A bound socket that never listens: connecting to it is refused, and
     // no other program can take the port meanwhile.
     m_deadFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

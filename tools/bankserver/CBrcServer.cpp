@@ -443,15 +443,24 @@ CBrcServer::Fields CBrcServer::MakeInstState(const std::string& instId, const st
             {"SequenceNo", std::to_string(seq)}};
 }
 
-int CBrcServer::PushOrderReturns(const Fields& order)
+namespace {
+
+std::string FieldOf(const CBrcServer::Fields& fields, const char* key)
 {
-    auto get = [&](const char* k) {
-        auto it = order.find(k);
-        return it == order.end() ? std::string() : it->second;
-    };
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+} // namespace
+
+int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
+{
+    auto get = [&](const char* k) { return FieldOf(order, k); };
     const bool deferred = get("b_market_id") == "02";
     const std::uint64_t no = m_orderSeq.fetch_add(1);
     const std::string orderNo = std::to_string(100000 + no);
+    if (assignedNo)
+        *assignedNo = orderNo;
     Fields rtn{{"ApiName", deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder"},
                {"RspCode", "RSP000000"},
                {"orderNo", orderNo},
@@ -473,6 +482,27 @@ int CBrcServer::PushOrderReturns(const Fields& order)
                  {"volume", get("entr_amount")}};
     Broadcast(match);
     return n;
+}
+
+int CBrcServer::PushCancelReturn(const Fields& order, const std::string& orderNo)
+{
+    auto get = [&](const char* k) { return FieldOf(order, k); };
+    const bool deferred = get("b_market_id") == "02";
+    // The order's own fields too: a client that missed the order return
+    // stores the order from its cancel.
+    Fields rtn{{"ApiName", deferred ? "onRecvRtnDeferOrderCancel" : "onRecvRtnSpotOrderCancel"},
+               {"RspCode", "RSP000000"},
+               {"RspMsg", "\xb3\xb7\xb5\xa5\xb3\xc9\xb9\xa6"}, // "撤单成功" in GBK, as broadcasts travel
+               {"orderNo", orderNo},
+               {"localOrderNo", get("local_order_no")},
+               {"instID", get("prod_code")},
+               {"buyOrSell", get("bs")},
+               {"offSetFlag", get("offset_flag")},
+               {"price", get("entr_price")},
+               {"amount", get("entr_amount")},
+               {"remainAmount", "0"},
+               {"status", "d"}};
+    return Broadcast(rtn);
 }
 
 void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)

@@ -72,7 +72,12 @@ public:
 
     // Order and match returns for an order the trading stand-in accepted:
     // "onRecvRtnDeferOrder"/"onRecvRtnSpotOrder" with status "o", then the match.
-    int PushOrderReturns(const Fields& order);
+    // The order's request fields; "local_order_no" is the number its answer
+    // gave. orderNo, when given, receives the order number the returns carry.
+    int PushOrderReturns(const Fields& order, std::string* orderNo = nullptr);
+    // The cancel return ("onRecvRtnDeferOrderCancel"/"onRecvRtnSpotOrderCancel",
+    // status "d") of such an order, under the order number its returns carried.
+    int PushCancelReturn(const Fields& order, const std::string& orderNo);
 
     // Streams quotations round-robin over the instruments at ratePerSecond
     // until count were sent (0: until StopStream), alternating named and

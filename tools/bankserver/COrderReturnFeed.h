@@ -1,11 +1,14 @@
-// Internal header of the bank-server stand-in: order and match returns on the
-// broadcast link for the orders the trading link accepted.
+// Internal header of the bank-server stand-in: order, match and cancel returns
+// on the broadcast link for the orders the trading link accepted.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <string>
-#include <thread>
+
+#include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CPeriodicThread.h"
 
 class CBankServer;
 class CBrcServer;
@@ -13,27 +16,53 @@ class CBrcServer;
 // Watches the requests that reached the trading link; for every order
 // request ("4011", "4012", "4021", "4022", "4041" to "4048") that its answer
 // book accepts ("00000000"), the broadcast server pushes the order return and
-// then the match return to every logged-in broadcast link.
+// then the match return to every logged-in broadcast link. The order keeps
+// the local order number its answer gave and gets an order number of the
+// returns.
+//
+// Cancels ("4061", field "cancel_order_no") are decided here while the trading
+// link answers: a cancel of an order number that these returns never carried,
+// or of an order already cancelled, gets the refusal of the answers file's
+// section "4061 refused" (or a built-in one) and no broadcast; an accepted
+// cancel brings the order's cancel return.
+//
+// Lock order: the trading link's rule lock, then m_lock, then the link's
+// record and the broadcast server's locks.
 class COrderReturnFeed
 {
 public:
-    COrderReturnFeed(CBankServer& bank, CBrcServer& brc) : m_bank(bank), m_brc(brc) {}
+    // Takes the trading link's answer rule until destroyed; made after the
+    // server started (a restarted server has new links and needs a new feed).
+    COrderReturnFeed(CBankServer& bank, CBrcServer& brc);
     ~COrderReturnFeed();
     COrderReturnFeed(const COrderReturnFeed&) = delete;
     COrderReturnFeed& operator=(const COrderReturnFeed&) = delete;
 
     static bool IsOrderCode(const std::string& code);
+    static constexpr const char* kCancelCode = "4061";
+    static constexpr const char* kCancelRefusedSection = "4061 refused";
 
     // Looks at the requests that came since the last look; returns how many
-    // orders got their returns.
+    // orders got their order and match returns.
     int PollOnce();
-    void Start(int periodMs = 50);
-    void Stop();
+    void Start(int periodMs = 50) { m_thread.Start(periodMs, [this] { PollOnce(); }); }
+    void Stop() { m_thread.Stop(); }
 
 private:
+    struct Order
+    {
+        std::map<std::string, std::string> fields; // the request's, "local_order_no" from the answer
+        bool cancelRequested = false;              // a cancel was accepted
+        bool cancelReturned = false;
+    };
+
+    int PollLocked();
+    bool DecideCancel(const std::string& requestText, CAnswerBook::Answer& answer);
+
     CBankServer& m_bank;
     CBrcServer& m_brc;
+    std::mutex m_lock;
     std::size_t m_seen = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::map<std::string, Order> m_orders; // by order number
+    CPeriodicThread m_thread;
 };

@@ -48,6 +48,12 @@ void CShortLinkServer::Stop()
         l->Stop();
 }
 
+void CShortLinkServer::SetAnswerRule(AnswerRule rule)
+{
+    std::lock_guard<std::mutex> g(m_ruleLock);
+    m_rule = std::move(rule);
+}
+
 std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -167,8 +173,15 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
     if (decoded) {
         if (rec.text.size() >= 21)
             rec.code = rec.text.substr(17, 4);
-        answer = m_book.Find(rec.code, m_settings.link);
-        decoded = EncodeAnswer(BuildAnswerText(rec.text, answer), answer.mode, rec, frame) == 0;
+        bool ruled = false;
+        {
+            std::lock_guard<std::mutex> g(m_ruleLock);
+            ruled = m_rule && m_rule(rec, answer);
+        }
+        if (!ruled)
+            answer = m_book.Find(rec.code, m_settings.link);
+        rec.answer = BuildAnswerText(rec.text, answer);
+        decoded = EncodeAnswer(rec.answer, answer.mode, rec, frame) == 0;
     }
     // Recorded before the answer goes out: a client that has its answer
     // finds its request in the record.

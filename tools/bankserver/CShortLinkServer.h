@@ -37,7 +37,13 @@ public:
         std::string frameId; // SessionID or risk frame id of an enciphered frame
         bool enciphered = false;
         bool answered = false;
+        std::string answer;  // the answer text (before its envelope), empty when none was made
     };
+
+    // Decides the answer to a request itself (true) or leaves it to the
+    // answer book (false). The trading link's order desk refuses cancels of
+    // orders it does not know this way.
+    using AnswerRule = std::function<bool(const Received& request, CAnswerBook::Answer& answer)>;
 
     CShortLinkServer(const Settings& settings, CAnswerBook& book);
     ~CShortLinkServer();
@@ -47,6 +53,10 @@ public:
     int Start(const std::string& host, int port);
     void Stop();
     int Port() const { return m_listeners.empty() ? 0 : m_listeners.front()->Port(); }
+
+    // Replaces the rule (an empty one: none). Returns only when no call of
+    // the old rule is running, so its owner may go away afterwards.
+    void SetAnswerRule(AnswerRule rule);
 
     std::vector<Received> ReceivedFrames() const;
     void ClearReceived();
@@ -68,4 +78,8 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_cond;
     std::vector<Received> m_received;
+    // Held while the rule runs; lock order: m_ruleLock before m_lock (the
+    // rule may read the record).
+    std::mutex m_ruleLock;
+    AnswerRule m_rule;
 };

@@ -6,6 +6,7 @@
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/COrderReturnFeed.h"
+#include "tools/bankserver/CRequestRecorder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -52,11 +53,21 @@ int main(int argc, char** argv)
     if (atoi(brcRate.c_str()) > 0)
         server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
     orderReturns.Start();
+    // "record": a file (relative to the settings' folder) that gets a line for
+    // every request the short links receive, for tests that run the program.
+    std::string recordPath;
+    cfg.GetProperty("record", recordPath);
+    if (!recordPath.empty() && recordPath[0] != '/' && !baseDir.empty())
+        recordPath = baseDir + "/" + recordPath;
+    CRequestRecorder recorder(server, recordPath);
+    if (!recordPath.empty())
+        recorder.Start();
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         pause();
+    recorder.Stop();
     orderReturns.Stop();
     server.Stop();
     return 0;

@@ -4,7 +4,11 @@
 //                   above the quotations, picture, exit through the question;
 //   phase "second": log in, the moved layout is back, "&默认布局" restores
 //                   the built one, lock, wrong and right password, exit.
-// Usage: korvane_guicheck first|second <picture dir> [--offline] [user] [password]
+//   phase "startup": the start-up steps up to the login window, then exit
+//                   (start-up benchmark);
+//   phase "login":   log in and show the main window with its routine page,
+//                   then log out and exit without the question (benchmark).
+// Usage: korvane_guicheck first|second|startup|login <picture dir> [--offline] [user] [password]
 // Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
 #include <QAction>
 #include <QApplication>
@@ -38,6 +42,7 @@
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/StartupSteps.h"
+#include "client/shell/UpdateModel.h"
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/PasswordLineEdit.h"
 
@@ -91,12 +96,15 @@ private:
     int m_answered = 0;
 };
 
+bool g_quick = false;
+
 bool LogIn(bool offline, const QString& user, const QString& password)
 {
     LoginDlg login;
     bool accepted = false;
-    QTimer::singleShot(800, [&] {
-        Picture(QStringLiteral("login"));
+    QTimer::singleShot(g_quick ? 0 : 800, [&] {
+        if (!g_quick)
+            Picture(QStringLiteral("login"));
         login.UserNameEdit()->setText(user);
         login.PasswordEdit()->setText(password);
         login.CodeEdit()->setText(login.CodeLabel()->Code());
@@ -235,6 +243,21 @@ int main(int argc, char** argv)
     StartupSteps::InstallServices();
     ADSBaseWidget::SetDefaultStateDir(programDir);
 
+    if (phase == QLatin1String("startup")) {
+        // Up to the login window as the program runs it: update check,
+        // meta types, the dialog (which binds the communication core) shown.
+        UpdateModel updates;
+        RunUpdateCheck(updates);
+        LoginDlg login;
+        login.show();
+        QTimer::singleShot(0, &login, [&login] {
+            std::printf("login window shown: %d\n", login.isVisible() ? 1 : 0);
+            login.reject();
+        });
+        app.exec();
+        return 0;
+    }
+    g_quick = phase == QLatin1String("login");
     if (!LogIn(offline, user, password))
         return 1;
     int logouts = 0;
@@ -246,7 +269,14 @@ int main(int argc, char** argv)
     };
     auto window = std::make_unique<MainWindow>();
     window->show();
-    Wait(1500);
+    Wait(g_quick ? 0 : 1500);
+    if (g_quick) {
+        window->SetCloseWithoutQuestion(true);
+        QTimer::singleShot(0, window.get(), [&] { window->close(); });
+        app.exec();
+        std::printf("main window shown, logged out %d\n", logouts);
+        return logouts == 1 ? 0 : 1;
+    }
     auto* page = qobject_cast<ADSBaseWidget*>(window->Page(QStringLiteral("竞\n价\n交\n易")));
     Check(page != nullptr, "routine page built at once");
     if (phase == QLatin1String("first"))

@@ -5,6 +5,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,4 +98,36 @@ TEST(AppProcess, SendWithoutConnectionFails)
     EXPECT_EQ(proc.SendData("x", 1), -1);
     CTradePacket empty = Packet("");
     EXPECT_EQ(proc.SendPacket(empty), 0); // nothing to send
+}
+
+namespace {
+
+// A socket that never takes anything: every packet queues.
+class BlockedComm : public StubComm
+{
+public:
+    int SendData(CProtocolProcess*, const char*, int) override { return -2; }
+};
+
+} // namespace
+
+// The selector worker's writable call and a sender on another thread meet on
+// the send queue; the queue is only looked at under the send lock (a race
+// checker reports a bare read of its size).
+TEST(AppProcess, WritableCallAndSenderShareTheQueueSafely)
+{
+    BlockedComm comm;
+    PlainProcess proc;
+    proc.SetComm(&comm);
+    constexpr int kPackets = 200;
+    std::thread sender([&proc] {
+        for (int i = 0; i < kPackets; ++i) {
+            CTradePacket p = Packet("x");
+            proc.SendPacket(p);
+        }
+    });
+    for (int i = 0; i < kPackets; ++i)
+        proc.OnSend(0);
+    sender.join();
+    EXPECT_EQ(proc.PendingBytes(), static_cast<size_t>(kPackets));
 }

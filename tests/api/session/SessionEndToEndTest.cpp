@@ -346,6 +346,27 @@ TEST_F(SessionEndToEndTest, UnknownNodeTriesTheNextAuthenticationServer)
     EXPECT_EQ(Pairs(LastText(1, "1010")).GetValue("query"), "1");
 }
 
+// A server that took the request and then broke off may have carried it
+// out: the request of an unknown node is not sent to the next server then.
+TEST_F(SessionEndToEndTest, UnknownNodeRequestThatFailedAfterSendingIsNotSentAgain)
+{
+    CBankServer second;
+    CBankServer::Options o;
+    o.certDir = m_dir;
+    ASSERT_EQ(second.Start(o), 0);
+    CAnswerBook::Answer broken;
+    broken.cutBytes = 0;
+    m_bank.Answers().Set("1010@1", broken);
+    const std::string servers = "127.0.0.1:" + std::to_string(m_bank.Link(1).Port()) + ",127.0.0.1:" +
+                                std::to_string(second.Link(1).Port());
+    ASSERT_EQ(Init("", "", servers).code, "00000000");
+    PACKET_INFO_RSP rsp = Request("1010", "apply=1#", 1, "fresh");
+    EXPECT_EQ(rsp.code, "API00002");
+    EXPECT_EQ(Pairs(LastText(1, "1010")).GetValue("apply"), "1");
+    EXPECT_TRUE(second.Link(1).ReceivedFrames().empty());
+    second.Stop();
+}
+
 TEST_F(SessionEndToEndTest, AcceptedOrderComesBackAsOrderAndMatchReturns)
 {
     ASSERT_EQ(Init().code, "00000000");

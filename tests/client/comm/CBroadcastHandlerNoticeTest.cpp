@@ -194,14 +194,6 @@ TEST_F(BroadcastNoticeTest, RiskNoticesAndDegreesOnlyForTheCustomer)
     EXPECT_EQ(bus.Count(BusMsgId::kRiskDegree), 2);
 }
 
-TEST_F(BroadcastNoticeTest, RiskNoticeBeforeLoginReachesNobody)
-{
-    BusRecorder bus({BusMsgId::kRiskNotice});
-    CBroadcastPacket blank = MakeBrc({{"notify_title", "t"}});
-    CBroadcastHandler::onRiskNotify(blank);
-    EXPECT_EQ(bus.Count(BusMsgId::kRiskNotice), 0);
-}
-
 TEST_F(BroadcastNoticeTest, NoticesArePublishedWithTheirRecords)
 {
     BusRecorder bus({BusMsgId::kForceLogout, BusMsgId::kNewBulletin, BusMsgId::kWindVane, BusMsgId::kDeferFeeRate});

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include "client/shell/GtTitleBar.h"
@@ -103,4 +104,37 @@ TEST(GtTitleBarTest, RestoreReturnsTo1440By900AndTheTitleFollowsTheWindow)
     EXPECT_TRUE(window.isMaximized());
     window.setWindowTitle(QStringLiteral("新标题"));
     EXPECT_EQ(window.TitleBar()->TitleLabel()->text(), QStringLiteral("新标题"));
+}
+
+namespace {
+void SendMouse(QWidget* target, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+} // namespace
+
+TEST(GtTitleBarTest, DraggingMovesOnlyARestoredWindow)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    GtTitleBar* bar = window.TitleBar();
+    const QPoint maximisedAt = window.pos();
+    SendMouse(bar, QEvent::MouseButtonPress, QPoint(300, 10), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, QPoint(350, 40), Qt::NoButton, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, QPoint(350, 40), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), maximisedAt);
+
+    bar->MaximizeButtonClicked();
+    window.move(100, 100);
+    const QPoint start = window.pos();
+    SendMouse(bar, QEvent::MouseButtonPress, QPoint(300, 110), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, QPoint(350, 140), Qt::NoButton, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, QPoint(350, 140), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), start + QPoint(50, 30));
+    // After the release a move drags nothing.
+    SendMouse(bar, QEvent::MouseMove, QPoint(400, 200), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(window.pos(), start + QPoint(50, 30));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,24 @@ TEST(LockScreenDialogTest, ShowingItHidesTheMainWindowAndTheRightPasswordBringsI
     EXPECT_TRUE(env.window.isVisible());
     EXPECT_TRUE(env.window.isMaximized());
     EXPECT_FALSE(env.window.IsLocked());
+}
+
+TEST(LockScreenDialogTest, OtherOpenWindowsHideBehindTheLockAndComeBackWithTheMainWindow)
+{
+    ShellEnv env;
+    CGlobalMgr::Instance().SetLoginPasswords(CTradeHandler::Instance().GetSM3EncryptPSW("abc123", kRandom), kRandom);
+    MainWindow window;
+    window.show();
+    QDialog popup(&window);
+    popup.show();
+    QPointer<LockScreenDialog> lock = new LockScreenDialog(nullptr);
+    lock->show();
+    EXPECT_FALSE(popup.isVisible());
+    lock->PasswordEdit()->setText(QStringLiteral("abc123"));
+    lock->UnlockButton()->click();
+    EXPECT_TRUE(WaitDeleted(lock));
+    EXPECT_TRUE(popup.isVisible());
+    CGlobalMgr::Instance().SetLoginPasswords(std::string(), std::string());
 }
 
 TEST(LockScreenDialogTest, AnEmptySessionDigestNeverMatches)

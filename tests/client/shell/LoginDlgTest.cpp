@@ -11,6 +11,7 @@
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/PasswordLineEdit.h"
+#include "tests/client/StandInFixture.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -18,14 +19,6 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 
 #ifdef HAVE_FAKE_VANTORAPI
 #include "tests/client/comm/FakeApi.h"
@@ -380,21 +373,6 @@ TEST_F(LoginDlgOfflineTest, OfflineLoginIsAnsweredLocallyAndReplaysTheDefaultBro
 
 #if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)
 
-int FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
-}
-
 // The real library against the stand-in, logging in without authentication
 // over the direct-connection table; the library reads Api.cfg from the
 // current directory, so the test runs in its program folder.
@@ -403,24 +381,12 @@ class LoginStandInTest : public GuiTest
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_oldCwd = cwd;
-        std::string cfg = "host=127.0.0.1\nipv6=0\nanswers=" + std::string(KORVANE_BIN_DIR) +
-                          "/bankserver_data/answers.ini\ncert_dir=certs\n"
-                          "des3_key=685913072846159037264815\ndes3_iv=90817263\nrisk_frame_id=7365218807\n";
-        for (const char* name : {"auth_port", "trade_port", "query_port", "risk_port", "http_proxy_port",
-                                 "socks4_proxy_port", "socks5_proxy_port", "brc_port"}) {
-            m_ports[name] = FreeLoopbackPort();
-            cfg += std::string(name) + "=" + std::to_string(m_ports[name]) + "\n";
-        }
-        m_dir = std::make_unique<ProgramDir>("login_mode=1\nskip_vercode=1\nserver_info=" + ServerInfo() + "\n");
-        m_dir->Write("bankserver.cfg", cfg);
-        m_dir->Write("Api.cfg", "session_timeout=-1\ncert_password=650829\ndes3_key=685913072846159037264815\n"
-                                "des3_iv=90817263\nrisk_frame_id=7365218807\nlogger.type=console\n"
-                                "logger.console.device=console\nlogger.console.level=E_CRITICAL\n");
-        ASSERT_EQ(chdir(m_dir->Path().c_str()), 0);
-        m_ready = StartStandIn(m_dir->Path() + "bankserver.cfg");
+        m_dir = std::make_unique<ProgramDir>("login_mode=1\nskip_vercode=1\nserver_info=" + m_standIn.ServerInfo() +
+                                             "\n");
+        m_standIn.WriteConfig(m_dir->Path(), "certs");
+        m_dir->Write("Api.cfg", standin::ApiConfig());
+        ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
+        m_ready = m_standIn.Start().empty();
         CCommHandler::Instance().ResetForTest();
         CCommHandler::Instance().SetLibraryPath(std::string(KORVANE_BIN_DIR) + "/libVantorApi.so");
         m_saved = LoginDlg::GetServices();
@@ -433,65 +399,13 @@ protected:
         CCommHandler::Instance().ResetForTest();
         LoginDlg::GetServices() = m_saved;
         CGlobalMgr::Instance().Clear();
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
+        m_standIn.Stop();
     }
 
-    std::string ServerInfo() const
-    {
-        std::string text;
-        for (const char* n : {"trans_ip", "trans_port", "query_ip", "query_port", "risk_trans_ip", "risk_trans_port",
-                              "broadcast_ip", "broadcast_port"})
-            text += std::string(n) + AlmSep::kLevel1;
-        text += AlmSep::kLevel0;
-        for (const char* port : {"trade_port", "query_port", "risk_port", "brc_port"})
-            text += std::string("127.0.0.1") + AlmSep::kLevel2 + std::to_string(m_ports.at(port)) + AlmSep::kLevel2;
-        return text + AlmSep::kLevel1;
-    }
-
-    // True once the stand-in said where it listens.
-    bool StartStandIn(const std::string& cfg)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string program = std::string(KORVANE_BIN_DIR) + "/bankserver";
-            execl(program.c_str(), program.c_str(), cfg.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string output;
-        QElapsedTimer clock;
-        clock.start();
-        while (output.find("bankserver on") == std::string::npos && clock.elapsed() < 5000) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[512];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            output.append(buf, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        return output.find("bankserver on") != std::string::npos;
-    }
-
+    standin::WorkingDir m_cwd;
     std::unique_ptr<ProgramDir> m_dir;
-    std::map<std::string, int> m_ports;
-    std::string m_oldCwd;
+    standin::StandInProgram m_standIn;
     LoginDlg::Services m_saved;
-    pid_t m_pid = -1;
     bool m_ready = false;
 };
 

@@ -160,6 +160,10 @@ TEST(MainWindowTest, InactivityWhileLockedOnlyStopsTheLogoutTimer)
     EXPECT_EQ(window.LockTimer()->interval(), 3 * 60000);
     CMessageBus::Instance().Publish(61, 0, 0, 0);
     EXPECT_FALSE(window.LockTimer()->isActive());
+    // More minutes than a timer holds: the longest interval, never a wrapped one.
+    CMessageBus::Instance().Publish(61, 0, 100000, 0);
+    EXPECT_TRUE(window.LockTimer()->isActive());
+    EXPECT_GT(window.LockTimer()->interval(), 20LL * 24 * 60 * 60000);
 }
 
 TEST(MainWindowTest, ANewMessageWithPopupFlagOneOpensTheTipPagerOnTop)
@@ -226,4 +230,22 @@ TEST(MainWindowTest, BorderRegionsFollowTheCornersFirst)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MainWindow::RegionAt(tl, br, c.cursor), c.region) << c.cursor.x() << "," << c.cursor.y();
+}
+
+TEST(MainWindowTest, AfterTheSessionEndedLateNoticesOpenNoWindow)
+{
+    ShellEnv env;
+    MainWindow window;
+    window.show();
+    {
+        BoxAnswerer yes(true);
+        ASSERT_TRUE(window.close());
+    }
+    RiskNotice notice;
+    notice.notify_title = "风险通知";
+    CMessageBus::Instance().Publish(64, reinterpret_cast<WPARAM>(&notice), 0, 0);
+    window.PopInformationSlot();
+    Pump(20);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
 }

@@ -271,3 +271,32 @@ TEST(FileLogDevThroughLogger, LogPktMasksPacketFieldsInTheFile)
 }
 
 } // namespace
+
+// Threads that write while another one switches the file to a fresh one meet
+// on the file record; it is only looked at under the device's lock.
+TEST_F(FileLogDevTest, RotationWhileOtherThreadsWriteLosesNoLine)
+{
+    cfg.SetProperty("maxsize", "1");
+    ASSERT_EQ(0, dev.Init(&cfg));
+    ASSERT_EQ(0, dev.Open());
+    const int threads = 4, perThread = 50;
+    const std::string payload(300, 'r');
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i)
+                dev.Write("r", 1, E_ERROR, (std::to_string(t * perThread + i) + ":" + payload).c_str());
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    std::set<int> seen;
+    for (const std::string& name : FilesIn(dir.Path() + "/2026-01-31")) {
+        for (const std::string& line : Split("\n", TempDir::Read(Day(name.c_str())))) {
+            std::size_t head = line.find(" r:1 ");
+            ASSERT_NE(std::string::npos, head) << line;
+            seen.insert(StrToInt(line.substr(head + 5), 10));
+        }
+    }
+    EXPECT_EQ(static_cast<std::size_t>(threads * perThread), seen.size());
+}

@@ -258,3 +258,25 @@ TEST(TimerMgrImp, DestroyingARunningManagerEndsItsThread)
 }
 
 } // namespace
+
+namespace {
+
+// The library sends its "initialise" again after a failed one while the timer
+// thread already runs: the new tick reaches the thread through the timers'
+// lock, never by a bare read (a race checker sees the difference).
+TEST(TimerMgrImp, InitAgainWhileTheThreadRunsIsSafe)
+{
+    CountingTimer t;
+    CVantorTimerMgrImp mgr;
+    mgr.Init(1);
+    ASSERT_EQ(0, mgr.CreateTimer(&t, 1, "tick"));
+    ASSERT_EQ(0, mgr.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0, mgr.Init(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    mgr.Stop();
+    mgr.Join();
+    EXPECT_EQ(1u, mgr.Tick());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "framework/config/CConfigImpl.h"
 #include "tools/bankserver/CAnswerBook.h"
 #include "tools/bankserver/CBankServer.h"
+#include "LoopbackClient.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -11,20 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-int ConnectLoopback(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 std::string TempFile(const std::string& text)
 {

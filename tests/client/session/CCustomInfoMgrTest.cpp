@@ -1,0 +1,231 @@
+#include "AccountTestSupport.h"
+#include "SessionTestSupport.h"
+
+#include "client/comm/BusMsgId.h"
+#include "client/comm/CBroadcastPacket.h"
+#include "client/refdata/CQuotationStore.h"
+#include "client/refdata/CVarietyMgr.h"
+#include "client/refdata/QtCommon.h"
+#include "client/session/CCustomInfoMgr.h"
+#include "client/session/CusInfoSge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string TdTable(std::initializer_list<std::vector<std::string>> rows)
+{
+    return RecordSetText({"td_prod_code", "td_long_amt", "td_can_use_long", "td_day_open_long", "td_short_amt",
+                          "td_can_use_short", "td_day_open_short", "td_long_posi_avg_price",
+                          "td_short_posi_avg_price", "td_long_margin", "td_short_margin"},
+                         rows);
+}
+
+class CustomerPicture : public ::testing::Test
+{
+protected:
+    CustomerPicture()
+    {
+        CInstMgr::Instance().ClearInsts();
+        CVarietyMgr::Instance().Clear();
+        AddInst({"Au(T+D)", "02", 1000, 1000});
+        AddInst({"Au(T+5)", "01", 1000, 1000});
+    }
+    ~CustomerPicture() override { CInstMgr::Instance().ClearInsts(); }
+
+    FakeCommHandler fake;
+    CusInfoSgeBase calc{"01"};
+};
+
+} // namespace
+
+TEST_F(CustomerPicture, AnswerIntakePublishesPositionsPictureStorageAndFundsInOrder)
+{
+    BusLog bus({BusMsgId::kFunds, BusMsgId::kFloatPL, BusMsgId::kPositions, BusMsgId::kStorage});
+    CustAnswer a;
+    a.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "400", "0", "1", "0"}}))
+        .Table("qry_storage", "hlm_stor_info", RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"},
+                                                             {{"Au99.99", "100", "40"}}))
+        .Switch("qry_fund")
+        .Field("f_can_use_bal", "95000.5")
+        .Field("f_curr_bal", "abc");
+    calc.OnCustInfoAnswer(a.answer, a.request);
+    EXPECT_EQ(bus.Seen(), (std::vector<int>{BusMsgId::kFloatPL, BusMsgId::kPositions, BusMsgId::kStorage,
+                                            BusMsgId::kFunds}));
+    EXPECT_STREQ(reinterpret_cast<const char*>(bus.params[0]), "01");
+    FundSummary fund;
+    calc.GetFund(fund);
+    EXPECT_DOUBLE_EQ(fund.can_use_bal, 95000.5);
+    EXPECT_DOUBLE_EQ(fund.curr_bal, 0);
+    const auto storage = calc.GetStorage();
+    ASSERT_EQ(storage.size(), 1u);
+    EXPECT_EQ(storage.begin()->second.frozen, 60);
+}
+
+TEST_F(CustomerPicture, SideAmountsAreNeverNegativeAndTodaysLotsNeverExceedTheAmount)
+{
+    // amount, day-open -> amount, previous, today
+    struct Case { const char* amt; const char* open; int amount; int prev; int today; };
+    const Case cases[] = {{"-3", "0", 0, 0, 0}, {"5", "8", 5, 0, 5}, {"5", "2", 5, 3, 2}};
+    for (const Case& c : cases) {
+        calc.ReadDeferPositions(Rs(TdTable({{"Au(T+D)", c.amt, "1", c.open, c.amt, "1", c.open, "0", "0", "0", "0"}})));
+        calc.ReadForwardPositions(Rs(RecordSetText({"t5_prod_code", "t5_long_amt", "t5_day_open_long", "t5_short_amt",
+                                                 "t5_day_open_short"},
+                                                {{"Au(T+5)", c.amt, c.open, c.amt, c.open}})));
+        for (const CusInfoSgeBase::PosiMap& map : {calc.GetDeferPositions(), calc.GetForwardPositions()}) {
+            ASSERT_EQ(map.size(), 1u) << c.amt;
+            for (const PosiSide& side : {map.begin()->second.longSide, map.begin()->second.shortSide}) {
+                EXPECT_EQ(side.amount, c.amount) << c.amt << "/" << c.open;
+                EXPECT_EQ(side.prevAmount, c.prev) << c.amt << "/" << c.open;
+                EXPECT_EQ(side.todayOpen, c.today) << c.amt << "/" << c.open;
+            }
+        }
+    }
+}
+
+TEST_F(CustomerPicture, StorageKeepsHeldVarietiesByNameAndGroupsKeepTheirLastRow)
+{
+    CAlmList varieties("Au99.99｜黄金9999｜Au9999｜1｜1000｜1000｜g｜0∧", 0);
+    CVarietyMgr::Instance().ParseAlm(varieties);
+    calc.ReadStorage(Rs(RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt", "s_offset_froz"},
+                                   {{"Au99.99", "100", "40", "5"}, {"Ag99.9", "0", "0", "0"}, {"Pt99.95", "7", "7", "0"}})));
+    const auto storage = calc.GetStorage();
+    ASSERT_EQ(storage.size(), 2u);
+    InsInfo gold("黄金9999");
+    EXPECT_EQ(storage.at(gold).frozen, 60);
+    EXPECT_EQ(storage.at(gold).offsetFrozen, 5);
+    EXPECT_EQ(storage.count(InsInfo("Pt99.95")), 1u);
+    EXPECT_DOUBLE_EQ(calc.GetCanUseStorage(gold), 40);
+
+    calc.ReadLargeFrozen(Rs(RecordSetText({"group_id", "b_long_froz", "m_long_froz", "b_short_froz", "m_short_froz"},
+                                       {{"", "1", "1", "1", "1"}, {"G1", "1", "2", "3", "4"}, {"G1", "5", "6", "7", "8"}})));
+    LargeFrozItem frozen;
+    EXPECT_FALSE(calc.GetLargeFrozen(frozen, ""));
+    ASSERT_TRUE(calc.GetLargeFrozen(frozen, "G1"));
+    EXPECT_DOUBLE_EQ(frozen.bourseLong, 5);
+    EXPECT_DOUBLE_EQ(frozen.memberShort, 8);
+}
+
+TEST_F(CustomerPicture, QuotationsRepriceHeldPositionsAndTheFundSummary)
+{
+    struct Case { double last; double pl; };
+    const Case cases[] = {{400.0004, 0.8}, {0, 0}, {399, -2000}};
+    for (const Case& c : cases) {
+        calc.ReadDeferPositions(Rs(TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "400", "0", "0", "0"}})));
+        QtCommon quote(InsInfo("Au(T+D)"));
+        quote.last = c.last;
+        BusLog bus({BusMsgId::kFloatPL, BusMsgId::kPositionPriced});
+        calc.OnQuotation(quote);
+        FundSummary fund;
+        calc.GetFund(fund);
+        EXPECT_NEAR(fund.float_pl, c.pl, 1e-6) << c.last;
+        if (c.last != 0)
+            EXPECT_EQ(bus.Seen(), (std::vector<int>{BusMsgId::kFloatPL, BusMsgId::kPositionPriced})) << c.last;
+    }
+    // Within 0.001 of the stored price nothing changes and nothing is announced.
+    QtCommon near(InsInfo("Au(T+D)"));
+    near.last = 399.0005;
+    BusLog bus({BusMsgId::kFloatPL, BusMsgId::kPositionPriced});
+    calc.OnQuotation(near);
+    EXPECT_TRUE(bus.Seen().empty());
+}
+
+TEST_F(CustomerPicture, TinyProfitIsZeroAndAnUnknownUnitNeverFlipsTheSign)
+{
+    PosiItem item;
+    item.unit = 1000;
+    item.longSide.isLong = 1;
+    item.longSide.amount = 2;
+    item.longSide.posiAvgPrice = 400;
+    item.shortSide.amount = 1;
+    item.shortSide.posiAvgPrice = 400;
+    CusInfoSgeBase::UpdatePosiPrice(item, 400.0000001);
+    EXPECT_EQ(item.longSide.floatPL, 0);
+    CusInfoSgeBase::UpdatePosiPrice(item, 401);
+    EXPECT_NEAR(item.longSide.floatPL, 2000, 1e-9);
+    EXPECT_NEAR(item.shortSide.floatPL, -1000, 1e-9);
+    item.unit = PosiItem::kUnknownUnit;
+    CusInfoSgeBase::UpdatePosiPrice(item, 401);
+    EXPECT_EQ(item.longSide.floatPL, 0);
+    EXPECT_EQ(item.shortSide.floatPL, 0);
+}
+
+TEST_F(CustomerPicture, EmptyDeferTableLeavesTheForwardProfitAlone)
+{
+    calc.ReadForwardPositions(Rs(RecordSetText({"t5_prod_code", "t5_long_amt"}, {{"Au(T+5)", "1"}})));
+    QtCommon quote(InsInfo("Au(T+5)"));
+    quote.last = 1;
+    calc.OnQuotation(quote);  // average 0: 1 x 1 x 1000
+    calc.ReadDeferPositions(Rs(TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "400", "0", "0", "0"}})));
+    calc.ReadDeferPositions(Rs(TdTable({})));
+    EXPECT_TRUE(calc.GetDeferPositions().empty());
+    FundSummary fund;
+    calc.GetFund(fund);
+    EXPECT_NEAR(fund.float_pl, 1000, 1e-6);
+}
+
+TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
+{
+    FakeCommHandler fake;
+    CInstMgr::Instance().ClearInsts();
+    CCustomInfoMgr& mgr = CCustomInfoMgr::Instance();
+    CustAnswer a01("01");
+    a01.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "1", "1", "0", "3", "2", "0", "0", "0", "0", "0"}}));
+    mgr.OnCustInfoAnswer(a01.answer, a01.request);
+    CustAnswer a05("05");
+    a05.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "4", "4", "0", "0", "0", "0", "0", "0", "0", "0"}}));
+    mgr.OnCustInfoAnswer(a05.answer, a05.request);
+    CustAnswer a02("02");
+    a02.Table("qry_defer", "htm_td_info", TdTable({{"X", "9", "9", "0", "0", "0", "0", "0", "0", "0", "0"}}));
+    mgr.OnCustInfoAnswer(a02.answer, a02.request);
+
+    EXPECT_EQ(mgr.GetDeferPositions("").size(), 2u);
+    EXPECT_EQ(mgr.GetDeferPositions("05").size(), 1u);
+    EXPECT_TRUE(mgr.GetDeferPositions("02").empty());
+    EXPECT_EQ(mgr.GetFund("").can_use_bal, 0);
+    int lots = -1;
+    InsInfo key("Au(T+D)");
+    ASSERT_TRUE(mgr.GetCanCloseAmount(lots, key, false));
+    EXPECT_EQ(lots, 2);
+    key.bourseId = "02";
+    EXPECT_FALSE(mgr.GetCanCloseAmount(lots, key, true));
+
+    EXPECT_EQ(mgr.RefreshCustInfo(false, false, false), -1);
+    EXPECT_TRUE(fake.Requests().empty());
+    EXPECT_EQ(mgr.RefreshCustInfo(false, true, false), 0);
+    ASSERT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(fake.Requests()[0].code, "1020");
+    EXPECT_EQ(fake.Requests()[0].fields.GetValue("qry_storage"), "1");
+    EXPECT_EQ(fake.Requests()[0].fields.GetValue("qry_defer"), "");
+
+    // Leave the process-wide picture empty for other tests.
+    for (const char* bourse : {"01", "05"}) {
+        CustAnswer clear(bourse);
+        clear.Table("qry_defer", "htm_td_info", "");
+        mgr.OnCustInfoAnswer(clear.answer, clear.request);
+    }
+}
+
+TEST(CustomInfoRepricing, QuotationBroadcastsRepriceTheHeldPositions)
+{
+    CInstMgr::Instance().ClearInsts();
+    AddInst({"Au(T+D)", "02", 1000, 1000});
+    CusInfoSgeBase& current = CusInfoSge::Instance().Current();
+    CustAnswer a;
+    a.Table("qry_defer", "htm_td_info", TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "450", "0", "0", "0"}}));
+    CCustomInfoMgr::Instance().OnCustInfoAnswer(a.answer, a.request);
+    BusLog bus({BusMsgId::kPositionPriced});
+    CBroadcastPacket packet;
+    packet.SetString("instID", "Au(T+D)");
+    packet.SetString("last", "451.80");
+    CQuotationStore::GetInstance().OnQuotation(packet);
+    EXPECT_EQ(bus.Seen(), std::vector<int>{BusMsgId::kPositionPriced});
+    EXPECT_NEAR(CCustomInfoMgr::Instance().GetFund("01").float_pl, 3600, 1e-6);
+    EXPECT_DOUBLE_EQ(current.GetDeferPositions().begin()->second.lastPrice, 451.80);
+
+    CustAnswer clear;
+    clear.Table("qry_defer", "htm_td_info", "");
+    CCustomInfoMgr::Instance().OnCustInfoAnswer(clear.answer, clear.request);
+    CQuotationStore::GetInstance().ClearAll();
+    CInstMgr::Instance().ClearInsts();
+}

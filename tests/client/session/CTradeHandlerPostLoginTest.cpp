@@ -1,0 +1,255 @@
+#include "AccountTestSupport.h"
+#include "SessionTestSupport.h"
+
+#include "client/comm/CDelayReqHandler.h"
+#include "client/refdata/CCityInfoMgr.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CSGEFareMgr.h"
+#include "client/refdata/CSubstituteVarietyMgr.h"
+#include "client/refdata/CVarietyMgr.h"
+#include "client/comm/CRspPacket.h"
+#include "client/session/CCustomInfoMgr.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/OrderRequest.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
+#include "client/settings/IniFile.h"
+#include "client/settings/MenuMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Answer(const char* field, const std::string& table)
+{
+    return std::string("#rsp_msg=ok#") + field + "=" + table + "#";
+}
+
+class PostLogin : public ::testing::Test
+{
+protected:
+    PostLogin()
+    {
+        // Other tests point the process-wide tables at their own files.
+        CSubstituteVarietyMgr::Instance().SetCachePath("");
+        for (CAlmHtmBase* table : std::initializer_list<CAlmHtmBase*>{
+                 &CCodeTableMgr::Instance(), &CVarietyMgr::Instance(), &CInstMgr::Instance(),
+                 &CStorInfoMgr::GetInstance(), &CCityInfoMgr::GetInstance()})
+            table->SetCachePath("");
+        CSGEFareMgr::Instance().SetCachePath("");
+        CSubstituteVarietyMgr::Instance().Clear();
+        CInstMgr::Instance().ClearInsts();
+        fake.answers["1001"] = {0, "00000000",
+                                Answer("htm_code_list", RecordSetText({"code_type", "code_id", "code_desc"},
+                                                                       {{"b_market_id", "02", "现货延期交收"}}))};
+        fake.answers["1004"] = {0, "00000000",
+                                Answer("htm_variety_list",
+                                       RecordSetText({"variety_id", "name", "destroy_flag"}, {{"Au99.99", "黄金9999", "0"}}))};
+        fake.answers["1005"] = {0, "00000000",
+                                Answer("htm_variety_info", RecordSetText({"prod_code", "seq_no", "variety_id"},
+                                                                         {{"Au(T+D)", "1", "Au99.99"}}))};
+        fake.answers["1002"] = {0, "00000000",
+                                Answer("htm_prod_code", RecordSetText({"prod_code", "bourse_id", "market_id", "measure_unit"},
+                                                                      {{"Au(T+D)", "01", "02", "1000"}}))};
+        fake.answers["1006"] = {0, "00000000",
+                                Answer("htm_stor_info", RecordSetText({"stor_id", "stor_name"}, {{"S01", "上海库"}}))};
+        fake.answers["1007"] = {0, "00000000",
+                                Answer("htm_code_list", RecordSetText({"city_code", "city_name"}, {{"021", "上海"}}))};
+        fake.answers["2040"] = {0, "00000000", "#rsp_msg=ok#alm_b_fare_list=Au(T+D)｜｜103｜｜1｜｜0.0005∧#"
+                                               "alm_m_fare_list=Au(T+D)｜｜103｜｜1｜｜0.0002∧#"};
+        QDir().mkpath(QString::fromStdString(dir.Path("Setting")));
+    }
+    ~PostLogin() override
+    {
+        // Leave the process-wide tables as other tests expect them: empty.
+        CDelayReqHandler::Instance().StopAndJoin();
+        CInstMgr::Instance().ClearInsts();
+        CSubstituteVarietyMgr::Instance().Clear();
+        CCodeTableMgr::Instance().Clear();
+        CVarietyMgr::Instance().Clear();
+    }
+
+    void Login(const std::string& acctType)
+    {
+        answer.user_id = "1000000001";
+        answer.acct_type = acctType;
+        CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
+        // Only what the initialisation itself asks.
+        fake.sent.clear();
+        CTradeHandler::Instance().InitAfterLogin(answer, request);
+    }
+    std::vector<std::string> Codes()
+    {
+        std::vector<std::string> codes;
+        for (const auto& sent : fake.Requests())
+            codes.push_back(sent.code);
+        return codes;
+    }
+    std::string Cached(const std::string& section, const std::string& key)
+    {
+        std::string value;
+        IniGetString(value, section, key, dir.Path("ServerData.ini"), 1 << 20);
+        return value;
+    }
+    bool WaitFor(const std::string& code)
+    {
+        for (int i = 0; i < 300; ++i) {
+            for (const auto& sent : fake.Requests())
+                if (sent.code == code)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    FakeCommHandler fake;
+    ProgramDir dir;
+    LoginAnswer answer;
+    LoginRequest request;
+};
+
+} // namespace
+
+TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
+{
+    WriteFile(dir.Path("Setting/MenuG.xml"), "<main_menu><item menu_name=\"交易\" action_id=\"trade\"/></main_menu>");
+    WriteFile(dir.Path("moduleShowG.ini"), "[module]\r\nStorage=1\r\n");
+    Login("3");
+    const std::vector<std::string> codes = Codes();
+    std::vector<std::string> distinct;
+    for (const std::string& code : codes)
+        if (distinct.empty() || distinct.back() != code)
+            distinct.push_back(code);
+    EXPECT_EQ(distinct, (std::vector<std::string>{"1001", "1004", "1005", "1002", "1006", "1007", "2040"}));
+    for (const char* key : {"code_table", "variety", "VARIETY_SUBSTITUE", "prod_code", "store_code", "city_code"})
+        EXPECT_FALSE(Cached("Info", key).empty()) << key;
+    EXPECT_FALSE(Cached("FeeTemplate", "alm_b_fare_list").empty());
+    EXPECT_FALSE(CSysConfig::Instance().GetServerStopPL());
+    EXPECT_TRUE(CSysConfig::Instance().m_Storage);
+    ASSERT_NE(MenuMgr::GetMenuTable().FindItem("trade"), nullptr);
+    EXPECT_EQ(CVarietyMgr::Instance().GetVarietyName("Au99.99", false), "黄金9999");
+    // The first refresh runs on the delayed-request thread, not at once.
+    EXPECT_TRUE(WaitFor("1020"));
+    const auto sent = fake.Requests();
+    EXPECT_EQ(sent.back().fields.GetValue("qry_fund"), "1");
+    EXPECT_EQ(sent.back().fields.GetValue("bourse_id"), "01");
+}
+
+TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
+{
+    Login("1");
+    EXPECT_TRUE(CSysConfig::Instance().GetServerStopPL());
+    for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020"})
+        fake.answers[code] = {-1, "API00002", ""};
+    CInstMgr::Instance().ClearInsts();
+    CSubstituteVarietyMgr::Instance().Clear();
+    CCodeTableMgr::Instance().Clear();
+    Login("1");
+    EXPECT_EQ(CCodeTableMgr::Instance().GetMarketName("02"), "现货延期交收");
+    EXPECT_EQ(CVarietyMgr::Instance().GetVarieties().size(), 1u);
+    EXPECT_EQ(CSubstituteVarietyMgr::Instance().RowCount(), 1u);
+    EXPECT_NE(CInstMgr::Instance().GetInst(InsInfo("Au(T+D)")), nullptr);
+    // The substitutes came from the cache without asking.
+    for (const std::string& code : Codes())
+        EXPECT_NE(code, "1005");
+}
+
+TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
+{
+    Login("2");
+    EXPECT_FALSE(MenuMgr::GetMenuTable().loadMenu());
+    EXPECT_TRUE(WaitFor("1020"));
+}
+
+// Logs in with the given login body and the answers by request code; after
+// the first refresh checks the customer picture of the data set.
+void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& request,
+                            const std::string& loginBody, double usable, int goldLong, const char* storedVariety,
+                            const std::vector<std::string>& expectedOrder)
+{
+    CRspPacket login;
+    CallContext ctx;
+    login.SetAnswer(loginBody, "00000000", ctx);
+    UnpackAnswer(answer, login);
+    CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
+    fake.sent.clear();
+    CTradeHandler::Instance().InitAfterLogin(answer, request);
+    CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
+    for (int i = 0; i < 300 && cust.GetStorage("01").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    EXPECT_NEAR(cust.GetFund("01").can_use_bal, usable, 1e-6);
+    const auto positions = cust.GetDeferPositions("01");
+    InsInfo gold("Au(T+D)");
+    ASSERT_EQ(positions.count(gold), 1u);
+    EXPECT_EQ(positions.at(gold).longSide.amount, goldLong);
+    EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
+    // Storage by variety name, as the variety table names it.
+    EXPECT_EQ(cust.GetStorage("01").count(InsInfo(storedVariety)), 1u);
+    // An opening buy is paid from the usable balance at the loaded fee rates.
+    OrderRequest order;
+    order.ins = gold;
+    order.tradeType.direction = 1;
+    order.tradeType.kind = 3;
+    order.price = 451.80;
+    EXPECT_GT(cust.GetMaxAmount(order), 0);
+    // The reference queries in the order of the initialisation (the city
+    // table asks again or not depending on what an earlier login left).
+    std::vector<std::string> asked;
+    for (const auto& sent : fake.Requests())
+        if (sent.code != "1020" && sent.code != "1007" && (asked.empty() || asked.back() != sent.code))
+            asked.push_back(sent.code);
+    EXPECT_EQ(asked, expectedOrder);
+    // Every code the client may ask after login has an answer.
+    for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020", "3099", "3064", "8031",
+                             "2119"})
+        EXPECT_TRUE(fake.answers.count(code)) << code;
+    // Leave the process-wide picture empty for other tests.
+    CustAnswer clear;
+    clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "").Switch("qry_fund");
+    cust.OnCustInfoAnswer(clear.answer, clear.request);
+}
+
+TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
+{
+    const IniMap standIn = StandInAnswers();
+    for (const auto& [code, values] : standIn) {
+        if (code.size() != 4)
+            continue;
+        auto rspCode = values.find("rsp_code");
+        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second,
+                              "#" + values.at("body")};
+    }
+    CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4841873.50, 3,
+                 "黄金99.99", {"1005", "1002", "1006", "2040"});
+}
+
+TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPlace)
+{
+    IniMap demo;
+    ASSERT_EQ(demo.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini", std::string()), 0);
+    for (const auto& [key, values] : demo) {
+        // A section of the code with its oper_flag (or, for "1020", the
+        // customer's bourse and account) comes after the bare code's and wins.
+        const std::string code = key.substr(0, 4);
+        if (key.size() < 4 || (key.size() > 4 && key[4] != '_') || !values.count("rsp_body"))
+            continue;
+        auto rspCode = values.find("rsp_code");
+        fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};
+    }
+    CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99",
+                 {"1005", "1002", "1006", "2040"});
+}

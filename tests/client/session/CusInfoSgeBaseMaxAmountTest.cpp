@@ -1,0 +1,163 @@
+#include "AccountTestSupport.h"
+#include "SessionTestSupport.h"
+
+#include "client/refdata/CSGEFareMgr.h"
+#include "client/refdata/CSubstituteVarietyMgr.h"
+#include "client/refdata/CVarietyMgr.h"
+#include "client/session/CCustomInfoMgr.h"
+#include "client/session/CusInfoSge.h"
+#include "client/session/OrderRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fee rows: product, -, fare type, -, mode code, note, rate.
+const char kBourseFees[] =
+    "Au99.99｜｜101｜｜3｜｜0.5∧"
+    "Au(T+D)｜｜103｜｜3｜｜1∧"
+    "Au(T+D)｜｜105｜｜3｜｜98∧"
+    "mAu(T+D)｜｜103｜｜3｜｜1∧"
+    "mAu(T+D)｜｜105｜｜3｜｜98∧";
+const char kMemberFees[] =
+    "Au(T+D)｜｜103｜｜3｜｜1∧"
+    "mAu(T+D)｜｜103｜｜3｜｜1∧";
+
+class MaxAmount : public ::testing::Test
+{
+protected:
+    MaxAmount()
+    {
+        CInstMgr::Instance().ClearInsts();
+        CVarietyMgr::Instance().Clear();
+        AddInst({"Au99.99", "00", 1000, 1});
+        AddInst({"Au(T+D)", "02", 1000, 1000, "G1"});
+        AddInst({"mAu(T+D)", "02", 100, 100});
+        CSGEFareMgr::Instance().SetLists(CAlmList(kBourseFees, 0), CAlmList(kMemberFees, 0));
+        CSubstituteVarietyMgr& subs = CSubstituteVarietyMgr::Instance();
+        subs.SetCachePath(dir.Path("ServerData.ini"));
+        subs.Clear();
+        fake.answers["1005"] = {0, "00000000",
+                                "#rsp_msg=ok#htm_variety_info=" +
+                                    RecordSetText({"prod_code", "inst_code", "seq_no", "variety_id"},
+                                                  {{"Au(T+D)", "", "1", "Au99.99"}, {"Au(T+D)", "", "2", "Au99.95"}}) +
+                                    "#"};
+    }
+    ~MaxAmount() override
+    {
+        Feed(CustAnswer().Table("qry_defer", "htm_td_info", "")
+                 .Table("qry_storage", "hlm_stor_info", "")
+                 .Table("qry_large", "htm_large_info", "")
+                 .Switch("qry_fund"));
+        CSubstituteVarietyMgr::Instance().Clear();
+        CInstMgr::Instance().ClearInsts();
+    }
+    static void Feed(const CustAnswer& a) { CusInfoSge::Instance().Current().OnCustInfoAnswer(a.answer, a.request); }
+    static void Balance(const std::string& usable)
+    {
+        Feed(CustAnswer().Switch("qry_fund").Field("f_can_use_bal", usable));
+    }
+    static void Storage(const std::string& variety, const std::string& usable)
+    {
+        Feed(CustAnswer().Table("qry_storage", "hlm_stor_info",
+                                RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"},
+                                              {{variety, usable, usable}})));
+    }
+    static void ShortUsable(const std::string& usable)
+    {
+        Feed(CustAnswer().Table("qry_defer", "htm_td_info",
+                                RecordSetText({"td_prod_code", "td_short_amt", "td_can_use_short", "td_long_amt",
+                                               "td_can_use_long"},
+                                              {{"Au(T+D)", usable, usable, "7", "7"}})));
+    }
+    static OrderRequest Order(const std::string& code, int direction, int kind, double price,
+                              const std::string& bourse = "01")
+    {
+        OrderRequest order;
+        order.ins = InsInfo(code);
+        order.ins.bourseId = bourse;
+        order.tradeType.direction = direction;
+        order.tradeType.kind = kind;
+        order.price = price;
+        order.amount = 50;
+        return order;
+    }
+
+    TempDir dir;
+    FakeCommHandler fake;
+};
+
+} // namespace
+
+TEST_F(MaxAmount, RulesByMarketKindAndDirection)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> setUp;
+        OrderRequest order;
+        int lots;
+    };
+    const Case cases[] = {
+        // 3000 for the goods plus a 0.5 fee per lot: 10000 / 3000.5.
+        {"spot buy", [] { Balance("10000"); }, Order("Au99.99", 1, 1, 3000), 3},
+        {"spot buy short of one lot", [] { Balance("2999"); }, Order("Au99.99", 1, 1, 3000), 0},
+        {"spot sell", [] { Storage("Au99.99", "2500"); }, Order("Au99.99", 2, 1, 3000), 2},
+        {"deferred close buy takes the short side", [] { ShortUsable("4"); }, Order("Au(T+D)", 1, 4, 400), 4},
+        {"deferred close sell takes the long side", [] { ShortUsable("4"); }, Order("Au(T+D)", 2, 4, 400), 7},
+        {"delivery sell limited by storage",
+         [] {
+             ShortUsable("5");
+             Storage("Au99.99", "3000");
+         },
+         Order("Au(T+D)", 2, 8, 400), 3},
+        {"delivery sell without short position", [] { ShortUsable("0"); Storage("Au99.99", "3000"); },
+         Order("Au(T+D)", 2, 8, 400), 0},
+        {"delivery buy takes the long side", [] { ShortUsable("5"); }, Order("Au(T+D)", 1, 8, 400), 7},
+        // Fees 1 + 1 and margin 98 per lot: 1000 / 100.
+        {"deferred open, plain rule", [] { Balance("1000"); }, Order("mAu(T+D)", 1, 3, 400), 9},
+        {"other bourse", [] { Balance("100000"); }, Order("Au(T+D)", 1, 3, 400, "02"), 0},
+        {"no direction", [] { Balance("100000"); }, Order("Au(T+D)", 0, 3, 400), 0},
+        {"unknown instrument", [] { Balance("100000"); }, Order("XX", 1, 3, 400), 0},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        const OrderRequest before = c.order;
+        EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(c.order), c.lots) << c.what;
+        EXPECT_EQ(c.order.amount, before.amount) << c.what;
+        EXPECT_EQ(c.order.price, before.price) << c.what;
+    }
+}
+
+TEST_F(MaxAmount, GroupRuleCountsTheOppositeFrozenAmounts)
+{
+    Balance("1000");
+    // ML 10, BL 10, MS 30, BS 25: v = 15 + 20; min(1000 / 2, 1035 / 100) = 10.
+    Feed(CustAnswer().Table("qry_large", "htm_large_info",
+                            RecordSetText({"group_id", "m_long_froz", "b_long_froz", "m_short_froz", "b_short_froz"},
+                                          {{"G1", "10", "10", "30", "25"}})));
+    EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 1, 3, 400)), 10);
+    // The plain rule when the long side already outweighs: 1000 / 100.
+    Feed(CustAnswer().Table("qry_large", "htm_large_info",
+                            RecordSetText({"group_id", "m_long_froz", "b_long_froz", "m_short_froz", "b_short_froz"},
+                                          {{"G1", "30", "30", "10", "10"}})));
+    EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 1, 3, 400)), 9);
+}
+
+TEST_F(MaxAmount, UsefulBalanceCountsALossButNoProfit)
+{
+    // 2 lots of mAu(T+D) at 400, unit 100: last 375 loses 5000, last 425 gains 5000.
+    Feed(CustAnswer().Table("qry_defer", "htm_td_info",
+                            RecordSetText({"td_prod_code", "td_long_amt", "td_long_posi_avg_price"},
+                                          {{"mAu(T+D)", "2", "400"}})));
+    for (double last : {375.0, 425.0}) {
+        QtCommon quote(InsInfo("mAu(T+D)"));
+        quote.last = last;
+        CusInfoSge::Instance().Current().OnQuotation(quote);
+        Balance("10000");
+        // 100 per lot: 5000 / 100 after the loss, 10000 / 100 (less the
+        // fee addends) with the profit.
+        EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("mAu(T+D)", 1, 3, 400)), last < 400 ? 49 : 99)
+            << last;
+    }
+}

@@ -1,0 +1,120 @@
+#include "client/refdata/CInstMgr.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/CTradeDefaultAmt.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TradeDefaultAmtRow Row(const std::string& bourse, const std::string& market, const std::string& inst,
+                       const std::string& exch, int amt)
+{
+    TradeDefaultAmtRow row;
+    row.bourse_id = bourse;
+    row.market_id = market;
+    row.inst_code = inst;
+    row.exch_code = exch;
+    row.amt = amt;
+    return row;
+}
+
+class DefaultAmounts : public ::testing::Test
+{
+protected:
+    DefaultAmounts()
+    {
+        CInstMgr::Instance().ClearInsts();
+        InstRecord record;
+        record.key = InsInfo("Au(T+D)");
+        record.market_id = "02";
+        CInstMgr::Instance().AddInst(record);
+    }
+    ~DefaultAmounts() override { CInstMgr::Instance().ClearInsts(); }
+    int Find(const InsInfo* inst, const std::string& tradeType)
+    {
+        int amount = -1;
+        amounts.FindAmount(amount, inst, tradeType);
+        return amount;
+    }
+
+    CTradeDefaultAmt amounts;
+    InsInfo gold{"Au(T+D)"};
+};
+
+} // namespace
+
+TEST_F(DefaultAmounts, MostSpecificMatchingRuleWins)
+{
+    ASSERT_TRUE(amounts.Add(Row("", "", "", "", 1)));
+    EXPECT_EQ(Find(&gold, "4041"), 1);
+    ASSERT_TRUE(amounts.Add(Row("", "", "", "40414042", 5)));
+    ASSERT_TRUE(amounts.Add(Row("", "", "Au(T+D)", "", 3)));
+    // The instrument decides before the trade type.
+    EXPECT_EQ(Find(&gold, "4041"), 3);
+    InsInfo silver("Ag(T+D)");
+    EXPECT_EQ(Find(&silver, "4042"), 5);
+    // One four-digit code does not match a longer query code.
+    EXPECT_EQ(Find(&silver, "40411"), 1);
+    // Without an instrument only the trade-type fields filter.
+    EXPECT_EQ(Find(nullptr, "4041"), 5);
+    InsInfo empty;
+    EXPECT_EQ(Find(&empty, "4042"), 5);
+}
+
+TEST_F(DefaultAmounts, MarketTakesPartInMatchingButDoesNotDecide)
+{
+    ASSERT_TRUE(amounts.Add(Row("01", "", "", "", 2)));
+    ASSERT_TRUE(amounts.Add(Row("01", "02", "", "", 4)));
+    EXPECT_EQ(Find(&gold, "4041"), 2);
+    CTradeDefaultAmt other;
+    ASSERT_TRUE(other.Add(Row("01", "00", "", "", 4)));
+    int amount = -1;
+    EXPECT_FALSE(other.FindAmount(amount, &gold, "4041"));
+    EXPECT_EQ(amount, -1);
+}
+
+TEST_F(DefaultAmounts, EditsByKeyAndRowsTheStoredFormCannotHold)
+{
+    const TradeDefaultAmtRow row = Row("01", "02", "Au(T+D)", "4041", 7);
+    ASSERT_TRUE(amounts.Add(row));
+    EXPECT_FALSE(amounts.Add(row));
+    EXPECT_EQ(row.Key(), "01_02_Au(T+D)_4041___");
+    TradeDefaultAmtRow changed = row;
+    changed.amt = 9;
+    changed.bs = "b";
+    EXPECT_TRUE(amounts.Update(changed, row.Key()));
+    EXPECT_EQ(amounts.Find(row.Key()), nullptr);
+    ASSERT_NE(amounts.Find(changed.Key()), nullptr);
+    EXPECT_EQ(amounts.Find(changed.Key())->amt, 9);
+    EXPECT_FALSE(amounts.Update(changed, "no_such_key"));
+    // A separator inside a field would break the stored line for every row.
+    EXPECT_FALSE(amounts.Add(Row("01", "", "Au｜TD", "", 1)));
+    EXPECT_FALSE(amounts.Add(Row("01", "", "Auˇ", "", 1)));
+    EXPECT_FALSE(amounts.Update(Row("01", "", "Au∧", "", 1), changed.Key()));
+    EXPECT_TRUE(amounts.Remove(changed.Key()));
+    EXPECT_FALSE(amounts.Remove(changed.Key()));
+}
+
+TEST_F(DefaultAmounts, SaveThenLoadGivesTheSameRowsInOrder)
+{
+    QTemporaryDir dir;
+    CSysConfig::Instance().Load(dir.path().toStdString() + "/");
+    ASSERT_TRUE(amounts.Add(Row("01", "02", "Au(T+D)", "4041", 7)));
+    ASSERT_TRUE(amounts.Add(Row("", "", "", "", -2)));
+    ASSERT_TRUE(amounts.Add(Row("05", "", "mAu(T+D)", "40434044", 12)));
+    EXPECT_EQ(amounts.ToText(),
+              "bourse_id｜market_id｜inst_code｜exch_code｜bs｜kp｜long_short｜amt｜∧"
+              "01ˇ02ˇAu(T+D)ˇ4041ˇˇˇˇ7ˇ｜ˇˇˇˇˇˇˇ-2ˇ｜05ˇˇmAu(T+D)ˇ40434044ˇˇˇˇ12ˇ｜∧");
+    ASSERT_EQ(amounts.Save(), 1);
+    CTradeDefaultAmt loaded;
+    loaded.Init();
+    ASSERT_EQ(loaded.Rows().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded.Rows()[i].Key(), amounts.Rows()[i].Key());
+        EXPECT_EQ(loaded.Rows()[i].amt, amounts.Rows()[i].amt);
+    }
+    loaded.FromText("no separators at all");
+    EXPECT_TRUE(loaded.Rows().empty());
+}
