@@ -9,6 +9,9 @@
 // the delayed-request thread sends about 700 ms later by design; counters:
 // request and answer bytes, and bytes of the cache file written and read.
 //
+// PostLoginStandIn/cold and /warm (StandInPostLoginBench.cpp): the same
+// through the real library against the stand-in program.
+//
 // Fees/ComputeFees: one lot's cost over a fee list of about 800 rows per part,
 // the instrument's rows at the end. MaxLots/<branch>: the maximum-lots
 // computation of each branch (spot buy and sell, deferred open with the plain
@@ -160,9 +163,9 @@ void SetUpFees()
     member += "Au(T+D)｜｜103｜｜1｜｜0.0001∧";
     CSGEFareMgr::Instance().SetLists(CAlmList(bourse, 0), CAlmList(member, 0));
     CInstMgr::Instance().ClearInsts();
-    AddInst({"Au99.99", "00", 1000, 1000, ""});
-    AddInst({"Au(T+D)", "02", 1000, 1000, "AuTD"});
-    AddInst({"mAu(T+D)", "02", 100, 100, ""});
+    AddInst({"Au99.99", "00", 1000, 1000, "", 1, ""});
+    AddInst({"Au(T+D)", "02", 1000, 1000, "AuTD", 1, ""});
+    AddInst({"mAu(T+D)", "02", 100, 100, "", 1, ""});
 }
 
 OrderRequest Order(const std::string& code, int direction, int kind)
@@ -232,4 +235,16 @@ BENCHMARK_CAPTURE(MaxLots, middle_sell, Order("Au(T+D)", 2, 9))->Name("MaxLots/m
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The stand-in run's session ends before the program does.
+void EndStandInSession();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    EndStandInSession();
+    benchmark::Shutdown();
+    return 0;
+}

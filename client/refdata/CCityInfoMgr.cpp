@@ -5,15 +5,16 @@
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/TableQueryReq.h"
 
-CCityInfoMgr& CCityInfoMgr::GetInstance()
+CCityInfoMgr& CCityInfoMgr::GetInstance(bool loadOnCreate)
 {
-    static CCityInfoMgr instance;
+    static CCityInfoMgr instance(loadOnCreate);
     return instance;
 }
 
-CCityInfoMgr::CCityInfoMgr() : CAlmHtmBase("city_code", "")
+CCityInfoMgr::CCityInfoMgr(bool load) : CAlmHtmBase("city_code", "")
 {
-    CAlmHtmBase::Init(nullptr);
+    if (load)
+        CAlmHtmBase::Init(nullptr);
 }
 
 CCityInfoMgr::~CCityInfoMgr()

@@ -17,7 +17,9 @@
 class CCityInfoMgr : public CAlmHtmBase
 {
 public:
-    static CCityInfoMgr& GetInstance();
+    // The first use loads the table, unless the caller fills it itself at
+    // once (loadOnCreate false; only counts on the call that creates it).
+    static CCityInfoMgr& GetInstance(bool loadOnCreate = true);
     ~CCityInfoMgr();
 
     // Clear, then the base's loading.
@@ -33,7 +35,7 @@ public:
     const CityRecord* FindCity(const std::string& cityCode) const;
 
 private:
-    CCityInfoMgr();
+    explicit CCityInfoMgr(bool load);
     // Stores the city when a warehouse's city code contains its code.
     void StoreIfServed(std::unique_ptr<CityRecord> record);
 

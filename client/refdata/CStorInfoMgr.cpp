@@ -23,15 +23,16 @@ std::string* FieldOf(StorRecord& r, size_t column)
 
 } // namespace
 
-CStorInfoMgr& CStorInfoMgr::GetInstance()
+CStorInfoMgr& CStorInfoMgr::GetInstance(bool loadOnCreate)
 {
-    static CStorInfoMgr instance;
+    static CStorInfoMgr instance(loadOnCreate);
     return instance;
 }
 
-CStorInfoMgr::CStorInfoMgr() : CAlmHtmBase("store_code", "")
+CStorInfoMgr::CStorInfoMgr(bool load) : CAlmHtmBase("store_code", "")
 {
-    CAlmHtmBase::Init(nullptr);
+    if (load)
+        CAlmHtmBase::Init(nullptr);
 }
 
 CStorInfoMgr::~CStorInfoMgr()

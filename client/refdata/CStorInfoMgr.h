@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the client: the exchange's warehouses ("1006", else the
-// ServerData.ini cache). The first use loads the table; the post-login
-// initialisation reloads it. Record pointers stay valid until the next Clear.
+// ServerData.ini cache). The first use loads the table, unless the caller
+// loads it itself at once (the post-login initialisation, which reloads it:
+// created there, the table is asked for once, not twice). Record pointers stay valid until the next Clear.
 //
 // No lock: loaded on the GUI thread, read by the dialogs on the GUI thread.
 
@@ -16,7 +17,8 @@
 class CStorInfoMgr : public CAlmHtmBase
 {
 public:
-    static CStorInfoMgr& GetInstance();
+    // loadOnCreate only counts on the call that creates the instance.
+    static CStorInfoMgr& GetInstance(bool loadOnCreate = true);
     ~CStorInfoMgr();
 
     // "1006" ("查询仓库信息"): the table "htm_stor_info".
@@ -39,7 +41,7 @@ public:
     std::vector<const StorRecord*> GetStoresForVarietyType(const std::string& varietyType) const;
 
 private:
-    CStorInfoMgr();
+    explicit CStorInfoMgr(bool load);
     void Store(std::unique_ptr<StorRecord> record);
 
     std::map<std::string, const StorRecord*> m_byId;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
@@ -15,6 +16,36 @@ namespace Util {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// printf, scanf and atof follow the C library's number locale, which Qt sets
+// from the user's regional settings ("1234,5" in many of them). These read and
+// print with "." whatever that locale says.
+
+// Reads the number at the start of the text as atof does: leading blanks
+// skipped, anything after the number ignored, 0 when there is no number.
+double ReadDecimal(const std::string& text)
+{
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    while (first != last && (*first == ' ' || (*first >= '\t' && *first <= '\r')))
+        ++first;
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-')
+        ++first;
+    double value = 0;
+    if (std::from_chars(first, last, value).ec != std::errc())
+        return 0;
+    return value;
+}
+
+// The value as printf's "%.<precision>f" (fixed) or "%.<precision>e" prints it.
+std::string PrintDouble(double value, std::chars_format format, int precision)
+{
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (result.ec != std::errc())
+        return std::string();
+    return std::string(buffer, result.ptr);
+}
 
 bool IsPlainDecimal(const std::string& text)
 {
@@ -121,9 +152,7 @@ std::string PositionalText(double value)
         std::snprintf(buffer, sizeof buffer, "%f", value);
         return buffer;
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    std::string text(buffer);
+    std::string text = PrintDouble(value, std::chars_format::scientific, 14);
     std::string sign;
     if (text[0] == '-') {
         sign = "-";
@@ -210,7 +239,7 @@ std::string FormatMoney(const std::string& text, int decimals)
 
 std::string FormatPercentText(const std::string& text, int decimals)
 {
-    return FormatDoubleFixed(std::atof(text.c_str()) * 100, decimals) + "%";
+    return FormatDoubleFixed(ReadDecimal(text) * 100, decimals) + "%";
 }
 
 std::string RemoveCommas(const std::string& text)
@@ -231,7 +260,7 @@ bool ParseSciNumber2(const std::string& text, double& value)
         return true;
     }
     if (dot < e) {
-        value = scaled * std::atof(mantissa.c_str());
+        value = scaled * ReadDecimal(mantissa);
         return true;
     }
     return false;
@@ -264,16 +293,12 @@ std::string FormatDoubleFixed(double value, int decimals)
     // no limit on the decimals instead).
     if (decimals <= 0)
         return RemoveCommas(FormatDouble(value, 0, true));
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return FormatNumber(buffer, false, decimals, decimals);
+    return FormatNumber(PrintDouble(value, std::chars_format::fixed, 6), false, decimals, decimals);
 }
 
 std::string Format3Decimals(double value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return buffer;
+    return PrintDouble(value, std::chars_format::fixed, 3);
 }
 
 std::string DoubleToText20(double value)
@@ -287,9 +312,7 @@ std::string DoubleToText20(double value)
 
 std::string DoubleToFixed(double value, int decimals)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return buffer;
+    return PrintDouble(value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
 }
 
 std::string MoneyToChineseUpper(double amount)
@@ -372,7 +395,7 @@ void RoundToDecimals(double& value, int decimals)
     }
     if (text.find('.') == std::string::npos)
         text += ".0";
-    double rounded = std::atof((sign + RoundText(text, d)).c_str());
+    double rounded = ReadDecimal(sign + RoundText(text, d));
     value = rounded + (rounded < 0 ? -1e-9 : 1e-9);
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLocale>
 #include <QStyle>
 
 #include <qtadvanceddocking/DockWidget.h>
@@ -71,6 +72,9 @@ void ApplyPriceTick(QDoubleSpinBox* spinBox, double tick)
     spinBox->setDecimals(tick >= 1 ? 0 : DecimalsOf(tick));
     spinBox->setRange(0, kMaxPrice);
     spinBox->setSingleStep(tick);
+    // "." whatever the user's regional settings say: a locale with a decimal
+    // comma would read a typed "12.5" as 125.
+    spinBox->setLocale(QLocale::c());
 }
 
 void SetDwmFrame(quintptr /*window*/, bool /*enable*/) {}

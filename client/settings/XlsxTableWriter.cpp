@@ -7,7 +7,44 @@
 
 #include <array>
 
+#include <locale.h>
+
 namespace {
+
+// The library prints the numbers of the workbook's XML (column widths, font
+// sizes) with printf, which follows the C library's number locale; Qt sets
+// that from the user's regional settings, and a decimal comma there breaks
+// the file. The writing thread uses "." for as long as this object lives;
+// other threads keep their locale.
+class ClassicNumbersOnThisThread
+{
+public:
+    ClassicNumbersOnThisThread()
+    {
+        locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+        if (!base)
+            return;
+        m_classic = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_classic) {
+            freelocale(base);
+            return;
+        }
+        m_previous = uselocale(m_classic);
+    }
+    ~ClassicNumbersOnThisThread()
+    {
+        if (!m_classic)
+            return;
+        uselocale(m_previous);
+        freelocale(m_classic);
+    }
+    ClassicNumbersOnThisThread(const ClassicNumbersOnThisThread&) = delete;
+    ClassicNumbersOnThisThread& operator=(const ClassicNumbersOnThisThread&) = delete;
+
+private:
+    locale_t m_classic = static_cast<locale_t>(nullptr);
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
 
 enum HAlign { kLeft = 0, kCentre = 1, kRight = 2 };
 
@@ -86,6 +123,7 @@ QString XlsxTableWriter::SafeSheetName(const QString& name)
 bool XlsxTableWriter::Write(const QString& path, const QString& sheetName,
                             const XlsxTableSnapshot& table, QString* error)
 {
+    const ClassicNumbersOnThisThread classicNumbers;
     const QByteArray pathBytes = path.toUtf8();
     lxw_workbook* book = workbook_new(pathBytes.constData());
     if (!book) {

@@ -130,6 +130,9 @@ QToolButton* GtTitleBar::NewDropDownButton(const QString& text)
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setPopupMode(QToolButton::InstantPopup);
+    // The title-bar menus are plain captions; the style's drop-down mark
+    // would stand after each like a stray full stop.
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     return button;
 }
 

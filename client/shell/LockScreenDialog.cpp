@@ -187,9 +187,13 @@ void LockScreenDialog::closeEvent(QCloseEvent* event)
     if (m_unlocked) {
         if (MainWindow* main = MainWindow::Instance()) {
             main->SetLocked(false);
+            // One state change, then one show: a quick show/showNormal/
+            // showMaximized run leaves the window iconic under some window
+            // managers, hidden behind nothing.
+            main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
             main->show();
-            main->showNormal();
-            main->showMaximized();
+            main->raise();
+            main->activateWindow();
         }
         for (const QPointer<QWidget>& window : m_hiddenWindows) {
             if (window)

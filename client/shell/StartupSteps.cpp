@@ -28,9 +28,11 @@ namespace StartupSteps {
 
 int ConfigureLogging(const std::string& path)
 {
-    // The log folder of the file device ("clog") must exist: the device
-    // makes only its day folders.
+    // The log folders of the file devices must exist: the devices make only
+    // their day folders. "clog" is the program's, "log" the library's (it
+    // runs in the program's directory).
     QDir().mkpath(QStringLiteral("clog"));
+    QDir().mkpath(QStringLiteral("log"));
     auto config = std::make_unique<CConfigImpl>();
     if (config->Load(path) != 0) {
         std::fprintf(stderr, "Korvane: cannot read the logging settings \"%s\"\n", path.c_str());

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/IniMap.h"
@@ -33,7 +35,12 @@ double ReadDefaultDpi(const IniMap& info)
     std::string text;
     if (info.Find(text, "DefaultDpi", kInfoSection) != 0)
         return 1.0;
-    const double dpi = std::atof(text.c_str());
+    // Read with ".", whatever decimal mark the user's locale gives atof.
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double dpi = 0;
+    if (!(in >> dpi))
+        dpi = 0;
     return dpi > 0 ? dpi : 1.0;
 }
 

@@ -60,9 +60,9 @@ struct InstSpec
     std::string market;
     double measureUnit = 1000;
     double multiplier = 1000;
-    std::string groupId;
+    std::string groupId{};
     int varietyType = 1;
-    std::string varietyId;
+    std::string varietyId{};
 };
 
 inline void AddInst(const InstSpec& spec)

@@ -119,8 +119,9 @@ TEST_F(CustomerPicture, QuotationsRepriceHeldPositionsAndTheFundSummary)
         FundSummary fund;
         calc.GetFund(fund);
         EXPECT_NEAR(fund.float_pl, c.pl, 1e-6) << c.last;
-        if (c.last != 0)
+        if (c.last != 0) {
             EXPECT_EQ(bus.Seen(), (std::vector<int>{BusMsgId::kFloatPL, BusMsgId::kPositionPriced})) << c.last;
+        }
     }
     // Within 0.001 of the stored price nothing changes and nothing is announced.
     QtCommon near(InsInfo("Au(T+D)"));

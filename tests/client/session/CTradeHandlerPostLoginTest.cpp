@@ -22,7 +22,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -44,10 +46,12 @@ protected:
     PostLogin()
     {
         // Other tests point the process-wide tables at their own files.
+        // The warehouse and city tables are left to the initialisation to
+        // create (the first login of a process); every test leaves them empty
+        // on the default cache path.
         CSubstituteVarietyMgr::Instance().SetCachePath("");
         for (CAlmHtmBase* table : std::initializer_list<CAlmHtmBase*>{
-                 &CCodeTableMgr::Instance(), &CVarietyMgr::Instance(), &CInstMgr::Instance(),
-                 &CStorInfoMgr::GetInstance(), &CCityInfoMgr::GetInstance()})
+                 &CCodeTableMgr::Instance(), &CVarietyMgr::Instance(), &CInstMgr::Instance()})
             table->SetCachePath("");
         CSGEFareMgr::Instance().SetCachePath("");
         CSubstituteVarietyMgr::Instance().Clear();
@@ -65,7 +69,7 @@ protected:
                                 Answer("htm_prod_code", RecordSetText({"prod_code", "bourse_id", "market_id", "measure_unit"},
                                                                       {{"Au(T+D)", "01", "02", "1000"}}))};
         fake.answers["1006"] = {0, "00000000",
-                                Answer("htm_stor_info", RecordSetText({"stor_id", "stor_name"}, {{"S01", "上海库"}}))};
+                                Answer("htm_stor_info", RecordSetText({"stor_id", "stor_name", "city_code"}, {{"S01", "上海库", "021"}}))};
         fake.answers["1007"] = {0, "00000000",
                                 Answer("htm_code_list", RecordSetText({"city_code", "city_name"}, {{"021", "上海"}}))};
         fake.answers["2040"] = {0, "00000000", "#rsp_msg=ok#alm_b_fare_list=Au(T+D)｜｜103｜｜1｜｜0.0005∧#"
@@ -80,6 +84,11 @@ protected:
         CSubstituteVarietyMgr::Instance().Clear();
         CCodeTableMgr::Instance().Clear();
         CVarietyMgr::Instance().Clear();
+        for (CAlmHtmBase* table :
+             std::initializer_list<CAlmHtmBase*>{&CStorInfoMgr::GetInstance(), &CCityInfoMgr::GetInstance()})
+            table->SetCachePath("");
+        CStorInfoMgr::GetInstance().Clear();
+        CCityInfoMgr::GetInstance().Clear();
     }
 
     void Login(const std::string& acctType)
@@ -128,12 +137,11 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
     WriteFile(dir.Path("Setting/MenuG.xml"), "<main_menu><item menu_name=\"交易\" action_id=\"trade\"/></main_menu>");
     WriteFile(dir.Path("moduleShowG.ini"), "[module]\r\nStorage=1\r\n");
     Login("3");
-    const std::vector<std::string> codes = Codes();
-    std::vector<std::string> distinct;
-    for (const std::string& code : codes)
-        if (distinct.empty() || distinct.back() != code)
-            distinct.push_back(code);
-    EXPECT_EQ(distinct, (std::vector<std::string>{"1001", "1004", "1005", "1002", "1006", "1007", "2040"}));
+    // Each table asked for once, the warehouses before the cities (a city is
+    // kept only when a warehouse names it); the refresh comes later.
+    const std::vector<std::string> expected{"1001", "1004", "1005", "1002", "1006", "1007", "2040"};
+    EXPECT_EQ(Codes(), expected);
+    EXPECT_NE(CCityInfoMgr::GetInstance().FindCity("021"), nullptr);
     for (const char* key : {"code_table", "variety", "VARIETY_SUBSTITUE", "prod_code", "store_code", "city_code"})
         EXPECT_FALSE(Cached("Info", key).empty()) << key;
     EXPECT_FALSE(Cached("FeeTemplate", "alm_b_fare_list").empty());
@@ -146,6 +154,25 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
     const auto sent = fake.Requests();
     EXPECT_EQ(sent.back().fields.GetValue("qry_fund"), "1");
     EXPECT_EQ(sent.back().fields.GetValue("bourse_id"), "01");
+}
+
+TEST_F(PostLogin, EveryLoginAsksTheSameSequenceWhateverTheTablesHold)
+{
+    // A login answer that carries the cities: no city query. The second login
+    // finds every table filled and asks exactly the same (with the cache file
+    // gone, so the substitute varieties ask as well).
+    answer.alm_city_code_list = CAlmList(std::string("021｜上海｜S01｜S01｜∧"), 0);
+    const std::vector<std::string> expected{"1001", "1004", "1005", "1002", "1006", "2040"};
+    for (int login = 1; login <= 2; ++login) {
+        Login("2");
+        CDelayReqHandler::Instance().StopAndJoin();
+        std::vector<std::string> codes = Codes();
+        codes.erase(std::remove(codes.begin(), codes.end(), "1020"), codes.end());
+        EXPECT_EQ(codes, expected) << "login " << login;
+        EXPECT_NE(CCityInfoMgr::GetInstance().FindCity("021"), nullptr) << "login " << login;
+        EXPECT_EQ(CStorInfoMgr::GetInstance().GetStorList().size(), 1u) << "login " << login;
+        std::remove(dir.Path("ServerData.ini").c_str());
+    }
 }
 
 TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
@@ -206,11 +233,10 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     order.tradeType.kind = 3;
     order.price = 451.80;
     EXPECT_GT(cust.GetMaxAmount(order), 0);
-    // The reference queries in the order of the initialisation (the city
-    // table asks again or not depending on what an earlier login left).
+    // The reference queries in the order of the initialisation, each once.
     std::vector<std::string> asked;
     for (const auto& sent : fake.Requests())
-        if (sent.code != "1020" && sent.code != "1007" && (asked.empty() || asked.back() != sent.code))
+        if (sent.code != "1020")
             asked.push_back(sent.code);
     EXPECT_EQ(asked, expectedOrder);
     // Every code the client may ask after login has an answer.

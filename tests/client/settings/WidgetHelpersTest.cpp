@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -100,6 +101,18 @@ TEST_F(WidgetHelpersTest, PriceSpinBoxFollowsTheTick)
         EXPECT_DOUBLE_EQ(spin.singleStep(), c.tick);
         EXPECT_EQ(spin.minimum(), 0);
         EXPECT_EQ(spin.maximum(), 100000000);
+    }
+    // A price box reads and shows "." even where the user's locale writes
+    // "12,5" (read by that locale, a typed 12.5 would become 125).
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QDoubleSpinBox german;
+        QLocale::setDefault(saved);
+        Util::ApplyPriceTick(&german, 0.01);
+        german.setValue(1234.5);
+        EXPECT_EQ(german.text(), QStringLiteral("1234.50"));
+        EXPECT_DOUBLE_EQ(german.valueFromText(QStringLiteral("12.5")), 12.5);
     }
     // An instrument the table does not know: two decimals, step 0.01.
     QDoubleSpinBox spin;

@@ -98,8 +98,9 @@ TEST_F(MatchSheetTest, TemplateDependsOnTheQueryAndTheTradeType)
     for (const Case& c : cases) {
         const QString resource = CPageQueryDlg::MatchSheetTemplate(c.query, QString::fromUtf8(c.tradeType));
         EXPECT_EQ(resource, QString::fromUtf8(c.resource)) << c.query << " " << c.tradeType;
-        if (!resource.isEmpty())
+        if (!resource.isEmpty()) {
             EXPECT_TRUE(QFile::exists(resource)) << c.resource;
+        }
     }
     delete window;
 }

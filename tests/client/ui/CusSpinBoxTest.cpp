@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/CusSpinBox.h"
@@ -50,6 +51,23 @@ TEST_F(CusSpinBoxTest, MouseOverSelectsAndLeavingDropsTheSelection)
     lots.setValue(7);
     SendPlain(&lots, QEvent::Enter);
     EXPECT_EQ(lots.findChild<QLineEdit*>()->selectedText(), QStringLiteral("7"));
+}
+
+// Under a user locale that writes "12,5" a typed "12.5" must stay 12.5: read
+// by that locale it would be 125, an order price ten times too high.
+TEST_F(CusSpinBoxTest, PriceReadsAndShowsADecimalPointWhateverTheUserLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CusDoubleSpinBox price;
+    QLocale::setDefault(saved);
+    price.setValue(1234.5);
+    QLineEdit* text = price.findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("1234.50"));
+    text->setText(QStringLiteral("12.5"));
+    price.interpretText();
+    EXPECT_DOUBLE_EQ(price.value(), 12.5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/TableColumnFormats.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 #include "tests/client/settings/config/SettingsLogCapture.h"
 
@@ -120,6 +121,24 @@ TEST_F(TableColumnTest, WidthsAreScaledByZoomOverDefaultDpi)
         ASSERT_EQ(table.InitColumns(files.WriteColumns("W.ini", info).c_str()), 0);
         EXPECT_EQ(table.ColumnAt(0)->width, c.width) << (c.dpi ? c.dpi : "none") << " " << c.zoom;
     }
+}
+
+// Qt sets the C library's number locale from the user's settings; one with a
+// decimal comma must not change how a column file's numbers read.
+TEST_F(TableColumnTest, DefaultDpiReadsTheSameUnderADecimalCommaLocale)
+{
+    int result = -1;
+    GtTableWidget table;
+    {
+        CommaNumericLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma installed";
+        auto info = FiveColumns("0");
+        info["DefaultDpi"] = "1.25";
+        result = table.InitColumns(files.WriteColumns("Comma.ini", info).c_str());
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(table.ColumnAt(0)->width, 80);
 }
 
 TEST_F(TableColumnTest, SettingLinesGiveFormatsAndOwnWidths)

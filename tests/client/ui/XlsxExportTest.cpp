@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "tests/client/settings/CommaNumericLocale.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 #include "XlsxProbe.h"
 #include "client/settings/XlsxExport.h"
@@ -201,6 +202,26 @@ TEST_F(XlsxExportTest, RefusedSheetNamesFallBackToSafeOnes)
     Fill(table, {"h"}, {{"v"}});
     ASSERT_TRUE(Util::ExportTableToXlsx("deferred[1]:2", &table));
     EXPECT_EQ(ReadOnly().sheetName, "deferred_1__2");
+}
+
+// The workbook's XML writes its numbers (column widths) with "." even when
+// the C library's locale writes "1234,5"; a comma there breaks the file.
+TEST_F(XlsxExportTest, ColumnWidthsAreWrittenWithADecimalPointUnderACommaLocale)
+{
+    ColumnTable<GtTableWidget> table;
+    Fill(table, {"A", "B"}, {{"1", "2"}});
+    table.SetAlignments({kLeft, kRight});
+    {
+        CommaNumericLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma installed";
+        ASSERT_TRUE(Util::ExportTableToXlsx("widths", &table));
+    }
+    const XlsxProbe x = ReadOnly();
+    ASSERT_TRUE(x.ok);
+    ASSERT_EQ(x.widths.size(), 2u);
+    for (double w : x.widths)
+        EXPECT_NEAR(w, 20.71, 0.01);
 }
 
 TEST_F(XlsxExportTest, OverlongCellKeepsWhatTheFormatHolds)

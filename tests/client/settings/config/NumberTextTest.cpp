@@ -1,4 +1,5 @@
 #include "client/settings/NumberText.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,27 @@ TEST(SettingsNumberText, IgnoresTheUserLocale)
     EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
     EXPECT_EQ("1,234.50", Util::FormatMoney("1234.5", 2));
     std::locale::global(saved);
+}
+
+TEST(SettingsNumberText, IgnoresTheCLibraryNumberLocale)
+{
+    CommaNumericLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ("12.50%", Util::FormatPercentText("0.125", 2));
+    EXPECT_EQ("-3.75%", Util::FormatPercentText("-0.0375", 2));
+    EXPECT_EQ("1234.50", Util::FormatDoubleFixed(1234.5, 2));
+    EXPECT_EQ("2.68", Util::FormatDoubleFixed(2.675, 2));
+    EXPECT_EQ("2.500", Util::Format3Decimals(2.5));
+    EXPECT_EQ("2.50", Util::DoubleToFixed(2.5, 2));
+    EXPECT_EQ("1,234.50", Util::FormatDouble(1234.5, 2, true));
+    EXPECT_EQ("15000000.00", Util::FormatMoney("1.5E7", 2));
+    double value = 0;
+    EXPECT_TRUE(Util::ParseSciNumber2("2.5E2", value));
+    EXPECT_DOUBLE_EQ(250, value);
+    value = 1.236;
+    Util::RoundToDecimals(value, 2);
+    EXPECT_NEAR(1.24, value, 1e-8);
 }
 
 TEST(SettingsNumberText, MoneyInChineseCapitals)
