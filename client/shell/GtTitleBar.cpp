@@ -153,7 +153,7 @@ void GtTitleBar::BuildMenus(const TitleMenuEntry& root)
         insertWidget(buttonActions[1], m_viewButton);
     else
         addWidget(m_viewButton);
-    connect(m_mapper, QOverload<const QString&>::of(&QSignalMapper::mapped), this, &GtTitleBar::OnMenuItem);
+    connect(m_mapper, &QSignalMapper::mappedString, this, &GtTitleBar::OnMenuItem);
 }
 
 bool GtTitleBar::BuildMenu(QMenu* menu, const TitleMenuEntry* entry)

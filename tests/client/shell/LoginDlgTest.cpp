@@ -197,8 +197,9 @@ TEST_F(LoginDlgTest, FormChecks)
         login.PasswordEdit()->setText(QString::fromUtf8(c.password));
         const bool passed = login.CheckInput();
         EXPECT_EQ(passed, *c.box == '\0') << c.user << " / " << c.password;
-        if (*c.box)
+        if (*c.box) {
             EXPECT_TRUE(boxes.Has(QString::fromUtf8(c.box))) << c.box;
+        }
     }
 }
 
