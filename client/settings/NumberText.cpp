@@ -21,8 +21,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // from the user's regional settings ("1234,5" in many of them). These read and
 // print with "." whatever that locale says.
 
-// Reads the number at the start of the text as atof does: leading blanks
-// skipped, anything after the number ignored, 0 when there is no number.
+} // namespace
+
 double ReadDecimal(const std::string& text)
 {
     const char* first = text.c_str();
@@ -36,6 +36,8 @@ double ReadDecimal(const std::string& text)
         return 0;
     return value;
 }
+
+namespace {
 
 // The value as printf's "%.<precision>f" (fixed) or "%.<precision>e" prints it.
 std::string PrintDouble(double value, std::chars_format format, int precision)

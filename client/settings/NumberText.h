@@ -26,6 +26,10 @@ std::string FormatMoney(const std::string& text, int decimals);
 // The text's value times 100 with `decimals` decimals, followed by "%".
 std::string FormatPercentText(const std::string& text, int decimals);
 std::string RemoveCommas(const std::string& text);
+// Reads the number at the start of the text as atof does (leading blanks
+// skipped, the rest ignored, 0 when there is none), but always with "."
+// whatever the C library's locale says.
+double ReadDecimal(const std::string& text);
 // Reads "1.5E7"-style numbers (upper-case E only).
 bool ParseSciNumber2(const std::string& text, double& value);
 

@@ -9,6 +9,7 @@
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 #include "client/settings/CSysMsgList.h"
+#include "client/settings/NumberText.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/NumberText.h"
@@ -141,7 +142,7 @@ void GtStatusBar::UpdateMessageCounts()
 
 int GtStatusBar::RiskPercent(const std::string& degree)
 {
-    return static_cast<int>(std::floor(std::atof(degree.c_str()) * 100 + 0.5));
+    return static_cast<int>(std::floor(Util::ReadDecimal(degree) * 100 + 0.5));
 }
 
 void GtStatusBar::SetRisk(int percent, const std::string& riskCode)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/session/CCustomInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
@@ -170,6 +171,16 @@ TEST_F(StatusBarTest, RiskShowsPercentGradeAndColour)
     EXPECT_EQ(bar->RiskLabel()->text(), QStringLiteral("  风险度 40% [99]     "));
     EXPECT_TRUE(bar->RiskLabel()->styleSheet().contains(QLatin1String("rgb(0,255,0)")));
     EXPECT_EQ(GtStatusBar::RiskPercent("0.856"), 86);
+}
+
+TEST(StatusBarRisk, DegreeReadsTheSameUnderADecimalCommaLocale)
+{
+    CommaNumericLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no decimal-comma locale on this machine";
+    // The server sends "0.856" whatever the user's regional settings say.
+    EXPECT_EQ(GtStatusBar::RiskPercent("0.856"), 86);
+    EXPECT_EQ(GtStatusBar::RiskPercent("1.2"), 120);
 }
 
 TEST_F(StatusBarTest, BroadcastsReachTheLabelsOnTheGuiThread)
