@@ -24,7 +24,7 @@ public:
     const int kind;
 };
 
-// Builds the formatter of a specification "Name" or "Name:argument"; never
+// Builds the formatter of a format text "Name" or "Name:argument"; never
 // fails: an unknown name gives a FormatString. The caller owns the result and
 // deletes it through the base.
 DataFormat* CreateFormat(const std::string& spec);
