@@ -11,19 +11,6 @@ namespace {
 const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const int kMinYear = 1900;
 
-bool ReadDecimal(const std::string& text, int& value)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
 } // namespace
 
 CDateValue::CDateValue()
@@ -150,11 +137,11 @@ bool CDateValue::Parse(const std::string& text, const std::string& separator)
     std::size_t hit = separator.empty() ? std::string::npos : text.find(separator[0]);
     if (hit != std::string::npos && hit + 1 != text.size()) {
         std::vector<std::string> parts = Split(separator, text);
-        read = parts.size() == 3 && ReadDecimal(parts[0], year) && ReadDecimal(parts[1], month) &&
-               ReadDecimal(parts[2], day);
+        read = parts.size() == 3 && ReadDigits(parts[0], 9, year) && ReadDigits(parts[1], 9, month) &&
+               ReadDigits(parts[2], 9, day);
     } else if (text.size() == 8) {
-        read = ReadDecimal(text.substr(0, 4), year) && ReadDecimal(text.substr(4, 2), month) &&
-               ReadDecimal(text.substr(6, 2), day);
+        read = ReadDigits(text.substr(0, 4), 9, year) && ReadDigits(text.substr(4, 2), 9, month) &&
+               ReadDigits(text.substr(6, 2), 9, day);
     }
     // Month or day 0 passes this check, as the stored files expect.
     bool accepted = read && year >= kMinYear && month <= 12 && day <= 31 &&

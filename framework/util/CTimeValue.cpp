@@ -8,19 +8,6 @@
 
 namespace {
 
-bool ReadNumber(const std::string& text, int& value)
-{
-    if (text.empty() || text.size() > 4)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
 const int kSecondsPerDay = 86400;
 
 } // namespace
@@ -57,7 +44,7 @@ void CTimeValue::Parse(const std::string& text, const std::string& separator)
         parts = {trimmed.substr(0, 2), trimmed.substr(2, 2), trimmed.substr(4, 2)};
     }
     int h, m, s;
-    if (!ReadNumber(parts[0], h) || !ReadNumber(parts[1], m) || !ReadNumber(parts[2], s))
+    if (!ReadDigits(parts[0], 4, h) || !ReadDigits(parts[1], 4, m) || !ReadDigits(parts[2], 4, s))
         return;
     if (h > 23 || m > 59 || s > 59)
         return;

@@ -322,6 +322,19 @@ int ParseColonPairs(const std::string& text, std::vector<std::pair<std::string, 
     return static_cast<int>(pairs.size());
 }
 
+bool ReadDigits(const std::string& text, std::size_t maxDigits, int& value)
+{
+    if (text.empty() || text.size() > maxDigits)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
 std::string HexText(const unsigned char* bytes, std::size_t length)
 {
     static const char kDigits[] = "0123456789abcdef";

@@ -48,6 +48,10 @@ std::string Base64Encode(const std::string& bytes);
 int StrToInt(const std::string& text, int base);
 unsigned int StrToUInt(const std::string& text, int base);
 
+// True when text is 1 to maxDigits decimal digits and nothing else; value then
+// holds the number (maxDigits must stay below 10 so the value fits an int).
+bool ReadDigits(const std::string& text, std::size_t maxDigits, int& value);
+
 // Decimal text; width -1 applies no width, otherwise the text is padded with
 // fill on the left (alignment "R"/"r") or on the right ("L"/"l"). Precision has
 // no effect on integers.

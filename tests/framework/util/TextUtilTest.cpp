@@ -177,6 +177,18 @@ TEST(TextUtil, HexTextIsLowerCaseHighNibbleFirst)
     EXPECT_EQ("000fa5ff", HexText(bytes, sizeof(bytes)));
 }
 
+TEST(TextUtil, ReadDigitsAcceptsOnlyBoundedRunsOfDigits)
+{
+    int value = -1;
+    EXPECT_TRUE(ReadDigits("0042", 4, value));
+    EXPECT_EQ(42, value);
+    EXPECT_FALSE(ReadDigits("12345", 4, value));
+    EXPECT_FALSE(ReadDigits("", 4, value));
+    EXPECT_FALSE(ReadDigits("1a", 4, value));
+    EXPECT_FALSE(ReadDigits("-1", 4, value));
+    EXPECT_FALSE(ReadDigits(" 1", 4, value));
+}
+
 TEST(Md5, MatchesTheRfc1321TestSuite)
 {
     struct Case
