@@ -102,6 +102,8 @@ std::vector<CLogDevice*> CLogger::Devices() const
 int CLogger::Emit(const char* function, int line, int level, const std::string* code, const char* format,
                   va_list args)
 {
+    if (m_notStarted.load())
+        return 0;
     thread_local std::vector<char> buffer;
     const std::size_t size = BufferSize();
     if (buffer.size() != size)
@@ -109,8 +111,6 @@ int CLogger::Emit(const char* function, int line, int level, const std::string* 
     int n = std::vsnprintf(buffer.data(), size, format != nullptr ? format : "", args);
     if (n < 0)
         buffer[0] = '\0';
-    if (m_notStarted.load())
-        return 0;
 
     // Only a text that holds a "=" can hold a field to mask.
     const char* text = buffer.data();
