@@ -17,7 +17,7 @@
 
 namespace {
 
-const unsigned kMaxSizeKbLimit = 102400;
+const int kMaxSizeKbLimit = 102400;
 const int kLevelSlots = 9;
 // Room the line's own head (time stamp, level, function, line number) takes.
 const std::size_t kLineHeadRoom = 100;
@@ -70,12 +70,9 @@ int CFileLogDev::Init(CConfig* cfg)
     m_currentDir = m_root;
 
     std::string text;
-    unsigned maxKb = 0;
-    if (cfg->GetProperty("maxsize", text) == 0) {
-        std::string t = Trim(text);
-        if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() <= 9)
-            maxKb = StrToUInt(t, 10);
-    }
+    int maxKb = 0;
+    if (cfg->GetProperty("maxsize", text) != 0 || !ReadDigits(Trim(text), 9, maxKb))
+        maxKb = 0;
     if (maxKb >= 1 && maxKb <= kMaxSizeKbLimit) {
         Message("日志文件最大尺寸设置为" + std::to_string(maxKb) + "KB");
         m_maxSize = static_cast<std::uint64_t>(maxKb) * 1024;
