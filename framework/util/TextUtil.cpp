@@ -49,7 +49,13 @@ int NumberBase(int base)
 
 std::string Trim(const std::string& text)
 {
-    return TrimRightCopy(TrimLeftCopy(text));
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
 }
 
 std::string TrimLeftCopy(const std::string& text)
