@@ -18,17 +18,12 @@ namespace {
 
 using bench::PlainFields;
 
-PlainFields FieldsOf(const CPairPacket& p)
-{
-    return PlainFields(p.Fields().begin(), p.Fields().end());
-}
-
 void DecodeBroadcast(benchmark::State& state, const std::string& text)
 {
     {
         CBroadcastPacket check;
         if (check.Decode(text.data(), static_cast<int>(text.size())) != 0 ||
-            FieldsOf(check) != bench::PlainParsePairs(text.substr(8))) {
+            check.GetFieldMap() != bench::PlainParsePairs(text.substr(8))) {
             state.SkipWithError("decoded fields differ from the reference");
             return;
         }
@@ -75,7 +70,7 @@ void BM_DecodeLoginAnswer500K(benchmark::State& state)
     {
         CRspPacket check;
         if (check.Decode(text, true) != 0 ||
-            FieldsOf(check) != bench::PlainParsePairs(text.substr(CRspPacket::kBodyOffset))) {
+            check.GetFieldMap() != bench::PlainParsePairs(text.substr(CRspPacket::kBodyOffset))) {
             state.SkipWithError("decoded fields differ from the reference");
             return;
         }
@@ -146,7 +141,7 @@ void BM_ExpandZipBuff(benchmark::State& state)
         PlainFields expected = bench::PlainExpandZip(zip);
         expected["ApiName"] = "onRtnSpotQuotation";
         expected["instID"] = "Au99.99";
-        if (FieldsOf(check) != expected) {
+        if (check.GetFieldMap() != expected) {
             state.SkipWithError("expanded fields differ from the reference");
             return;
         }
@@ -168,7 +163,7 @@ void BM_ParseTradeAnswer(benchmark::State& state)
     {
         CRspPacket check;
         if (check.Decode(text, true) != 0 || check.GetRspCode() != "00000000" ||
-            FieldsOf(check) != bench::PlainParsePairs(text.substr(CRspPacket::kBodyOffset))) {
+            check.GetFieldMap() != bench::PlainParsePairs(text.substr(CRspPacket::kBodyOffset))) {
             state.SkipWithError("answer differs from the reference");
             return;
         }
