@@ -349,9 +349,7 @@ int CApiCpMgr::Login(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
             return -1;
         }
         if (useAuth) {
-            char text[128];
-            std::snprintf(text, sizeof text, ApiAnswer::kFmtLoginBeforeAuthState, state);
-            CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotAllowed, text);
+            CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotAllowed, ApiAnswer::kFmtLoginBeforeAuthState, state);
             return -1;
         }
     }
@@ -424,9 +422,7 @@ int CApiCpMgr::Logout(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     std::shared_lock<std::shared_timed_mutex> use(m_useLock);
     const int state = m_loginState.load();
     if (state != kStateLoggedIn || !m_linkMgr) {
-        char text[128];
-        std::snprintf(text, sizeof text, ApiAnswer::kFmtNotLoggedIn, state);
-        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotLoggedIn, text);
+        CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotLoggedIn, ApiAnswer::kFmtNotLoggedIn, state);
         return -1;
     }
     CReqPacket request;
