@@ -535,19 +535,15 @@ bool CApiCpMgr::MayDeliver(int loginState, bool wantQuote, bool publicStream)
 
 int CApiCpMgr::OnReceive(const CBroadcastPacket& packet)
 {
-    // A packet that arrives before the login succeeded is dropped here, not
-    // queued: it must not reach the host once the login has come through.
-    if (m_loginState.load() != kStateLoggedIn) {
-        CBroadcastPacket copy(packet);
-        HandleReceivePkt(copy);
+    // A packet that arrives before the login succeeded is not queued but
+    // handled at once, where it is dropped: it must not reach the host once
+    // the login has come through.
+    if (m_loginState.load() == kStateLoggedIn && CGlobal::Instance().IsBrcUseThread()) {
+        m_pktReciver.Post(packet);
         return 0;
     }
-    if (CGlobal::Instance().IsBrcUseThread()) {
-        m_pktReciver.Post(packet);
-    } else {
-        CBroadcastPacket copy(packet);
-        HandleReceivePkt(copy);
-    }
+    CBroadcastPacket copy(packet);
+    HandleReceivePkt(copy);
     return 0;
 }
 
