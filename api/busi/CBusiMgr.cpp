@@ -130,8 +130,8 @@ std::unique_ptr<CApiCpMgrIf> CBusiMgr::MakeSession()
     if (m_factory) {
         return m_factory();
     }
-    // Network sessions are not part of this build yet: offline mode answers
-    // from the offline file, and otherwise no usable session exists.
+    // Without a factory, offline mode answers from the offline file and
+    // otherwise no usable session exists.
     if (m_global.IsOffline()) {
         return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
     }
