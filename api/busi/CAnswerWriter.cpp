@@ -1,5 +1,7 @@
 #include "api/busi/CAnswerWriter.h"
 
+#include <cstdio>
+
 #include "framework/packet/CPairPacket.h"
 #include "framework/packet/CRspPacket.h"
 #include "framework/packet/CodePage.h"
@@ -16,6 +18,13 @@ void CAnswerWriter::SetMsg(PACKET_INFO_RSP& rsp, const std::string& code, const 
     CRspPacket answer;
     answer.SetResult(code, Gbk(msg));
     answer.ToRspInfo(rsp, true);
+}
+
+void CAnswerWriter::SetMsgState(PACKET_INFO_RSP& rsp, const std::string& code, const char* fmt, int state)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, fmt, state);
+    SetMsg(rsp, code, text);
 }
 
 void CAnswerWriter::SetRaw(PACKET_INFO_RSP& rsp, const std::string& code, const std::string& text)

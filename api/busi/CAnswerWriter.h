@@ -14,6 +14,8 @@ class CAnswerWriter
 public:
     // Code and the pair text of the single field "rsp_msg".
     static void SetMsg(PACKET_INFO_RSP& rsp, const std::string& code, const std::string& msg);
+    // As SetMsg, the text being fmt (one "%d") filled with state.
+    static void SetMsgState(PACKET_INFO_RSP& rsp, const std::string& code, const char* fmt, int state);
     // Code and the given text as the whole body.
     static void SetRaw(PACKET_INFO_RSP& rsp, const std::string& code, const std::string& text);
     // Code and the pair text of fields plus "rsp_msg".

@@ -130,8 +130,8 @@ std::unique_ptr<CApiCpMgrIf> CBusiMgr::MakeSession()
     if (m_factory) {
         return m_factory();
     }
-    // Network sessions are not part of this build yet: offline mode answers
-    // from the offline file, and otherwise no usable session exists.
+    // Without a factory, offline mode answers from the offline file and
+    // otherwise no usable session exists.
     if (m_global.IsOffline()) {
         return std::unique_ptr<CApiCpMgrIf>(new COfflineCpMgr());
     }
@@ -260,18 +260,17 @@ int CBusiMgr::SetBroadcastCallBack(BroadcastCallbackFun cb, const std::string& n
 
 void CBusiMgr::OnReceiveBrc(CBroadcastPacket& pkt, const std::string& node)
 {
-    int len = 0;
-    const char* raw = pkt.Encode(len);
-    const std::string text(raw ? raw : "", raw ? static_cast<size_t>(len) : 0);
     BroadcastCallbackFun cb = m_callback.load();
     if (cb == nullptr) {
         return;
     }
+    // The packet owns its encoded text and outlives the call.
+    int len = 0;
+    const char* text = pkt.Encode(len);
     if (m_global.PrintBrcDebug()) {
-        Log()->Log("CBusiMgr::OnReceiveBrc", __LINE__, E_PROINFO, 0, "往节点[%s]下发广播[%s]", node.c_str(),
-                   text.c_str());
+        Log()->Log("CBusiMgr::OnReceiveBrc", __LINE__, E_PROINFO, 0, "往节点[%s]下发广播[%s]", node.c_str(), text);
     }
-    cb(text.c_str(), static_cast<int>(text.size()), node.c_str());
+    cb(text, len, node.c_str());
     if (m_global.IsDebugQtTimeDif()) {
         const std::string quoteTime = pkt.GetValue("quoteTime");
         if (!quoteTime.empty()) {

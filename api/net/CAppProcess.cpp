@@ -41,6 +41,15 @@ void CAppProcess::KeepRemainder(const char* data, int len)
     m_remainderLen = len;
 }
 
+void CAppProcess::QueueCopy(const char* data, int len)
+{
+    PROCESS_BUFFER block;
+    block.data = new char[len];
+    memcpy(block.data, data, static_cast<size_t>(len));
+    block.size = block.used = static_cast<uint32_t>(len);
+    m_queue.push_back(block);
+}
+
 void CAppProcess::ResetSend()
 {
     CMutexGuard guard(&m_sendLock);
@@ -68,11 +77,7 @@ int CAppProcess::SendPacket(CPacket& packet)
     CMutexGuard guard(&m_sendLock);
     if (m_remainderLen == 0 && m_queue.empty())
         return SendData(data, len);
-    PROCESS_BUFFER block;
-    block.data = new char[len];
-    memcpy(block.data, data, static_cast<size_t>(len));
-    block.size = block.used = static_cast<uint32_t>(len);
-    m_queue.push_back(block);
+    QueueCopy(data, len);
     return -2;
 }
 
@@ -85,11 +90,7 @@ int CAppProcess::SendData(const char* data, int len)
     if (n > 0 && n < len) {
         KeepRemainder(data + n, len - n);
     } else if (n == -2) {
-        PROCESS_BUFFER block;
-        block.data = new char[len];
-        memcpy(block.data, data, static_cast<size_t>(len));
-        block.size = block.used = static_cast<uint32_t>(len);
-        m_queue.push_back(block);
+        QueueCopy(data, len);
     }
     return n;
 }

@@ -58,6 +58,8 @@ protected:
 
 private:
     void KeepRemainder(const char* data, int len);
+    // Puts a copy of data at the end of the send queue; the send lock is held.
+    void QueueCopy(const char* data, int len);
     void FreeRemainder();
 
     std::deque<PROCESS_BUFFER> m_queue;

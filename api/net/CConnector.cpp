@@ -4,10 +4,10 @@
 #include "api/net/CSockApi.h"
 #include "api/net/NetLog.h"
 #include "framework/config/CConfig.h"
+#include "framework/util/CPlatform.h"
 #include "framework/util/TextUtil.h"
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,7 +16,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <thread>
 
 namespace {
 
@@ -25,11 +24,6 @@ int64_t NowSeconds()
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec;
-}
-
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace
@@ -177,12 +171,12 @@ bool CConnector::Cycle()
             sock = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (sock < 0) {
                 NET_LOG("CConnector::ThreadEntry", E_ERROR, 0, "Error at Connect socket()\n");
-                SleepMs(kSocketRetryMs);
+                CPlatform::SleepMs(kSocketRetryMs);
                 continue;
             }
         }
         if (NowSeconds() - lastAttempt < wait) {
-            SleepMs(kPauseTestMs);
+            CPlatform::SleepMs(kPauseTestMs);
             continue;
         }
         sockaddr_storage addr;

@@ -5,26 +5,20 @@
 #include "api/net/CSockApi.h"
 #include "api/net/NetLog.h"
 #include "framework/config/CConfig.h"
+#include "framework/util/CPlatform.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 
 namespace {
 
 constexpr int kSelectErrorPauseMs = 1000;
-
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // "cpu_num" as a decimal number in 1..128; anything else gives the default.
 int ParseWorkerCount(const std::string& text)
@@ -209,7 +203,7 @@ bool CSelector::RunOnce()
         if (errno == EINTR)
             return true;
         NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Select err:%d", CSockApi::LastError());
-        SleepMs(kSelectErrorPauseMs);
+        CPlatform::SleepMs(kSelectErrorPauseMs);
         return true;
     }
 

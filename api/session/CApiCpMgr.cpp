@@ -16,6 +16,7 @@
 #include "api/busi/CBusiMgr.h"
 #include "api/links/CCommHandler.h"
 #include "api/settings/CGlobal.h"
+#include "api/settings/CPswDigest.h"
 #include "framework/config/CConfigImpl.h"
 #include "framework/log/CLogger.h"
 #include "framework/packet/CAlmTable.h"
@@ -210,21 +211,8 @@ int CApiCpMgr::PrepareLoginFields(CRspPacket& answer, CTradePkt& request)
         m_head.SetMsgFlag("1");
         m_head.SetMsgType("1");
     }
-    const CGlobal& settings = CGlobal::Instance();
-    if (IsHashPassword()) {
-        if (IsSm3Mode()) {
-            std::string random = request.GetValue("random_num");
-            if (random.empty())
-                random = settings.GenRandom();
-            m_loginStore.SetField("ch_user_pwd", settings.Digest(userPwd, "C", random));
-            m_loginStore.SetField("random_num", random);
-            m_loginStore.SetField("user_pwd", settings.Digest(userPwd, "N", ""));
-        } else {
-            m_loginStore.SetField("user_pwd", settings.Digest(userPwd, settings.EncryptMode(), ""));
-        }
-    } else {
-        m_loginStore.SetField("user_pwd", userPwd);
-    }
+    CPswDigest(CGlobal::Instance(), IsHashPassword())
+        .PrepareLogin(m_loginStore, userPwd, request.GetValue("random_num"));
     for (const char* key : {"user_id", "user_type", "user_id_type", "isSign", "bank_no", "login_ip"})
         m_loginStore.SetField(key, request.GetValue(key));
     return 0;
@@ -349,9 +337,7 @@ int CApiCpMgr::Login(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
             return -1;
         }
         if (useAuth) {
-            char text[128];
-            std::snprintf(text, sizeof text, ApiAnswer::kFmtLoginBeforeAuthState, state);
-            CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotAllowed, text);
+            CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotAllowed, ApiAnswer::kFmtLoginBeforeAuthState, state);
             return -1;
         }
     }
@@ -424,9 +410,7 @@ int CApiCpMgr::Logout(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     std::shared_lock<std::shared_timed_mutex> use(m_useLock);
     const int state = m_loginState.load();
     if (state != kStateLoggedIn || !m_linkMgr) {
-        char text[128];
-        std::snprintf(text, sizeof text, ApiAnswer::kFmtNotLoggedIn, state);
-        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotLoggedIn, text);
+        CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotLoggedIn, ApiAnswer::kFmtNotLoggedIn, state);
         return -1;
     }
     CReqPacket request;
@@ -551,19 +535,15 @@ bool CApiCpMgr::MayDeliver(int loginState, bool wantQuote, bool publicStream)
 
 int CApiCpMgr::OnReceive(const CBroadcastPacket& packet)
 {
-    // A packet that arrives before the login succeeded is dropped here, not
-    // queued: it must not reach the host once the login has come through.
-    if (m_loginState.load() != kStateLoggedIn) {
-        CBroadcastPacket copy(packet);
-        HandleReceivePkt(copy);
+    // A packet that arrives before the login succeeded is not queued but
+    // handled at once, where it is dropped: it must not reach the host once
+    // the login has come through.
+    if (m_loginState.load() == kStateLoggedIn && CGlobal::Instance().IsBrcUseThread()) {
+        m_pktReciver.Post(packet);
         return 0;
     }
-    if (CGlobal::Instance().IsBrcUseThread()) {
-        m_pktReciver.Post(packet);
-    } else {
-        CBroadcastPacket copy(packet);
-        HandleReceivePkt(copy);
-    }
+    CBroadcastPacket copy(packet);
+    HandleReceivePkt(copy);
     return 0;
 }
 
@@ -728,28 +708,7 @@ int CApiCpMgr::HandlePwdChange(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
 {
     CReqPacket request;
     request.Parse(req->body);
-    const CGlobal& settings = CGlobal::Instance();
-    const bool hash = IsHashPassword();
-    if (hash && IsSm3Mode()) {
-        const std::string random = settings.GenRandom();
-        const char* const pairs[][2] = {{"exch_pwd", "ch_exch_pwd"},
-                                        {"old_exch_pwd", "old_ch_exch_pwd"},
-                                        {"fund_pwd", "ch_fund_pwd"},
-                                        {"old_fund_pwd", "old_ch_fund_pwd"}};
-        for (const auto& pair : pairs) {
-            const std::string source = request.GetValue(pair[0]);
-            if (!source.empty())
-                request.SetField(pair[1], settings.Digest(source, "C", random));
-        }
-        request.SetField("random_num", random);
-    }
-    if (hash) {
-        for (const char* key : {"exch_pwd", "old_exch_pwd", "fund_pwd", "old_fund_pwd"}) {
-            const std::string value = request.GetValue(key);
-            if (!value.empty())
-                request.SetField(key, settings.Digest(value, "N", ""));
-        }
-    }
+    CPswDigest(CGlobal::Instance(), IsHashPassword()).PrepareExchPwdChange(request);
     PACKET_ROUTE_INFO route = RouteOf(req);
     return SendFields(rsp, request, route);
 }
@@ -758,17 +717,8 @@ int CApiCpMgr::HandleFundPwdReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req
 {
     CReqPacket request;
     request.Parse(req->body);
-    const CGlobal& settings = CGlobal::Instance();
-    const bool hash = IsHashPassword();
-    const std::string fundPwd = request.GetValue("fund_pwd");
-    if (hash && !fundPwd.empty())
-        request.SetField("fund_pwd", settings.Digest(fundPwd, "N", ""));
-    if (hash && IsSm3Mode()) {
-        // Unlike "2022", the SM3 form here is taken of the MD5 hex form.
-        const std::string random = settings.GenRandom();
-        request.SetField("ch_fund_pwd", settings.Digest(request.GetValue("fund_pwd"), "C", random));
-        request.SetField("random_num", random);
-    }
+    // Unlike "2022", the SM3 form here is taken of the MD5 hex form.
+    CPswDigest(CGlobal::Instance(), IsHashPassword()).PrepareFundPwd(request);
     PACKET_ROUTE_INFO route = RouteOf(req);
     return SendFields(rsp, request, route);
 }

@@ -1,7 +1,5 @@
 #include "api/simulate/COfflineCpMgr.h"
 
-#include <cstdio>
-
 #include "api/busi/ApiAnswer.h"
 #include "api/busi/CAnswerWriter.h"
 #include "api/busi/CBusiMgr.h"
@@ -18,13 +16,6 @@ namespace {
 // Short links a session has: authentication, trading, query, risk.
 constexpr int kFirstLink = 1;
 constexpr int kLastLink = 4;
-
-std::string Format(const char* fmt, int value)
-{
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 void WriteAnswer(PACKET_INFO_RSP* rsp, const CRspPacket& answer, bool fromFields)
 {
@@ -189,7 +180,7 @@ int COfflineCpMgr::Login(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
             return -1;
         }
         if (m_mgr->Global().UseAuth()) {
-            CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotAllowed, Format(ApiAnswer::kFmtLoginBeforeAuthState, state));
+            CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotAllowed, ApiAnswer::kFmtLoginBeforeAuthState, state);
             return -1;
         }
     }
@@ -222,7 +213,7 @@ int COfflineCpMgr::Logout(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     CMutexGuard guard(&m_lock);
     const int state = m_state;
     if (state != kStateLoggedIn) {
-        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kNotLoggedIn, Format(ApiAnswer::kFmtNotLoggedIn, state));
+        CAnswerWriter::SetMsgState(*rsp, ApiAnswer::kNotLoggedIn, ApiAnswer::kFmtNotLoggedIn, state);
         return -1;
     }
     CReqPacket request;
