@@ -17,6 +17,7 @@
 // computation of each branch (spot buy and sell, deferred open with the plain
 // and the group rule, close, delivery with substitutes, middle position).
 
+#include "bench/account/PostLoginTotals.h"
 #include "tests/client/comm/FakeCommHandler.h"
 #include "tests/client/session/AccountTestSupport.h"
 
@@ -47,16 +48,9 @@
 
 #include <chrono>
 #include <fstream>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
-
-long FileSize(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-}
 
 void PostLogin(benchmark::State& state, bool warm)
 {
@@ -98,7 +92,7 @@ void PostLogin(benchmark::State& state, bool warm)
     // A warm run starts from the cache an earlier login left.
     if (warm)
         initAndWait();
-    double requestBytes = 0, answerBytes = 0, cacheWritten = 0, cacheRead = 0;
+    PostLoginTotals totals;
     for (auto _ : state) {
         state.PauseTiming();
         CDelayReqHandler::Instance().StopAndJoin();
@@ -115,19 +109,14 @@ void PostLogin(benchmark::State& state, bool warm)
         state.PauseTiming();
         for (const auto& sent : fake.Requests()) {
             for (const auto& [key, value] : sent.fields)
-                requestBytes += key.size() + value.size() + 2;
-            answerBytes += fake.answers[sent.code].text.size();
+                totals.requestBytes += key.size() + value.size() + 2;
+            totals.answerBytes += fake.answers[sent.code].text.size();
         }
-        const long after = FileSize(cache);
-        cacheWritten += after > before ? after - before : 0;
-        cacheRead += warm ? before : 0;
+        totals.AddCache(before, FileSize(cache), warm);
         state.ResumeTiming();
     }
     CDelayReqHandler::Instance().StopAndJoin();
-    state.counters["request_bytes"] = benchmark::Counter(requestBytes, benchmark::Counter::kAvgIterations);
-    state.counters["answer_bytes"] = benchmark::Counter(answerBytes, benchmark::Counter::kAvgIterations);
-    state.counters["cache_written"] = benchmark::Counter(cacheWritten, benchmark::Counter::kAvgIterations);
-    state.counters["cache_read"] = benchmark::Counter(cacheRead, benchmark::Counter::kAvgIterations);
+    totals.Report(state);
 }
 
 void BM_PostLoginCold(benchmark::State& state)

@@ -16,6 +16,7 @@
 
 #if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)
 
+#include "bench/account/PostLoginTotals.h"
 #include "tests/client/StandInFixture.h"
 #include "tests/client/session/AccountTestSupport.h"
 
@@ -41,8 +42,6 @@
 
 #include "client/comm/IniMap.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -50,12 +49,6 @@
 #include <thread>
 
 namespace {
-
-long SizeOf(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-}
 
 // The answer bodies of the stand-in's answers file by request code, as the
 // file holds them (GBK).
@@ -201,7 +194,8 @@ void PostLoginStandIn(benchmark::State& state, bool warm)
             return;
         }
     }
-    double requests = 0, requestBytes = 0, answerBytes = 0, cacheWritten = 0, cacheRead = 0;
+    double requests = 0;
+    PostLoginTotals totals;
     for (auto _ : state) {
         state.PauseTiming();
         CDelayReqHandler::Instance().StopAndJoin();
@@ -210,7 +204,7 @@ void PostLoginStandIn(benchmark::State& state, bool warm)
         CInstMgr::Instance().ClearInsts();
         CSubstituteVarietyMgr::Instance().Clear();
         ClearPicture();
-        const long cacheBefore = SizeOf(cache);
+        const long cacheBefore = FileSize(cache);
         // An earlier run's lines may still be on their way into the record.
         std::vector<standin::RecordedRequest> earlier = s.standIn.Record();
         for (int i = 0; i < 200 && !earlier.empty() && earlier.back().code != "1020" && earlier.back().code != "8001";
@@ -240,21 +234,16 @@ void PostLoginStandIn(benchmark::State& state, bool warm)
         for (const standin::RecordedRequest& r : recorded) {
             requests += 1;
             for (const auto& [key, value] : r.fields)
-                requestBytes += static_cast<double>(key.size() + value.size() + 2);
+                totals.requestBytes += static_cast<double>(key.size() + value.size() + 2);
             auto size = answerSizes.find(r.code);
-            answerBytes += size == answerSizes.end() ? 0 : static_cast<double>(size->second);
+            totals.answerBytes += size == answerSizes.end() ? 0 : static_cast<double>(size->second);
         }
-        const long cacheAfter = SizeOf(cache);
-        cacheWritten += cacheAfter > cacheBefore ? cacheAfter - cacheBefore : 0;
-        cacheRead += warm ? cacheBefore : 0;
+        totals.AddCache(cacheBefore, FileSize(cache), warm);
         state.ResumeTiming();
     }
     CDelayReqHandler::Instance().StopAndJoin();
     state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
-    state.counters["request_bytes"] = benchmark::Counter(requestBytes, benchmark::Counter::kAvgIterations);
-    state.counters["answer_bytes"] = benchmark::Counter(answerBytes, benchmark::Counter::kAvgIterations);
-    state.counters["cache_written"] = benchmark::Counter(cacheWritten, benchmark::Counter::kAvgIterations);
-    state.counters["cache_read"] = benchmark::Counter(cacheRead, benchmark::Counter::kAvgIterations);
+    totals.Report(state);
 }
 
 void BM_PostLoginStandInCold(benchmark::State& state)

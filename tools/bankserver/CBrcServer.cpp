@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "framework/util/TextUtil.h"
+#include "tools/bankserver/CLoopbackListener.h"
 
 namespace {
 
@@ -63,30 +64,20 @@ int CBrcServer::Start(const std::string& host, int port)
 {
     if (m_running.load())
         return 0;
-    const bool v6 = host.find(':') != std::string::npos;
-    if (host != "127.0.0.1" && host != "::1") {
+    if (!CLoopbackListener::IsLoopbackHost(host)) {
         std::fprintf(stderr, "broadcast stand-in: loopback only, refused %s\n", host.c_str());
         return -1;
     }
+    const bool v6 = host == "::1";
     m_listenFd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0)
         return -1;
     int one = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    int rc;
-    if (v6) {
-        sockaddr_in6 a{};
-        a.sin6_family = AF_INET6;
-        a.sin6_port = htons(static_cast<uint16_t>(port));
-        a.sin6_addr = in6addr_loopback;
-        rc = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    } else {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        rc = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
+    sockaddr_storage addr;
+    socklen_t addrLen;
+    CLoopbackListener::LoopbackAddress(host, port, addr, addrLen);
+    const int rc = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), addrLen);
     if (rc != 0 || ::listen(m_listenFd, 16) != 0 || ::pipe2(m_wakePipe, O_CLOEXEC) != 0) {
         ::close(m_listenFd);
         m_listenFd = -1;

@@ -6,7 +6,6 @@
 // program exits; boxes that open on the way are saved and closed.
 
 #include "client/comm/BrcNoticeRecords.h"
-#include "client/comm/CMessageBus.h"
 #include "client/comm/CommSettings.h"
 #include "client/comm/ResourceMgr.h"
 #include "client/session/CGlobalMgr.h"
@@ -27,10 +26,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
