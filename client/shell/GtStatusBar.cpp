@@ -12,7 +12,6 @@
 #include "client/settings/NumberText.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DateTextHelpers.h"
-#include "client/settings/NumberText.h"
 #include "client/shell/QueryTipsDlg.h"
 #include "client/shell/ShellWidgets.h"
 #include "client/ui/CtrlUtl.h"
@@ -26,7 +25,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 const char* const kGradeStyles[] = {

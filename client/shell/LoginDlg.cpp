@@ -42,7 +42,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -73,19 +72,14 @@ void Wipe(std::string& text)
     std::fill(text.begin(), text.end(), '\0');
     text.clear();
 }
-
-void DefaultPasswordChangeMissing(QWidget* parent)
-{
-    CLogger::Instance()->Log("LoginDlg::CheckPasswordChange", __LINE__, E_ERROR, 0, "修改密码窗口不可用");
-}
 } // namespace
 
 LoginDlg::Services& LoginDlg::GetServices()
 {
     static Services services{
         nullptr,
-        [](QWidget* parent) {
-            DefaultPasswordChangeMissing(parent);
+        [](QWidget*) {
+            CLogger::Instance()->Log("LoginDlg::CheckPasswordChange", __LINE__, E_ERROR, 0, "修改密码窗口不可用");
             return 0;
         },
         [](QWidget*) {

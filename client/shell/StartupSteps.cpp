@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "client/comm/PktControlImpl.h"
-#include "client/settings/CSysConfig.h"
 #include "client/shell/FundSource.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/refdata/CSysParaMgr.h"

@@ -5,31 +5,24 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFontDatabase>
 #include <QIcon>
-#include <QMessageBox>
 #include <QVector>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "client/comm/CommMetaTypes.h"
 #include "client/comm/CommSettings.h"
-#include "client/comm/PktControlImpl.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ADSBaseWidget.h"
 #include "client/shell/CrashHandler.h"
 #include "client/shell/GlobalApplication.h"
-#include "client/shell/GtTitleBar.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/UpdateModel.h"
 #include "client/shell/StartupSteps.h"
-#include "framework/config/CConfigImpl.h"
-#include "framework/log/CLogger.h"
 
 namespace {
 int Run(int argc, char** argv)

@@ -1,4 +1,4 @@
-// Shared pieces of the main-window tests: a program folder with the module
+// Shared helpers of the main-window tests: a program folder with the module
 // switches, layout stores in temporary folders, the main window's outside
 // steps replaced by counters, and a box answerer that says yes or no.
 #pragma once

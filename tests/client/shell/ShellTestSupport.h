@@ -1,4 +1,4 @@
-// Shared pieces of the shell's tests: a program folder of their own with the
+// Shared helpers of the shell's tests: a program folder of their own with the
 // settings files, and a recorder that answers the standard boxes.
 #pragma once
 
