@@ -18,7 +18,8 @@ public:
     // Formats a value that depends on the instrument of its row; only the
     // instrument price formatter uses the instrument.
     virtual std::string FormatRow(const std::string& value, const std::string& instId) const;
-    virtual void FormatInPlace(std::string& text) const = 0;
+    // The text replaced by its Format.
+    void FormatInPlace(std::string& text) const { text = Format(text); }
     virtual std::string Format(const std::string& value) const = 0;
 
     const int kind;
@@ -34,7 +35,6 @@ class FormatString : public DataFormat
 {
 public:
     FormatString() : DataFormat(0) {}
-    void FormatInPlace(std::string&) const override {}
     std::string Format(const std::string& value) const override { return value; }
 };
 
@@ -43,7 +43,6 @@ class FormatDate : public DataFormat
 {
 public:
     FormatDate() : DataFormat(1) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 };
 
@@ -52,7 +51,6 @@ class FormatTime : public DataFormat
 {
 public:
     FormatTime() : DataFormat(2) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 };
 
@@ -61,7 +59,6 @@ class FormatCodetable : public DataFormat
 {
 public:
     explicit FormatCodetable(std::string codeType) : DataFormat(3), codeType(std::move(codeType)) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 
     const std::string codeType;
@@ -73,7 +70,6 @@ class FormatInstPrice : public DataFormat
 {
 public:
     FormatInstPrice() : DataFormat(4) {}
-    void FormatInPlace(std::string&) const override {}
     std::string Format(const std::string& value) const override { return value; }
     std::string FormatRow(const std::string& value, const std::string& instId) const override;
 };
@@ -83,7 +79,6 @@ class FormatMoney : public DataFormat
 {
 public:
     explicit FormatMoney(int decimals) : DataFormat(5), decimals(decimals) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 
     const int decimals;
@@ -94,7 +89,6 @@ class FormatProdCode : public DataFormat
 {
 public:
     FormatProdCode() : DataFormat(6) {}
-    void FormatInPlace(std::string&) const override {}
     std::string Format(const std::string& value) const override { return value; }
 };
 
@@ -103,7 +97,6 @@ class FormatInstCode : public DataFormat
 {
 public:
     FormatInstCode() : DataFormat(7) {}
-    void FormatInPlace(std::string&) const override {}
     std::string Format(const std::string& value) const override { return value; }
 };
 
@@ -112,7 +105,6 @@ class FormatPercent : public DataFormat
 {
 public:
     FormatPercent() : DataFormat(8) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 };
 
@@ -121,7 +113,6 @@ class FormatVariety : public DataFormat
 {
 public:
     FormatVariety() : DataFormat(9) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 };
 
@@ -130,7 +121,6 @@ class FormatRfqInst : public DataFormat
 {
 public:
     FormatRfqInst() : DataFormat(13) {}
-    void FormatInPlace(std::string& text) const override { text = Format(text); }
     std::string Format(const std::string& value) const override;
 };
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumn.h"
 
 class ColChangeItemModel;
@@ -25,7 +26,7 @@ class CusTableView : public QTableView, public TableColumn
 public:
     // Header items carry their column's alignment under this role; new cells
     // take it from there.
-    static constexpr int kAlignmentRole = Qt::UserRole + 1;  // StdModelColumns::kAlignmentRole
+    static constexpr int kAlignmentRole = StdModelColumns::kAlignmentRole;
 
     explicit CusTableView(QWidget* parent = nullptr);
     ~CusTableView() override;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumn.h"
 
 class BlinkStandardModel;
@@ -27,7 +28,7 @@ class CusTreeView : public QTreeView, public TableColumn
     Q_PROPERTY(QColor blinkTextColor READ blinkTextColor WRITE setBlinkTextColor)
 public:
     // Header items carry their column's alignment under this role.
-    static constexpr int kAlignmentRole = Qt::UserRole + 1;  // StdModelColumns::kAlignmentRole
+    static constexpr int kAlignmentRole = StdModelColumns::kAlignmentRole;
 
     explicit CusTreeView(QWidget* parent = nullptr);
     ~CusTreeView() override;

@@ -22,8 +22,6 @@ std::string TableColumn::DataFormat::FormatRow(const std::string& value, const s
     return value;
 }
 
-void TableColumn::DataFormat::FormatInPlace(std::string& /*text*/) const {}
-
 std::string TableColumn::DataFormat::Format(const std::string& value) const
 {
     return value;

@@ -32,7 +32,6 @@ public:
     virtual ~DataFormat();
     // With a second text of the same row; only the instrument price uses it.
     virtual std::string FormatRow(const std::string& value, const std::string& extra) const;
-    virtual void FormatInPlace(std::string& text) const;
     virtual std::string Format(const std::string& value) const;
 
     // The format of a spec "Name" or "Name:argument" (names are case-sensitive);
