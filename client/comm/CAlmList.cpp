@@ -2,6 +2,7 @@
 
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 
 CAlmList::CAlmList(const std::string& text, int32_t level)
@@ -12,9 +13,9 @@ CAlmList::CAlmList(const std::string& text, int32_t level)
 
 int CAlmList::Parse(const std::string& text, int32_t level)
 {
-    if (StrUtil::TrimBlank(text).empty())
+    if (::Trim(text).empty())
         return 0;
-    const std::vector<std::string> pieces = StrUtil::SplitString(AlmSep::ForLevel(level), text);
+    const std::vector<std::string> pieces = ::Split(AlmSep::ForLevel(level), text);
     for (const std::string& piece : pieces) {
         if (level < AlmSep::kDeepestLevel && piece.find(AlmSep::ForLevel(level + 1)) != std::string::npos) {
             CAlmList child;

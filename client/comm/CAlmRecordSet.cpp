@@ -2,16 +2,17 @@
 
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 int CAlmRecordSet::Parse(const std::string& text)
 {
-    const std::vector<std::string> parts = StrUtil::SplitString(AlmSep::kLevel0, text);
+    const std::vector<std::string> parts = ::Split(AlmSep::kLevel0, text);
     if (parts.size() != 2)
         return 0;
-    m_names = StrUtil::SplitString(AlmSep::kLevel1, parts[0]);
-    const std::vector<std::string> records = StrUtil::SplitString(AlmSep::kLevel1, parts[1]);
+    m_names = ::Split(AlmSep::kLevel1, parts[0]);
+    const std::vector<std::string> records = ::Split(AlmSep::kLevel1, parts[1]);
     for (const std::string& record : records) {
-        const std::vector<std::string> values = StrUtil::SplitString(AlmSep::kLevel2, record);
+        const std::vector<std::string> values = ::Split(AlmSep::kLevel2, record);
         RowMap row;
         for (size_t i = 0; i < m_names.size(); ++i)
             row.emplace(m_names[i], i < values.size() ? values[i] : std::string());

@@ -9,7 +9,7 @@
 #include "client/comm/CommUtil.h"
 #include "client/comm/IniLineReader.h"
 #include "client/comm/PktControlImpl.h"
-#include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 #include "client/session/CGlobalMgr.h"
 
 #include "api/exports/VantorApi.h"
@@ -109,7 +109,7 @@ void CCommHandler::LoadSimulateTable()
         if (SplitKeyValue(code, condition, line, true) != 0 || code.empty())
             continue;
         ConditionMap conditions;
-        for (const std::string& piece : StrUtil::SplitString("#", condition)) {
+        for (const std::string& piece : ::Split("#", condition)) {
             const size_t eq = piece.find('=');
             if (eq != std::string::npos)
                 conditions[piece.substr(0, eq)] = piece.substr(eq + 1);

@@ -3,6 +3,7 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 #include <cstdio>
 #include <string_view>
@@ -31,7 +32,7 @@ void CPairPacket::SetList(const std::string& key, const CAlmList& list)
 
 int CPairPacket::GetString(const std::string& key, std::string& value) const
 {
-    auto it = m_fields.find(StrUtil::TrimBlank(key));
+    auto it = m_fields.find(::Trim(key));
     if (it == m_fields.end()) {
         value.clear();
         return -1;

@@ -1,7 +1,7 @@
 #include "client/comm/CTradePacket.h"
 
 #include "client/comm/CallContext.h"
-#include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 int CTradePacket::SetAnswer(const std::string& text, const std::string& code, const CallContext& ctx)
 {
@@ -13,7 +13,7 @@ int CTradePacket::SetAnswer(const std::string& text, const std::string& code, co
 
 void CTradePacket::SetRspCode(const std::string& code)
 {
-    m_rspCode = StrUtil::TrimBlank(code);
+    m_rspCode = ::Trim(code);
 }
 
 void CTradePacket::SetError(const std::string& code, const std::string& message)

@@ -1,6 +1,6 @@
 #include "client/comm/IniLineReader.h"
 
-#include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 IniLineReader::IniLineReader(const std::string& fileName)
     : m_file(std::fopen(fileName.c_str(), "rb"))
@@ -38,7 +38,7 @@ IniLineReader::LineKind IniLineReader::Next(std::string& text)
         return kEnd;
     std::string raw;
     while (ReadRawLine(raw)) {
-        const std::string line = StrUtil::TrimBlank(raw);
+        const std::string line = ::Trim(raw);
         if (line.empty() || line[0] == '#')
             continue;
         if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
@@ -102,8 +102,8 @@ int SplitKeyValue(std::string& key, std::string& value, const std::string& line,
     key = line.substr(0, eq);
     value = line.substr(eq + 1);
     if (trim) {
-        key = StrUtil::TrimBlank(key);
-        value = StrUtil::TrimBlank(value);
+        key = ::Trim(key);
+        value = ::Trim(value);
     }
     return 0;
 }

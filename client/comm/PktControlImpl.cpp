@@ -1,6 +1,6 @@
 #include "client/comm/PktControlImpl.h"
 
-#include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 
 #include "framework/config/CConfig.h"
 
@@ -27,7 +27,7 @@ int PktControlImpl::Configure(const StrMap& config)
 
     const std::string tagSetting = config.GetValue("tag_setting");
     if (!tagSetting.empty())
-        for (const std::string& tag : StrUtil::SplitString(",", tagSetting))
+        for (const std::string& tag : ::Split(",", tagSetting))
             SetTagSetting(config.GetValue("tag_" + tag), tag);
 
     return Init(config);
@@ -48,7 +48,7 @@ int PktControlImpl::Configure(CConfig* subTree)
 
 void PktControlImpl::AddCodes(std::set<std::string>& set, const std::string& codes)
 {
-    for (const std::string& code : StrUtil::SplitString(",", codes))
+    for (const std::string& code : ::Split(",", codes))
         set.insert(code);
 }
 
@@ -68,7 +68,7 @@ int PktControlImpl::Init(const StrMap& config)
 
 void PktControlImpl::SetTagSetting(const std::string& keys, const std::string& tag)
 {
-    for (const std::string& key : StrUtil::SplitString(",", keys))
+    for (const std::string& key : ::Split(",", keys))
         m_tagOf[key] = tag;
 }
 

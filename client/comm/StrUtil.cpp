@@ -2,20 +2,11 @@
 
 #include "client/comm/StrSplitter.h"
 
-#include "framework/util/Md5.h"
 #include "framework/util/TextUtil.h"
 
 #include <algorithm>
 
 namespace StrUtil {
-
-std::string TrimBlank(const std::string& text) { return ::Trim(text); }
-std::string TrimLeftBlank(const std::string& text) { return ::TrimLeftCopy(text); }
-
-std::vector<std::string> SplitString(const std::string& sep, const std::string& text)
-{
-    return ::Split(sep, text);
-}
 
 std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& text)
 {
@@ -40,7 +31,7 @@ std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& 
             piece.clear();
             pos = s + sep.size();
         } else if (first == b) {
-            piece += UnescapeC(text.substr(b, 2));
+            piece += ::Unescape(text.substr(b, 2));
             pos = b + 2;
         } else {
             // Inside a quoted part: only backslashes and the closing quote count.
@@ -49,7 +40,7 @@ std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& 
                 const size_t cq = finder.FindChar('"', pos);
                 const size_t cb = finder.FindChar('\\', pos);
                 if (cb != npos && (cq == npos || cb < cq)) {
-                    piece += text.substr(pos, cb - pos) + UnescapeC(text.substr(cb, 2));
+                    piece += text.substr(pos, cb - pos) + ::Unescape(text.substr(cb, 2));
                     pos = cb + 2;
                     continue;
                 }
@@ -66,26 +57,6 @@ std::vector<std::string> SplitQuoted(const std::string& sep, const std::string& 
     }
     pieces.push_back(piece);
     return pieces;
-}
-
-std::string Join(const std::string& sep, const std::vector<std::string>& items)
-{
-    return ::Join(sep, items);
-}
-
-std::string UnescapeC(const std::string& text)
-{
-    return ::Unescape(text);
-}
-
-std::string Base64Decode(const std::string& text)
-{
-    return ::Base64Decode(text);
-}
-
-std::string RemoveCrLf(const std::string& text)
-{
-    return ::RemoveCRLF(text);
 }
 
 std::string ToLowerString(const std::string& text)
@@ -110,11 +81,6 @@ std::string ReplaceAll(const std::string& text, const std::string& search, const
     }
     out.append(text, start, std::string::npos);
     return out;
-}
-
-std::string Md5Hex(const void* bytes, size_t length)
-{
-    return ::Md5Hex(bytes, length);
 }
 
 } // namespace StrUtil

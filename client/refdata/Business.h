@@ -87,6 +87,5 @@ int ComparePriceState(double a, double b);
 // ---- instrument keys ---------------------------------------------------------------
 // Keeps the first key of every (instrument id, bourse id), in order.
 void UniqueInstKeys(std::vector<InsInfo>& keys);
-inline void UniqueInstKeysWrap(std::vector<InsInfo>& keys) { UniqueInstKeys(keys); }
 
 } // namespace Business

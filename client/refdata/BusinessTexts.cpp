@@ -11,8 +11,6 @@
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/NumberText.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <locale>
 #include <sstream>
 
@@ -190,27 +188,10 @@ std::string FormatMoneyText(std::string& amount)
     return Util::FormatNumber(amount, true, Util::kMoneyDecimals, Util::kMoneyDecimals);
 }
 
-bool ParseSciNumber(const std::string& text, double& out)
-{
-    const size_t e = text.find('E');
-    if (text.empty() || e == std::string::npos)
-        return false;
-    out = std::pow(10.0, std::atoi(text.c_str() + e + 1));
-    const std::string mantissa = text.substr(0, e);
-    const size_t point = text.find('.');
-    if (point == std::string::npos)
-        out *= std::atoi(mantissa.c_str());
-    else if (point < e)
-        out *= LeadingDecimal(mantissa);
-    else
-        return false;
-    return true;
-}
-
 double ParseSciValue(std::string& text)
 {
     double value = 0;
-    if (!text.empty() && text.find('E') != std::string::npos && ParseSciNumber(text, value))
+    if (Util::ParseSciNumber2(text, value))
         return value;
     NormaliseLeadingPoint(text);
     return LeadingDecimal(text);

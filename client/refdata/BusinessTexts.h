@@ -49,8 +49,6 @@ std::string FormatOrderPrice(const OrderRequest& order);
 // Grouped with exactly two decimals; the text is normalised in place
 // (".5" -> "0.5", "-.5" -> "-0.5"). "" stays "".
 std::string FormatMoneyText(std::string& amount);
-// Exponent form with an upper-case "E" only ("1.5E3"); false otherwise.
-bool ParseSciNumber(const std::string& text, double& out);
 // The value of a number text, exponent form included; normalises ".5" and
 // "-.5" in place.
 double ParseSciValue(std::string& text);

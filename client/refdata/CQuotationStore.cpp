@@ -3,7 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
-#include "client/comm/StrUtil.h"
+#include "framework/util/TextUtil.h"
 #include "client/orders/CPreOrderMgr.h"
 
 #include "framework/threads/CMutexGuard.h"
@@ -247,7 +247,7 @@ int CQuotationStore::DecodeZipQuotation(QtCommon& record, const CBroadcastPacket
     record.ins.prodCode = instId;
     std::string zip;
     packet.GetString("sZipBuff", zip);
-    const std::string bytes = StrUtil::Base64Decode(StrUtil::RemoveCrLf(zip));
+    const std::string bytes = ::Base64Decode(::RemoveCRLF(zip));
     const ZipField* fields = ZipFields();
     const size_t length = bytes.size();
     size_t p = 0;
@@ -285,7 +285,7 @@ void CQuotationStore::ParseQuoteTime(int& out, const std::string& text)
         out = std::atoi(text.c_str());
         return;
     }
-    const std::vector<std::string> parts = StrUtil::SplitString(":", text);
+    const std::vector<std::string> parts = ::Split(":", text);
     if (parts.size() != 3)
         return;
     out = ReadQuoteNumber<int>(parts[0]) * 10000 + ReadQuoteNumber<int>(parts[1]) * 100 +

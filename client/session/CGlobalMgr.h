@@ -68,7 +68,6 @@ public:
     bool UseFirstRiskDegree() const { return true; }
     // The login window's multi-login notice (constant false).
     bool ShowMultiLoginNotice() const { return false; }
-    static std::string GetEmptyValue() { return std::string(); }
 
     // ---- trade day ------------------------------------------------------------
     bool HasExchDate() const;

@@ -11,7 +11,7 @@
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CConnectStateMgr.h"
-#include "client/comm/StrUtil.h"
+#include "framework/util/Md5.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/COrderHandler.h"
 #include "client/settings/CSysConfig.h"
@@ -99,7 +99,7 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
 
     CRspPacket login;
     ASSERT_EQ(Send("8001", {{"oper_flag", "1"}, {"user_id", "C0001"}, {"user_id_type", "1"}, {"user_type", "2"}, {"term_type", "03"},
-                            {"user_pwd", StrUtil::Md5Hex(std::string("123456"))}, {"server_info", m_standIn.ServerInfo()}},
+                            {"user_pwd", ::Md5Hex(std::string("123456"))}, {"server_info", m_standIn.ServerInfo()}},
                    login),
               0)
         << login.GetRspCode() << " " << login.GetRspMsg();

@@ -1,4 +1,6 @@
 #include "client/comm/StrUtil.h"
+#include "framework/util/Md5.h"
+#include "framework/util/TextUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +16,32 @@ TEST(StrUtil, Md5MatchesRfc1321Suite)
 
 TEST(StrUtil, TrimRemovesOnlyBlanksAndTabs)
 {
-    EXPECT_EQ(TrimBlank(" \t \t"), "");
-    EXPECT_EQ(TrimBlank("\t a b \n "), "a b \n");
-    EXPECT_EQ(TrimLeftBlank("  a  "), "a  ");
+    EXPECT_EQ(Trim(" \t \t"), "");
+    EXPECT_EQ(Trim("\t a b \n "), "a b \n");
+    EXPECT_EQ(TrimLeftCopy("  a  "), "a  ");
 }
 
 TEST(StrUtil, SplitStringKeepsLeadingAndMiddleEmptyPiecesOnly)
 {
     const std::string sep = "\xE2\x88\xA7"; // ∧
-    EXPECT_EQ(SplitString(sep, "a" + sep + "b" + sep), (Pieces{"a", "b"}));
-    EXPECT_EQ(SplitString(sep, sep + "a"), (Pieces{"", "a"}));
-    EXPECT_EQ(SplitString(",", "a,,b"), (Pieces{"a", "", "b"}));
-    EXPECT_EQ(SplitString(",", ""), Pieces{});
-    EXPECT_EQ(SplitString("##", "x##y"), (Pieces{"x", "y"}));
+    EXPECT_EQ(Split(sep, "a" + sep + "b" + sep), (Pieces{"a", "b"}));
+    EXPECT_EQ(Split(sep, sep + "a"), (Pieces{"", "a"}));
+    EXPECT_EQ(Split(",", "a,,b"), (Pieces{"a", "", "b"}));
+    EXPECT_EQ(Split(",", ""), Pieces{});
+    EXPECT_EQ(Split("##", "x##y"), (Pieces{"x", "y"}));
 }
 
 TEST(StrUtil, SplitQuotedHonoursQuotesEscapesAndDoubleByteCharacters)
 {
-    EXPECT_EQ(SplitQuoted(":", "12:30:15"), (Pieces{"12", "30", "15"}));
-    EXPECT_EQ(SplitQuoted(":", "a:\"b:c\":d"), (Pieces{"a", "b:c", "d"}));
+    EXPECT_EQ(StrUtil::SplitQuoted(":", "12:30:15"), (Pieces{"12", "30", "15"}));
+    EXPECT_EQ(StrUtil::SplitQuoted(":", "a:\"b:c\":d"), (Pieces{"a", "b:c", "d"}));
     // An escaped separator does not split; ":" is no named escape, so a zero byte stands before it.
-    EXPECT_EQ(SplitQuoted(":", "a\\:b"), (Pieces{std::string("a\0:b", 4)}));
-    EXPECT_EQ(SplitQuoted(",", "a\\tb,c"), (Pieces{"a\tb", "c"}));
-    EXPECT_EQ(SplitQuoted(":", ""), (Pieces{""}));
-    EXPECT_EQ(SplitQuoted(",", "a,"), (Pieces{"a", ""}));
+    EXPECT_EQ(StrUtil::SplitQuoted(":", "a\\:b"), (Pieces{std::string("a\0:b", 4)}));
+    EXPECT_EQ(StrUtil::SplitQuoted(",", "a\\tb,c"), (Pieces{"a\tb", "c"}));
+    EXPECT_EQ(StrUtil::SplitQuoted(":", ""), (Pieces{""}));
+    EXPECT_EQ(StrUtil::SplitQuoted(",", "a,"), (Pieces{"a", ""}));
     // 0x81 0x3A is one double-byte character: its second byte is no separator.
-    EXPECT_EQ(SplitQuoted(":", "x\x81:y:z"), (Pieces{"x\x81:y", "z"}));
+    EXPECT_EQ(StrUtil::SplitQuoted(":", "x\x81:y:z"), (Pieces{"x\x81:y", "z"}));
 }
 
 TEST(StrUtil, JoinReplaceAndLowerCase)
@@ -50,15 +52,15 @@ TEST(StrUtil, JoinReplaceAndLowerCase)
     EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(ReplaceAll("7,080,090", ",", ""), "7080090");
     EXPECT_EQ(ToLowerString("AbC\xC3\x89z"), "abc\xC3\x89z");
-    EXPECT_EQ(RemoveCrLf("a\r\nb\nc"), "abc");
+    EXPECT_EQ(RemoveCRLF("a\r\nb\nc"), "abc");
 }
 
 TEST(StrUtil, UnescapeResolvesNamedOctalAndUnknownEscapes)
 {
-    EXPECT_EQ(UnescapeC("a\\nb"), "a\nb");
-    EXPECT_EQ(UnescapeC("\\101"), "A");
-    EXPECT_EQ(UnescapeC("\\q"), std::string("\0q", 2));
-    EXPECT_EQ(UnescapeC("x\\"), std::string("x\0", 2));
+    EXPECT_EQ(Unescape("a\\nb"), "a\nb");
+    EXPECT_EQ(Unescape("\\101"), "A");
+    EXPECT_EQ(Unescape("\\q"), std::string("\0q", 2));
+    EXPECT_EQ(Unescape("x\\"), std::string("x\0", 2));
 }
 
 TEST(StrUtil, Base64DecodeStopsAtPaddingOrForeignCharacter)

@@ -172,7 +172,7 @@ TEST(VocabularyFlags, UniqueInstKeysKeepsFirstOfEachInstrumentAndBourse)
     b.instCode = "y";
     c.bourseId = "05";
     std::vector<InsInfo> keys{a, b, c};
-    Business::UniqueInstKeysWrap(keys);
+    Business::UniqueInstKeys(keys);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].instCode, "x");
     EXPECT_EQ(keys[1].bourseId, "05");

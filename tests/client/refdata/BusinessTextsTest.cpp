@@ -6,6 +6,7 @@
 #include "client/session/OrderKind.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DataFormat.h"
+#include "client/settings/NumberText.h"
 #include "client/refdata/CCodeTableMgr.h"
 
 #include <memory>
@@ -68,7 +69,7 @@ TEST_F(BusinessTexts, NumberTexts)
         EXPECT_EQ(c.text, c.normalised);
     }
     double out = 0;
-    EXPECT_FALSE(Business::ParseSciNumber("1E3.5", out));
+    EXPECT_FALSE(Util::ParseSciNumber2("1E3.5", out));
     std::string money = "-.5";
     EXPECT_EQ(Business::FormatMoneyText(money), "-0.50");
     money = "1234567.891";
