@@ -146,14 +146,16 @@ std::string CConnector::CurrentText() const
 {
     if (m_targets.empty())
         return ":0";
-    const Target& t = m_targets[m_current];
+    // Read by the stopping thread while the connector thread may advance.
+    const Target& t = m_targets[m_current.load() % m_targets.size()];
     return t.address + ":" + std::to_string(t.port);
 }
 
 void CConnector::Advance()
 {
-    if (++m_current >= m_targets.size())
-        m_current = 0;
+    // One store, so that a reader never sees an index past the end.
+    size_t next = m_current.load() + 1;
+    m_current.store(next >= m_targets.size() ? 0 : next);
 }
 
 // One connection cycle: tries targets until one accepts or a stop comes.
@@ -165,7 +167,7 @@ bool CConnector::Cycle()
     int64_t wait = 0;
     int sock = -1;
     while (!IsStopRequested() && !connected) {
-        const Target& t = m_targets[m_current];
+        const Target& t = m_targets[m_current.load()];
         const int family = CSockApi::FamilyOf(t.address);
         if (sock < 0) {
             sock = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);

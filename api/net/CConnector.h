@@ -8,6 +8,7 @@
 #include "framework/threads/CSemaphore.h"
 #include "framework/threads/CWorkThread.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ private:
     void Advance();
 
     std::vector<Target> m_targets;
-    size_t m_current = 0;
+    std::atomic<size_t> m_current{0};
     CProtocolCommClient* m_owner;
     CCondMutex m_cond;
     CSemaphore m_started;
