@@ -196,6 +196,15 @@ int CBusiMgr::RemoveSession(const std::string& node, const SessionPtr& session)
     return 0;
 }
 
+void CBusiMgr::ForgetSession(const SessionPtr& session)
+{
+    CMutexGuard guard(&m_tableLock);
+    auto it = m_sessions.find(session->GetNodeName());
+    if (it != m_sessions.end() && it->second == session) {
+        m_sessions.erase(it);
+    }
+}
+
 int CBusiMgr::HandleClearSession(const SessionPtr& session)
 {
     if (!session) {
@@ -687,9 +696,9 @@ int CBusiMgr::CCheckTimer::TimeOut(const std::string& name, unsigned& interval)
 
 void CBusiMgr::CCheckTimer::Check(uint64_t nowMs)
 {
-    // Expired sessions are withdrawn after the watch-list lock is released:
-    // withdrawing takes the table lock, which authentication holds while it
-    // adds to this list.
+    // Expired sessions go to the clearing thread, which takes them out of the
+    // session table: this runs on the timer thread, and the table lock is held
+    // by "0001" while it sets up timers, so taking it here could deadlock.
     std::vector<SessionPtr> expired;
     {
         CMutexGuard guard(&m_lock);
@@ -712,7 +721,7 @@ void CBusiMgr::CCheckTimer::Check(uint64_t nowMs)
         }
     }
     for (const SessionPtr& session : expired) {
-        m_owner->RemoveSession(session->GetNodeName(), session);
+        m_owner->ClearThread().Post(session);
     }
 }
 
@@ -729,6 +738,7 @@ void CBusiMgr::CClearThread::ProcessItem(SessionPtr& session)
     if (!session) {
         return;
     }
+    m_owner->ForgetSession(session);
     m_owner->CheckTimer().RemoveSession(session.get());
     m_owner->HandleClearSession(session);
     // The last reference may be a request still running on the session; the

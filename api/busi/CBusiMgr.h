@@ -62,6 +62,8 @@ public:
     // Withdraws a session: out of the table now, cleared later on the
     // clearing thread.
     int RemoveSession(const std::string& node, const SessionPtr& session);
+    // Takes the session out of the table if the table still holds it.
+    void ForgetSession(const SessionPtr& session);
     int HandleClearSession(const SessionPtr& session);
 
     int SetBroadcastCallBack(BroadcastCallbackFun cb, const std::string& node);

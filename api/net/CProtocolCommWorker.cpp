@@ -42,10 +42,14 @@ int CProtocolCommWorker::ThreadEntry()
             while (m_queue.empty() && !IsStopRequested())
                 m_cond.Wait();
             if (IsStopRequested()) {
+                // Closes carried without the queue lock: a receiving thread
+                // that holds the I/O lock may be queueing one more close.
                 while (!m_queue.empty()) {
                     IO_KEY* key = m_queue.front().key;
                     m_queue.pop_front();
+                    m_cond.Unlock();
                     Carry(key);
+                    m_cond.Lock();
                 }
                 break;
             }

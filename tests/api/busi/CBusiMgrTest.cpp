@@ -427,7 +427,8 @@ TEST_F(CBusiMgrTest, SessionTimeoutWithdrawsSessionsThatDoNotLogIn)
     m_mgr.CheckTimer().Check(CPlatform::MonotonicMs() + 500);
     EXPECT_EQ(2u, m_mgr.SessionCount());
     m_mgr.CheckTimer().Check(CPlatform::MonotonicMs() + 5000);
-    EXPECT_EQ(1u, m_mgr.SessionCount());  // "b" logged in and stays
+    // "a" leaves the table on the clearing thread; "b" logged in and stays.
+    EXPECT_TRUE(WaitFor([this] { return m_mgr.SessionCount() == 1u; }));
     EXPECT_EQ(0, m_mgr.CheckTimer().RemoveSession(nullptr));
     EXPECT_TRUE(WaitFor([this] { return m_script.cleared == 1; }));
 }
