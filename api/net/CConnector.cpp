@@ -17,17 +17,6 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
-namespace {
-
-int64_t NowSeconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec;
-}
-
-} // namespace
-
 CConnector::CConnector(CProtocolCommClient* owner) : m_owner(owner)
 {
 }
@@ -163,7 +152,7 @@ void CConnector::Advance()
 bool CConnector::Cycle()
 {
     bool connected = false;
-    int64_t lastAttempt = NowSeconds();
+    int64_t lastAttempt = CPlatform::MonotonicSeconds();
     int64_t wait = 0;
     int sock = -1;
     while (!IsStopRequested() && !connected) {
@@ -177,7 +166,7 @@ bool CConnector::Cycle()
                 continue;
             }
         }
-        if (NowSeconds() - lastAttempt < wait) {
+        if (CPlatform::MonotonicSeconds() - lastAttempt < wait) {
             CPlatform::SleepMs(kPauseTestMs);
             continue;
         }
@@ -199,7 +188,7 @@ bool CConnector::Cycle()
                 if (wait > kPauseMaxSeconds)
                     wait = kPauseStepSeconds;
             }
-            lastAttempt = NowSeconds();
+            lastAttempt = CPlatform::MonotonicSeconds();
             Advance();
             continue;
         }

@@ -2,25 +2,15 @@
 
 #include "api/net/CProtocolCommImp.h"
 #include "api/net/NetLog.h"
+#include "framework/util/CPlatform.h"
 
 #include <ctime>
 #include <exception>
 
-namespace {
-
-int64_t NowSeconds()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec;
-}
-
-} // namespace
-
 void CProtocolCommWorker::Queue(IO_KEY* key)
 {
     m_cond.Lock();
-    m_queue.push_back(CloseRequest{NowSeconds(), key});
+    m_queue.push_back(CloseRequest{CPlatform::MonotonicSeconds(), key});
     m_cond.Signal();
     m_cond.Unlock();
 }
@@ -55,10 +45,10 @@ int CProtocolCommWorker::ThreadEntry()
             }
             CloseRequest req = m_queue.front();
             // Wait out the delay on the condition, so that a stop cuts it short.
-            while (!IsStopRequested() && NowSeconds() - req.queued < kCloseDelaySeconds) {
+            while (!IsStopRequested() && CPlatform::MonotonicSeconds() - req.queued < kCloseDelaySeconds) {
                 timespec deadline;
                 clock_gettime(CLOCK_REALTIME, &deadline);
-                deadline.tv_sec += kCloseDelaySeconds - (NowSeconds() - req.queued);
+                deadline.tv_sec += kCloseDelaySeconds - (CPlatform::MonotonicSeconds() - req.queued);
                 m_cond.TimedWait(deadline);
             }
             m_queue.pop_front();

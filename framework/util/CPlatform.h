@@ -12,6 +12,7 @@ public:
     // Milliseconds of a monotonic clock (elapsed time, immune to clock changes).
     // 64 bits: never wraps in practice, so differences need no care.
     static std::uint64_t MonotonicMs();
+    static std::int64_t MonotonicSeconds() { return static_cast<std::int64_t>(MonotonicMs() / 1000u); }
     static void SleepMs(unsigned int ms);
 
     // Calendar time split into local fields (thread-safe).
