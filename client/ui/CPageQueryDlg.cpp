@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>
@@ -524,12 +525,28 @@ void CPageQueryDlg::BuildMatchSheet(int row, const QString& tradeType, QString& 
                  m_queryId == "AcctSfsUnmatchFlow" ? QStringLiteral("待确认") : QString());
     InsertFragment(html, QStringLiteral("<!-- title -->"), heading);
 
-    // Values are the server's texts: escaped, so they show as written.
+    // Values are the server's texts: escaped, so they show as written. An
+    // empty value is a blank: a row ending in an empty cell draws the rule
+    // after its table beside it instead of below.
     for (const auto& entry : m_sheetValues) {
+        const QString value = QString::fromStdString(entry.second).toHtmlEscaped();
         const QString fragment = QStringLiteral("<td width='25%' class='context'>%1</td>")
-                                     .arg(QString::fromStdString(entry.second).toHtmlEscaped());
+                                     .arg(value.isEmpty() ? QStringLiteral("&nbsp;") : value);
         InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(QString::fromStdString(entry.first)), fragment);
     }
+    // A placeholder without a column gets a blank value cell, so the labels
+    // after it keep their places on the sheet.
+    static const QRegularExpression placeholder(QStringLiteral("<!-- ([A-Za-z0-9_]+) -->"));
+    QStringList unfilled;
+    for (auto match = placeholder.globalMatch(html); match.hasNext();) {
+        const QString id = match.next().captured(1);
+        if (id != QLatin1String("title") && m_sheetValues.count(id.toStdString()) == 0)
+            unfilled << id;
+    }
+    unfilled.removeDuplicates();
+    for (const QString& id : unfilled)
+        InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(id),
+                       QStringLiteral("<td width='25%' class='context'>&nbsp;</td>"));
 }
 
 void CPageQueryDlg::InsertFragment(QString& html, const QString& placeholder, QString fragment)

@@ -140,7 +140,10 @@ TEST_F(MatchSheetTest, ValuesWidthsPricesAndHeading)
     EXPECT_EQ(ValueBefore(html, "remark"), "<td width='75%' class='context'>第25条 &lt;b&gt;</td>");
     EXPECT_EQ(ValueBefore(html, "match_no"), "<td width='25%' class='context'>M1</td>");
     EXPECT_EQ(ValueBefore(html, "price"), "<td width='25%' class='context'>450.25 元/克</td>");
-    EXPECT_EQ(ValueBefore(html, "ref_price"), "<td width='25%' class='context'></td>");  // no unit on nothing
+    EXPECT_EQ(ValueBefore(html, "ref_price"), "<td width='25%' class='context'>&nbsp;</td>");  // no unit on nothing
+    // Placeholders without a column hold a blank cell, so the next label stays in its place.
+    EXPECT_EQ(ValueBefore(html, "cfets_match_no"), "<td width='25%' class='context'>&nbsp;</td>");
+    EXPECT_EQ(ValueBefore(html, "other_ref_price_info"), "<td width='75%' class='context'>&nbsp;</td>");
     EXPECT_TRUE(html.contains(QStringLiteral("daradoz询价即期成交单")));
     EXPECT_EQ(window->SheetValues().at("price"), "450.25 元/克");
     delete window;
