@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,11 @@ void LoadApplicationFont(const QString& path)
     font.setFamily(families.first());
     font.setPointSize(10);
     QApplication::setFont(font);
+}
+
+void UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 TitleMenuEntry MenuTree(const MenuItem* item)

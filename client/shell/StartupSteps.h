@@ -18,6 +18,10 @@ namespace StartupSteps {
 // the logger refuses its configuration (also when "logger" is missing).
 int ConfigureLogging(const std::string& path);
 void LoadApplicationFont(const QString& path);
+// The client speaks Chinese whatever the machine's locale: date inputs and
+// calendars show Chinese dates ("2024/1/5", not "5 Jan 2024"). Number inputs
+// keep their own C locale.
+void UseChineseLocale();
 // The menu tree of the title bar from a node of the menu file.
 TitleMenuEntry MenuTree(const MenuItem* item);
 // The post-login start, the menus of the account's menu file and the

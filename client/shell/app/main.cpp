@@ -33,6 +33,7 @@ int Run(int argc, char** argv)
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    StartupSteps::UseChineseLocale();
     QCoreApplication::setApplicationVersion(QStringLiteral("V3.0.2023010501"));
     QApplication::setWindowIcon(QIcon(programDir + QStringLiteral("/images/qj.png")));
     CrashHandler::Install((programDir + QStringLiteral("/Dumps")).toStdString());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <fstream>
 
 #include "client/settings/MenuMgr.h"
 #include "client/shell/StartupSteps.h"
+#include "tests/client/settings/HelpersGuiApp.h"
 
 TEST(StartupStepsTest, LoggingWithoutItsFileOrWithoutLoggerSettingsRefusesToStart)
 {
@@ -37,4 +41,16 @@ TEST(StartupStepsTest, TheTitleBarsMenuTreeIsTheMenuFilesTree)
     EXPECT_TRUE(trade.children[0].show);
     EXPECT_FALSE(trade.children[1].show);
     EXPECT_TRUE(StartupSteps::MenuTree(nullptr).children.empty());
+}
+
+TEST(StartupStepsTest, DateInputsShowChineseDatesWhateverTheMachinesLocale)
+{
+    EnsureGuiApp();
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    StartupSteps::UseChineseLocale();
+    QDateEdit edit(QDate(2024, 1, 5));
+    const QString shown = edit.text();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(shown, QStringLiteral("2024/1/5"));
 }
