@@ -1,7 +1,11 @@
 // korvane_guicheck: drives the program's own windows through the scripted
 // check (scripts/check-gui) on a real X display with a window manager:
 //   phase "first":  log in, picture of the main window, move the depth panel
-//                   above the quotations, picture, exit through the question;
+//                   above the quotations, picture; the windows a user meets
+//                   (risk degree in the status bar, risk notice pop-up and
+//                   view, tip pager, tips list, query windows from the menu,
+//                   a match sheet's print preview, bulletin query), each with
+//                   a picture; exit through the question;
 //   phase "second": log in, the moved layout is back, "&默认布局" restores
 //                   the built one, lock, wrong and right password, exit.
 //   phase "startup": the start-up steps up to the login window, then exit
@@ -17,7 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QPixmap>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -30,20 +37,32 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 
+#include "client/comm/BrcNoticeRecords.h"
+#include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommMetaTypes.h"
 #include "client/comm/CommSettings.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/CSysMsgList.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ADSBaseWidget.h"
 #include "client/shell/GlobalApplication.h"
+#include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LockScreenDialog.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
+#include "client/shell/MessageDialog.h"
+#include "client/shell/QueryMemberNoticeDlg.h"
+#include "client/shell/QueryTipsDlg.h"
+#include "client/shell/RiskNotifyDlg.h"
+#include "client/shell/TipsDlg.h"
+#include "client/shell/UnReadBulletinsDlg.h"
 #include "client/shell/StartupSteps.h"
 #include "client/shell/UpdateModel.h"
 #include "client/shell/VerificationCodeLabel.h"
+#include "client/ui/CPageQueryDlg.h"
+#include "client/ui/GtTableWidget.h"
 #include "client/ui/PasswordLineEdit.h"
 
 namespace {
@@ -169,6 +188,156 @@ void FirstPhase(MainWindow& window, ADSBaseWidget* page)
     Picture(QStringLiteral("moved"));
 }
 
+// The visible top-level window of that class, or null.
+template <class T>
+T* Shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+QString FieldText(QWidget* window, const char* name)
+{
+    auto* edit = window ? window->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+void LeftPress(QWidget* target)
+{
+    const QPoint at = target->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+QAction* MenuAction(MainWindow& window, const QString& top, const QString& entry)
+{
+    for (QToolButton* button : window.TitleBar()->MenuButtons()) {
+        if (button->text() != top || !button->menu())
+            continue;
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == entry)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+// The windows a user meets besides the main window, as they appear.
+void WindowsPhase(MainWindow& window)
+{
+    // The start-up prompts (unconfirmed statements, unread bulletins) are closed first.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (qobject_cast<MessageDialog*>(w) || qobject_cast<UnReadBulletinsDlg*>(w)))
+            w->close();
+    }
+    Wait(300);
+
+    // A risk broadcast: the status bar shows the degree and grade on its colour.
+    CustRiskDegree degree;
+    degree.risk_degree1 = "0.856";
+    degree.risk_grade = "21";
+    CMessageBus::Instance().Publish(BusMsgId::kRiskDegree, reinterpret_cast<WPARAM>(&degree), 0, 0);
+    Wait(300);
+    Check(window.StatusBarWidget()->RiskLabel()->text().contains(QStringLiteral("风险度 86% [追保]")),
+          "status bar: 风险度 86% [追保]");
+    Picture(QStringLiteral("status-bar"));
+
+    // A risk notice: the corner pop-up, then its view.
+    RiskNotice notice;
+    notice.acct_no = "1000000001";
+    notice.risk_idx1 = "0.15";
+    notice.risk_idx2 = "1.78";
+    notice.call_margin = "10000";
+    notice.exch_date = "20230515";
+    notice.notify_title = "追加保证金通知";
+    notice.notify_content = "您的账户风险度已达追保线，请及时追加保证金。";
+    CMessageBus::Instance().Publish(BusMsgId::kRiskNotice, reinterpret_cast<WPARAM>(&notice), 0, 1);
+    Wait(300);
+    auto* popup = Shown<MessageDialog>();
+    Check(popup && popup->windowTitle() == QStringLiteral("风险通知"), "risk notice pop-up 风险通知");
+    Picture(QStringLiteral("risk-popup"));
+    if (popup)
+        popup->CheckButton()->click();
+    Wait(300);
+    auto* view = Shown<RiskNotifyDlg>();
+    Check(FieldText(view, "RiskEdit") == QStringLiteral("15%") &&
+              FieldText(view, "CallMarginEdit") == QStringLiteral("10,000.00") &&
+              FieldText(view, "ExchDateEdit") == QStringLiteral("2023-05-15"),
+          "risk notice view: 15%, 10,000.00, 2023-05-15");
+    Picture(QStringLiteral("risk-notice"));
+    if (view)
+        view->close();
+
+    // A system message with its pop-up flag: the tip pager, centred.
+    SysMsgInfo message;
+    message.title = "委托成功";
+    message.content = "Au(T+D) 买 开仓 3手 451.80 委托已报入交易所。";
+    message.popupMark = 1;
+    CSysMsgList::Instance().Add(message);
+    Wait(500);
+    Check(window.TipPager()->isVisible(), "tip pager shown");
+    Picture(QStringLiteral("tip"));
+    window.TipPager()->close();
+
+    // The message counts of the status bar open the tips list.
+    LeftPress(window.StatusBarWidget()->MessagesLabel());
+    Wait(300);
+    Check(window.StatusBarWidget()->TipsList()->isVisible(), "tips list shown");
+    Picture(QStringLiteral("tips-list"));
+    window.StatusBarWidget()->TipsList()->close();
+
+    // A paged query from the menu: its title, conditions and pager.
+    if (QAction* entrust = MenuAction(window, QStringLiteral("查询"), QStringLiteral("委托查询")))
+        entrust->trigger();
+    Wait(500);
+    auto* query = Shown<CPageQueryDlg>();
+    Check(query && query->windowTitle() == QStringLiteral("委托流水"), "委托查询 opens 委托流水");
+    Picture(QStringLiteral("query-menu"));
+    if (query)
+        query->close();
+    Wait(300);
+
+    // The OTC match flow query, answered, and a row's match sheet.
+    auto* flow = new CPageQueryDlg(&window);
+    flow->InitQuery("AcctSFSMatchFlow");
+    flow->show();
+    flow->onCheck();
+    Wait(300);
+    Check(flow->Table()->rowCount() > 0, "match flow query answered");
+    Picture(QStringLiteral("query"));
+    bool previewed = false;
+    QTimer::singleShot(1000, [&previewed] {
+        auto* preview = Shown<QPrintPreviewDialog>();
+        previewed = preview && preview->windowTitle() == QStringLiteral("打印预览");
+        Picture(QStringLiteral("match-sheet"));
+        if (preview)
+            preview->reject();
+    });
+    if (flow->Table()->rowCount() > 0)
+        flow->tableDoubleClick(flow->Table()->item(0, 0));
+    Check(previewed, "match sheet: 打印预览");
+    flow->close();
+    Wait(300);
+
+    // The member bulletin query, answered.
+    window.TitleBar()->OnMenuItem(QStringLiteral("QueryMemNotice"));
+    Wait(300);
+    auto* bulletins = Shown<QueryMemberNoticeDlg>();
+    Check(bulletins != nullptr, "bulletin query shown");
+    if (bulletins) {
+        if (auto* button = bulletins->findChild<QPushButton*>(QStringLiteral("btnQuery")))
+            button->click();
+        Wait(300);
+        Picture(QStringLiteral("bulletins"));
+        bulletins->close();
+    }
+    Wait(300);
+}
+
 void SecondPhase(MainWindow& window, ADSBaseWidget* page)
 {
     Check(AreaTop(page, kDepth) < AreaTop(page, kQuotes), "restart: the moved layout came back");
@@ -234,6 +403,7 @@ int main(int argc, char** argv)
     const QString programDir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programDir);
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    StartupSteps::UseChineseLocale();
     CSysConfig::Instance().Load(programDir.toStdString() + "/");
     if (StartupSteps::ConfigureLogging("log.cfg") != 0)
         return -1;
@@ -279,8 +449,10 @@ int main(int argc, char** argv)
     }
     auto* page = qobject_cast<ADSBaseWidget*>(window->Page(QStringLiteral("竞\n价\n交\n易")));
     Check(page != nullptr, "routine page built at once");
-    if (phase == QLatin1String("first"))
+    if (phase == QLatin1String("first")) {
         FirstPhase(*window, page);
+        WindowsPhase(*window);
+    }
     else
         SecondPhase(*window, page);
 
