@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
 
+#include <future>
 #include <memory>
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/CommMetaTypes.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/NbTabWidget.h"
 #include "client/shell/BusinessPages.h"
 #include "client/shell/GtToolBar.h"
+#include "client/shell/MessageDialog.h"
 #include "client/shell/NavigationBar.h"
 #include "client/shell/TipsDlg.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
@@ -193,6 +197,12 @@ TEST(MainWindowTest, ANewMessageWithPopupFlagOneOpensTheTipPagerOnTop)
     const QRect area = window.geometry();
     EXPECT_EQ(tips->pos(), QPoint(area.left() + (area.width() - tips->width()) / 2,
                                   area.top() + (area.height() - tips->height()) / 2));
+    // On top for its first 3000 ms only, then an ordinary window that stays open.
+    QElapsedTimer onTop;
+    onTop.start();
+    EXPECT_TRUE(WaitUntil([tips] { return !(tips->windowFlags() & Qt::WindowStaysOnTopHint); }, 6000));
+    EXPECT_GE(onTop.elapsed(), 2500);
+    EXPECT_TRUE(tips->isVisible());
     tips->hide();
     // "Marked read" shows nothing.
     CMessageBus::Instance().Publish(48, static_cast<WPARAM>(loud.id), 2, 1);
@@ -248,4 +258,31 @@ TEST(MainWindowTest, AfterTheSessionEndedLateNoticesOpenNoWindow)
     Pump(20);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+}
+
+TEST(MainWindowTest, ANewBulletinFromTheBroadcastThreadNeverWaitsForTheGuiThread)
+{
+    ShellEnv env;
+    RegisterCommMetaTypes();  // as the program does at start
+    MainWindow window;
+    // The publisher returns while the GUI thread is busy elsewhere; the
+    // pop-up follows from the copy once the GUI thread runs its events.
+    auto publisher = std::async(std::launch::async, [] {
+        BulletinNotice bulletin{"B-9", "关于调整交易时间的公告"};
+        CMessageBus::Instance().Publish(120, reinterpret_cast<WPARAM>(&bulletin), 0, 0);
+    });
+    const bool returned = publisher.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(returned);
+    Pump(20);
+    publisher.wait();
+    MessageDialog* popup = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<MessageDialog*>(widget); dialog && dialog->isVisible())
+            popup = dialog;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("会员公告"));
+    EXPECT_EQ(popup->MessageLabel()->text(), QStringLiteral("关于调整交易时间的公告"));
+    popup->close();
+    Pump(20);
 }
