@@ -82,6 +82,26 @@ TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
     GtTitleBar::SetMenuHandler(nullptr);
 }
 
+TEST(GtTitleBarTest, WithOneTopLevelEntryTheViewButtonFollowsIt)
+{
+    ShellEnv env;
+    GtTitleBar::SetMenuSource([] { return Entry("", "", true, {Entry("系统", "", true, {Entry("锁屏", "LockScreen")})}); });
+    {
+        MainWindow window;
+        GtTitleBar* bar = window.TitleBar();
+        QList<QToolButton*> buttons;
+        for (QAction* action : bar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
+                buttons << button;
+        }
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_EQ(buttons[0]->text(), QStringLiteral("系统"));
+        EXPECT_EQ(buttons[1], bar->ViewButton());
+        EXPECT_EQ(bar->ViewButton()->text(), QStringLiteral("视图"));
+    }
+    GtTitleBar::SetMenuSource(nullptr);
+}
+
 TEST(GtTitleBarTest, WithoutMenusThereIsNoViewButton)
 {
     ShellEnv env;
