@@ -8,15 +8,17 @@ constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 }
 
-PendingWindowDlg::PendingWindowDlg(const std::string& key, QWidget* parent) : BaseDialog(parent)
+PendingWindowDlg::PendingWindowDlg(const std::string& key, QWidget* parent, const std::string& caption)
+    : BaseDialog(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    m_pageLabel = new QLabel(this);
-    m_pageLabel->setTextFormat(Qt::PlainText);
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_pageLabel);
+    m_notice = new QLabel(this);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setText(QStringLiteral("该功能暂未开放"));
+    layout->addWidget(m_notice);
     resetLayout(this);
-    setWindowTitle(QString::fromStdString(key));
+    setWindowTitle(QString::fromStdString(caption.empty() ? key : caption));
     resize(kWidth, kHeight);
     SetMenuKey(key);
 }
@@ -24,5 +26,4 @@ PendingWindowDlg::PendingWindowDlg(const std::string& key, QWidget* parent) : Ba
 void PendingWindowDlg::SetCurrentPage(const std::string& page)
 {
     m_page = page;
-    m_pageLabel->setText(QString::fromStdString(page));
 }

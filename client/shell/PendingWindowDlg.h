@@ -14,13 +14,15 @@ class PendingWindowDlg : public BaseDialog
 {
     Q_OBJECT
 public:
-    PendingWindowDlg(const std::string& key, QWidget* parent);
+    // Titled with the menu entry's caption, or with the key without one.
+    PendingWindowDlg(const std::string& key, QWidget* parent, const std::string& caption = std::string());
 
-    // The page a request asked for (the preferences' pages); shown as text.
+    // The page a request asked for (the preferences' pages); kept for the
+    // window that replaces this one, not shown.
     void SetCurrentPage(const std::string& page);
     const std::string& CurrentPage() const { return m_page; }
 
 private:
-    QLabel* m_pageLabel = nullptr;
+    QLabel* m_notice = nullptr;
     std::string m_page;
 };

@@ -98,6 +98,10 @@ void InstallServices()
             const MenuItem* item = MenuMgr::GetMenuTable().FindItem(actionId);
             return item ? item->class_name : std::string();
         });
+        factory.SetCaptionLookup([](const std::string& actionId) {
+            const MenuItem* item = MenuMgr::GetMenuTable().FindItem(actionId);
+            return item ? item->menu_name : std::string();
+        });
         factory.OnMenuItem(key);
     });
     // The fund tool bar shows the customer calculator's money and positions.

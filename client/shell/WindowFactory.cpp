@@ -120,6 +120,11 @@ void WindowFactory::SetClassNameLookup(std::function<std::string(const std::stri
     m_classNameOf = std::move(lookup);
 }
 
+void WindowFactory::SetCaptionLookup(std::function<std::string(const std::string&)> lookup)
+{
+    m_captionOf = std::move(lookup);
+}
+
 void WindowFactory::RegisterClass(const std::string& className, ClassCreator creator)
 {
     m_classes[className] = std::move(creator);
@@ -249,7 +254,7 @@ QWidget* WindowFactory::CreateFixed(const std::string& key)
     // The lock screen has no stand-in: an empty page must never pass for a locked screen.
     if (key == kLockScreen)
         return nullptr;
-    return new PendingWindowDlg(key, m_mainWindow);
+    return new PendingWindowDlg(key, m_mainWindow, m_captionOf ? m_captionOf(key) : std::string());
 }
 
 void WindowFactory::OpenWithArgument(const std::string& key, WPARAM record)

@@ -54,6 +54,9 @@ public:
     // The class_name of the menu entry of a key ("" without one): the title
     // bar connects the menu manager here.
     void SetClassNameLookup(std::function<std::string(const std::string& key)> lookup);
+    // The caption of the menu entry of a key ("" without one): the title of
+    // the stand-in page of an area still to come.
+    void SetCaptionLookup(std::function<std::string(const std::string& key)> lookup);
     // The window of every menu entry whose class_name is `className`, built
     // before the fixed keys are looked at ("CPageQueryDlg" is built in; the
     // fixing-price area adds "FpPageQueryDlg").
@@ -95,6 +98,7 @@ private:
     std::map<std::string, ClassCreator> m_classes;
     std::map<std::string, Argument> m_arguments;
     std::function<std::string(const std::string&)> m_classNameOf;
+    std::function<std::string(const std::string&)> m_captionOf;
     std::function<bool(bool)> m_closeMainWindow;
     std::function<bool()> m_startProgram;
     std::function<void(const QString&)> m_openFile;

@@ -323,6 +323,15 @@ void WindowsPhase(MainWindow& window)
     flow->close();
     Wait(300);
 
+    // A window of an area still to come, from the menu: its caption.
+    if (QAction* password = MenuAction(window, QStringLiteral("客户服务"), QStringLiteral("修改登录密码")))
+        password->trigger();
+    Wait(300);
+    Picture(QStringLiteral("pending"));
+    if (QWidget* pending = window.TitleBar() ? QApplication::activeWindow() : nullptr; pending && pending != &window)
+        pending->close();
+    Wait(300);
+
     // The member bulletin query, answered.
     window.TitleBar()->OnMenuItem(QStringLiteral("QueryMemNotice"));
     Wait(300);

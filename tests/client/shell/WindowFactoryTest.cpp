@@ -144,6 +144,18 @@ TEST_F(WindowFactoryTest, RegisteredWindowsReplaceTheStandIn)
     EXPECT_EQ(factory.FindOpenWindow("BatchTrade")->objectName(), "BatchTradeDlg");
 }
 
+TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
+{
+    factory.SetCaptionLookup([](const std::string& key) { return key == "ModifyLoginPsw" ? "修改登录密码" : ""; });
+    factory.OnMenuItem("ModifyLoginPsw");
+    factory.OnMenuItem("ModifyFundPsw");
+    ASSERT_NE(factory.FindOpenWindow("ModifyLoginPsw"), nullptr);
+    ASSERT_NE(factory.FindOpenWindow("ModifyFundPsw"), nullptr);
+    EXPECT_EQ(factory.FindOpenWindow("ModifyLoginPsw")->windowTitle(), QStringLiteral("修改登录密码"));
+    // Without a menu entry the key names it.
+    EXPECT_EQ(factory.FindOpenWindow("ModifyFundPsw")->windowTitle(), QStringLiteral("ModifyFundPsw"));
+}
+
 TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
 {
     int built = 0;
