@@ -82,9 +82,12 @@ LoginDlg::Services& LoginDlg::GetServices()
             CLogger::Instance()->Log("LoginDlg::CheckPasswordChange", __LINE__, E_ERROR, 0, "修改密码窗口不可用");
             return 0;
         },
-        [](QWidget*) {
+        [](QWidget* parent) {
+            // The customer-service area is not part of this build: say so
+            // rather than leave the button dead.
             CLogger::Instance()->Log("LoginDlg::on_btnPwdFindback_clicked", __LINE__, E_ERROR, 0,
                                      "重置密码窗口不可用");
+            ShowInfoBox(parent, QStringLiteral("该功能暂未开放"), QStringLiteral("提示"));
         },
         [](int status) { std::exit(status); },
     };

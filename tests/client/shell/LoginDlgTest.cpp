@@ -132,6 +132,16 @@ TEST_F(LoginDlgSettingsTest, WindowRestoresTheUserAndOffersTheLoginTypes)
     EXPECT_EQ(params.at("psw_enc"), "1");
 }
 
+TEST_F(LoginDlgTest, ForgottenPasswordWithoutTheResetWindowSaysSo)
+{
+    LoginDlg& login = Open();
+    BoxRecorder boxes;
+    login.findChild<QPushButton*>("btnPwdFindback")->click();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("该功能暂未开放"));
+}
+
 TEST_F(LoginDlgSettingsTest, LoginModeOneLogsInWithoutAuthentication)
 {
     LoginDlg& login = Open();
