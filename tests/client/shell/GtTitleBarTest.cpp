@@ -28,6 +28,17 @@ QStringList Texts(QMenu* menu)
         texts << action->text();
     return texts;
 }
+
+// The title bar's drop-down buttons from left to right.
+QList<QToolButton*> DropDownButtons(GtTitleBar* bar)
+{
+    QList<QToolButton*> buttons;
+    for (QAction* action : bar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
+            buttons << button;
+    }
+    return buttons;
+}
 } // namespace
 
 TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
@@ -52,11 +63,7 @@ TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
         ASSERT_EQ(bar->MenuButtons().size(), 2u);
         // A hidden top-level entry still gets its button.
         EXPECT_EQ(bar->MenuButtons()[1]->text(), QStringLiteral("帮助"));
-        QList<QToolButton*> buttons;
-        for (QAction* action : bar->actions()) {
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
-                buttons << button;
-        }
+        const QList<QToolButton*> buttons = DropDownButtons(bar);
         ASSERT_GE(buttons.size(), 3);
         EXPECT_EQ(buttons[0]->text(), QStringLiteral("系统"));
         EXPECT_EQ(buttons[1], bar->ViewButton());
@@ -89,11 +96,7 @@ TEST(GtTitleBarTest, WithOneTopLevelEntryTheViewButtonFollowsIt)
     {
         MainWindow window;
         GtTitleBar* bar = window.TitleBar();
-        QList<QToolButton*> buttons;
-        for (QAction* action : bar->actions()) {
-            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
-                buttons << button;
-        }
+        const QList<QToolButton*> buttons = DropDownButtons(bar);
         ASSERT_EQ(buttons.size(), 2);
         EXPECT_EQ(buttons[0]->text(), QStringLiteral("系统"));
         EXPECT_EQ(buttons[1], bar->ViewButton());
