@@ -110,6 +110,9 @@ LoginDlg::LoginDlg(QWidget* parent) : QDialog(parent)
     StrMap info;
     config.LoadInfoSection(info);
     m_params.insert(info.begin(), info.end());
+    // A password kept in the settings is neither shown nor sent: the user
+    // types it at every login.
+    ErasePasswordForms();
     if (!Param("user_id").empty())
         m_userName->setText(QString::fromStdString(Param("user_id")));
 

@@ -142,6 +142,20 @@ TEST_F(LoginDlgTest, ForgottenPasswordWithoutTheResetWindowSaysSo)
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("该功能暂未开放"));
 }
 
+class LoginDlgStoredPasswordTest : public LoginDlgTest
+{
+protected:
+    LoginDlgStoredPasswordTest() : LoginDlgTest("skip_vercode=1\nuser_id=user01\nuser_pwd=stored1\n") {}
+};
+
+TEST_F(LoginDlgStoredPasswordTest, APasswordInTheSettingsIsNeitherShownNorKept)
+{
+    LoginDlg& login = Open();
+    EXPECT_EQ(login.UserNameEdit()->text(), QStringLiteral("user01"));
+    EXPECT_TRUE(login.PasswordEdit()->text().isEmpty());
+    EXPECT_EQ(login.Params().count("user_pwd"), 0u);
+}
+
 TEST_F(LoginDlgSettingsTest, LoginModeOneLogsInWithoutAuthentication)
 {
     LoginDlg& login = Open();
