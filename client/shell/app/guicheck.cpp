@@ -47,6 +47,7 @@
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ADSBaseWidget.h"
 #include "client/shell/GlobalApplication.h"
+#include "client/shell/DialogTest.h"
 #include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LockScreenDialog.h"
@@ -331,6 +332,18 @@ void WindowsPhase(MainWindow& window)
     if (QWidget* pending = window.TitleBar() ? QApplication::activeWindow() : nullptr; pending && pending != &window)
         pending->close();
     Wait(300);
+
+    // The developer test page: offline only.
+    if (CSysConfig::Instance().IsOffline()) {
+        window.TitleBar()->OnMenuItem(QStringLiteral("Test"));
+        Wait(300);
+        auto* test = Shown<DialogTest>();
+        Check(test && test->windowTitle() == QStringLiteral("测试"), "offline: the test page opens");
+        Picture(QStringLiteral("test-page"));
+        if (test)
+            test->close();
+        Wait(300);
+    }
 
     // The member bulletin query, answered.
     window.TitleBar()->OnMenuItem(QStringLiteral("QueryMemNotice"));
