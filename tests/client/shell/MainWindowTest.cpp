@@ -5,12 +5,17 @@
 #include <QLabel>
 #include <QSettings>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
 #include "client/comm/BrcNoticeRecords.h"
+#include "client/comm/CCommHandler.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/CallContext.h"
 #include "client/comm/CommMetaTypes.h"
+#include "client/comm/ResourceMgr.h"
+#include "client/comm/WorkThreadHolder.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/NbTabWidget.h"
 #include "client/shell/BusinessPages.h"
@@ -19,6 +24,9 @@
 #include "client/shell/NavigationBar.h"
 #include "client/shell/TipsDlg.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
+#ifdef HAVE_FAKE_VANTORAPI
+#include "tests/client/comm/FakeApi.h"
+#endif
 
 namespace {
 const QString kRoutine = QStringLiteral("竞\n价\n交\n易");
@@ -286,3 +294,40 @@ TEST(MainWindowTest, ANewBulletinFromTheBroadcastThreadNeverWaitsForTheGuiThread
     popup->close();
     Pump(20);
 }
+
+#ifdef HAVE_FAKE_VANTORAPI
+TEST(MainWindowTest, ClosingSendsTheLogoutOnceThenReleasesTheCommunicationCore)
+{
+    const MainWindow::Services defaults = MainWindow::GetServices();
+    ShellEnv env;
+    MainWindow::GetServices().logout = defaults.logout;  // the real "8002" and release
+    CCommHandler::Instance().ResetForTest();
+    CCommHandler::Instance().SetLibraryPath(FakeApi::Path("full"));
+    FakeApi fake;
+    fake.SetAnswer("8002", 0, "00000000", "#rsp_msg=ok#");
+    CallContext context;
+    context.params = {{"use_auth", "0"}, {"proxy_type", "0"}, {"return_com", "1"}, {"psw_enc", "1"}};
+    StrRecord2 bound;
+    ASSERT_EQ(CCommHandler::Instance().Init(bound, context), 0) << bound.rsp_msg;
+    WorkThreadHolder::Create();
+    const int before = fake.Count();
+    {
+        MainWindow window;
+        window.show();
+        BoxAnswerer yes(true);
+        ASSERT_TRUE(window.close());
+        // A second way out (a late forced logout) sends nothing more.
+        window.Logout();
+    }
+    std::vector<std::string> codes;
+    for (int i = before; i < fake.Count(); ++i)
+        codes.push_back(fake.At(i).code);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "8002"), 1);
+    const auto logout = std::find(codes.begin(), codes.end(), "8002");
+    const auto release = std::find(codes.begin(), codes.end(), "0003");
+    EXPECT_TRUE(logout < release && release != codes.end());
+    EXPECT_FALSE(WorkThreadHolder::Exists());
+    ResourceMgr::Clear();
+    CCommHandler::Instance().ResetForTest();
+}
+#endif
