@@ -237,8 +237,15 @@ TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
 
 TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
 {
+    // No menu file, and neither the server nor the cache knows an instrument.
+    fake.answers["1002"] = {-1, "API00002", ""};
     Login("2");
     EXPECT_FALSE(MenuMgr::GetMenuTable().loadMenu());
+    EXPECT_EQ(CInstMgr::Instance().GetInst(InsInfo("Au(T+D)")), nullptr);
+    // The later steps ran all the same: fees, serial numbers from the login
+    // user id, and the first refresh.
+    EXPECT_EQ(Codes().back(), "2040");
+    EXPECT_EQ(CTradeHandler::Instance().GetNextSerialNo().substr(0, 10), "1000000001");
     EXPECT_TRUE(WaitFor("1020"));
 }
 
