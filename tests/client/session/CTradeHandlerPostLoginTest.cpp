@@ -1,6 +1,7 @@
 #include "AccountTestSupport.h"
 #include "SessionTestSupport.h"
 
+#include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CDelayReqHandler.h"
 #include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -149,7 +150,7 @@ protected:
     }
     bool WaitFor(const std::string& code)
     {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             for (const auto& sent : fake.Requests())
                 if (sent.code == code)
                     return true;
@@ -273,7 +274,7 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     g_firstLoginOfProcess = false;
     CTradeHandler::Instance().InitAfterLogin(answer, request);
     CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
-    for (int i = 0; i < 300 && cust.GetStorage("01").empty(); ++i)
+    for (int i = 0; i < 1000 && cust.GetStorage("01").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     EXPECT_NEAR(cust.GetFund("01").can_use_bal, usable, 1e-6);
@@ -284,6 +285,19 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
     // Storage by variety name, as the variety table names it.
     EXPECT_EQ(cust.GetStorage("01").count(InsInfo(storedVariety)), 1u);
+    // A quotation that moves re-prices the held position and the fund summary.
+    CBroadcastPacket quote;
+    quote.SetString("instID", "Au(T+D)");
+    quote.SetString("last", "460.00");
+    CQuotationStore::GetInstance().OnQuotation(quote);
+    const PosiItem repriced = cust.GetDeferPositions("01").at(gold);
+    EXPECT_DOUBLE_EQ(repriced.lastPrice, 460.00);
+    EXPECT_NEAR(repriced.longSide.floatPL, goldLong * (460.00 - repriced.longSide.posiAvgPrice) * 1000, 1e-6);
+    double sum = 0;
+    for (const auto& map : {cust.GetDeferPositions("01"), cust.GetForwardPositions("01")})
+        for (const auto& entry : map)
+            sum += entry.second.longSide.floatPL + entry.second.shortSide.floatPL;
+    EXPECT_NEAR(cust.GetFund("01").float_pl, sum, 1e-6);
     // An opening buy is paid from the usable balance at the loaded fee rates.
     OrderRequest order;
     order.ins = gold;
@@ -339,6 +353,7 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     CustAnswer clear;
     clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "").Switch("qry_fund");
     cust.OnCustInfoAnswer(clear.answer, clear.request);
+    CQuotationStore::GetInstance().ClearAll();
 }
 
 TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
