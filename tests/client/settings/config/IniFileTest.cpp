@@ -254,12 +254,16 @@ TEST_F(SettingsIniFile, FileThatCannotBeReadIsNeverReplaced)
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
+            _exit(3);
         _exit(IniPutString("System", "SysTheme", "2", path) == 0 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) {
+        chmod(path.c_str(), 0644);
+        GTEST_SKIP() << "this machine does not let root give up its rights";
+    }
     EXPECT_EQ(0, WEXITSTATUS(status));  // refused
     ASSERT_EQ(0, chmod(path.c_str(), 0644));
     EXPECT_EQ(before, ReadFile(path));
