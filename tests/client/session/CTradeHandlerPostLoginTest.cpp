@@ -285,6 +285,17 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
     // Storage by variety name, as the variety table names it.
     EXPECT_EQ(cust.GetStorage("01").count(InsInfo(storedVariety)), 1u);
+    // The data set agrees with itself: every position is of a known
+    // instrument, every stored or substitute variety is a known variety.
+    for (const auto& map : {positions, cust.GetForwardPositions("01")})
+        for (const auto& entry : map)
+            EXPECT_GT(entry.second.unit, 0) << entry.first.prodCode;
+    for (const auto& entry : cust.GetStorage("01"))
+        EXPECT_FALSE(CVarietyMgr::Instance().GetVarietyIdByName(entry.first.prodCode).empty()) << entry.first.prodCode;
+    for (const char* seqNo : {"1", "2"}) {
+        const std::string substitute = CSubstituteVarietyMgr::Instance().GetSubstituteName("Au(T+D)", seqNo);
+        EXPECT_FALSE(CVarietyMgr::Instance().GetVarietyIdByName(substitute).empty()) << seqNo << " " << substitute;
+    }
     // A quotation that moves re-prices the held position and the fund summary.
     CBroadcastPacket quote;
     quote.SetString("instID", "Au(T+D)");
