@@ -64,9 +64,12 @@ TEST(CQuotationStore, CompactTextBreakingOffKeepsWhatCameBefore)
 {
     QtCommon q;
     q.upDown = 42;
+    q.bid[0].price = 7;
+    // The second item (bid1, three value bytes) is cut after its first byte.
     const std::string bytes = Item(5, 400000) + std::string("\x20\x01", 2);
     EXPECT_EQ(CQuotationStore::DecodeZipQuotation(q, Zip(bytes)), -1);
     EXPECT_DOUBLE_EQ(q.last, 400);
+    EXPECT_DOUBLE_EQ(q.bid[0].price, 7) << "the cut item writes nothing";
     EXPECT_DOUBLE_EQ(q.upDown, 42) << "not recomputed after a break";
 }
 
