@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -58,6 +59,17 @@ TEST(CQuotationStore, CompactItemsAreScaledByKind)
     EXPECT_DOUBLE_EQ(q.lastSettle, 370);
     EXPECT_DOUBLE_EQ(q.upDown, 5);
     EXPECT_EQ(q.ins.prodCode, "Au(T+D)");
+}
+
+TEST(CQuotationStore, OversizedCompactValuesSaturate)
+{
+    // Head 0xEF: id 59 (quoteDate) with six value bytes; 0x27: id 9 (bidLot1) with six.
+    const std::string six("\xFF\xFF\xFF\xFF\xFF\xFF", 6);
+    QtCommon q;
+    EXPECT_EQ(CQuotationStore::DecodeZipQuotation(q, Zip("\xEF" + six + "\x27" + six + Item(5, 400000))), 0);
+    EXPECT_EQ(q.quoteDate, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(q.bid[0].lot, std::numeric_limits<int32_t>::max());
+    EXPECT_DOUBLE_EQ(q.last, 400) << "decoding goes on after them";
 }
 
 TEST(CQuotationStore, CompactTextBreakingOffKeepsWhatCameBefore)
