@@ -69,7 +69,10 @@ TEST_F(BusinessTexts, NumberTexts)
         EXPECT_EQ(c.text, c.normalised);
     }
     double out = 0;
-    EXPECT_FALSE(Util::ParseSciNumber2("1E3.5", out));
+    EXPECT_FALSE(Business::ParseSciNumber("1E3.5", out));
+    EXPECT_FALSE(Business::ParseSciNumber("1500", out));
+    ASSERT_TRUE(Business::ParseSciNumber("15E2", out));
+    EXPECT_DOUBLE_EQ(out, 1500);
     std::string money = "-.5";
     EXPECT_EQ(Business::FormatMoneyText(money), "-0.50");
     money = "1234567.891";
