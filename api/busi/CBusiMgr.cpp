@@ -585,7 +585,12 @@ int CBusiMgr::Decode(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
         return 0;
     }
     CKVBase answer;
-    answer.SetField("plain_str", UrlDecode(orgStr));
+    // A decoded "#" would end the field early in the answer: the text is
+    // refused rather than answered as a success without it.
+    if (answer.SetField("plain_str", UrlDecode(orgStr)) != 0) {
+        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kBadField, ApiAnswer::kMsgPlainHasSeparator);
+        return Log()->Log("CBusiMgr::Decode", __LINE__, E_ERROR, -1, "org_str解码后含有分隔符#");
+    }
     CAnswerWriter::SetFields(*rsp, ApiAnswer::kSuccess, ApiAnswer::kMsgSuccess, answer);
     return 0;
 }
