@@ -171,6 +171,38 @@ TEST_F(BroadcastOrderTest, FinalOrderIsNotChangedByALaterReturn)
     EXPECT_EQ(Stored().status, "o");
 }
 
+TEST_F(BroadcastOrderTest, ReturnsAndMatchesQueueTheRefreshOfTheirKind)
+{
+    // The delayed-request thread does not run here: what the handlers post stays queued.
+    CDelayReqHandler& delayed = CDelayReqHandler::Instance();
+    delayed.StopAndJoin();
+    delayed.DropQueued();
+    DeferOrder("o");
+    auto queued = delayed.Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].action, "ReqCustomInfo");
+    EXPECT_EQ(queued[0].params, (std::map<std::string, std::string>{
+                                    {"bourse_id", "01"}, {"qry_fund", "1"}, {"qry_defer", "1"}}));
+
+    // A final order takes no later return and asks for nothing.
+    delayed.DropQueued();
+    DeferOrder("c");
+    delayed.DropQueued();
+    DeferOrder("o");
+    EXPECT_TRUE(delayed.Queued().empty());
+
+    // A match is refreshed once; its repetition and a match of kind 0 ask for nothing.
+    CBroadcastPacket m = DeferMatch("R1");
+    CBroadcastHandler::onRecvRtnDeferMatch(m);
+    CBroadcastHandler::onRecvRtnDeferMatch(m);
+    ASSERT_EQ(delayed.Queued().size(), 1u);
+    delayed.DropQueued();
+    CBroadcastPacket unknownKind = DeferMatch("R2");
+    unknownKind.SetString("offsetFlag", "9");
+    CBroadcastHandler::onRecvRtnDeferMatch(unknownKind);
+    EXPECT_TRUE(delayed.Queued().empty());
+}
+
 TEST_F(BroadcastOrderTest, CancelOfAKnownOrderChangesItsStateOnBus3)
 {
     DeferOrder("o");
