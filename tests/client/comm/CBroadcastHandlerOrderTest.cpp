@@ -3,6 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
+#include "client/refdata/CInstMgr.h"
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
 #include "client/settings/CSysConfig.h"
@@ -127,6 +128,35 @@ TEST_F(BroadcastOrderTest, OrderFieldsFallBackToTheOtherSpellings)
     EXPECT_EQ(o.req.tradeType.direction, 2);
     EXPECT_EQ(o.req.tradeType.kind, 1);
     EXPECT_EQ(o.req.ins.bourseId, "01");
+}
+
+TEST_F(BroadcastOrderTest, InstrumentNumberStandsInForAMissingInstrumentId)
+{
+    CInstMgr::Instance().SetInstNo("7001", "Ag(T+D)");
+    // Order, cancel of an order the book never saw, and match: each translates "instNo".
+    CBroadcastPacket order = MakeBrc({{"localOrderNo", local}, {"orderNo", orderNo}, {"instNo", "7001"},
+                                      {"status", "o"}, {"offSetFlag", "0"}});
+    CBroadcastHandler::onRecvDeferOrder(order);
+    EXPECT_EQ(Stored().req.ins.prodCode, "Ag(T+D)");
+
+    local = UniqueNo("L");
+    CBroadcastPacket cancel = MakeBrc({{"localOrderNo", local}, {"orderNo", UniqueNo("O")}, {"instNo", "7001"},
+                                       {"status", "d"}});
+    CBroadcastHandler::onRecvRtnDeferOrderCancel(cancel);
+    EXPECT_EQ(Stored().req.ins.prodCode, "Ag(T+D)");
+
+    CBroadcastPacket match = DeferMatch("N1");
+    match.SetString("instID", "");
+    match.SetString("instNo", "7001");
+    CBroadcastHandler::onRecvRtnDeferMatch(match);
+    ASSERT_EQ(COrderHandler::Instance().GetMatches().size(), 1u);
+    EXPECT_EQ(COrderHandler::Instance().GetMatches()[0].req.ins.prodCode, "Ag(T+D)");
+
+    // An unknown number leaves the id empty; the order is stored all the same.
+    local = UniqueNo("L");
+    CBroadcastPacket unknown = MakeBrc({{"localOrderNo", local}, {"instNo", "9999"}, {"status", "o"}});
+    CBroadcastHandler::onRecvSpotOrder(unknown);
+    EXPECT_EQ(Stored().req.ins.prodCode, "");
 }
 
 TEST_F(BroadcastOrderTest, OrderKindOfEachBusiness)
