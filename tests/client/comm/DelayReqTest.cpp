@@ -93,6 +93,26 @@ TEST(CDelayReqHandler, OtherActionsWaitOnlyOnceAndAgainAfterTheBatch)
     EXPECT_EQ(handler.WaitForRuns(2).size(), 2u);
 }
 
+TEST(CDelayReqHandler, AFailingItemDoesNotEndTheThread)
+{
+    // Whatever a request throws, the next item of the batch and later batches still run.
+    struct Throwing : RecordingDelayHandler
+    {
+        void RunCustInfo(const ActionPara& item) override
+        {
+            if (item.GetParam("bourse_id") == "bad")
+                throw 42;
+            RecordingDelayHandler::RunCustInfo(item);
+        }
+    } handler;
+    handler.Post(CustInfo("bad", "qry_fund"));
+    handler.Post(CustInfo("01", "qry_fund"));
+    handler.Start();
+    ASSERT_EQ(handler.WaitForRuns(1).size(), 1u);
+    handler.Post(CustInfo("02", "qry_fund"));
+    EXPECT_EQ(handler.WaitForRuns(2).size(), 2u);
+}
+
 TEST(CDelayReqHandler, RefreshForTradeAsksThePartsOfTheOrderKind)
 {
     struct Case { int kind; std::vector<std::string> flags; };
