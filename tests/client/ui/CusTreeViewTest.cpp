@@ -95,6 +95,34 @@ TEST_F(CusTreeViewTest, PhasesAlternateAndAFiveSecondBlinkStops)
     EXPECT_EQ(Model()->BlinkingCount(), 0);
 }
 
+// The row's other cells were painted in the blink colour too: ending the
+// blink must repaint all of them, not only the first cell.
+TEST_F(CusTreeViewTest, EndingABlinkRepaintsTheWholeRow)
+{
+    AddRows(2);
+    const int lastColumn = Model()->columnCount() - 1;
+    std::vector<int> rowsEnded;  // rows announced whole under role 257
+    QObject::connect(Model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QVector<int>& roles) {
+                         if (from.column() == 0 && to.column() == lastColumn && from.row() == to.row() &&
+                             roles.contains(BlinkStandardModel::kBlinkingRole))
+                             rowsEnded.push_back(from.row());
+                     });
+
+    view.StartBlink(0, QModelIndex(), 500, 5000);
+    Age(0, 4200);  // in the blink phase
+    Model()->updateBlinkStates();
+    ASSERT_EQ(Painted(0, lastColumn), kBlink);
+    Age(0, 900);
+    Model()->updateBlinkStates();
+    EXPECT_FALSE(Painted(0, lastColumn).isValid());
+    EXPECT_EQ(rowsEnded, std::vector<int>{0});
+
+    view.StartBlink(1, QModelIndex(), 500, 0);
+    view.StopAllBlinks();
+    EXPECT_EQ(rowsEnded, (std::vector<int>{0, 1}));
+}
+
 TEST_F(CusTreeViewTest, DurationZeroBlinksUntilStopped)
 {
     AddRows(2);
