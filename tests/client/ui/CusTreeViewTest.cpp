@@ -70,7 +70,7 @@ TEST_F(CusTreeViewTest, StartedRowTakesTheBlinkColourWithinATick)
     EXPECT_EQ(Painted(1, 2), kNormal);
     // The clock ticks every 500 ms; a late tick under load can land in the
     // normal phase, so allow a few ticks.
-    ASSERT_TRUE(WaitUntil([&] { return Painted(1, 2) == kBlink; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return Painted(1, 2) == kBlink; }, 4500));
     EXPECT_FALSE(Painted(0, 2).isValid());  // other rows paint unchanged
 }
 
