@@ -140,11 +140,14 @@ void CProtocolCommImp::RegisterAgain(int sock, int direction, IO_KEY* key)
 
 int CProtocolCommImp::RecvData(IO_KEY* key)
 {
-    if (!key || !key->process)
+    if (!key)
         return -1;
+    // The key is read under the I/O lock: closing frees it under the same lock.
     CMutexGuard io(&m_ioLock);
     CProtocolProcess* process = key->process;
     const int sock = key->socket;
+    if (!process || sock < 0)
+        return -1;
     bool closed = false;
     for (;;) {
         PROCESS_BUFFER& buf = process->GetRecvBuffer();
@@ -217,9 +220,11 @@ int CProtocolCommImp::SendData(CProtocolProcess* process, const char* data, int 
 
 int CProtocolCommImp::OnSendReady(IO_KEY* key)
 {
-    if (!key || !key->process)
+    if (!key)
         return -1;
     CMutexGuard io(&m_ioLock);
+    if (!key->process || key->socket < 0)
+        return -1;
     return key->process->OnSend(0);
 }
 
