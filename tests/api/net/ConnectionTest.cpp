@@ -230,8 +230,12 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    const int sock = link.Process()->GetSocket();
     ::close(peer);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the close is noticed and queued
+    // The close is noticed and queued: the socket leaves the table at once,
+    // the delayed close would run only 4 s later.
+    ASSERT_TRUE(nettest::WaitUntil([&] { return !link.Comm()->InSocketTable(sock); }, 5000));
+    EXPECT_EQ(link.Process()->closes.load(), 0);
     auto t0 = std::chrono::steady_clock::now();
     link.point.Stop();
     auto took = std::chrono::steady_clock::now() - t0;
