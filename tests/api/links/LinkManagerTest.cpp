@@ -11,6 +11,7 @@
 #include "tools/bankserver/CBrcServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -132,6 +133,33 @@ TEST_F(LinkManagerTest, RequestsGoOutOnTheLinkOfTheirRoute)
     }
     EXPECT_EQ(m_server.Link(2).ReceivedFrames()[0].frameId, std::string(32, 'S'));
     EXPECT_EQ(m_cfg.GetSubCfg("IFB2C")->GetKeys().size(), 5u);
+}
+
+TEST_F(LinkManagerTest, ReopeningALinkNeverFreesItUnderARunningRequest)
+{
+    // A new login reopens the query and risk links while other threads of
+    // the host may still be querying on them.
+    SetRows({Live()});
+    ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+    const int kRequests = 40;
+    std::atomic<int> answered{0};
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (int i = 0; i < kRequests; ++i) {
+            std::string answer;
+            if (Send(3, answer) == 0 && answer.size() > 60 && answer.substr(52, 8) == "00000000")
+                ++answered;
+        }
+        done = true;
+    });
+    int reopened = 0;
+    while (!done.load() || reopened == 0) {
+        ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+        ++reopened;
+    }
+    sender.join();
+    EXPECT_EQ(answered.load(), kRequests);
+    EXPECT_EQ(m_server.Link(3).ReceivedFrames().size(), static_cast<size_t>(kRequests));
 }
 
 TEST_F(LinkManagerTest, QueryBeforeLoginHasNoLink)
