@@ -198,7 +198,7 @@ void CBrcMonitor::ReLogin(const std::string& node)
 
 void CBrcMonitor::Drain()
 {
-    for (int i = 0; i < 500 && m_pending.load() > 0; ++i)
+    for (int i = 0; i < 5000 && m_pending.load() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

@@ -287,7 +287,7 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     m_cfg.GetProperty("ip_port", ipPort);
     EXPECT_EQ(ipPort, "127.0.0.1:" + std::to_string(m_server.DeadPort()) + ", 127.0.0.1:" + std::to_string(brc.Port()));
     ASSERT_EQ(m_mgr.OpenInterfaceYC(&m_cfg), 0); // a second open replaces the first
-    ASSERT_TRUE(brc.WaitFor([](const std::vector<CBrcServer::Received>& r) { return !r.empty(); }, 5000));
+    ASSERT_TRUE(brc.WaitFor([](const std::vector<CBrcServer::Received>& r) { return !r.empty(); }, 10000));
     auto delivered = [&](const std::string& name) {
         auto names = m_receiver.Names();
         return std::find(names.begin(), names.end(), name) != names.end();

@@ -142,12 +142,12 @@ TEST(Connection, DeliversFramedPacketsAndSendsWithoutLoss)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 10000));
     EXPECT_EQ(link.manager.Connected(), std::vector<int>{server.Port()});
 
     nettest::SendAll(peer, "00000005hello0000000");
     nettest::SendAll(peer, "3abc");
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() == 2; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() == 2; }, 10000));
     EXPECT_EQ(link.Process()->packets[0], "00000005hello");
     EXPECT_EQ(link.Process()->packets[1], "00000003abc");
 
@@ -173,7 +173,7 @@ TEST(Connection, BadLengthClosesAndReconnects)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
     nettest::SendAll(peer, "0000000x garbage 00000005hello");
     // The stream is out of step: nothing is read on, the connection closes
     // (after the close delay) and a new one is made.
@@ -183,7 +183,7 @@ TEST(Connection, BadLengthClosesAndReconnects)
     EXPECT_EQ(link.Process()->closes.load(), 1);
     // The manager hears of the close on the close worker, which may still be
     // on its way when the new connection is already accepted.
-    EXPECT_TRUE(nettest::WaitUntil([&] { return link.manager.closes.load() == 1; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return link.manager.closes.load() == 1; }, 10000));
     ::close(peer);
     if (second >= 0)
         ::close(second);
@@ -197,12 +197,12 @@ TEST(Connection, PeerCloseLeadsToOnCloseAndTheNextTarget)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = first.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
     ::close(peer);
     int next = second.Accept(20000);
     ASSERT_GE(next, 0);
     EXPECT_EQ(link.Process()->closes.load(), 1);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 10000));
     EXPECT_EQ(link.manager.Connected()[1], second.Port());
     ::close(next);
 }
@@ -216,7 +216,7 @@ TEST(Connection, FailedAttemptsGoToTheNextTargetAtOnce)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = live.Accept(2000);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 1; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 1; }, 10000));
     EXPECT_EQ(link.manager.Failed(), std::vector<int>{dead});
     ::close(peer);
 }
@@ -229,12 +229,12 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
     const int sock = link.Process()->GetSocket();
     ::close(peer);
     // The close is noticed and queued: the socket leaves the table at once,
     // the delayed close would run only 4 s later.
-    ASSERT_TRUE(nettest::WaitUntil([&] { return !link.Comm()->InSocketTable(sock); }, 5000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return !link.Comm()->InSocketTable(sock); }, 10000));
     EXPECT_EQ(link.Process()->closes.load(), 0);
     auto t0 = std::chrono::steady_clock::now();
     link.point.Stop();

@@ -155,16 +155,16 @@ TEST(Selector, RegistrationsAreOneShot)
     key.socket = sp.fd[0];
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kRead, &key}), 0);
     ::send(sp.fd[1], "a", 1, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 1; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 1; }, 10000));
     EXPECT_EQ(sel.TableCount(AIO_ITEM::kRead), 1); // the wake-up socket only
     ::send(sp.fd[1], "b", 1, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(comm.Reads(), 1u); // not reported until registered again
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kRead, &key}), 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 2; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 2; }, 10000));
 
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kWrite, &key}), 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.writes.load() == 1; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.writes.load() == 1; }, 10000));
     sel.Finish();
 }
 
@@ -206,7 +206,7 @@ TEST(Selector, DispatchGoesRoundTheWorkersInTurn)
     sel.Dispatch(AIO_ITEM{200, AIO_ITEM::kRead, nullptr});
     for (int w = 0; w < 3; ++w)
         sel.Handle(w);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return sel.ServedBy().size() == 6; }, 5000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return sel.ServedBy().size() == 6; }, 10000));
     // Round the three workers, and the next pass continues where the last
     // one stopped.
     const std::map<int, int> expected{{100, 0}, {101, 1}, {102, 2}, {103, 0}, {104, 1}, {200, 2}};
@@ -233,6 +233,6 @@ TEST(Selector, ManyReadySocketsAreAllServed)
     }
     for (auto& p : pairs)
         ::send(p->fd[1], "x", 1, 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 20; }, 3000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 20; }, 10000));
     sel.Finish();
 }

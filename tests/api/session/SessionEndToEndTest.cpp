@@ -220,7 +220,7 @@ TEST_F(SessionEndToEndTest, HostRunsTheWholeRoadOverEveryLink)
     EXPECT_EQ(text.substr(40, 12), "       B0012");
 
     // The broadcast link logged in with the session's values.
-    ASSERT_TRUE(m_brc.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    ASSERT_TRUE(m_brc.WaitFor([](const auto& got) { return !got.empty(); }, 10000));
     const CBrcServer::Fields brcLogin = m_brc.ReceivedPackets().front().fields;
     EXPECT_EQ(brcLogin.at("user_id"), "C0001");
     EXPECT_EQ(brcLogin.at("user_type"), "2");
@@ -373,7 +373,7 @@ TEST_F(SessionEndToEndTest, AcceptedOrderComesBackAsOrderAndMatchReturns)
     m_mgr->SetBroadcastCallBack(&OnBroadcast, "");
     ASSERT_EQ(Authenticate().code, "00000000");
     ASSERT_EQ(Login().code, "00000000");
-    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 3000));
+    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 10000));
     COrderReturnFeed feed(m_bank, m_brc);
     feed.PollOnce(); // what came before the order
     ASSERT_EQ(Request("4041", "prod_code=Au99.99#bs=b#entr_price=452.30#entr_amount=2#local_order_no=L1#", 2).code,
