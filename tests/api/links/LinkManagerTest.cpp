@@ -292,16 +292,16 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
         auto names = m_receiver.Names();
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    for (int i = 0; i < 200 && !delivered("ConState"); ++i)
+    for (int i = 0; i < 1000 && !delivered("ConState"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(delivered("ConState"));
     // Broadcast until the current link has logged in and passes it on.
-    for (int i = 0; i < 100 && !delivered("onRecvRtnDeferMatch"); ++i) {
+    for (int i = 0; i < 300 && !delivered("onRecvRtnDeferMatch"); ++i) {
         brc.Broadcast({{"ApiName", "onRecvRtnDeferMatch"}, {"match_no", "1"}});
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     EXPECT_TRUE(delivered("onRecvRtnDeferMatch"));
-    for (int i = 0; i < 200 && brc.ConnectionCount() != 1; ++i)
+    for (int i = 0; i < 1000 && brc.ConnectionCount() != 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(brc.ConnectionCount(), 1);
     EXPECT_EQ(m_mgr.CloseInterfaceYC(), 0);

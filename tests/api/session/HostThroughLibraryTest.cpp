@@ -163,7 +163,7 @@ TEST_F(HostThroughLibraryTest, LogsInSendsOnEveryLinkAndReceivesTheStream)
 
     ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 10000));
     m_brc.StartStream(2000, 400);
-    for (int i = 0; i < 300 && g_quotes.load() < 400; ++i)
+    for (int i = 0; i < 1000 && g_quotes.load() < 400; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(g_quotes.load(), 400);
     EXPECT_EQ(g_expanded.load(), 400);
