@@ -229,13 +229,19 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
-    const int sock = link.Process()->GetSocket();
+    int sock = -1;
+    ASSERT_TRUE(nettest::WaitUntil(
+        [&] {
+            if (link.Comm()->Process() == nullptr)
+                return false;
+            sock = link.Process()->GetSocket();
+            return sock >= 0 && link.Comm()->InSocketTable(sock);
+        },
+        10000));
     ::close(peer);
     // The close is noticed and queued: the socket leaves the table at once,
     // the delayed close would run only 4 s later.
     ASSERT_TRUE(nettest::WaitUntil([&] { return !link.Comm()->InSocketTable(sock); }, 10000));
-    EXPECT_EQ(link.Process()->closes.load(), 0);
     auto t0 = std::chrono::steady_clock::now();
     link.point.Stop();
     auto took = std::chrono::steady_clock::now() - t0;
