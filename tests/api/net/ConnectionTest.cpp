@@ -7,9 +7,12 @@
 #include "NetTestUtil.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +32,8 @@ public:
     int HandleTimeout(unsigned int&) override { return 0; }
     int OnPacket(const char* data, int len) override
     {
+        if (const int us = delayUs.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(us)); // a slow host
         std::lock_guard<std::mutex> g(lock);
         packets.emplace_back(data, static_cast<size_t>(len));
         return 0;
@@ -41,6 +46,7 @@ public:
 
     std::atomic<int> connects{0};
     std::atomic<int> closes{0};
+    std::atomic<int> delayUs{0};
     std::mutex lock;
     std::vector<std::string> packets;
 };
@@ -255,6 +261,45 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     EXPECT_GE(again, 0);
     if (again >= 0)
         ::close(again);
+}
+
+TEST(Connection, StopIsNotHeldUpByAServerThatNeverPauses)
+{
+    // The server sends far faster than the process handles its packets, so
+    // the socket never runs dry: the reading worker must still let a stop in.
+    nettest::Listener server;
+    Link link(Target(server.Port()));
+    ASSERT_EQ(link.point.Init(&link.cfg), 0);
+    ASSERT_EQ(link.point.Start(), 0);
+    int peer = server.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 10000));
+    link.Process()->delayUs = 200;
+    std::atomic<bool> flood{true};
+    std::thread sender([&] {
+        std::string burst;
+        for (int i = 0; i < 100; ++i)
+            burst += "00000005hello";
+        while (flood.load() && nettest::SendAll(peer, burst)) {
+        }
+    });
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() > 100; }, 10000));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        link.point.Stop();
+        stopped = true;
+    });
+    const bool stoppedInTime = nettest::WaitUntil([&] { return stopped.load(); }, 10000);
+    // Let a stop that hung finish: without new bytes, and at full speed, the
+    // reader runs dry.
+    flood = false;
+    link.Process()->delayUs = 0;
+    stopper.join();
+    ::shutdown(peer, SHUT_RDWR);
+    sender.join();
+    ::close(peer);
+    EXPECT_TRUE(stoppedInTime);
+    EXPECT_EQ(link.Process()->closes.load(), 1);
 }
 
 TEST(Connection, LifeCycleSteps)
