@@ -33,6 +33,9 @@ constexpr const char kMsgBadUserType[] = "user_type字段缺失或者不合法";
 constexpr const char kMsgBadTermType[] = "term_type字段缺失或者不合法";
 // Our own: a request record whose body_len exceeds its body field.
 constexpr const char kMsgBodyTooLong[] = "请求报文长度超出上限";
+// Our own: "0005" whose decoded text holds "#", which no pair text can carry
+// (the message itself must not hold it either).
+constexpr const char kMsgPlainHasSeparator[] = "org_str解码后含有字段分隔符，无法返回";
 
 constexpr const char kBadServer[] = "API00011";
 constexpr const char kMsgBadServerInfo[] = "服务器信息有误";

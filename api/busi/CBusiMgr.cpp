@@ -300,19 +300,19 @@ int CBusiMgr::ReLoginBrc(const std::string& node)
     return session->ReLoginBrc();
 }
 
-void CBusiMgr::LogRequest(const PACKET_INFO_REQ& req, const char* function, int line)
+void CBusiMgr::LogRequest(const PACKET_INFO_REQ& req, const std::string& logNo, const char* function, int line)
 {
     const std::string text = req.node + " " + req.trans_code + " " + std::to_string(req.link_id) + " " +
                              std::to_string(req.timeout_s) + " " + MaskableBody(req.body);
-    if (m_printReqSeq) {
-        Log()->LogPkt(function, line, E_PROINFO, 0, req.trans_code, "[%s] 接收请求 %s", NextLogNo().c_str(),
+    if (m_printReqSeq && !logNo.empty()) {
+        Log()->LogPkt(function, line, E_PROINFO, 0, req.trans_code, "[%s] 接收请求 %s", logNo.c_str(),
                       text.c_str());
     } else {
         Log()->LogPkt(function, line, E_PROINFO, 0, req.trans_code, "接收请求 %s", text.c_str());
     }
 }
 
-void CBusiMgr::LogResult(const PACKET_INFO_REQ& req, const PACKET_INFO_RSP& rsp)
+void CBusiMgr::LogResult(const PACKET_INFO_REQ& req, const PACKET_INFO_RSP& rsp, const std::string& logNo)
 {
     std::string text = req.trans_code + " " + rsp.code + " " + MaskableBody(rsp.body);
     if (text.size() > kMaxResultLog) {
@@ -320,7 +320,7 @@ void CBusiMgr::LogResult(const PACKET_INFO_REQ& req, const PACKET_INFO_RSP& rsp)
     }
     if (m_printReqSeq) {
         Log()->LogPkt("CBusiMgr::HandleReq", __LINE__, E_PROINFO, 0, req.trans_code, "[%s] 处理结果 %s",
-                      NextLogNo().c_str(), text.c_str());
+                      logNo.c_str(), text.c_str());
     } else {
         Log()->LogPkt("CBusiMgr::HandleReq", __LINE__, E_PROINFO, 0, req.trans_code, "处理结果 %s %s",
                       req.node.c_str(), text.c_str());
@@ -332,7 +332,8 @@ int CBusiMgr::HandleReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (rsp == nullptr || req == nullptr) {
         return -1;
     }
-    LogRequest(*req, "CBusiMgr::HandleReq", __LINE__);
+    const std::string logNo = NextLogNo();
+    LogRequest(*req, logNo, "CBusiMgr::HandleReq", __LINE__);
     int result = -1;
     try {
         result = Dispatch(rsp, req);
@@ -349,7 +350,7 @@ int CBusiMgr::HandleReq(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (rsp->code.empty()) {
         CAnswerWriter::SetRaw(*rsp, ApiAnswer::kTimeout, ApiAnswer::kTimeoutBody);
     }
-    LogResult(*req, *rsp);
+    LogResult(*req, *rsp, logNo);
     return result;
 }
 
@@ -442,7 +443,7 @@ int CBusiMgr::Init(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (!CLogger::Instance()->IsStarted() && StartLogger(rsp) != 0) {
         return -1;
     }
-    LogRequest(*req, "CBusiMgr::Init", __LINE__);
+    LogRequest(*req, std::string(), "CBusiMgr::Init", __LINE__);
 
     m_global.SetUseAuth(fields.GetValue("use_auth") != "0");
     if (m_global.UseAuth()) {
@@ -587,7 +588,12 @@ int CBusiMgr::Decode(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
         return 0;
     }
     CKVBase answer;
-    answer.SetField("plain_str", UrlDecode(orgStr));
+    // A decoded "#" would end the field early in the answer: the text is
+    // refused rather than answered as a success without it.
+    if (answer.SetField("plain_str", UrlDecode(orgStr)) != 0) {
+        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kBadField, ApiAnswer::kMsgPlainHasSeparator);
+        return Log()->Log("CBusiMgr::Decode", __LINE__, E_ERROR, -1, "org_str解码后含有分隔符#");
+    }
     CAnswerWriter::SetFields(*rsp, ApiAnswer::kSuccess, ApiAnswer::kMsgSuccess, answer);
     return 0;
 }

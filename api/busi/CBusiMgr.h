@@ -149,8 +149,11 @@ private:
     SessionPtr FindUnlock(const std::string& node);
 
     std::string NextLogNo();
-    void LogRequest(const PACKET_INFO_REQ& req, const char* function, int line);
-    void LogResult(const PACKET_INFO_REQ& req, const PACKET_INFO_RSP& rsp);
+    // One log number per request: its request and result lines carry the
+    // same number, so they pair up in the log. An empty number logs the
+    // request without one.
+    void LogRequest(const PACKET_INFO_REQ& req, const std::string& logNo, const char* function, int line);
+    void LogResult(const PACKET_INFO_REQ& req, const PACKET_INFO_RSP& rsp, const std::string& logNo);
 
     CGlobal& m_global;
     CComGlobal& m_comGlobal;

@@ -25,6 +25,11 @@ void CAio::FreeKey(IO_KEY* key)
 {
     if (!key)
         return;
+    // A worker may still hold a registration that fired before the key came
+    // back: it must find no socket, or it would read a descriptor number the
+    // system may already have handed to somebody else.
+    key->process = nullptr;
+    key->socket = -1;
     CMutexGuard guard(&m_keyLock);
     for (IO_KEY* k : m_freeKeys)
         if (k == key)

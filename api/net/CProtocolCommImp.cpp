@@ -142,11 +142,14 @@ void CProtocolCommImp::RegisterAgain(int sock, int direction, IO_KEY* key)
 
 int CProtocolCommImp::RecvData(IO_KEY* key)
 {
-    if (!key || !key->process)
+    if (!key)
         return -1;
+    // The key is read under the I/O lock: closing frees it under the same lock.
     CMutexGuard io(&m_ioLock);
     CProtocolProcess* process = key->process;
     const int sock = key->socket;
+    if (!process || sock < 0)
+        return -1;
     bool closed = false;
     // A server that sends without pause would keep this loop (and the I/O
     // lock) for ever: after a number of reads the socket is registered again
@@ -223,9 +226,11 @@ int CProtocolCommImp::SendData(CProtocolProcess* process, const char* data, int 
 
 int CProtocolCommImp::OnSendReady(IO_KEY* key)
 {
-    if (!key || !key->process)
+    if (!key)
         return -1;
     CMutexGuard io(&m_ioLock);
+    if (!key->process || key->socket < 0)
+        return -1;
     return key->process->OnSend(0);
 }
 

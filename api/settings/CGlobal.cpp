@@ -13,10 +13,10 @@
 
 namespace {
 
-// The library's own offline answers live below the program directory, in a
-// folder of their own: the client keeps a Simulate/Data.ini of a different
-// form next to the same program.
-const char kDefaultOfflineFile[] = "Simulate/Api/Data.ini";
+// The library's offline answers, below the program directory. The client
+// keeps a Simulate/Data.ini of a different form next to the same program, so
+// the shipped "Api.cfg" moves the library's file with "offline_file".
+const char kDefaultOfflineFile[] = "Simulate/Data.ini";
 // Would-block error of a non-blocking socket (EWOULDBLOCK and EAGAIN are one
 // value here).
 const int kWouldBlockError = EWOULDBLOCK;

@@ -200,7 +200,9 @@ void FeedPicture()
 
 void MaxLots(benchmark::State& state, const OrderRequest& order)
 {
-    static FakeCommHandler fake;
+    // The fake answers only the substitute query below: it must not outlive
+    // this run, or the stand-in run's requests would reach it instead.
+    FakeCommHandler fake;
     static QTemporaryDir dir;
     SetUpFees();
     fake.answers["1005"] = {0, "00000000",

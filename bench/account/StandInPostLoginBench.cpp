@@ -25,7 +25,6 @@
 #include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CReqPacket.h"
 #include "client/comm/CRspPacket.h"
-#include "client/comm/StrUtil.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/session/CCustomInfoMgr.h"
@@ -34,6 +33,7 @@
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
+#include "framework/util/Md5.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,7 +108,7 @@ struct StandInSession
         CReqPacket req;
         for (const auto& [key, value] : std::map<std::string, std::string>{
                  {"oper_flag", "1"}, {"user_id", "C0001"}, {"user_id_type", "1"}, {"user_type", "2"},
-                 {"term_type", "03"}, {"user_pwd", StrUtil::Md5Hex(std::string("123456"))},
+                 {"term_type", "03"}, {"user_pwd", Md5Hex(std::string("123456"))},
                  {"server_info", standIn.ServerInfo()}})
             req.SetString(key, value);
         CRspPacket rsp;

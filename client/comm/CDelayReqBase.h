@@ -31,6 +31,13 @@ public:
 
     int DelayMs() const { return m_delayMs; }
 
+    // A copy of the waiting items in queue order (tests and diagnostics).
+    std::deque<T> Queued()
+    {
+        CMutexGuard guard(&m_cond);
+        return m_queue;
+    }
+
     // Forgets every waiting item (tests: nothing queued by one test reaches the next).
     void DropQueued()
     {

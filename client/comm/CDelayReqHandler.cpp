@@ -117,6 +117,9 @@ void CDelayReqHandler::ProcessItem(std::deque<ActionPara>& batch)
         } catch (const std::exception& e) {
             CommLog::Log("CDelayReqHandler::ProcessItem", __LINE__, CommLog::kError, 0, "处理延迟请求[%s]异常：%s",
                          item.action.c_str(), e.what());
+        } catch (...) {
+            CommLog::Log("CDelayReqHandler::ProcessItem", __LINE__, CommLog::kError, 0, "处理延迟请求[%s]异常",
+                         item.action.c_str());
         }
     }
 }

@@ -5,7 +5,9 @@
 #include "client/comm/StrUtil.h"
 #include "framework/util/TextUtil.h"
 
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string_view>
 
 void CPairPacket::SetInt(const std::string& key, int value)
@@ -20,9 +22,12 @@ void CPairPacket::SetLong(const std::string& key, long value)
 
 void CPairPacket::SetDouble(const std::string& key, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.8f", value);
-    m_fields[key] = text;
+    // Always a decimal point: printf follows the C library's number locale,
+    // which Qt sets from the user's regional settings ("451,50000000").
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(8) << value;
+    m_fields[key] = text.str();
 }
 
 void CPairPacket::SetList(const std::string& key, const CAlmList& list)

@@ -73,7 +73,8 @@ int IniLineReader::WalkSections(const std::string& fileName, const std::string& 
 }
 
 int IniLineReader::WalkFirstSection(const std::string& fileName, const std::string& section,
-                                    const std::function<bool(const std::string& line)>& visit)
+                                    const std::function<bool(const std::string& line)>& visit,
+                                    bool sameNameContinues)
 {
     IniLineReader reader(fileName);
     if (!reader.IsOpen())
@@ -83,8 +84,10 @@ int IniLineReader::WalkFirstSection(const std::string& fileName, const std::stri
     std::string text;
     for (LineKind kind = reader.Next(text); kind != kEnd; kind = reader.Next(text)) {
         if (kind == kHeader) {
+            if (seenSection && sameNameContinues && text == section)
+                continue;
             if (seenSection)
-                break; // the next header of any name ends the section
+                break; // the next header ends the section
             inSection = (text == section);
             seenSection = inSection;
         } else if (inSection && !visit(text)) {

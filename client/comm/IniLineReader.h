@@ -29,10 +29,12 @@ public:
     // occurrence of that section. -1 when the file cannot be opened.
     using Visitor = std::function<void(const std::string& sectionName, const std::string* line)>;
     static int WalkSections(const std::string& fileName, const std::string& section, const Visitor& visit);
-    // Content lines of the first occurrence of `section` until the next header;
-    // `visit` returns false to stop early. -1 when the file cannot be opened.
+    // Content lines of the first occurrence of `section` until the next header
+    // (with `sameNameContinues`, until the next header of another name); `visit`
+    // returns false to stop early. -1 when the file cannot be opened.
     static int WalkFirstSection(const std::string& fileName, const std::string& section,
-                                const std::function<bool(const std::string& line)>& visit);
+                                const std::function<bool(const std::string& line)>& visit,
+                                bool sameNameContinues = false);
 
 private:
     bool ReadRawLine(std::string& line);

@@ -18,7 +18,7 @@ int StrMap::LoadIniSection(const std::string& fileName, const std::string& secti
         }
         (*this)[key] = value;
         return true;
-    });
+    }, /*sameNameContinues=*/true);
 }
 
 bool StrMap::Find(std::string& value, const std::string& key) const

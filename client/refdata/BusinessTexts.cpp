@@ -188,10 +188,15 @@ std::string FormatMoneyText(std::string& amount)
     return Util::FormatNumber(amount, true, Util::kMoneyDecimals, Util::kMoneyDecimals);
 }
 
+bool ParseSciNumber(const std::string& text, double& out)
+{
+    return Util::ParseSciNumber2(text, out);
+}
+
 double ParseSciValue(std::string& text)
 {
     double value = 0;
-    if (Util::ParseSciNumber2(text, value))
+    if (ParseSciNumber(text, value))
         return value;
     NormaliseLeadingPoint(text);
     return LeadingDecimal(text);

@@ -49,6 +49,9 @@ std::string FormatOrderPrice(const OrderRequest& order);
 // Grouped with exactly two decimals; the text is normalised in place
 // (".5" -> "0.5", "-.5" -> "-0.5"). "" stays "".
 std::string FormatMoneyText(std::string& amount);
+// A number in exponent form ("1.5E3", upper-case "E" only): false without an
+// "E" or with the first "." after it.
+bool ParseSciNumber(const std::string& text, double& out);
 // The value of a number text, exponent form included; normalises ".5" and
 // "-.5" in place.
 double ParseSciValue(std::string& text);

@@ -5,16 +5,15 @@
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/TableQueryReq.h"
 
-CCityInfoMgr& CCityInfoMgr::GetInstance(bool loadOnCreate)
+CCityInfoMgr& CCityInfoMgr::GetInstance()
 {
-    static CCityInfoMgr instance(loadOnCreate);
+    static CCityInfoMgr instance;
     return instance;
 }
 
-CCityInfoMgr::CCityInfoMgr(bool load) : CAlmHtmBase("city_code", "")
+CCityInfoMgr::CCityInfoMgr() : CAlmHtmBase("city_code", "")
 {
-    if (load)
-        CAlmHtmBase::Init(nullptr);
+    CAlmHtmBase::Init(nullptr);
 }
 
 CCityInfoMgr::~CCityInfoMgr()

@@ -17,9 +17,8 @@
 class CCityInfoMgr : public CAlmHtmBase
 {
 public:
-    // The first use loads the table, unless the caller fills it itself at
-    // once (loadOnCreate false; only counts on the call that creates it).
-    static CCityInfoMgr& GetInstance(bool loadOnCreate = true);
+    // The first use loads the table.
+    static CCityInfoMgr& GetInstance();
     ~CCityInfoMgr();
 
     // Clear, then the base's loading.
@@ -35,7 +34,7 @@ public:
     const CityRecord* FindCity(const std::string& cityCode) const;
 
 private:
-    explicit CCityInfoMgr(bool load);
+    CCityInfoMgr();
     // Stores the city when a warehouse's city code contains its code.
     void StoreIfServed(std::unique_ptr<CityRecord> record);
 

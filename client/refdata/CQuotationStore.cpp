@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -182,14 +183,23 @@ const ZipField* ZipFields()
 constexpr double kZipScale = 1000.0;
 constexpr double kTruncEpsilon = 1e-7;
 
+// Truncated toward zero. Six value bytes can carry more than an int holds: a
+// damaged item saturates instead of overflowing the conversion.
+int32_t TruncToInt32(double v)
+{
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v);
+}
+
 void StoreZipValue(QtCommon& record, const ZipField& field, uint64_t value)
 {
     const double v = static_cast<double>(value);
     switch (field.kind) {
     case ZipKind::kPrice: *field.price(record) = v / kZipScale; break;
     case ZipKind::kLot:
-    case ZipKind::kSeq: *field.integer(record) = static_cast<int32_t>(v / kZipScale + kTruncEpsilon); break;
-    case ZipKind::kRaw: *field.integer(record) = static_cast<int32_t>(v + kTruncEpsilon); break;
+    case ZipKind::kSeq: *field.integer(record) = TruncToInt32(v / kZipScale + kTruncEpsilon); break;
+    case ZipKind::kRaw: *field.integer(record) = TruncToInt32(v + kTruncEpsilon); break;
     case ZipKind::kNone: break;
     }
 }

@@ -23,16 +23,15 @@ std::string* FieldOf(StorRecord& r, size_t column)
 
 } // namespace
 
-CStorInfoMgr& CStorInfoMgr::GetInstance(bool loadOnCreate)
+CStorInfoMgr& CStorInfoMgr::GetInstance()
 {
-    static CStorInfoMgr instance(loadOnCreate);
+    static CStorInfoMgr instance;
     return instance;
 }
 
-CStorInfoMgr::CStorInfoMgr(bool load) : CAlmHtmBase("store_code", "")
+CStorInfoMgr::CStorInfoMgr() : CAlmHtmBase("store_code", "")
 {
-    if (load)
-        CAlmHtmBase::Init(nullptr);
+    CAlmHtmBase::Init(nullptr);
 }
 
 CStorInfoMgr::~CStorInfoMgr()

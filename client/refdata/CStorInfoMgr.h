@@ -17,8 +17,8 @@
 class CStorInfoMgr : public CAlmHtmBase
 {
 public:
-    // loadOnCreate only counts on the call that creates the instance.
-    static CStorInfoMgr& GetInstance(bool loadOnCreate = true);
+    // The first use loads the table.
+    static CStorInfoMgr& GetInstance();
     ~CStorInfoMgr();
 
     // "1006" ("查询仓库信息"): the table "htm_stor_info".
@@ -41,7 +41,7 @@ public:
     std::vector<const StorRecord*> GetStoresForVarietyType(const std::string& varietyType) const;
 
 private:
-    explicit CStorInfoMgr(bool load);
+    CStorInfoMgr();
     void Store(std::unique_ptr<StorRecord> record);
 
     std::map<std::string, const StorRecord*> m_byId;

@@ -53,10 +53,10 @@ void CTradeHandler::InitAfterLogin(const LoginAnswer& answer, const LoginRequest
     GetSysParaMap();
     CStopPLMgr::Instance().Load();
     CPreOrderMgr::Instance().LoadPreOrders();
-    // Created here, the warehouse and city tables would load themselves and
-    // then at once again: each is asked for once, whatever came before.
-    CStorInfoMgr::GetInstance(false).Reload();
-    CCityInfoMgr::GetInstance(false).Init(&answer.alm_city_code_list);
+    // On the first login of the process each table loads itself when it is
+    // created and then again here ("1006" goes out twice).
+    CStorInfoMgr::GetInstance().Reload();
+    CCityInfoMgr::GetInstance().Init(&answer.alm_city_code_list);
     CSGEFareMgr::Instance().Init();
     InitSerialNo();
     CQuotationStore::GetInstance().InitDeliveryQuotas(answer.alm_delivery_quota);

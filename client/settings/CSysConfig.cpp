@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kIniBufferSize = 4096;
@@ -284,8 +286,15 @@ std::string CSysConfig::GetServerDataIniPath() const
 std::string CSysConfig::ReadUserValue(const std::string& section, const std::string& key,
                                       const std::string& def) const
 {
+    // The default trade amounts are one line of any length: a fixed buffer
+    // would cut it and lose the rules past its end. A value is never longer
+    // than the file that holds it.
+    int bufferSize = kIniBufferSize;
+    struct stat info;
+    if (::stat(m_configUserIniPath.c_str(), &info) == 0 && info.st_size >= bufferSize)
+        bufferSize = static_cast<int>(info.st_size) + 1;
     std::string value;
-    IniGetString(value, section, key, m_configUserIniPath, kIniBufferSize);
+    IniGetString(value, section, key, m_configUserIniPath, bufferSize);
     return value.empty() ? def : value;
 }
 

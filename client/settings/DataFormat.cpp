@@ -1,14 +1,11 @@
 #include "client/settings/DataFormat.h"
 
-#include <locale>
-#include <sstream>
-
 #include "client/comm/InsInfo.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DateTextHelpers.h"
-#include "client/settings/InstPriceTick.h"
 #include "client/settings/NumberText.h"
 
 namespace FMT {
@@ -17,47 +14,6 @@ namespace {
 
 constexpr int kDefaultMoneyDecimals = 2;
 constexpr int kPercentDecimals = 2;
-
-// Reference look-ups of the formatters. The code tables are loaded after
-// login; before that, and for a code they lack, the code itself is shown.
-bool FindCodeDesc(const std::string& codeType, const std::string& code, std::string& desc)
-{
-    desc = CCodeTableMgr::Instance().GetCodeDesc(codeType, code);
-    return true;
-}
-
-// The variety table is loaded after login; an id it lacks shows as itself.
-bool FindVarietyName(const std::string& varietyId, std::string& name)
-{
-    const VarietyInfo* info = CVarietyMgr::Instance().FindVariety(varietyId, true);
-    if (!info)
-        return false;
-    name = info->name;
-    return true;
-}
-
-// Leading number of the text, exponent form allowed, whatever the user's
-// locale; 0 when there is none.
-double ReadDecimal(const std::string& text)
-{
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double value = 0;
-    return (in >> value) ? value : 0;
-}
-
-// The price text read as a number (exponent form allowed) with as many
-// decimals as the tick has, rounded half away from zero, with thousands
-// separators; an empty text stays empty.
-std::string InstPriceText(const std::string& value, const std::string& instId)
-{
-    if (value.empty())
-        return value;
-    InsInfo inst(instId);
-    inst.bourseId = "01";
-    const int decimals = Util::DecimalsOf(Util::InstPriceTick(inst));
-    return Util::FormatDouble(ReadDecimal(value), decimals, true);
-}
 
 }  // namespace
 
@@ -78,15 +34,19 @@ std::string FormatTime::Format(const std::string& value) const
     return Util::FormatTimeText(value);
 }
 
+// The code tables are loaded after login; before that, and for a code they
+// lack, the code itself is shown.
 std::string FormatCodetable::Format(const std::string& value) const
 {
-    std::string desc;
-    return FindCodeDesc(codeType, value, desc) ? desc : value;
+    return CCodeTableMgr::Instance().GetCodeDesc(codeType, value);
 }
 
+// The row's instrument on the gold exchange; its tick gives the decimals.
 std::string FormatInstPrice::FormatRow(const std::string& value, const std::string& instId) const
 {
-    return InstPriceText(value, instId);
+    InsInfo inst(instId);
+    inst.bourseId = "01";
+    return Business::FormatInstPriceText(value, inst);
 }
 
 std::string FormatMoney::Format(const std::string& value) const
@@ -99,10 +59,10 @@ std::string FormatPercent::Format(const std::string& value) const
     return Util::FormatPercentText(value, kPercentDecimals);
 }
 
+// The variety table is loaded after login; an id it lacks shows as itself.
 std::string FormatVariety::Format(const std::string& value) const
 {
-    std::string name;
-    return FindVarietyName(value, name) ? name : value;
+    return CVarietyMgr::Instance().GetVarietyName(value, true);
 }
 
 std::string FormatRfqInst::Format(const std::string& value) const

@@ -255,8 +255,10 @@ public:
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
             int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                m_missing = errno == ENOENT;
                 return;
+            }
             struct stat locked, current;
             if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
                 && locked.st_ino == current.st_ino && locked.st_dev == current.st_dev) {
@@ -273,6 +275,10 @@ public:
     }
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
+
+    // True only when there is no file yet; a file that exists but cannot be
+    // opened or locked is not "missing" and must not be replaced.
+    bool Missing() const { return m_missing; }
 
     // The whole file; false when it did not open.
     bool Read(std::string& content) const
@@ -295,6 +301,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_missing = false;
 };
 
 std::mutex& WriterMutex()
@@ -394,6 +401,10 @@ int IniPutsRaw(const std::string& section, const std::string& key, const std::st
 
     std::string content;
     if (!file.Read(content)) {
+        // A file that exists but cannot be read keeps its settings: writing
+        // the one key in its place would lose every other line.
+        if (!file.Missing())
+            return 0;
         std::string fresh;
         if (!section.empty())
             fresh = "[" + section + "]\r\n";

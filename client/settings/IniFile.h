@@ -25,9 +25,10 @@ void IniGetString(std::string& result, const std::string& section, const std::st
 int IniGetsRaw(const char* section, const char* key, const char* defaultText, char* buffer,
                int bufferSize, const char* path);
 
-// Writes section/key=value; 1 on success, 0 when the file cannot be written or
-// the section, key or value holds a line break (it would add lines to the
-// file). An unchanged value leaves the file untouched.
+// Writes section/key=value; 1 on success, 0 when the file cannot be written,
+// exists but cannot be read (it is left as it is), or the section, key or
+// value holds a line break (it would add lines to the file). An unchanged
+// value leaves the file untouched.
 int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,
                const std::string& path);
 // IniPutsRaw, with a log line (file and key, never the value) on failure.

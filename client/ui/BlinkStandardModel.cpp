@@ -81,11 +81,10 @@ void BlinkStandardModel::updateBlinkStates()
             const bool phase = (elapsed % (2 * half)) < half;
             if (phase != cell->data(kPhaseRole).toBool()) {
                 cell->setData(phase, kPhaseRole);
-                const QModelIndex last = index(first.row(), qMax(0, columnCount(first.parent()) - 1), first.parent());
-                emit dataChanged(first, last, {kPhaseRole});
+                EmitRowChanged(first, kPhaseRole);
             }
         } else {
-            cell->setData(false, kBlinkingRole);
+            EndBlink(first);
             finished.push_back(path);
         }
     }
@@ -95,10 +94,26 @@ void BlinkStandardModel::updateBlinkStates()
 
 void BlinkStandardModel::StopAllBlinks()
 {
-    for (const QString& path : qAsConst(m_blinking))
-        if (QStandardItem* cell = itemFromIndex(ResolvePath(path)))
-            cell->setData(false, kBlinkingRole);
+    for (const QString& path : qAsConst(m_blinking)) {
+        const QModelIndex first = ResolvePath(path);
+        if (itemFromIndex(first))
+            EndBlink(first);
+    }
     m_blinking.clear();
+}
+
+void BlinkStandardModel::EmitRowChanged(const QModelIndex& first, int role)
+{
+    const QModelIndex last = index(first.row(), qMax(0, columnCount(first.parent()) - 1), first.parent());
+    emit dataChanged(first, last, {role});
+}
+
+void BlinkStandardModel::EndBlink(const QModelIndex& first)
+{
+    itemFromIndex(first)->setData(false, kBlinkingRole);
+    // The item announces its own cell only; the row's other cells may still
+    // show the blink colour until they are repainted too.
+    EmitRowChanged(first, kBlinkingRole);
 }
 
 void BlinkStandardModel::ClearRows()

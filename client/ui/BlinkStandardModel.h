@@ -43,6 +43,11 @@ protected:
     virtual qint64 NowMs() const;
 
 private:
+    // The whole row of `first` (its column-0 index) changed under `role`.
+    void EmitRowChanged(const QModelIndex& first, int role);
+    // Role 257 off, and the whole row repainted in the normal colour.
+    void EndBlink(const QModelIndex& first);
+
     QTimer* m_timer = nullptr;  // child, runs for the model's whole life
     QSet<QString> m_blinking;   // row paths of rows that may be blinking
 };

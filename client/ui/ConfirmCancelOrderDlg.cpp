@@ -82,10 +82,8 @@ void ConfirmCancelOrderDlg::AddOrderRow(const OrderInfo& order)
 {
     const int row = m_table->rowCount();
     m_table->insertRow(row);
-    auto* check = new QTableWidgetItem;
-    check->setFlags(check->flags() | Qt::ItemIsUserCheckable);
-    check->setCheckState(Qt::Checked);
-    m_table->setItem(row, 0, check);
+    if (m_table->columnCount() > 0)  // no columns when the column file is broken
+        m_table->setItem(row, 0, new QTableWidgetItem);
 
     const InstLookup& texts = InstLookup::Instance();
     const OrderRequest& req = order.req;
@@ -103,6 +101,14 @@ void ConfirmCancelOrderDlg::AddOrderRow(const OrderInfo& order)
     m_table->SetCellText(row, "orderNo", order.orderNo);
     m_table->SetCellText(row, "order_type", req.orderType);
     m_table->SetCellText(row, "bourse_id", req.ins.bourseId);
+
+    // Column 0 carries the check mark. A user who hid or moved the empty
+    // "check" column has a field there, whose cell replaced the item above:
+    // the mark goes onto that cell, or no row could be ticked at all.
+    if (QTableWidgetItem* check = m_table->item(row, 0)) {
+        check->setFlags(check->flags() | Qt::ItemIsUserCheckable);
+        check->setCheckState(Qt::Checked);
+    }
 }
 
 std::vector<std::string> ConfirmCancelOrderDlg::CheckedOrderNos() const

@@ -35,6 +35,10 @@ MonthTableWidget::MonthTableWidget(QWidget* parent) : QWidget(parent)
                    Qt::CustomizeWindowHint);
 
     auto* frame = new QFrame(this);
+    m_frame = frame;
+    // The window itself is see-through: without a background of its own the
+    // year row would float over whatever lies behind the drop-down.
+    frame->setAutoFillBackground(true);
     frame->setGeometry(kFrameInset, kFrameInset, width() - 2 * kFrameInset, height() - 2 * kFrameInset);
     auto* shadow = new QGraphicsDropShadowEffect(frame);
     shadow->setOffset(0, 0);
@@ -73,6 +77,17 @@ MonthTableWidget::MonthTableWidget(QWidget* parent) : QWidget(parent)
     connect(previous, &QPushButton::clicked, this, [this] { SetYear(m_year - 1); });
     connect(next, &QPushButton::clicked, this, [this] { SetYear(m_year + 1); });
     connect(m_table, &QTableWidget::itemClicked, this, &MonthTableWidget::TableWidgetItemClicked);
+}
+
+void MonthTableWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The theme colours the month table; the frame around it takes the same
+    // background.
+    m_table->ensurePolished();
+    QPalette palette = m_frame->palette();
+    palette.setColor(QPalette::Window, m_table->palette().color(QPalette::Base));
+    m_frame->setPalette(palette);
 }
 
 void MonthTableWidget::FillMonths()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QDate;
+class QFrame;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -35,10 +36,14 @@ signals:
 public slots:
     void TableWidgetItemClicked(QTableWidgetItem* item);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FillMonths();
 
     int m_year = 2024;
+    QFrame* m_frame = nullptr;       // child, holds everything shown
     QLabel* m_yearLabel = nullptr;   // child
     QTableWidget* m_table = nullptr; // child
 };

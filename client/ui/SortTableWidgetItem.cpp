@@ -113,6 +113,6 @@ bool SortTableWidgetItem::operator<(const QTableWidgetItem& other) const
     double y = 0;
     if (leftClass == kDigitClass && ReadNumber(left, x) && ReadNumber(right, y))
         return x < y;
-    // What QVariant compares two strings by.
-    return QString::compare(left, right) < 0;
+    // What QVariant compares two strings by: letter case aside.
+    return QString::compare(left, right, Qt::CaseInsensitive) < 0;
 }

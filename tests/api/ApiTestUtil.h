@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "api/busi/CBusiMgr.h"
 #include "api/exports/VantorApi.h"
+#include "framework/log/CLogSubscriber.h"
+#include "framework/log/CLogger.h"
+#include "framework/log/CNetLogDev.h"
 
 // Makes a fresh directory the current one for the life of the object.
 class ScopedTempDir
@@ -75,4 +80,34 @@ inline std::string ServerAnswer(const std::string& code, const std::string& body
     char len[16];
     std::snprintf(len, sizeof len, "%08zu", text.size());
     return len + text;
+}
+
+// Keeps every line a network log device hands it.
+class LineCollector : public CLogSubscriber
+{
+public:
+    void OnLogLine(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.push_back(line);
+    }
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+};
+
+// The process logger's network device, null when it has none.
+inline CNetLogDev* ProcessNetLogDevice()
+{
+    CNetLogDev* net = nullptr;
+    for (CLogDevice* dev : CLogger::Instance()->Devices()) {
+        if (auto* candidate = dynamic_cast<CNetLogDev*>(dev)) net = candidate;
+    }
+    return net;
 }

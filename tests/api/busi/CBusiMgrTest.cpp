@@ -256,6 +256,13 @@ TEST_F(CBusiMgrTest, DecodeAnswersPlainText)
         EXPECT_EQ(c.code, r.rsp.code) << c.body;
         EXPECT_EQ(c.answer, r.rsp.body) << c.body;
     }
+
+    // A decoded "#" cannot travel in the answer's pair text: refused, never
+    // answered as a success that lacks "plain_str".
+    CallResult r = Call(m_mgr, "", "0005", "#org_str=a%23b=1#");
+    EXPECT_EQ(-1, r.result);
+    EXPECT_EQ("API00010", r.rsp.code);
+    EXPECT_EQ(Msg("org_str解码后含有字段分隔符，无法返回"), r.rsp.body);
 }
 
 TEST_F(CBusiMgrTest, ClearAnswersSuccessWithoutSessions)

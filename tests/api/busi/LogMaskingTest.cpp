@@ -1,5 +1,4 @@
 // Passwords, their digests and proxy passwords never reach the log.
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,30 +8,10 @@
 #include "api/settings/CComGlobal.h"
 #include "api/settings/CGlobal.h"
 #include "framework/log/CLogger.h"
-#include "framework/log/CLogSubscriber.h"
 #include "framework/log/CNetLogDev.h"
 #include "framework/util/Md5.h"
 
 namespace {
-
-class LineCollector : public CLogSubscriber
-{
-public:
-    void OnLogLine(const std::string& line) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_lines.push_back(line);
-    }
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_lines;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
 
 TEST(LogMasking, PasswordsNeverReachTheLog)
 {
@@ -55,10 +34,7 @@ TEST(LogMasking, PasswordsNeverReachTheLog)
     ASSERT_EQ(0, Call(mgr, "", "0001", init).result);
 
     LineCollector collector;
-    CNetLogDev* net = nullptr;
-    for (CLogDevice* dev : CLogger::Instance()->Devices()) {
-        if (auto* candidate = dynamic_cast<CNetLogDev*>(dev)) net = candidate;
-    }
+    CNetLogDev* net = ProcessNetLogDevice();
     ASSERT_NE(nullptr, net);
     net->Subscribe(&collector);
 

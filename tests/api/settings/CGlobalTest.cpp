@@ -21,7 +21,7 @@ TEST(CGlobalInit, WithoutKeysKeepsDefaults)
     EXPECT_TRUE(global.UseAuth());
     EXPECT_FALSE(global.WritePkt());
     EXPECT_EQ('/', global.ProgramDir().back());
-    EXPECT_EQ(global.ProgramDir() + "Simulate/Api/Data.ini", global.OfflineFile());
+    EXPECT_EQ(global.ProgramDir() + "Simulate/Data.ini", global.OfflineFile());
     EXPECT_TRUE(global.Des3Key().empty());
     EXPECT_TRUE(global.CertPassword().empty());
 }

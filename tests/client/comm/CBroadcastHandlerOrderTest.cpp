@@ -3,6 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CBroadcastHandler.h"
+#include "client/refdata/CInstMgr.h"
 #include "client/session/COrderHandler.h"
 #include "client/session/OrderCancelRtn.h"
 #include "client/settings/CSysConfig.h"
@@ -129,6 +130,35 @@ TEST_F(BroadcastOrderTest, OrderFieldsFallBackToTheOtherSpellings)
     EXPECT_EQ(o.req.ins.bourseId, "01");
 }
 
+TEST_F(BroadcastOrderTest, InstrumentNumberStandsInForAMissingInstrumentId)
+{
+    CInstMgr::Instance().SetInstNo("7001", "Ag(T+D)");
+    // Order, cancel of an order the book never saw, and match: each translates "instNo".
+    CBroadcastPacket order = MakeBrc({{"localOrderNo", local}, {"orderNo", orderNo}, {"instNo", "7001"},
+                                      {"status", "o"}, {"offSetFlag", "0"}});
+    CBroadcastHandler::onRecvDeferOrder(order);
+    EXPECT_EQ(Stored().req.ins.prodCode, "Ag(T+D)");
+
+    local = UniqueNo("L");
+    CBroadcastPacket cancel = MakeBrc({{"localOrderNo", local}, {"orderNo", UniqueNo("O")}, {"instNo", "7001"},
+                                       {"status", "d"}});
+    CBroadcastHandler::onRecvRtnDeferOrderCancel(cancel);
+    EXPECT_EQ(Stored().req.ins.prodCode, "Ag(T+D)");
+
+    CBroadcastPacket match = DeferMatch("N1");
+    match.SetString("instID", "");
+    match.SetString("instNo", "7001");
+    CBroadcastHandler::onRecvRtnDeferMatch(match);
+    ASSERT_EQ(COrderHandler::Instance().GetMatches().size(), 1u);
+    EXPECT_EQ(COrderHandler::Instance().GetMatches()[0].req.ins.prodCode, "Ag(T+D)");
+
+    // An unknown number leaves the id empty; the order is stored all the same.
+    local = UniqueNo("L");
+    CBroadcastPacket unknown = MakeBrc({{"localOrderNo", local}, {"instNo", "9999"}, {"status", "o"}});
+    CBroadcastHandler::onRecvSpotOrder(unknown);
+    EXPECT_EQ(Stored().req.ins.prodCode, "");
+}
+
 TEST_F(BroadcastOrderTest, OrderKindOfEachBusiness)
 {
     struct Case
@@ -169,6 +199,38 @@ TEST_F(BroadcastOrderTest, FinalOrderIsNotChangedByALaterReturn)
     DeferOrder("o");
     DeferOrder("1");
     EXPECT_EQ(Stored().status, "o");
+}
+
+TEST_F(BroadcastOrderTest, ReturnsAndMatchesQueueTheRefreshOfTheirKind)
+{
+    // The delayed-request thread does not run here: what the handlers post stays queued.
+    CDelayReqHandler& delayed = CDelayReqHandler::Instance();
+    delayed.StopAndJoin();
+    delayed.DropQueued();
+    DeferOrder("o");
+    auto queued = delayed.Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].action, "ReqCustomInfo");
+    EXPECT_EQ(queued[0].params, (std::map<std::string, std::string>{
+                                    {"bourse_id", "01"}, {"qry_fund", "1"}, {"qry_defer", "1"}}));
+
+    // A final order takes no later return and asks for nothing.
+    delayed.DropQueued();
+    DeferOrder("c");
+    delayed.DropQueued();
+    DeferOrder("o");
+    EXPECT_TRUE(delayed.Queued().empty());
+
+    // A match is refreshed once; its repetition and a match of kind 0 ask for nothing.
+    CBroadcastPacket m = DeferMatch("R1");
+    CBroadcastHandler::onRecvRtnDeferMatch(m);
+    CBroadcastHandler::onRecvRtnDeferMatch(m);
+    ASSERT_EQ(delayed.Queued().size(), 1u);
+    delayed.DropQueued();
+    CBroadcastPacket unknownKind = DeferMatch("R2");
+    unknownKind.SetString("offsetFlag", "9");
+    CBroadcastHandler::onRecvRtnDeferMatch(unknownKind);
+    EXPECT_TRUE(delayed.Queued().empty());
 }
 
 TEST_F(BroadcastOrderTest, CancelOfAKnownOrderChangesItsStateOnBus3)

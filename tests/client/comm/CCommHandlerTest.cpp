@@ -196,9 +196,12 @@ TEST_F(CommHandlerTest, RoutesByTransactionCode)
 {
     ASSERT_EQ(Bind(), 0);
     const std::pair<const char*, int> routes[] = {
-        {"K001", 1}, {"8006", 1}, {"9010", 1}, {"2116", 1}, {"3064", 4}, {"3099", 4},
-        {"6001", 3}, {"I427", 3}, {"9016", 3}, {"2119", 2}, {"4061", 2}, {"2022", 1}, {"0004", 1},
+        {"K001", 1}, {"K002", 1}, {"K010", 1}, {"K004", 1}, {"K006", 1}, {"8006", 1}, {"9010", 1},
+        {"2116", 1}, {"3064", 4}, {"3099", 4}, {"6001", 3}, {"I421", 3}, {"I427", 3}, {"I428", 3},
+        {"I429", 3}, {"9016", 3}, {"2119", 2}, {"4061", 2}, {"2022", 1}, {"0004", 1},
     };
+    // "6002" is simulated in this fixture's config.ini; its link is read from the table.
+    EXPECT_EQ(handler().RouteOf("6002"), 3);
     for (const auto& [code, link] : routes) {
         EchoAnswer answer;
         Send(answer, code, {});

@@ -62,6 +62,8 @@ TEST(CKW_3Des, ReportsKeyLengthCipherLengthAndCapacity)
         {"abcdefghijklmnopqrstuvwxy", "00", 0, "密钥长度[25]不符,应固定为24长度"},
         {kKey, "0123456789abcde", 15, "密文长度不为16倍数"},
         {kKey, "0123456789abcdef0", 17, "密文长度不为16倍数"},
+        // Sixteen characters that are no hexadecimal text are refused, not deciphered into garbage.
+        {kKey, "ghijklmnopqrstuv", 16, "密文含非十六进制字符"},
     };
     for (const Case& c : cases) {
         char buf[64] = {0};
@@ -69,6 +71,7 @@ TEST(CKW_3Des, ReportsKeyLengthCipherLengthAndCapacity)
         std::string err;
         EXPECT_FALSE(CKW_3Des().Decrypt(buf, c.hexLen, c.key, err));
         EXPECT_EQ(err, c.message);
+        EXPECT_STREQ(buf, c.text) << "a refused text stays as it was";
     }
     char small[16] = "123456789";
     std::string err;
@@ -88,13 +91,14 @@ TEST(IniCipher, InfoSectionIsDecipheredWithTheConfiguredKey)
     ASSERT_TRUE(IniCipher::Encrypt(hexUrl, "http://updates.local/defs"));
     TempDir dir;
     const std::string file = dir.Write("config.ini",
-        "[info]\nIniEncMode=y\ntimeout=" + hexTimeout + "\ndefs_url=" + hexUrl + "\nplain=short\nempty=\n");
+        "[info]\nIniEncMode=y\ntimeout=" + hexTimeout + "\ndefs_url=" + hexUrl + "\nplain=short\npath=/opt/korvane/x12\nempty=\n");
 
     StrMap m;
     ASSERT_EQ(m.LoadIniSection(file, "info", "3DES"), 0);
     EXPECT_EQ(m.GetValue("timeout"), "12");
     EXPECT_EQ(m.GetValue("defs_url"), "http://updates.local/defs");
     EXPECT_EQ(m.GetValue("plain"), "short") << "a value that does not decipher stays as read";
+    EXPECT_EQ(m.GetValue("path"), "/opt/korvane/x12") << "a plain value of 16 characters stays as read";
     EXPECT_EQ(m.GetValue("empty"), "");
     EXPECT_EQ(m.GetValue("IniEncMode"), "y");
 

@@ -11,6 +11,7 @@
 #include "client/comm/CSimulateMgr.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/IniLineReader.h"
+#include "client/comm/PktControlImpl.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
@@ -38,7 +39,8 @@ constexpr const char* kDataIni = "[6002]\nrsp_body=#from=6002#\n"
                                  "[1020]\nrsp_body=#from=1020#\n"
                                  "[1020_01]\nrsp_body=#from=1020_01#\n"
                                  "[8031]\nrsp_body=#from=8031#\n"
-                                 "[4061]\nrsp_code=00000000\n";
+                                 "[4061]\nrsp_code=00000000\n"
+                                 "[8001]\nrsp_body=#rsp_msg=ok#session_key=k3yFromData#\n";
 
 class SimulateTest : public ::testing::Test
 {
@@ -280,6 +282,43 @@ TEST_F(SimulateTest, RequestPathAnswersOfflineAndWarnsForEachForcedRequest)
     }
     EXPECT_EQ(warnings, 1);
     handler.ResetForTest();
+}
+
+TEST_F(SimulateTest, SimulatedPacketsAreLoggedMasked)
+{
+    std::vector<std::string> lines;
+    std::mutex lineMutex;
+    CommLog::SetSink([&](int, const std::string& line) {
+        std::lock_guard<std::mutex> lock(lineMutex);
+        lines.push_back(line);
+    });
+    StrMap all;
+    all.Set("mode", "a");
+    PktControlImpl::Instance().Configure(all);
+    CSysConfig::Instance().SetOffline(true);
+
+    CReqPacket req = MakeReq({{"user_id", "u1"}, {"user_pwd", "pwdFromUser"}, {"oper_flag", "1"}});
+    CRspPacket rsp;
+    StrRecord2 answer;
+    CallContext ctx;
+    ctx.code = "8001";
+    EXPECT_EQ(CCommHandler::Instance().HandlePacketCommon(rsp, answer, req, ctx), 0);
+    EXPECT_EQ(rsp.Value("session_key"), "k3yFromData") << "only the log is masked, not the answer";
+
+    StrMap none;
+    none.Set("mode", "n");
+    PktControlImpl::Instance().Configure(none);
+    CommLog::SetSink(nullptr);
+    bool sawRequest = false;
+    bool sawAnswer = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("pwdFromUser"), std::string::npos) << line;
+        EXPECT_EQ(line.find("k3yFromData"), std::string::npos) << line;
+        sawRequest |= line.find("req [8001]") != std::string::npos && line.find("user_pwd=******") != std::string::npos;
+        sawAnswer |= line.find("rsp [8001]") != std::string::npos && line.find("session_key=******") != std::string::npos;
+    }
+    EXPECT_TRUE(sawRequest);
+    EXPECT_TRUE(sawAnswer);
 }
 
 TEST(ShippedSimulation, EveryDemoBroadcastIsKnownAndTheLoginIsAnswered)

@@ -23,11 +23,6 @@ public:
         m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_runs.size() >= count; });
         return m_runs;
     }
-    std::deque<ActionPara> Queue()
-    {
-        CMutexGuard guard(&m_cond);
-        return m_queue;
-    }
 
 protected:
     void RunCustInfo(const ActionPara& item) override { Record(item); }
@@ -77,7 +72,7 @@ TEST(CDelayReqHandler, ExchangesStayApartInPostingOrder)
     handler.Post(CustInfo("01", "qry_fund"));
     handler.Post(CustInfo("02", "qry_fund"));
     handler.Post(CustInfo("01", "qry_defer"));
-    ASSERT_EQ(handler.Queue().size(), 2u);
+    ASSERT_EQ(handler.Queued().size(), 2u);
     handler.Start();
     const auto runs = handler.WaitForRuns(2);
     ASSERT_EQ(runs.size(), 2u);
@@ -91,10 +86,30 @@ TEST(CDelayReqHandler, OtherActionsWaitOnlyOnceAndAgainAfterTheBatch)
     RecordingDelayHandler handler;
     handler.Post(ActionPara("ReqRfqPosi"));
     handler.Post(ActionPara("ReqRfqPosi"));
-    EXPECT_EQ(handler.Queue().size(), 1u);
+    EXPECT_EQ(handler.Queued().size(), 1u);
     handler.Start();
     handler.WaitForRuns(1);
     handler.Post(ActionPara("ReqRfqPosi"));
+    EXPECT_EQ(handler.WaitForRuns(2).size(), 2u);
+}
+
+TEST(CDelayReqHandler, AFailingItemDoesNotEndTheThread)
+{
+    // Whatever a request throws, the next item of the batch and later batches still run.
+    struct Throwing : RecordingDelayHandler
+    {
+        void RunCustInfo(const ActionPara& item) override
+        {
+            if (item.GetParam("bourse_id") == "bad")
+                throw 42;
+            RecordingDelayHandler::RunCustInfo(item);
+        }
+    } handler;
+    handler.Post(CustInfo("bad", "qry_fund"));
+    handler.Post(CustInfo("01", "qry_fund"));
+    handler.Start();
+    ASSERT_EQ(handler.WaitForRuns(1).size(), 1u);
+    handler.Post(CustInfo("02", "qry_fund"));
     EXPECT_EQ(handler.WaitForRuns(2).size(), 2u);
 }
 
@@ -112,7 +127,7 @@ TEST(CDelayReqHandler, RefreshForTradeAsksThePartsOfTheOrderKind)
     for (const Case& c : cases) {
         RecordingDelayHandler handler;
         handler.PostRefreshForTrade(c.kind, "01");
-        const auto queue = handler.Queue();
+        const auto queue = handler.Queued();
         ASSERT_EQ(queue.size(), 1u) << c.kind;
         std::vector<std::string> flags;
         for (const auto& [key, value] : queue[0].params)
@@ -122,7 +137,7 @@ TEST(CDelayReqHandler, RefreshForTradeAsksThePartsOfTheOrderKind)
     }
     RecordingDelayHandler none;
     none.PostRefreshForTrade(0, "01");
-    EXPECT_TRUE(none.Queue().empty());
+    EXPECT_TRUE(none.Queued().empty());
 }
 
 TEST(CDelayReqHandler, StopDuringTheDelayRunsNothingAndReturnsPromptly)
@@ -172,11 +187,11 @@ TEST(CDelayReqHandler, CancelRefreshFollowsTheStoredOrder)
     OrderCancelRtn unknown;
     unknown.orderNo = "N0";
     handler.PostRefreshForMatch(unknown);
-    EXPECT_TRUE(handler.Queue().empty());
+    EXPECT_TRUE(handler.Queued().empty());
     OrderCancelRtn cancel;
     cancel.orderNo = "N9";
     handler.PostRefreshForMatch(cancel);
-    const auto queue = handler.Queue();
+    const auto queue = handler.Queued();
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue[0].GetParam("bourse_id"), "02");
     EXPECT_EQ(queue[0].GetParam("qry_forward"), "1");

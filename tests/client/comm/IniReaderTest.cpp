@@ -107,6 +107,17 @@ TEST_F(IniReaderTest, SingleSectionReadersReadOnlyFirstOccurrence)
     EXPECT_EQ(v, "untouched");
     EXPECT_EQ(ReadIniString(v, "x", "k", dir.Path("none.ini"), "d"), -1);
     EXPECT_EQ(v, "d");
+
+    // A header repeating the section's name directly does not end it for the
+    // section map; the reader of single values stops at any header.
+    const std::string twice = dir.Write("twice.ini", "[z]\na=1\n[z]\nb=2\n[w]\n[z]\nc=3\n");
+    StrMap z;
+    ASSERT_EQ(z.LoadIniSection(twice, "z", ""), 0);
+    EXPECT_EQ(z.GetValue("a"), "1");
+    EXPECT_EQ(z.GetValue("b"), "2");
+    EXPECT_FALSE(z.count("c"));
+    EXPECT_EQ(ReadIniString(v, "z", "b", twice, "none"), 0);
+    EXPECT_EQ(v, "none");
 }
 
 TEST(StrMap, LookupsWithDefaults)

@@ -8,6 +8,7 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CommUtil.h"
 #include "client/comm/InsInfo.h"
+#include "tests/client/settings/CommaNumericLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,14 @@ TEST(CPairPacket, GettersAndNumberForms)
     p.SetLong("big", 1234567890123L);
     p.SetString("word", "abc");
     EXPECT_EQ(p.Value("price"), "1.50000000");
+    {
+        // Qt sets the C library's number locale from the user's settings; the wire keeps ".".
+        CommaNumericLocale comma;
+        p.SetDouble("comma", 451.5);
+        if (comma.active()) {
+            EXPECT_EQ(p.Value("comma"), "451.50000000");
+        }
+    }
     std::string v;
     EXPECT_EQ(p.GetString(" acct_no\t", v), 0);
     EXPECT_EQ(v, "123");

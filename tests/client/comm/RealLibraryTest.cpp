@@ -29,7 +29,15 @@ TEST(RealVantorApi, BindsInitialisesAndReleases)
     CallContext params;
     params.params = {{"use_auth", "0"}, {"proxy_type", "0"}, {"return_com", "1"}, {"psw_enc", "1"}};
     StrRecord2 result;
-    EXPECT_EQ(handler.Init(result, params), 0) << result.rsp_msg;
+    const int rc = handler.Init(result, params);
+    if (rc != 0 && result.rsp_msg.find("重复初始化") != std::string::npos) {
+        // The library initialises once per process: an earlier test of this run
+        // (the end-to-end broadcast test) already did. Run alone, this one binds.
+        handler.ResetForTest();
+        ASSERT_EQ(chdir(previous), 0);
+        GTEST_SKIP() << "VantorApi was initialised by an earlier test in this process";
+    }
+    EXPECT_EQ(rc, 0) << result.rsp_msg;
     EXPECT_TRUE(handler.IsBound());
     EXPECT_EQ(handler.Release(), 0);
 

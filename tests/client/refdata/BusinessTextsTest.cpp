@@ -69,7 +69,10 @@ TEST_F(BusinessTexts, NumberTexts)
         EXPECT_EQ(c.text, c.normalised);
     }
     double out = 0;
-    EXPECT_FALSE(Util::ParseSciNumber2("1E3.5", out));
+    EXPECT_FALSE(Business::ParseSciNumber("1E3.5", out));
+    EXPECT_FALSE(Business::ParseSciNumber("1500", out));
+    ASSERT_TRUE(Business::ParseSciNumber("15E2", out));
+    EXPECT_DOUBLE_EQ(out, 1500);
     std::string money = "-.5";
     EXPECT_EQ(Business::FormatMoneyText(money), "-0.50");
     money = "1234567.891";
@@ -163,5 +166,39 @@ TEST_F(BusinessTexts, CellFormattersReadTheCodeTablesAndTheTick)
     EXPECT_EQ(code->Format("b"), "b") << "a code the table lacks stays as it is";
     std::unique_ptr<FMT::DataFormat> price(FMT::CreateFormat("FmtInstPrice"));
     EXPECT_EQ(price->FormatRow("5720.5", "Ag(T+D)"), "5,721");
+    CCodeTableMgr::Instance().Clear();
+}
+
+TEST_F(BusinessTexts, OrderLinesOfTheConfirmationAndTheFlow)
+{
+    CCodeTableMgr::Instance().AddCode("exch_code", CodeItem{"4041", "开多仓"});
+    OrderRequest order;
+    order.ins = InsInfo("Au(T+D)");
+    order.tradeType.direction = 1;
+    order.tradeType.kind = 3;
+    order.price = 400.456;
+    order.amount = 2;
+    order.orderType = "1";
+    struct Case { int kind; const char* orderType; const char* confirm; const char* brief; };
+    const Case cases[] = {
+        {3, "1", "下单： Au(T+D) 开多仓 2手 价格：400.46", "Au(T+D)以价格400.46 开多仓 2手"},
+        // Market-price orders and applications leave the price out of the confirmation only.
+        {3, "4", "下单： Au(T+D) 开多仓 2手", "Au(T+D)以价格400.46 开多仓 2手"},
+        {3, "3", "下单： Au(T+D) 开多仓 2手", "Au(T+D)以价格400.46 开多仓 2手"},
+        {8, "1", "下单： Au(T+D) 4045 2手", "Au(T+D)以价格400.46 4045 2手"},
+    };
+    for (const Case& c : cases) {
+        order.tradeType.kind = c.kind;
+        order.orderType = c.orderType;
+        EXPECT_EQ(Business::OrderConfirmText(order), c.confirm) << c.kind << "/" << c.orderType;
+        EXPECT_EQ(Business::OrderBriefText(order), c.brief) << c.kind << "/" << c.orderType;
+    }
+    // A name of any length is composed whole.
+    const std::string longName(2000, 'n');
+    CCodeTableMgr::Instance().Clear();
+    CCodeTableMgr::Instance().AddCode("exch_code", CodeItem{"4041", longName});
+    order.tradeType.kind = 3;
+    order.orderType = "1";
+    EXPECT_EQ(Business::OrderConfirmText(order), "下单： Au(T+D) " + longName + " 2手 价格：400.46");
     CCodeTableMgr::Instance().Clear();
 }

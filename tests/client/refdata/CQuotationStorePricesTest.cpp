@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -171,4 +173,33 @@ TEST(QuoteMetaType, QuoteRecordTravelsThroughQueuedCalls)
     const QVariant copied = QVariant::fromValue(quote);
     EXPECT_EQ(copied.value<QtCommon>().bid[9].lot, 7);
     EXPECT_EQ(copied.value<QtCommon>().ins.prodCode, "Au(T+D)");
+}
+
+TEST(QuotationStoreThreads, ReadersGetWholeQuotesWhileTheBroadcastThreadStores)
+{
+    // Each quotation keeps ask1 one above bid1 and carries last between them:
+    // a copy taken while a quotation was half merged would break the pair.
+    CQuotationStore store;
+    std::vector<CBroadcastPacket> packets(2);
+    for (int i = 0; i < 2; ++i) {
+        const double bid = 400 + i * 10;
+        packets[i].SetString("instID", "Au(T+D)");
+        packets[i].SetString("bid1", std::to_string(bid));
+        packets[i].SetString("last", std::to_string(bid + 0.5));
+        packets[i].SetString("ask1", std::to_string(bid + 1));
+    }
+    std::atomic<bool> done{false};
+    std::thread broadcast([&] {
+        for (int i = 0; i < 20000; ++i)
+            store.OnQuotation(packets[i % 2]);
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        QtCommon q{InsInfo("Au(T+D)")};
+        if (store.FindQuote(q) && (q.ask[0].price - q.bid[0].price != 1 || q.last - q.bid[0].price != 0.5))
+            ++torn;
+    }
+    broadcast.join();
+    EXPECT_EQ(torn, 0);
 }

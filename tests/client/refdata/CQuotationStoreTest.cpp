@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -60,13 +61,27 @@ TEST(CQuotationStore, CompactItemsAreScaledByKind)
     EXPECT_EQ(q.ins.prodCode, "Au(T+D)");
 }
 
+TEST(CQuotationStore, OversizedCompactValuesSaturate)
+{
+    // Head 0xEF: id 59 (quoteDate) with six value bytes; 0x27: id 9 (bidLot1) with six.
+    const std::string six("\xFF\xFF\xFF\xFF\xFF\xFF", 6);
+    QtCommon q;
+    EXPECT_EQ(CQuotationStore::DecodeZipQuotation(q, Zip("\xEF" + six + "\x27" + six + Item(5, 400000))), 0);
+    EXPECT_EQ(q.quoteDate, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(q.bid[0].lot, std::numeric_limits<int32_t>::max());
+    EXPECT_DOUBLE_EQ(q.last, 400) << "decoding goes on after them";
+}
+
 TEST(CQuotationStore, CompactTextBreakingOffKeepsWhatCameBefore)
 {
     QtCommon q;
     q.upDown = 42;
+    q.bid[0].price = 7;
+    // The second item (bid1, three value bytes) is cut after its first byte.
     const std::string bytes = Item(5, 400000) + std::string("\x20\x01", 2);
     EXPECT_EQ(CQuotationStore::DecodeZipQuotation(q, Zip(bytes)), -1);
     EXPECT_DOUBLE_EQ(q.last, 400);
+    EXPECT_DOUBLE_EQ(q.bid[0].price, 7) << "the cut item writes nothing";
     EXPECT_DOUBLE_EQ(q.upDown, 42) << "not recomputed after a break";
 }
 

@@ -191,6 +191,26 @@ TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
     key.bourseId = "02";
     EXPECT_FALSE(mgr.GetCanCloseAmount(lots, key, true));
 
+    // Storage of 2500.9 usable, one lot of 1000: 2 lots; nothing elsewhere.
+    AddInst({"Au99.99", "00", 1000, 1});
+    CustAnswer stor("05");
+    stor.Table("qry_storage", "hlm_stor_info",
+               RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {{"Au99.99", "3000", "2500.9"}}));
+    mgr.OnCustInfoAnswer(stor.answer, stor.request);
+    InsInfo spot("Au99.99");
+    spot.bourseId = "05";
+    double usable = -1;
+    ASSERT_TRUE(mgr.GetCanUseStorage(usable, spot));
+    EXPECT_DOUBLE_EQ(usable, 2500);
+    EXPECT_EQ(mgr.GetHandsFromStorage(spot), 2);
+    EXPECT_EQ(mgr.GetStorage("").size(), 1u);
+    spot.bourseId = "01";
+    ASSERT_TRUE(mgr.GetCanUseStorage(usable, spot));
+    EXPECT_DOUBLE_EQ(usable, 0);
+    spot.bourseId = "02";
+    EXPECT_FALSE(mgr.GetCanUseStorage(usable, spot));
+    EXPECT_EQ(mgr.GetHandsFromStorage(spot), 0);
+
     EXPECT_EQ(mgr.RefreshCustInfo(false, false, false), -1);
     EXPECT_TRUE(fake.Requests().empty());
     EXPECT_EQ(mgr.RefreshCustInfo(false, true, false), 0);
@@ -202,9 +222,10 @@ TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
     // Leave the process-wide picture empty for other tests.
     for (const char* bourse : {"01", "05"}) {
         CustAnswer clear(bourse);
-        clear.Table("qry_defer", "htm_td_info", "");
+        clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "");
         mgr.OnCustInfoAnswer(clear.answer, clear.request);
     }
+    CInstMgr::Instance().ClearInsts();
 }
 
 TEST(CustomInfoRepricing, QuotationBroadcastsRepriceTheHeldPositions)

@@ -1,3 +1,4 @@
+#include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
 #include "client/session/CGlobalMgr.h"
@@ -6,6 +7,9 @@
 #include "client/session/SessionOrderNoList.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -134,5 +138,37 @@ TEST(CGlobalMgr, SessionValuesAndSound)
     EXPECT_EQ(bus.counts[165], 0);
     mgr.PlayTipSound("deal.wav");
     EXPECT_EQ(bus.sound, "deal.wav");
+    mgr.Clear();
+}
+
+TEST(CGlobalMgr, ReadersGetWholeValuesWhileOtherThreadsWrite)
+{
+    // Short and heap-held texts in turn: a reader that copied a field while it
+    // was being replaced would see neither.
+    CGlobalMgr& mgr = CGlobalMgr::Instance();
+    mgr.Clear();
+    const std::string dates[] = {"20240105", "2024-01-05 (" + std::string(40, 'x') + ")"};
+    CAlmRecordSet details[2];
+    details[0].Parse("trader_id｜∧T1ˇ｜∧");
+    details[1].Parse("trader_id｜∧T2ˇ｜T3ˇ｜∧");
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            mgr.SetExchDate(dates[i % 2]);
+            mgr.SetTraderDetail(details[i % 2]);
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        const std::string date = mgr.GetExchDate();
+        if (!date.empty() && date != dates[0] && date != dates[1])
+            ++torn;
+        const size_t rows = mgr.GetTraderDetail().RowCount();
+        if (rows > 2)
+            ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
     mgr.Clear();
 }

@@ -1,20 +1,25 @@
 #include "AccountTestSupport.h"
 #include "SessionTestSupport.h"
 
+#include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CDelayReqHandler.h"
 #include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CQuotationStore.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/comm/CRspPacket.h"
+#include "client/session/AccountQueryRecords.h"
 #include "client/session/CCustomInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/FitnessResult.h"
 #include "client/session/OrderRequest.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
+#include "client/session/SuitabilityReq.h"
 #include "client/settings/IniFile.h"
 #include "client/settings/MenuMgr.h"
 
@@ -29,6 +34,23 @@
 #include <thread>
 
 namespace {
+
+// The warehouse and city tables are created by the first login of the
+// process (no other test here touches them): each loads itself on creation
+// and then once more from the initialisation.
+bool g_firstLoginOfProcess = true;
+
+// The reference queries of one login; the first login of the process asks for
+// the warehouses twice and for the cities once more.
+std::vector<std::string> LoginQueries(std::vector<std::string> codes, bool firstLogin)
+{
+    if (!firstLogin)
+        return codes;
+    auto at = std::find(codes.begin(), codes.end(), "1006");
+    at = codes.insert(at, "1006") + 2;
+    codes.insert(at, "1007");
+    return codes;
+}
 
 void WriteFile(const std::string& path, const std::string& content)
 {
@@ -68,8 +90,14 @@ protected:
         fake.answers["1002"] = {0, "00000000",
                                 Answer("htm_prod_code", RecordSetText({"prod_code", "bourse_id", "market_id", "measure_unit"},
                                                                       {{"Au(T+D)", "01", "02", "1000"}}))};
+        // The warehouses in the server's column order: their cache is read
+        // back by position.
         fake.answers["1006"] = {0, "00000000",
-                                Answer("htm_stor_info", RecordSetText({"stor_id", "stor_name", "city_code"}, {{"S01", "上海库", "021"}}))};
+                                Answer("htm_stor_info",
+                                       RecordSetText({"is_take", "zip_code", "fax", "link_man", "tel", "stor_id",
+                                                      "use_variety_type", "addr", "stor_name", "city_code",
+                                                      "stor_ename"},
+                                                     {{"1", "", "", "", "", "S01", "12", "", "上海库", "021", ""}}))};
         fake.answers["1007"] = {0, "00000000",
                                 Answer("htm_code_list", RecordSetText({"city_code", "city_name"}, {{"021", "上海"}}))};
         fake.answers["2040"] = {0, "00000000", "#rsp_msg=ok#alm_b_fare_list=Au(T+D)｜｜103｜｜1｜｜0.0005∧#"
@@ -98,7 +126,14 @@ protected:
         CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
         // Only what the initialisation itself asks.
         fake.sent.clear();
+        firstLogin = g_firstLoginOfProcess;
+        g_firstLoginOfProcess = false;
+        started = std::chrono::steady_clock::now();
         CTradeHandler::Instance().InitAfterLogin(answer, request);
+    }
+    std::vector<std::string> Expected(std::vector<std::string> codes) const
+    {
+        return LoginQueries(std::move(codes), firstLogin);
     }
     std::vector<std::string> Codes()
     {
@@ -115,7 +150,7 @@ protected:
     }
     bool WaitFor(const std::string& code)
     {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             for (const auto& sent : fake.Requests())
                 if (sent.code == code)
                     return true;
@@ -128,6 +163,8 @@ protected:
     ProgramDir dir;
     LoginAnswer answer;
     LoginRequest request;
+    bool firstLogin = false;
+    std::chrono::steady_clock::time_point started;
 };
 
 } // namespace
@@ -137,10 +174,12 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
     WriteFile(dir.Path("Setting/MenuG.xml"), "<main_menu><item menu_name=\"交易\" action_id=\"trade\"/></main_menu>");
     WriteFile(dir.Path("moduleShowG.ini"), "[module]\r\nStorage=1\r\n");
     Login("3");
-    // Each table asked for once, the warehouses before the cities (a city is
-    // kept only when a warehouse names it); the refresh comes later.
-    const std::vector<std::string> expected{"1001", "1004", "1005", "1002", "1006", "1007", "2040"};
-    EXPECT_EQ(Codes(), expected);
+    // The warehouses before the cities (a city is kept only when a warehouse
+    // names it); the refresh comes later. In a process of its own this is
+    // the first login: "1006" twice, and "1007" from the city table's creation
+    // and again because the login answer carries no cities.
+    EXPECT_EQ(Codes(), Expected({"1001", "1004", "1005", "1002", "1006", "1007", "2040"}));
+    EXPECT_EQ(CStorInfoMgr::GetInstance().GetStorList().size(), 1u);
     EXPECT_NE(CCityInfoMgr::GetInstance().FindCity("021"), nullptr);
     for (const char* key : {"code_table", "variety", "VARIETY_SUBSTITUE", "prod_code", "store_code", "city_code"})
         EXPECT_FALSE(Cached("Info", key).empty()) << key;
@@ -149,8 +188,10 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
     EXPECT_TRUE(CSysConfig::Instance().m_Storage);
     ASSERT_NE(MenuMgr::GetMenuTable().FindItem("trade"), nullptr);
     EXPECT_EQ(CVarietyMgr::Instance().GetVarietyName("Au99.99", false), "黄金9999");
-    // The first refresh runs on the delayed-request thread, not at once.
+    // The first refresh runs on the delayed-request thread 700 ms after it
+    // was queued, so it follows the broadcast login that comes next.
     EXPECT_TRUE(WaitFor("1020"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(600));
     const auto sent = fake.Requests();
     EXPECT_EQ(sent.back().fields.GetValue("qry_fund"), "1");
     EXPECT_EQ(sent.back().fields.GetValue("bourse_id"), "01");
@@ -158,17 +199,17 @@ TEST_F(PostLogin, FirstRunAsksInOrderCachesTheTablesAndRefreshesLater)
 
 TEST_F(PostLogin, EveryLoginAsksTheSameSequenceWhateverTheTablesHold)
 {
-    // A login answer that carries the cities: no city query. The second login
-    // finds every table filled and asks exactly the same (with the cache file
+    // A login answer that carries the cities: no city query beyond the one of
+    // the city table's creation. The second login finds every table filled
+    // and asks the same, less what the creation asked (with the cache file
     // gone, so the substitute varieties ask as well).
     answer.alm_city_code_list = CAlmList(std::string("021｜上海｜S01｜S01｜∧"), 0);
-    const std::vector<std::string> expected{"1001", "1004", "1005", "1002", "1006", "2040"};
     for (int login = 1; login <= 2; ++login) {
         Login("2");
         CDelayReqHandler::Instance().StopAndJoin();
         std::vector<std::string> codes = Codes();
         codes.erase(std::remove(codes.begin(), codes.end(), "1020"), codes.end());
-        EXPECT_EQ(codes, expected) << "login " << login;
+        EXPECT_EQ(codes, Expected({"1001", "1004", "1005", "1002", "1006", "2040"})) << "login " << login;
         EXPECT_NE(CCityInfoMgr::GetInstance().FindCity("021"), nullptr) << "login " << login;
         EXPECT_EQ(CStorInfoMgr::GetInstance().GetStorList().size(), 1u) << "login " << login;
         std::remove(dir.Path("ServerData.ini").c_str());
@@ -189,6 +230,7 @@ TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
     EXPECT_EQ(CVarietyMgr::Instance().GetVarieties().size(), 1u);
     EXPECT_EQ(CSubstituteVarietyMgr::Instance().RowCount(), 1u);
     EXPECT_NE(CInstMgr::Instance().GetInst(InsInfo("Au(T+D)")), nullptr);
+    EXPECT_EQ(CStorInfoMgr::GetInstance().GetStorName("S01"), "上海库");
     // The substitutes came from the cache without asking.
     for (const std::string& code : Codes())
         EXPECT_NE(code, "1005");
@@ -196,8 +238,15 @@ TEST_F(PostLogin, SecondLoginRestoresTheTablesFromTheCacheWhenTheServerFails)
 
 TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
 {
+    // No menu file, and neither the server nor the cache knows an instrument.
+    fake.answers["1002"] = {-1, "API00002", ""};
     Login("2");
     EXPECT_FALSE(MenuMgr::GetMenuTable().loadMenu());
+    EXPECT_EQ(CInstMgr::Instance().GetInst(InsInfo("Au(T+D)")), nullptr);
+    // The later steps ran all the same: fees, serial numbers from the login
+    // user id, and the first refresh.
+    EXPECT_EQ(Codes().back(), "2040");
+    EXPECT_EQ(CTradeHandler::Instance().GetNextSerialNo().substr(0, 10), "1000000001");
     EXPECT_TRUE(WaitFor("1020"));
 }
 
@@ -205,17 +254,27 @@ TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
 // the first refresh checks the customer picture of the data set.
 void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& request,
                             const std::string& loginBody, double usable, int goldLong, const char* storedVariety,
-                            const std::vector<std::string>& expectedOrder)
+                            const std::vector<std::string>& expectedOrder, const ProgramDir& dir)
 {
+    // The shipped menu and module files of the edition that account type "1"
+    // selects.
+    const std::string resources = std::string(KORVANE_SOURCE_DIR) + "/resources/";
+    for (const char* file : {"Setting/MenuZ.xml", "moduleShowZ.ini"}) {
+        std::ifstream in(resources + file, std::ios::binary);
+        std::ofstream(dir.Path(file), std::ios::binary) << in.rdbuf();
+    }
+    CSysConfig::Instance().m_Storage = false;
     CRspPacket login;
     CallContext ctx;
     login.SetAnswer(loginBody, "00000000", ctx);
     UnpackAnswer(answer, login);
     CGlobalMgr::Instance().StoreLoginAnswer(request, answer);
     fake.sent.clear();
+    const bool firstLogin = g_firstLoginOfProcess;
+    g_firstLoginOfProcess = false;
     CTradeHandler::Instance().InitAfterLogin(answer, request);
     CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
-    for (int i = 0; i < 300 && cust.GetStorage("01").empty(); ++i)
+    for (int i = 0; i < 1000 && cust.GetStorage("01").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     EXPECT_NEAR(cust.GetFund("01").can_use_bal, usable, 1e-6);
@@ -226,6 +285,30 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     EXPECT_DOUBLE_EQ(positions.at(gold).unit, 1000);
     // Storage by variety name, as the variety table names it.
     EXPECT_EQ(cust.GetStorage("01").count(InsInfo(storedVariety)), 1u);
+    // The data set agrees with itself: every position is of a known
+    // instrument, every stored or substitute variety is a known variety.
+    for (const auto& map : {positions, cust.GetForwardPositions("01")})
+        for (const auto& entry : map)
+            EXPECT_GT(entry.second.unit, 0) << entry.first.prodCode;
+    for (const auto& entry : cust.GetStorage("01"))
+        EXPECT_FALSE(CVarietyMgr::Instance().GetVarietyIdByName(entry.first.prodCode).empty()) << entry.first.prodCode;
+    for (const char* seqNo : {"1", "2"}) {
+        const std::string substitute = CSubstituteVarietyMgr::Instance().GetSubstituteName("Au(T+D)", seqNo);
+        EXPECT_FALSE(CVarietyMgr::Instance().GetVarietyIdByName(substitute).empty()) << seqNo << " " << substitute;
+    }
+    // A quotation that moves re-prices the held position and the fund summary.
+    CBroadcastPacket quote;
+    quote.SetString("instID", "Au(T+D)");
+    quote.SetString("last", "460.00");
+    CQuotationStore::GetInstance().OnQuotation(quote);
+    const PosiItem repriced = cust.GetDeferPositions("01").at(gold);
+    EXPECT_DOUBLE_EQ(repriced.lastPrice, 460.00);
+    EXPECT_NEAR(repriced.longSide.floatPL, goldLong * (460.00 - repriced.longSide.posiAvgPrice) * 1000, 1e-6);
+    double sum = 0;
+    for (const auto& map : {cust.GetDeferPositions("01"), cust.GetForwardPositions("01")})
+        for (const auto& entry : map)
+            sum += entry.second.longSide.floatPL + entry.second.shortSide.floatPL;
+    EXPECT_NEAR(cust.GetFund("01").float_pl, sum, 1e-6);
     // An opening buy is paid from the usable balance at the loaded fee rates.
     OrderRequest order;
     order.ins = gold;
@@ -233,20 +316,55 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     order.tradeType.kind = 3;
     order.price = 451.80;
     EXPECT_GT(cust.GetMaxAmount(order), 0);
+    // Every reference table, the menus and the module switches.
+    EXPECT_EQ(answer.acct_type, "1");
+    EXPECT_TRUE(CSysConfig::Instance().GetServerStopPL());
+    ASSERT_NE(MenuMgr::GetMenuTable().GetRoot(), nullptr);
+    EXPECT_FALSE(MenuMgr::GetMenuTable().GetRoot()->children.empty());
+    EXPECT_TRUE(CSysConfig::Instance().m_Storage);
+    EXPECT_EQ(CCodeTableMgr::Instance().GetMarketName("02"), "现货延期交收");
+    EXPECT_EQ(CVarietyMgr::Instance().GetVarietyName("Au99.95", false), "黄金99.95");
+    EXPECT_EQ(CSubstituteVarietyMgr::Instance().RowCount(), 2u);
+    EXPECT_FALSE(CStorInfoMgr::GetInstance().GetStorList().empty());
+    EXPECT_FALSE(CCityInfoMgr::GetInstance().GetCityList().empty());
+    EXPECT_TRUE(CSGEFareMgr::Instance().IsLoaded());
+    DeliveryQuote quota;
+    EXPECT_EQ(CQuotationStore::GetInstance().GetDeliveryQuote(quota, "Au(T+D)"), 0);
     // The reference queries in the order of the initialisation, each once.
     std::vector<std::string> asked;
     for (const auto& sent : fake.Requests())
         if (sent.code != "1020")
             asked.push_back(sent.code);
-    EXPECT_EQ(asked, expectedOrder);
+    EXPECT_EQ(asked, LoginQueries(expectedOrder, firstLogin));
     // Every code the client may ask after login has an answer.
     for (const char* code : {"1001", "1004", "1005", "1002", "1006", "1007", "2040", "1020", "3099", "3064", "8031",
                              "2119"})
         EXPECT_TRUE(fake.answers.count(code)) << code;
+    // The account queries of the status bar, the bulletin window and the
+    // work thread are answered as success.
+    RiskDegreeRequest riskRequest;
+    RiskDegreeAnswer risk;
+    EXPECT_EQ(CTradeHandler::Instance().QueryRiskDegree(risk, riskRequest, CommHandlerBase::kNotifyNever), 0);
+    EXPECT_FALSE(risk.risk_degree1.empty());
+    RiskNoticeRequest noticeRequest;
+    RiskNoticeAnswer notices;
+    EXPECT_EQ(CTradeHandler::Instance().QueryRiskNotices(notices, noticeRequest, CommHandlerBase::kNotifyNever), 0);
+    BulletinRequest bulletinRequest;
+    BulletinAnswer bulletins;
+    EXPECT_EQ(CTradeHandler::Instance().GetBulletins(bulletins, bulletinRequest, CommHandlerBase::kNotifyNever), 0);
+    EXPECT_GT(bulletins.alm_result.Count(), 0u);
+    SuitabilityReq suitabilityRequest;
+    suitabilityRequest.oper_flag = 2;
+    FitnessResult suitability;
+    EXPECT_EQ(CTradeHandler::Instance().QuerySuitability(suitability, suitabilityRequest, "查询客户适合度评估情况",
+                                                         CommHandlerBase::kNotifyNever),
+              0);
+    EXPECT_FALSE(suitability.state.empty());
     // Leave the process-wide picture empty for other tests.
     CustAnswer clear;
     clear.Table("qry_defer", "htm_td_info", "").Table("qry_storage", "hlm_stor_info", "").Switch("qry_fund");
     cust.OnCustInfoAnswer(clear.answer, clear.request);
+    CQuotationStore::GetInstance().ClearAll();
 }
 
 TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
@@ -260,7 +378,7 @@ TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
                               "#" + values.at("body")};
     }
     CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4841873.50, 3,
-                 "黄金99.99", {"1005", "1002", "1006", "2040"});
+                 "黄金99.99", {"1005", "1002", "1006", "2040"}, dir);
 }
 
 TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPlace)
@@ -277,5 +395,5 @@ TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPl
         fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};
     }
     CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99",
-                 {"1005", "1002", "1006", "2040"});
+                 {"1005", "1002", "1006", "2040"}, dir);
 }

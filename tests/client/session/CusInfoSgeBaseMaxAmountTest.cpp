@@ -17,6 +17,7 @@ const char kBourseFees[] =
     "Au99.99｜｜101｜｜3｜｜0.5∧"
     "Au(T+D)｜｜103｜｜3｜｜1∧"
     "Au(T+D)｜｜105｜｜3｜｜98∧"
+    "Au(T+D)｜｜125｜｜3｜｜100∧"
     "mAu(T+D)｜｜103｜｜3｜｜1∧"
     "mAu(T+D)｜｜105｜｜3｜｜98∧";
 const char kMemberFees[] =
@@ -142,6 +143,15 @@ TEST_F(MaxAmount, GroupRuleCountsTheOppositeFrozenAmounts)
                             RecordSetText({"group_id", "m_long_froz", "b_long_froz", "m_short_froz", "b_short_froz"},
                                           {{"G1", "30", "30", "10", "10"}})));
     EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 1, 3, 400)), 9);
+    // A middle-position buy counts as a short opening: with the short side
+    // already outweighing, v = max(0 - 2050, 0 - 2050) and (v + 1000) / 100
+    // gives -10 lots, which the facade shows as 0.
+    Feed(CustAnswer().Table("qry_large", "htm_large_info",
+                            RecordSetText({"group_id", "m_long_froz", "b_long_froz", "m_short_froz", "b_short_froz"},
+                                          {{"G1", "0", "0", "2050", "2050"}})));
+    OrderRequest middle = Order("Au(T+D)", 1, 9, 400);
+    EXPECT_EQ(CusInfoSge::Instance().Current().GetMaxAmount(middle), -10);
+    EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 1, 9, 400)), 0);
 }
 
 TEST_F(MaxAmount, UsefulBalanceCountsALossButNoProfit)

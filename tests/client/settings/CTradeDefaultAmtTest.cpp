@@ -115,6 +115,15 @@ TEST_F(DefaultAmounts, SaveThenLoadGivesTheSameRowsInOrder)
         EXPECT_EQ(loaded.Rows()[i].Key(), amounts.Rows()[i].Key());
         EXPECT_EQ(loaded.Rows()[i].amt, amounts.Rows()[i].amt);
     }
+    // A line longer than a settings read buffer comes back whole.
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(amounts.Add(Row("01", "02", "Au(T+D)" + std::to_string(i), "4041", i)));
+    ASSERT_GT(amounts.ToText().size(), 2 * 4096u);
+    ASSERT_EQ(amounts.Save(), 1);
+    loaded.Init();
+    ASSERT_EQ(loaded.Rows().size(), amounts.Rows().size());
+    EXPECT_EQ(loaded.Rows().back().Key(), amounts.Rows().back().Key());
+    EXPECT_EQ(loaded.Rows().back().amt, 299);
     loaded.FromText("no separators at all");
     EXPECT_TRUE(loaded.Rows().empty());
 }

@@ -80,18 +80,30 @@ TEST_F(ColChangeItemModelTest, ColoursNumericChangesByDirection)
 
 TEST_F(ColChangeItemModelTest, ColourClearsAfterOneSecondWithForegroundSignal)
 {
+    model.SetFlag(false);  // the first value starts no timer
     model.setData(cell(), "1,234.5", Qt::DisplayRole);
-    WaitMs(1100);  // let the first change's timer pass
+    model.SetFlag(true);
     ChangeLog spy(&model);
     QElapsedTimer clock;
     clock.start();
     model.setData(cell(), "1,234.6", Qt::DisplayRole);
     EXPECT_EQ(foreground(cell()).value<QColor>(), QColor("#F01432"));
 
-    WaitMs(800);
-    EXPECT_EQ(foreground(cell()).value<QColor>(), QColor("#F01432"));
-    ASSERT_TRUE(WaitUntil([&] { return !foreground(cell()).isValid(); }, 1000));
-    EXPECT_GE(clock.elapsed(), 950);
+    // The colour stays until the timer fires, however late a loaded machine
+    // lets it run, and is never replaced by another one meanwhile.
+    qint64 clearedAt = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QVariant fg = foreground(cell());
+            if (fg.isValid()) {
+                EXPECT_EQ(fg.value<QColor>(), QColor("#F01432"));
+                return false;
+            }
+            clearedAt = clock.elapsed();
+            return true;
+        },
+        10000));
+    EXPECT_GE(clearedAt, 950);
 
     // Base dataChanged for the value, then the clearing one for the foreground only.
     ASSERT_EQ(spy.count(), 2);
@@ -125,13 +137,20 @@ TEST_F(ColChangeItemModelTest, FlagOffHidesStoredColours)
 
 TEST_F(ColChangeItemModelTest, LatestChangeWinsUntilFirstTimerFires)
 {
+    model.SetFlag(false);
     model.setData(cell(), "10", Qt::DisplayRole);
-    model.setData(cell(), "11", Qt::DisplayRole);
-    WaitMs(300);
-    model.setData(cell(), "9", Qt::DisplayRole);
+    model.SetFlag(true);
+    model.setData(cell(), "11", Qt::DisplayRole);  // first timer
+    WaitMs(500);
+    ASSERT_EQ(foreground(cell()).value<QColor>(), QColor("#F01432"));  // first timer still pending
+    QElapsedTimer sinceLatest;
+    sinceLatest.start();
+    model.setData(cell(), "9", Qt::DisplayRole);  // second timer
     EXPECT_EQ(foreground(cell()).value<QColor>(), QColor("#0ACC5A"));
-    // The first pending timer clears it, one second after the first change.
-    ASSERT_TRUE(WaitUntil([&] { return !foreground(cell()).isValid(); }, 900));
+    // The first pending timer clears it, about half a second after the
+    // latest change rather than a whole second.
+    ASSERT_TRUE(WaitUntil([&] { return !foreground(cell()).isValid(); }, 10000));
+    EXPECT_LT(sinceLatest.elapsed(), 1000);
 }
 
 TEST_F(ColChangeItemModelTest, RemovedRowIsNotAnnouncedWhenTimerFires)

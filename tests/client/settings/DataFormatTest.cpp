@@ -4,6 +4,9 @@
 #include <string>
 
 #include "client/comm/CAlmRecordSet.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CInstMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/settings/DataFormat.h"
 
@@ -88,6 +91,42 @@ TEST(FmtInstPrice, OnlyFormatRowAppliesTheInstrumentDecimals)
     EXPECT_EQ(f->FormatRow("-2.675", "Au(T+D)"), "-2.68");
     EXPECT_EQ(f->FormatRow("1.5E3", "Au(T+D)"), "1,500.00");
     EXPECT_EQ(f->FormatRow("", "Au(T+D)"), "");
+}
+
+// With the reference tables loaded, codes, varieties and instrument prices
+// read through them; what the tables lack still shows as it came.
+TEST(FmtCreateFormat, LoadedReferenceTablesAreUsed)
+{
+    CCodeTableMgr::Instance().AddCode("b_buyorsell", {"b", "买"});
+    CCodeTableMgr::Instance().AddCode("b_buyorsell", {"s", "卖"});
+    CAlmRecordSet varieties;
+    varieties.Parse("variety_id｜name｜destroy_flag｜∧Au99.99ˇ黄金9999ˇ0ˇ｜∧");
+    CVarietyMgr::Instance().ParseHtm(varieties);
+    InstRecord coarse;
+    coarse.key = InsInfo("Ag(T+D)");
+    coarse.key.bourseId = "01";
+    coarse.tick = 1;
+    CInstMgr::Instance().AddInst(coarse);
+    InstRecord fine = coarse;
+    fine.key.prodCode = "Pt99.95";
+    fine.tick = 0.005;
+    CInstMgr::Instance().AddInst(fine);
+
+    EXPECT_EQ(Make("FmtCode:b_buyorsell")->Format("s"), "卖");
+    EXPECT_EQ(Make("FmtCode:b_buyorsell")->Format("x"), "x");
+    EXPECT_EQ(Make("FmtCode")->Format("s"), "s");  // the empty code type holds nothing
+    EXPECT_EQ(Make("FmtVariety")->Format("Au99.99"), "黄金9999");
+    EXPECT_EQ(Make("FmtVariety")->Format("Ag99.9"), "Ag99.9");
+    auto price = Make("FmtInstPrice");
+    EXPECT_EQ(price->FormatRow("4567.5", "Ag(T+D)"), "4,568");
+    EXPECT_EQ(price->FormatRow("231.4625", "Pt99.95"), "231.463");
+    EXPECT_EQ(price->FormatRow("231.4625", "Au(T+D)"), "231.46");
+    EXPECT_EQ(price->Format("4567.5"), "4567.5");
+    EXPECT_EQ(Make("FmtMoney")->FormatRow("4567.5", "Ag(T+D)"), "4567.5");
+
+    CCodeTableMgr::Instance().Clear();
+    CVarietyMgr::Instance().Clear();
+    CInstMgr::Instance().ClearInsts();
 }
 
 TEST(FmtRfqInst, ShowsTheInstrumentIdOfAnRfqNumber)

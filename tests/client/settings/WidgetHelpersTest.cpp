@@ -16,6 +16,7 @@
 
 #include "HelpersGuiApp.h"
 #include "client/comm/InsInfo.h"
+#include "client/refdata/CInstMgr.h"
 #include "client/settings/WidgetHelpers.h"
 
 namespace {
@@ -120,6 +121,32 @@ TEST_F(WidgetHelpersTest, PriceSpinBoxFollowsTheTick)
     EXPECT_EQ(spin.decimals(), 2);
     EXPECT_DOUBLE_EQ(spin.singleStep(), 0.01);
     EXPECT_EQ(spin.maximum(), 100000000);
+}
+
+TEST_F(WidgetHelpersTest, PriceSpinBoxTakesTheTickOfTheInstrumentTable)
+{
+    const struct
+    {
+        const char* inst;
+        double tick;
+        int decimals;
+    } cases[] = {{"Au(T+D)", 0.05, 2}, {"Ag(T+D)", 1, 0}};
+    for (const auto& c : cases) {
+        InstRecord record;
+        record.key = InsInfo(c.inst);
+        record.key.bourseId = "01";
+        record.tick = c.tick;
+        CInstMgr::Instance().AddInst(record);
+    }
+    for (const auto& c : cases) {
+        InsInfo key(c.inst);
+        key.bourseId = "01";
+        QDoubleSpinBox spin;
+        EXPECT_TRUE(Util::SetupPriceSpinBox(&spin, key));
+        EXPECT_EQ(spin.decimals(), c.decimals) << c.inst;
+        EXPECT_DOUBLE_EQ(spin.singleStep(), c.tick) << c.inst;
+    }
+    CInstMgr::Instance().ClearInsts();
 }
 
 TEST(ListCssFiles, FilesByNameThenSubfolders)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -9,6 +10,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 #include "UiTestSupport.h"
 #include "client/ui/BaseDialog.h"
@@ -141,20 +145,33 @@ TEST_F(BaseDialogTest, LeftButtonDragMovesTheWindowAndRightButtonDoesNot)
 
 TEST_F(BaseDialogTest, AChildBoxOutlivesItsClosedParent)
 {
-    auto* parent = new FormDialog;
-    QPointer<FormDialog> parentAlive(parent);
-    parent->show();
-    auto* box = new TemplateDialog(QStringLiteral("子窗口"), QStringLiteral("提示"), TemplateDialog::kInfoBox, parent);
-    QPointer<TemplateDialog> boxAlive(box);
-    box->show();
+    // Both roads out of a dialog detach its box first: close and Escape.
+    const std::pair<const char*, std::function<void(FormDialog*)>> roads[] = {
+        {"close", [](FormDialog* d) { d->close(); }},
+        {"escape",
+         [](FormDialog* d) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d, &escape);
+             d->deleteLater();
+         }},
+    };
+    for (const auto& road : roads) {
+        auto* parent = new FormDialog;
+        QPointer<FormDialog> parentAlive(parent);
+        parent->show();
+        auto* box =
+            new TemplateDialog(QStringLiteral("子窗口"), QStringLiteral("提示"), TemplateDialog::kInfoBox, parent);
+        QPointer<TemplateDialog> boxAlive(box);
+        box->show();
 
-    parent->close();
-    EXPECT_TRUE(WaitDeleted(parentAlive));
-    ASSERT_FALSE(boxAlive.isNull());
-    EXPECT_EQ(box->parent(), nullptr);
-    EXPECT_TRUE(box->isVisible());
-    box->close();
-    EXPECT_TRUE(WaitDeleted(boxAlive));
+        road.second(parent);
+        EXPECT_TRUE(WaitDeleted(parentAlive)) << road.first;
+        ASSERT_FALSE(boxAlive.isNull()) << road.first;
+        EXPECT_EQ(box->parent(), nullptr) << road.first;
+        EXPECT_TRUE(box->isVisible()) << road.first;
+        box->close();
+        EXPECT_TRUE(WaitDeleted(boxAlive)) << road.first;
+    }
 }
 
 TEST_F(BaseDialogTest, ClosingByTheTitleBarEndsExecAndDeleteWithZero)

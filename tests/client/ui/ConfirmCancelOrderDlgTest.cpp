@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -87,6 +88,40 @@ TEST_F(ConfirmCancelOrderDlgTest, RowsAreTickedAndReadBackByOrderNumber)
     // A refill starts over with every row ticked.
     dialog.SetOrders({Order("1", "C3", 1)});
     EXPECT_EQ(dialog.CheckedOrderNos(), std::vector<std::string>{"C3"});
+}
+
+// The user may hide or move the empty "check" column in the preferences; the
+// check marks must then sit on whatever column comes first.
+TEST_F(ConfirmCancelOrderDlgTest, RowsCanBeTickedWhateverColumnTheUserPutFirst)
+{
+    ColumnFiles files;
+    const std::string probe = files.Write("probe", "");
+    const std::string exeDir = probe.substr(0, probe.size() - std::string("probe").size());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exeDir + "List")));
+    CSysConfig::Instance().m_exeDir = exeDir;
+    const std::string all = ColumnFiles::List({"check", "inst_code", "orderNo", "price"});
+    const std::map<std::string, std::string> common = {
+        {"AllColumnIDs", all},
+        {"AllColumnNames", ColumnFiles::List({"", "合约", "报单号", "价格"})},
+        {"AllColumnWidths", ColumnFiles::List({"30", "90", "120", "80"})},
+        {"AllColumnAligns", ColumnFiles::List({"2", "1", "1", "3"})}};
+    for (const char* shown : {"1∧2∧3", "2∧0∧1"}) {
+        auto info = common;
+        info["UserColumnIndexs"] = shown;
+        files.WriteColumns("List/EntrFlowInfo.ini", info);
+
+        ConfirmCancelOrderDlg dialog;
+        dialog.show();
+        dialog.SetOrders({Order("1", "A1", 1), Order("2", "B2", 1)});
+        EXPECT_EQ(dialog.CheckedOrderNos(), (std::vector<std::string>{"A1", "B2"})) << shown;
+        EXPECT_EQ(dialog.Table()->GetCellText(0, dialog.Table()->ColumnIdAt(0)),
+                  shown[0] == '1' ? "名Au99.99" : "A1") << shown;  // the first field keeps its value
+        dialog.Table()->item(0, 0)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(dialog.CheckedOrderNos(), std::vector<std::string>{"B2"}) << shown;
+        PressHeader(dialog, 0);
+        PressHeader(dialog, 0);
+        EXPECT_EQ(dialog.CheckedOrderNos().size(), 2u) << shown;
+    }
 }
 
 TEST_F(ConfirmCancelOrderDlgTest, HeaderBoxClearsAndTicksEveryRow)

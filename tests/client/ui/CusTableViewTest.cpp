@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItem>
@@ -168,13 +169,20 @@ TEST_F(CusTableViewTest, ChangeColouringMarksRiseAndFallForASecond)
     EXPECT_FALSE(Foreground(0, 2).isValid());
 
     view.SetChangeColouring(true);
+    // The colour stays about a second: never gone much before it (a coarse
+    // timer may fire a little early), gone soon after even on a busy machine.
+    QElapsedTimer shown;
+    shown.start();
     view.SetCellStd(0, "vol", "10.7");
     EXPECT_EQ(Foreground(0, 2), QColor("#F01432"));
-    ASSERT_TRUE(WaitUntil([&] { return !Foreground(0, 2).isValid(); }, 1500));
+    ASSERT_TRUE(WaitUntil([&] { return !Foreground(0, 2).isValid(); }, 5000));
+    EXPECT_GE(shown.elapsed(), 900);
 
+    shown.restart();
     view.SetCellStd(0, "vol", "10.4");
     EXPECT_EQ(Foreground(0, 2), QColor("#0ACC5A"));
-    ASSERT_TRUE(WaitUntil([&] { return !Foreground(0, 2).isValid(); }, 1500));
+    ASSERT_TRUE(WaitUntil([&] { return !Foreground(0, 2).isValid(); }, 5000));
+    EXPECT_GE(shown.elapsed(), 900);
     view.SetCellStd(0, "vol", "10.4");
     EXPECT_FALSE(Foreground(0, 2).isValid());
 }

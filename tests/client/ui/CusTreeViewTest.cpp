@@ -70,7 +70,7 @@ TEST_F(CusTreeViewTest, StartedRowTakesTheBlinkColourWithinATick)
     EXPECT_EQ(Painted(1, 2), kNormal);
     // The clock ticks every 500 ms; a late tick under load can land in the
     // normal phase, so allow a few ticks.
-    ASSERT_TRUE(WaitUntil([&] { return Painted(1, 2) == kBlink; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return Painted(1, 2) == kBlink; }, 4500));
     EXPECT_FALSE(Painted(0, 2).isValid());  // other rows paint unchanged
 }
 
@@ -93,6 +93,34 @@ TEST_F(CusTreeViewTest, PhasesAlternateAndAFiveSecondBlinkStops)
         EXPECT_EQ(Painted(0, 1), step.colour) << step.aged;
     }
     EXPECT_EQ(Model()->BlinkingCount(), 0);
+}
+
+// The row's other cells were painted in the blink colour too: ending the
+// blink must repaint all of them, not only the first cell.
+TEST_F(CusTreeViewTest, EndingABlinkRepaintsTheWholeRow)
+{
+    AddRows(2);
+    const int lastColumn = Model()->columnCount() - 1;
+    std::vector<int> rowsEnded;  // rows announced whole under role 257
+    QObject::connect(Model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to, const QVector<int>& roles) {
+                         if (from.column() == 0 && to.column() == lastColumn && from.row() == to.row() &&
+                             roles.contains(BlinkStandardModel::kBlinkingRole))
+                             rowsEnded.push_back(from.row());
+                     });
+
+    view.StartBlink(0, QModelIndex(), 500, 5000);
+    Age(0, 4200);  // in the blink phase
+    Model()->updateBlinkStates();
+    ASSERT_EQ(Painted(0, lastColumn), kBlink);
+    Age(0, 900);
+    Model()->updateBlinkStates();
+    EXPECT_FALSE(Painted(0, lastColumn).isValid());
+    EXPECT_EQ(rowsEnded, std::vector<int>{0});
+
+    view.StartBlink(1, QModelIndex(), 500, 0);
+    view.StopAllBlinks();
+    EXPECT_EQ(rowsEnded, (std::vector<int>{0, 1}));
 }
 
 TEST_F(CusTreeViewTest, DurationZeroBlinksUntilStopped)

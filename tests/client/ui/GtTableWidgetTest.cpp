@@ -87,6 +87,16 @@ TEST_F(GtTableWidgetTest, SortsByTextClassWithBlanksAtTheBottomBothWays)
     EXPECT_EQ((std::set<std::string>{down[4], down[5]}), (std::set<std::string>{"", "--"}));
 }
 
+TEST_F(GtTableWidgetTest, TextsOfOneClassSortAsQVariantComparesThemIgnoringCase)
+{
+    EXPECT_EQ(Sorted({"cherry", "Banana", "apple"}, Qt::AscendingOrder),
+              (std::vector<std::string>{"apple", "Banana", "cherry"}));
+    EXPECT_EQ(Sorted({"Au99.99", "ag2306", "Pt99.95"}, Qt::AscendingOrder),
+              (std::vector<std::string>{"ag2306", "Au99.99", "Pt99.95"}));
+    EXPECT_EQ(Sorted({"ag2306", "Au99.99", "Pt99.95"}, Qt::DescendingOrder),
+              (std::vector<std::string>{"Pt99.95", "Au99.99", "ag2306"}));
+}
+
 TEST_F(GtTableWidgetTest, ClearRowsDropsTheSortSoNewRowsKeepTheirOrder)
 {
     Sorted({"3", "1", "2"}, Qt::AscendingOrder);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +48,25 @@ TEST_F(MonthDateEditTest, PickingAMonthOfTheNextYear)
     emit popup->Table()->itemClicked(may);
     EXPECT_EQ(edit->date(), QDate(2026, 5, 1));
     EXPECT_FALSE(popup->isVisible());
+}
+
+// The drop-down window is see-through around its shadow; the year row in
+// between the two buttons must still be painted, not show what lies behind.
+TEST_F(MonthDateEditTest, YearRowIsPaintedNotSeeThrough)
+{
+    QWidget window;
+    auto* edit = new MonthDateEdit(&window);
+    window.show();
+    edit->CalendarButton()->click();
+    MonthTableWidget* popup = edit->Popup();
+    ASSERT_TRUE(popup->isVisible());
+    const QImage shot = popup->grab().toImage();
+    // Halfway between the "<<" button and the year label.
+    QPushButton* previous = Button(popup, "<<");
+    const int buttonRight = previous->mapTo(popup, QPoint(previous->width(), 0)).x();
+    const QRect label(popup->YearLabel()->mapTo(popup, QPoint(0, 0)), popup->YearLabel()->size());
+    const QPoint besideTheLabel((buttonRight + label.left()) / 2, label.center().y());
+    EXPECT_EQ(qAlpha(shot.pixel(besideTheLabel)), 255);
 }
 
 TEST_F(MonthDateEditTest, YearStepsHaveNoBoundAndASecondClickCloses)

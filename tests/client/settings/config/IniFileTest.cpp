@@ -240,3 +240,32 @@ TEST_F(SettingsIniFile, TwoProgramsWritingOneFileLoseNoKey)
     }
     EXPECT_EQ(QStringList{"p.ini"}, DirEntries());
 }
+
+TEST_F(SettingsIniFile, FileThatCannotBeReadIsNeverReplaced)
+{
+    const std::string path = Path("config_user.ini");
+    const std::string before = "[System]\r\nSysTheme=1\r\nMaxAmt=20\r\n";
+    WriteFile(path, before);
+    // The writer runs as a user who may write into the folder but may not
+    // read the file (root reads everything, so the child gives up its rights).
+    ASSERT_EQ(0, chmod(m_dir.path().toStdString().c_str(), 0777));
+    ASSERT_EQ(0, chmod(path.c_str(), 0222));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        _exit(IniPutString("System", "SysTheme", "2", path) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) {
+        chmod(path.c_str(), 0644);
+        GTEST_SKIP() << "this machine does not let root give up its rights";
+    }
+    EXPECT_EQ(0, WEXITSTATUS(status));  // refused
+    ASSERT_EQ(0, chmod(path.c_str(), 0644));
+    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(QStringList{"config_user.ini"}, DirEntries());
+}
