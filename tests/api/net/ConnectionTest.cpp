@@ -99,6 +99,19 @@ struct Link
         point.Finish();
     }
     CProtocolCommClient* Comm() { return dynamic_cast<CProtocolCommClient*>(point.Comm()); }
+    // Starts the link and accepts its connection: the peer's socket once the
+    // process is connected, or -1.
+    int Connect(nettest::Listener& server)
+    {
+        if (point.Init(&cfg) != 0 || point.Start() != 0)
+            return -1;
+        int peer = server.Accept();
+        if (peer >= 0 && !nettest::WaitUntil([&] { return Comm()->Process() && Process()->connects == 1; }, 10000)) {
+            ::close(peer);
+            peer = -1;
+        }
+        return peer;
+    }
     EchoProcess* Process() { return dynamic_cast<EchoProcess*>(Comm()->Process()); }
 
     CConfigImpl cfg;
@@ -144,11 +157,8 @@ TEST(Connection, DeliversFramedPacketsAndSendsWithoutLoss)
 {
     nettest::Listener server;
     Link link(Target(server.Port()));
-    ASSERT_EQ(link.point.Init(&link.cfg), 0);
-    ASSERT_EQ(link.point.Start(), 0);
-    int peer = server.Accept();
+    int peer = link.Connect(server);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 10000));
     EXPECT_EQ(link.manager.Connected(), std::vector<int>{server.Port()});
 
     nettest::SendAll(peer, "00000005hello0000000");
@@ -269,11 +279,8 @@ TEST(Connection, StopIsNotHeldUpByAServerThatNeverPauses)
     // the socket never runs dry: the reading worker must still let a stop in.
     nettest::Listener server;
     Link link(Target(server.Port()));
-    ASSERT_EQ(link.point.Init(&link.cfg), 0);
-    ASSERT_EQ(link.point.Start(), 0);
-    int peer = server.Accept();
+    int peer = link.Connect(server);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 10000));
     link.Process()->delayUs = 200;
     std::atomic<bool> flood{true};
     std::thread sender([&] {
