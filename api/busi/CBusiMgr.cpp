@@ -550,6 +550,9 @@ int CBusiMgr::StartHelpers()
 
 void CBusiMgr::Clear()
 {
+    // First the monitor: a re-login it still runs would reach the sessions
+    // cleared below and could start the timer thread again.
+    CBrcMonitor::Instance()->StopFor(this);
     Log()->Log("CBusiMgr::Clear", __LINE__, E_APPINFO, 0, "End %s begin", "TimerMgr");
     if (m_checkTimerRegistered) {
         TimerMgr()->DestroyTimer(&m_checkTimer, kCheckTimerName);

@@ -119,14 +119,32 @@ CCommHandler::Row CCommHandler::GetCurServerInfo(bool withPosition)
 }
 
 template <class T>
-void CCommHandler::Reopen(std::unique_ptr<CTcpShortCpCli<T>>& point, CConfig* config)
+void CCommHandler::Reopen(std::shared_ptr<CTcpShortCpCli<T>>& point, CConfig* config)
 {
-    // The old connect point goes completely (socket, envelope) before the
-    // new one is made.
-    point.reset();
-    point = std::make_unique<CTcpShortCpCli<T>>();
-    point->Init(config);
-    point->SetProxy(m_proxy);
+    auto fresh = std::make_shared<CTcpShortCpCli<T>>();
+    fresh->Init(config);
+    fresh->SetProxy(m_proxy);
+    std::shared_ptr<CTcpShortCpCli<T>> old;
+    {
+        CMutexGuard guard(&m_lock);
+        old.swap(point);
+        point = std::move(fresh);
+    }
+    // The old connect point goes completely (socket, envelope) here, or when
+    // an exchange that still runs on it ends.
+    old.reset();
+}
+
+std::shared_ptr<CConnectPointSync> CCommHandler::SharedPoint(int linkId)
+{
+    CMutexGuard guard(&m_lock);
+    switch (linkId) {
+    case 1: return m_b1c;
+    case 2: return m_b2c;
+    case 3: return m_b3c;
+    case 4: return m_b4c;
+    default: return nullptr;
+    }
 }
 
 CConfig* CCommHandler::PrepareLinkConfig(const char* subTree, const std::string& ip, const std::string& port)
@@ -142,12 +160,12 @@ CConfig* CCommHandler::PrepareLinkConfig(const char* subTree, const std::string&
 
 int CCommHandler::OpenInterfaceB1C(const std::string& host, int port)
 {
-    m_b1c.reset();
-    m_b1cConfig = std::make_unique<CConfigImpl>();
-    m_b1cConfig->SetProperty("ip", host);
-    m_b1cConfig->SetProperty("port", std::to_string(port));
-    m_b1cConfig->SetProperty("user_id", m_userId);
-    Reopen(m_b1c, m_b1cConfig.get());
+    // The connect point and its envelope copy what they need in Init.
+    auto config = std::make_unique<CConfigImpl>();
+    config->SetProperty("ip", host);
+    config->SetProperty("port", std::to_string(port));
+    config->SetProperty("user_id", m_userId);
+    Reopen(m_b1c, config.get());
     return 1;
 }
 
@@ -257,19 +275,13 @@ int CCommHandler::CloseInterfaceYC()
 
 CConnectPointSync* CCommHandler::GetConnectPoint(int linkId)
 {
-    switch (linkId) {
-    case 1: return m_b1c.get();
-    case 2: return m_b2c.get();
-    case 3: return m_b3c.get();
-    case 4: return m_b4c.get();
-    default: return nullptr;
-    }
+    return SharedPoint(linkId).get();
 }
 
 int CCommHandler::HandlePacketCommon(std::string& answer, const std::string& request, const PACKET_ROUTE_INFO& route)
 {
     const int linkId = static_cast<int16_t>(route.link_id);
-    CConnectPointSync* point = GetConnectPoint(linkId);
+    const std::shared_ptr<CConnectPointSync> point = SharedPoint(linkId);
     if (!point)
         return kNoLink;
     CTradePacket req;
@@ -330,12 +342,13 @@ bool CCommHandler::SwitchServer()
     }
     // Each connect point takes its own link lock: an exchange in progress
     // keeps its address.
-    if (m_b2c)
-        m_b2c->SetServer(Field(row, "trans_ip"), PortOf(row, "trans_port"));
-    if (m_b3c)
-        m_b3c->SetServer(Field(row, "query_ip"), PortOf(row, "query_port"));
-    if (m_b4c)
-        m_b4c->SetServer(Field(row, "risk_trans_ip"), PortOf(row, "risk_trans_port"));
+    const std::shared_ptr<CConnectPointSync> trading = SharedPoint(2), query = SharedPoint(3), risk = SharedPoint(4);
+    if (trading)
+        trading->SetServer(Field(row, "trans_ip"), PortOf(row, "trans_port"));
+    if (query)
+        query->SetServer(Field(row, "query_ip"), PortOf(row, "query_port"));
+    if (risk)
+        risk->SetServer(Field(row, "risk_trans_ip"), PortOf(row, "risk_trans_port"));
     NotifyServerChange();
     NET_LOG("CCommHandler::SwitchServer", E_APPINFO, 0, "切换到下一个服务器，服务器位置：%d", next);
     return true;
@@ -390,15 +403,19 @@ int CCommHandler::OnClose(int linkId, const std::string&, int, const std::string
 
 void CCommHandler::ReleaseShortLinks()
 {
-    for (CConnectPointSync* p : {static_cast<CConnectPointSync*>(m_b1c.get()), static_cast<CConnectPointSync*>(m_b2c.get()),
-                                 static_cast<CConnectPointSync*>(m_b3c.get()), static_cast<CConnectPointSync*>(m_b4c.get())})
+    std::shared_ptr<CConnectPointSync> points[4];
+    {
+        CMutexGuard guard(&m_lock);
+        points[0] = std::move(m_b1c);
+        points[1] = std::move(m_b2c);
+        points[2] = std::move(m_b3c);
+        points[3] = std::move(m_b4c);
+    }
+    // Close waits for an exchange in progress on the link; the point itself
+    // goes with the last request that holds it.
+    for (auto& p : points)
         if (p)
             p->Close();
-    m_b1c.reset();
-    m_b2c.reset();
-    m_b3c.reset();
-    m_b4c.reset();
-    m_b1cConfig.reset();
 }
 
 void CCommHandler::Clear()

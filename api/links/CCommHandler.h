@@ -70,7 +70,8 @@ public:
     bool IsBroadcastOpen() const { return m_yc != nullptr; }
 
     // 1 authentication, 2 trading, 3 query, 4 risk; null for another id or a
-    // link not opened.
+    // link not opened. Good to use as a test for an open link only: another
+    // thread may replace the point meanwhile.
     CConnectPointSync* GetConnectPoint(int linkId);
 
     // Sends the request text on the route's link. 0 with the answer text (on
@@ -104,17 +105,23 @@ private:
     // Writes the link's keys into its sub-tree; null without configuration.
     CConfig* PrepareLinkConfig(const char* subTree, const std::string& ip, const std::string& port);
     void ReleaseShortLinks();
-    template <class T> void Reopen(std::unique_ptr<CTcpShortCpCli<T>>& point, CConfig* config);
+    template <class T> void Reopen(std::shared_ptr<CTcpShortCpCli<T>>& point, CConfig* config);
+    // The connect point of a short link, kept alive for an exchange that runs
+    // while another thread reopens the link.
+    std::shared_ptr<CConnectPointSync> SharedPoint(int linkId);
     void StopBroadcast(const char* function, bool finishing);
     static int PortOf(const Row& row, const char* key);
     static std::string Field(const Row& row, const char* key);
 
     std::unique_ptr<CProtocolCpCli<CProcessInterfaceYC>> m_yc;
-    std::unique_ptr<CTcpShortCpCli<CProcessInterfaceB1C>> m_b1c;
-    std::unique_ptr<CTcpShortCpCli<CProcessInterfaceB2C>> m_b2c;
-    std::unique_ptr<CTcpShortCpCli<CProcessInterfaceB3C>> m_b3c;
-    std::unique_ptr<CTcpShortCpCli<CProcessInterfaceB4C>> m_b4c;
-    std::unique_ptr<CConfigImpl> m_b1cConfig;
+    // The short connect points are shared: a request holds its link's point
+    // for the whole exchange, so reopening the link (a new login, the next
+    // authentication server) never frees a point under a running request.
+    // The pointers are read and replaced under m_lock.
+    std::shared_ptr<CTcpShortCpCli<CProcessInterfaceB1C>> m_b1c;
+    std::shared_ptr<CTcpShortCpCli<CProcessInterfaceB2C>> m_b2c;
+    std::shared_ptr<CTcpShortCpCli<CProcessInterfaceB3C>> m_b3c;
+    std::shared_ptr<CTcpShortCpCli<CProcessInterfaceB4C>> m_b4c;
     int m_riskPos = -1;
     int m_curPos = 0;
     std::vector<CPacketReceiver*> m_receivers;

@@ -37,6 +37,7 @@ int CProtocolCommImp::InitImp(CConfig* config)
 
 void CProtocolCommImp::StartImp()
 {
+    m_stopping = false;
     if (m_aio)
         m_aio->Start();
     m_worker.Start();
@@ -44,6 +45,7 @@ void CProtocolCommImp::StartImp()
 
 void CProtocolCommImp::StopImp()
 {
+    m_stopping = true;
     std::map<int, IO_KEY*> entries;
     {
         CMutexGuard guard(&m_socketLock);
@@ -149,7 +151,11 @@ int CProtocolCommImp::RecvData(IO_KEY* key)
     if (!process || sock < 0)
         return -1;
     bool closed = false;
-    for (;;) {
+    // A server that sends without pause would keep this loop (and the I/O
+    // lock) for ever: after a number of reads the socket is registered again
+    // and the selector reports it in its next pass, so that writes, closes
+    // and a stop get their turn.
+    for (int reads = 0; reads < kReadsPerEvent && !m_stopping.load(); ++reads) {
         PROCESS_BUFFER& buf = process->GetRecvBuffer();
         if (buf.used >= buf.size)
             break; // cannot happen with the framing, which grows its buffer

@@ -12,6 +12,7 @@
 #include "api/net/CProtocolCommWorker.h"
 #include "framework/threads/CMutex.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ class CProtocolConnectPoint;
 class CProtocolCommImp : public CProtocolComm
 {
 public:
+    // Receives taken from a readable socket before it goes back to the selector.
+    static constexpr int kReadsPerEvent = 16;
+
     CProtocolCommImp();
     ~CProtocolCommImp() override;
 
@@ -61,4 +65,8 @@ private:
     std::map<int, IO_KEY*> m_sockets;
     CMutex m_socketLock;
     CMutex m_ioLock;
+    // Set while the connection stops: a worker that is reading leaves its
+    // loop at the next packet, so that the stop gets the I/O lock even while
+    // the server sends faster than the process handles.
+    std::atomic<bool> m_stopping{false};
 };

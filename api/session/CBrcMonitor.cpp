@@ -47,9 +47,12 @@ std::uint32_t CBrcMonitor::Now() const
 
 int CBrcMonitor::Init(CConfig* config, CBusiMgr* busiMgr)
 {
-    return Init(config, [busiMgr](const std::string& node) {
+    const int rc = Init(config, [busiMgr](const std::string& node) {
         return busiMgr != nullptr ? busiMgr->ReLoginBrc(node) : -1;
     });
+    CMutexGuard g(&m_lock);
+    m_busiMgr = busiMgr;
+    return rc;
 }
 
 int CBrcMonitor::Init(CConfig* config, const ReLoginFn& reLogin)
@@ -67,6 +70,7 @@ int CBrcMonitor::Init(CConfig* config, const ReLoginFn& reLogin)
     {
         CMutexGuard g(&m_lock);
         m_reLogin = reLogin;
+        m_busiMgr = nullptr;
         m_checkSpan = static_cast<unsigned>(StrToInt(span, 10));
         m_timeoutMs = static_cast<unsigned>(StrToInt(timeout, 10)) * 1000u;
         m_action = action;
@@ -102,6 +106,17 @@ void CBrcMonitor::Stop()
     CMutexGuard g(&m_lock);
     m_nodes.clear();
     m_pending = 0;
+}
+
+void CBrcMonitor::StopFor(const CBusiMgr* busiMgr)
+{
+    bool owned;
+    {
+        CMutexGuard g(&m_lock);
+        owned = busiMgr != nullptr && m_busiMgr == busiMgr;
+    }
+    if (owned)
+        Stop();
 }
 
 void CBrcMonitor::OnLogin(CProcessInterfaceYC* link)
@@ -198,7 +213,7 @@ void CBrcMonitor::ReLogin(const std::string& node)
 
 void CBrcMonitor::Drain()
 {
-    for (int i = 0; i < 500 && m_pending.load() > 0; ++i)
+    for (int i = 0; i < 5000 && m_pending.load() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

@@ -47,6 +47,11 @@ public:
     void Start();
     // Ends the check timer and the re-login thread; the table is emptied.
     void Stop();
+    // Stop, when the monitor re-logs through this business manager: a
+    // manager that clears its sessions ("0003") or goes away must not be
+    // called by a re-login that is still on its way (nor may that re-login
+    // start the timer thread again after the manager stopped it).
+    void StopFor(const CBusiMgr* busiMgr);
 
     // Called by the broadcast link after its login went out / for every packet.
     void OnLogin(CProcessInterfaceYC* link);
@@ -113,6 +118,7 @@ private:
     bool m_timerCreated = false;
     std::string m_action;
     ReLoginFn m_reLogin;
+    const CBusiMgr* m_busiMgr = nullptr; // whose re-login m_reLogin calls
     TickSource m_tickSource = nullptr;
     CReLoginThread m_reLoginThread;
     // Re-logins queued but not yet done, for Drain.

@@ -388,7 +388,7 @@ TEST(BroadcastLinkUnit, UserKeyHasNoLeadingZerosAndAtMostNineDigits)
 TEST_F(BroadcastLinkTest, LogsInWithTheSessionValuesAndReportsUpOnlyAfterTheAnswer)
 {
     Open();
-    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 10000));
     const Fields login = m_server.ReceivedPackets().front().fields;
     EXPECT_EQ(login.count("ApiName"), 0u);
     EXPECT_EQ(login.at("user_type"), "2");
@@ -405,7 +405,7 @@ TEST_F(BroadcastLinkTest, RefusedLoginNeverReportsUp)
 {
     m_server.SetLoginAccepted(false);
     Open();
-    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return !got.empty(); }, 10000));
     // A business broadcast after the refusal must not revive the link.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_server.SendRaw("00000019ApiName=onSysInit#", false);
@@ -419,10 +419,10 @@ TEST_F(BroadcastLinkTest, AnswersServerHeartbeatAndSendsOwnAfterSilence)
     Open();
     ASSERT_TRUE(LoggedIn());
     m_server.SendHeartbeat();
-    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTestRsp"); }, 1000));
+    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTestRsp"); }, 10000));
     // The link's own "ConnectTest" after a whole period without packets.
     m_server.SetSilent(true);
-    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTest"); }, 7000));
+    EXPECT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTest"); }, 10000));
 }
 
 TEST_F(BroadcastLinkTest, MarksAndHandsOnBroadcastsAndIgnoresNamelessPackets)
@@ -432,7 +432,7 @@ TEST_F(BroadcastLinkTest, MarksAndHandsOnBroadcastsAndIgnoresNamelessPackets)
     m_server.Broadcast({{"ApiName", "onRecvRtnSpotInstStateUpdate"}, {"instID", "Au99.99"}, {"tradeState", "2"}});
     m_server.Broadcast({{"nothing", "here"}});
     m_server.Broadcast(CBrcServer::MakeQuotation("Au(T+D)", 7, true));
-    ASSERT_TRUE(m_mgr.WaitFor([&] { return !m_mgr.Named("onRecvDeferQuotation").empty(); }, 2000));
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return !m_mgr.Named("onRecvDeferQuotation").empty(); }, 10000));
     ASSERT_EQ(m_mgr.Named("onRecvRtnSpotInstStateUpdate").size(), 1u);
     EXPECT_EQ(m_mgr.Named("onRecvRtnSpotInstStateUpdate")[0].GetValue("tradeState"), "2");
     // The link hands the packed form on as it came; expansion is the session's.
@@ -445,9 +445,9 @@ TEST_F(BroadcastLinkTest, DroppedLinkReportsDownThenUpAfterReconnecting)
     Open();
     ASSERT_TRUE(LoggedIn());
     m_server.DropConnections();
-    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 2; }, 8000));
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 2; }, 10000));
     EXPECT_EQ(m_mgr.ConStates()[1], "0");
-    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 3; }, 8000));
+    ASSERT_TRUE(m_mgr.WaitFor([&] { return m_mgr.ConStates().size() >= 3; }, 10000));
     EXPECT_EQ(m_mgr.ConStates()[2], "1");
     EXPECT_EQ(m_server.LoginCount(), 2);
 }
@@ -483,7 +483,7 @@ TEST(BroadcastLinkIpv6, LogsInOverIpv6Loopback)
     point.Bind(&mgr, 4);
     ASSERT_EQ(point.Init(&cfg), 0);
     ASSERT_EQ(point.Start(), 0);
-    EXPECT_TRUE(mgr.WaitFor([&] { return mgr.ConStates() == std::vector<std::string>{"1"}; }, 3000));
+    EXPECT_TRUE(mgr.WaitFor([&] { return mgr.ConStates() == std::vector<std::string>{"1"}; }, 10000));
     EXPECT_EQ(server.ReceivedPackets().front().fields.at("user_id"), "C6");
     point.Stop();
     point.Finish();

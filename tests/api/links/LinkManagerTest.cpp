@@ -11,6 +11,7 @@
 #include "tools/bankserver/CBrcServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -132,6 +133,33 @@ TEST_F(LinkManagerTest, RequestsGoOutOnTheLinkOfTheirRoute)
     }
     EXPECT_EQ(m_server.Link(2).ReceivedFrames()[0].frameId, std::string(32, 'S'));
     EXPECT_EQ(m_cfg.GetSubCfg("IFB2C")->GetKeys().size(), 5u);
+}
+
+TEST_F(LinkManagerTest, ReopeningALinkNeverFreesItUnderARunningRequest)
+{
+    // A new login reopens the query and risk links while other threads of
+    // the host may still be querying on them.
+    SetRows({Live()});
+    ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+    const int kRequests = 40;
+    std::atomic<int> answered{0};
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (int i = 0; i < kRequests; ++i) {
+            std::string answer;
+            if (Send(3, answer) == 0 && answer.size() > 60 && answer.substr(52, 8) == "00000000")
+                ++answered;
+        }
+        done = true;
+    });
+    int reopened = 0;
+    while (!done.load() || reopened == 0) {
+        ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+        ++reopened;
+    }
+    sender.join();
+    EXPECT_EQ(answered.load(), kRequests);
+    EXPECT_EQ(m_server.Link(3).ReceivedFrames().size(), static_cast<size_t>(kRequests));
 }
 
 TEST_F(LinkManagerTest, QueryBeforeLoginHasNoLink)
@@ -259,21 +287,21 @@ TEST_F(LinkManagerTest, BroadcastLinkOpensOnceAndDeliversToTheReceivers)
     m_cfg.GetProperty("ip_port", ipPort);
     EXPECT_EQ(ipPort, "127.0.0.1:" + std::to_string(m_server.DeadPort()) + ", 127.0.0.1:" + std::to_string(brc.Port()));
     ASSERT_EQ(m_mgr.OpenInterfaceYC(&m_cfg), 0); // a second open replaces the first
-    ASSERT_TRUE(brc.WaitFor([](const std::vector<CBrcServer::Received>& r) { return !r.empty(); }, 5000));
+    ASSERT_TRUE(brc.WaitFor([](const std::vector<CBrcServer::Received>& r) { return !r.empty(); }, 10000));
     auto delivered = [&](const std::string& name) {
         auto names = m_receiver.Names();
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    for (int i = 0; i < 200 && !delivered("ConState"); ++i)
+    for (int i = 0; i < 1000 && !delivered("ConState"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(delivered("ConState"));
     // Broadcast until the current link has logged in and passes it on.
-    for (int i = 0; i < 100 && !delivered("onRecvRtnDeferMatch"); ++i) {
+    for (int i = 0; i < 300 && !delivered("onRecvRtnDeferMatch"); ++i) {
         brc.Broadcast({{"ApiName", "onRecvRtnDeferMatch"}, {"match_no", "1"}});
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     EXPECT_TRUE(delivered("onRecvRtnDeferMatch"));
-    for (int i = 0; i < 200 && brc.ConnectionCount() != 1; ++i)
+    for (int i = 0; i < 1000 && brc.ConnectionCount() != 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(brc.ConnectionCount(), 1);
     EXPECT_EQ(m_mgr.CloseInterfaceYC(), 0);

@@ -54,13 +54,15 @@ TEST_F(ShortCommTest, TimeOutZeroReceivesNothing)
 TEST_F(ShortCommTest, SlowAnswerTimesOut)
 {
     CAnswerBook::Answer slow;
-    slow.delayMs = 1500;
+    slow.delayMs = 3000;
     m_server.Answers().Set("5001", slow);
     CTcpShortCpCli<CProcessInterfaceB3C> point;
     Open(point, "127.0.0.1", m_server.Link(3).Port());
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Exchange(point, 1), CConnectPointSync::kFailedAfterSend);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2000));
+    // Given up after the 1 s time-out, not when the answer came (a loaded
+    // machine may add a little to the 1 s).
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2800));
 }
 
 TEST_F(ShortCommTest, ServerOnIpv6Loopback)

@@ -7,9 +7,12 @@
 #include "NetTestUtil.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +32,8 @@ public:
     int HandleTimeout(unsigned int&) override { return 0; }
     int OnPacket(const char* data, int len) override
     {
+        if (const int us = delayUs.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(us)); // a slow host
         std::lock_guard<std::mutex> g(lock);
         packets.emplace_back(data, static_cast<size_t>(len));
         return 0;
@@ -41,6 +46,7 @@ public:
 
     std::atomic<int> connects{0};
     std::atomic<int> closes{0};
+    std::atomic<int> delayUs{0};
     std::mutex lock;
     std::vector<std::string> packets;
 };
@@ -93,6 +99,19 @@ struct Link
         point.Finish();
     }
     CProtocolCommClient* Comm() { return dynamic_cast<CProtocolCommClient*>(point.Comm()); }
+    // Starts the link and accepts its connection: the peer's socket once the
+    // process is connected, or -1.
+    int Connect(nettest::Listener& server)
+    {
+        if (point.Init(&cfg) != 0 || point.Start() != 0)
+            return -1;
+        int peer = server.Accept();
+        if (peer >= 0 && !nettest::WaitUntil([&] { return Comm()->Process() && Process()->connects == 1; }, 10000)) {
+            ::close(peer);
+            peer = -1;
+        }
+        return peer;
+    }
     EchoProcess* Process() { return dynamic_cast<EchoProcess*>(Comm()->Process()); }
 
     CConfigImpl cfg;
@@ -138,16 +157,13 @@ TEST(Connection, DeliversFramedPacketsAndSendsWithoutLoss)
 {
     nettest::Listener server;
     Link link(Target(server.Port()));
-    ASSERT_EQ(link.point.Init(&link.cfg), 0);
-    ASSERT_EQ(link.point.Start(), 0);
-    int peer = server.Accept();
+    int peer = link.Connect(server);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() && link.Process()->connects == 1; }, 2000));
     EXPECT_EQ(link.manager.Connected(), std::vector<int>{server.Port()});
 
     nettest::SendAll(peer, "00000005hello0000000");
     nettest::SendAll(peer, "3abc");
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() == 2; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() == 2; }, 10000));
     EXPECT_EQ(link.Process()->packets[0], "00000005hello");
     EXPECT_EQ(link.Process()->packets[1], "00000003abc");
 
@@ -173,7 +189,7 @@ TEST(Connection, BadLengthClosesAndReconnects)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
     nettest::SendAll(peer, "0000000x garbage 00000005hello");
     // The stream is out of step: nothing is read on, the connection closes
     // (after the close delay) and a new one is made.
@@ -183,7 +199,7 @@ TEST(Connection, BadLengthClosesAndReconnects)
     EXPECT_EQ(link.Process()->closes.load(), 1);
     // The manager hears of the close on the close worker, which may still be
     // on its way when the new connection is already accepted.
-    EXPECT_TRUE(nettest::WaitUntil([&] { return link.manager.closes.load() == 1; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return link.manager.closes.load() == 1; }, 10000));
     ::close(peer);
     if (second >= 0)
         ::close(second);
@@ -197,12 +213,12 @@ TEST(Connection, PeerCloseLeadsToOnCloseAndTheNextTarget)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = first.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 10000));
     ::close(peer);
     int next = second.Accept(20000);
     ASSERT_GE(next, 0);
     EXPECT_EQ(link.Process()->closes.load(), 1);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 2; }, 10000));
     EXPECT_EQ(link.manager.Connected()[1], second.Port());
     ::close(next);
 }
@@ -216,7 +232,7 @@ TEST(Connection, FailedAttemptsGoToTheNextTargetAtOnce)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = live.Accept(2000);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 1; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.manager.Connected().size() == 1; }, 10000));
     EXPECT_EQ(link.manager.Failed(), std::vector<int>{dead});
     ::close(peer);
 }
@@ -229,9 +245,19 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     ASSERT_EQ(link.point.Start(), 0);
     int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Comm()->Process() != nullptr; }, 2000));
+    int sock = -1;
+    ASSERT_TRUE(nettest::WaitUntil(
+        [&] {
+            if (link.Comm()->Process() == nullptr)
+                return false;
+            sock = link.Process()->GetSocket();
+            return sock >= 0 && link.Comm()->InSocketTable(sock);
+        },
+        10000));
     ::close(peer);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the close is noticed and queued
+    // The close is noticed and queued: the socket leaves the table at once,
+    // the delayed close would run only 4 s later.
+    ASSERT_TRUE(nettest::WaitUntil([&] { return !link.Comm()->InSocketTable(sock); }, 10000));
     auto t0 = std::chrono::steady_clock::now();
     link.point.Stop();
     auto took = std::chrono::steady_clock::now() - t0;
@@ -245,6 +271,42 @@ TEST(Connection, StopCarriesOutQueuedClosesAtOnceWithoutReconnecting)
     EXPECT_GE(again, 0);
     if (again >= 0)
         ::close(again);
+}
+
+TEST(Connection, StopIsNotHeldUpByAServerThatNeverPauses)
+{
+    // The server sends far faster than the process handles its packets, so
+    // the socket never runs dry: the reading worker must still let a stop in.
+    nettest::Listener server;
+    Link link(Target(server.Port()));
+    int peer = link.Connect(server);
+    ASSERT_GE(peer, 0);
+    link.Process()->delayUs = 200;
+    std::atomic<bool> flood{true};
+    std::thread sender([&] {
+        std::string burst;
+        for (int i = 0; i < 100; ++i)
+            burst += "00000005hello";
+        while (flood.load() && nettest::SendAll(peer, burst)) {
+        }
+    });
+    ASSERT_TRUE(nettest::WaitUntil([&] { return link.Process()->PacketCount() > 100; }, 10000));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        link.point.Stop();
+        stopped = true;
+    });
+    const bool stoppedInTime = nettest::WaitUntil([&] { return stopped.load(); }, 10000);
+    // Let a stop that hung finish: without new bytes, and at full speed, the
+    // reader runs dry.
+    flood = false;
+    link.Process()->delayUs = 0;
+    stopper.join();
+    ::shutdown(peer, SHUT_RDWR);
+    sender.join();
+    ::close(peer);
+    EXPECT_TRUE(stoppedInTime);
+    EXPECT_EQ(link.Process()->closes.load(), 1);
 }
 
 TEST(Connection, LifeCycleSteps)

@@ -78,8 +78,18 @@ std::string RecvN(int fd, size_t n, int timeoutMs)
 
 int DeadPort()
 {
-    Listener l;
-    return l.Port(); // closed again when l goes away: nothing listens there
+    // Bound but never listening, and kept bound until the test program ends:
+    // connecting is refused, and no test running beside this one can be
+    // handed the same port for a listener of its own meanwhile.
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        return 0;
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
 }
 
 } // namespace nettest

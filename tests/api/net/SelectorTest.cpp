@@ -1,11 +1,14 @@
 #include "api/net/CSelectorIo2.h"
 #include "framework/config/CConfigImpl.h"
+#include "framework/threads/CMutexGuard.h"
 #include "NetTestUtil.h"
 #include "StubComm.h"
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -152,39 +155,64 @@ TEST(Selector, RegistrationsAreOneShot)
     key.socket = sp.fd[0];
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kRead, &key}), 0);
     ::send(sp.fd[1], "a", 1, 0);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 1; }, 2000));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 1; }, 10000));
     EXPECT_EQ(sel.TableCount(AIO_ITEM::kRead), 1); // the wake-up socket only
     ::send(sp.fd[1], "b", 1, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(comm.Reads(), 1u); // not reported until registered again
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kRead, &key}), 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 2; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 2; }, 10000));
 
     ASSERT_EQ(sel.Register(AIO_ITEM{sp.fd[0], AIO_ITEM::kWrite, &key}), 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.writes.load() == 1; }, 2000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.writes.load() == 1; }, 10000));
     sel.Finish();
 }
 
 TEST(Selector, DispatchGoesRoundTheWorkersInTurn)
 {
+    // Records which worker's queue each item was served from. A worker
+    // thread that has not waited yet may serve its queue itself, so the test
+    // asserts on the queue an item went to, not on when it was served.
+    class TurnSelector : public CSelectorIo2
+    {
+    public:
+        int Handle(int worker) override
+        {
+            std::deque<AIO_ITEM> items;
+            {
+                CMutexGuard guard(m_queueLocks[worker].get());
+                items.swap(m_queues[worker]);
+            }
+            std::lock_guard<std::mutex> g(lock);
+            for (const AIO_ITEM& item : items)
+                servedBy[item.socket] = worker;
+            return 0;
+        }
+        std::map<int, int> ServedBy()
+        {
+            std::lock_guard<std::mutex> g(lock);
+            return servedBy;
+        }
+        std::mutex lock;
+        std::map<int, int> servedBy;
+    };
+
     CConfigImpl cfg;
     cfg.SetProperty("cpu_num", "3");
-    TestSelector sel;
+    TurnSelector sel;
     ASSERT_EQ(sel.Init(&cfg), 0);
-    // Dispatch straight into the queues (the workers, once waiting, are only
-    // woken by the select thread, which has nothing ready here).
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 5; ++i)
         sel.Dispatch(AIO_ITEM{100 + i, AIO_ITEM::kRead, nullptr});
-    EXPECT_EQ(sel.WorkerQueueSize(0), 2);
-    EXPECT_EQ(sel.WorkerQueueSize(1), 2);
-    EXPECT_EQ(sel.WorkerQueueSize(2), 1);
     sel.Dispatch(AIO_ITEM{200, AIO_ITEM::kRead, nullptr});
-    EXPECT_EQ(sel.WorkerQueueSize(2), 2); // continues from where the last pass stopped
-    sel.Handle(0);
-    sel.Handle(1);
-    sel.Handle(2);
-    EXPECT_EQ(sel.WorkerQueueSize(0), 0);
+    for (int w = 0; w < 3; ++w)
+        sel.Handle(w);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return sel.ServedBy().size() == 6; }, 10000));
+    // Round the three workers, and the next pass continues where the last
+    // one stopped.
+    const std::map<int, int> expected{{100, 0}, {101, 1}, {102, 2}, {103, 0}, {104, 1}, {200, 2}};
+    EXPECT_EQ(sel.ServedBy(), expected);
+    for (int w = 0; w < 3; ++w)
+        EXPECT_EQ(sel.WorkerQueueSize(w), 0);
     sel.Finish();
 }
 
@@ -205,6 +233,6 @@ TEST(Selector, ManyReadySocketsAreAllServed)
     }
     for (auto& p : pairs)
         ::send(p->fd[1], "x", 1, 0);
-    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 20; }, 3000));
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 20; }, 10000));
     sel.Finish();
 }

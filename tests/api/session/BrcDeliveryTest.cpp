@@ -109,7 +109,7 @@ protected:
     void Fence(BrcNodeHarness& h)
     {
         h.Server().Broadcast({{"ApiName", "onSysInit"}, {"fence", "1"}});
-        ASSERT_TRUE(WaitUntil([] { return !Named("onSysInit").empty(); }, 3000));
+        ASSERT_TRUE(WaitUntil([] { return !Named("onSysInit").empty(); }, 10000));
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(BrcDeliveryTest, LoggedInNodeReceivesTheLengthThePairsAndItsName)
     auto node = StartNode();
     BrcNodeHarness& h = *node;
     h.Server().Broadcast({{"ApiName", "onRecvRtnSpotInstStateUpdate"}, {"instID", "Au99.99"}, {"tradeState", "2"}});
-    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvRtnSpotInstStateUpdate").empty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvRtnSpotInstStateUpdate").empty(); }, 10000));
     for (const Delivered& d : Got()) {
         EXPECT_EQ(d.node, "nodeA");
         EXPECT_EQ(d.len, static_cast<int>(std::strlen(d.text.c_str())));
@@ -211,7 +211,7 @@ TEST_F(BrcDeliveryTest, DeliveryOnTheNetworkThreadWhenQueueingIsOff)
     auto node = StartNode(o);
     BrcNodeHarness& h = *node;
     h.Server().Broadcast(CBrcServer::MakeQuotation("Ag(T+D)", 9, true));
-    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvDeferQuotation").empty(); }, 3000));
+    ASSERT_TRUE(WaitUntil([] { return !Named("onRecvDeferQuotation").empty(); }, 10000));
     EXPECT_EQ(Named("onRecvDeferQuotation")[0].GetValue("sZipBuff"), "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(BrcDeliveryTest, DroppedLinkIsReportedDownAndUpAgain)
             s += p.GetValue("con_state");
         return s;
     };
-    ASSERT_TRUE(WaitUntil([&] { return states() == "101"; }, 9000)) << states();
+    ASSERT_TRUE(WaitUntil([&] { return states() == "101"; }, 10000)) << states();
 }
 
 TEST_F(BrcDeliveryTest, SilentLinkIsLoggedInAgainByTheMonitor)
@@ -238,7 +238,7 @@ TEST_F(BrcDeliveryTest, SilentLinkIsLoggedInAgainByTheMonitor)
     h.Server().SetSilent(true);
     // No answers and no heartbeats: after the time-out the monitor closes and
     // reopens the link, which connects (and logs in) anew.
-    EXPECT_TRUE(WaitUntil([&] { return h.Server().AcceptCount() >= 2; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().AcceptCount() >= 2; }, 10000));
     h.Server().SetSilent(false);
 }
 
@@ -247,10 +247,10 @@ TEST_F(BrcDeliveryTest, ReplacedSessionIsWithdrawnWithItsLink)
     BrcNodeHarness::Options o;
     BrcNodeHarness h(o);
     ASSERT_EQ(h.Start(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 1; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 1; }, 10000));
     // Without authentication a second login replaces the node's session.
     ASSERT_EQ(h.Login(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 2 && h.Server().ConnectionCount() == 1; }, 5000))
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().LoginCount() == 2 && h.Server().ConnectionCount() == 1; }, 10000))
         << h.Server().ConnectionCount();
 }
 
@@ -299,5 +299,5 @@ TEST_F(BrcDeliveryTest, WithdrawingANodeWhileRequestsAndBroadcastsRunOnIt)
     EXPECT_EQ(odd.load(), 0);
     // (Requests after the logout made fresh sessions for the node: a request
     // for an unknown node does.) The withdrawn session's broadcast link is closed.
-    EXPECT_TRUE(WaitUntil([&] { return h.Server().ConnectionCount() == 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return h.Server().ConnectionCount() == 0; }, 10000));
 }

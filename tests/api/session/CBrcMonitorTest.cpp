@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "api/busi/CBusiMgr.h"
+#include "api/settings/CComGlobal.h"
+#include "api/settings/CGlobal.h"
 #include "framework/config/CConfigImpl.h"
 
 namespace {
@@ -162,4 +165,29 @@ TEST_F(BrcMonitorTest, NothingIsWatchedBeforeStart)
     g_tick = 100000;
     mon->HandleCheckHB();
     EXPECT_FALSE(mon->IsWatched("early"));
+}
+
+TEST_F(BrcMonitorTest, ClearingItsBusinessManagerStopsTheMonitor)
+{
+    // "0003" clears the sessions: a re-login still on its way must not reach
+    // them (or restart the timer thread), so the monitor stops first.
+    CBusiMgr mgr(CGlobal::Instance(), CComGlobal::Instance());
+    CBusiMgr other(CGlobal::Instance(), CComGlobal::Instance());
+    CBrcMonitor* mon = CBrcMonitor::Instance();
+    mon->Stop();
+    mon->SetTickSource(&FakeTick);
+    m_cfg.SetProperty("time_out", "10");
+    mon->Init(&m_cfg, &mgr);
+    mon->Start();
+    g_tick = 100;
+    mon->OnLogin(std::string("n1"));
+    other.Clear(); // another manager leaves it alone
+    EXPECT_TRUE(mon->IsStarted());
+    EXPECT_TRUE(mon->IsWatched("n1"));
+    mgr.Clear();
+    EXPECT_FALSE(mon->IsStarted());
+    EXPECT_FALSE(mon->IsWatched("n1"));
+    g_tick = 100000;
+    mon->HandleCheckHB(); // stopped: nothing is re-logged
+    mon->Drain();
 }

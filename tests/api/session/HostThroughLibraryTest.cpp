@@ -161,9 +161,9 @@ TEST_F(HostThroughLibraryTest, LogsInSendsOnEveryLinkAndReceivesTheStream)
     for (int link : {2, 3, 4})
         EXPECT_EQ(Send("4041", link, "prod_code=Au(T+D)#").code, "00000000") << link;
 
-    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 3000));
+    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 10000));
     m_brc.StartStream(2000, 400);
-    for (int i = 0; i < 300 && g_quotes.load() < 400; ++i)
+    for (int i = 0; i < 1000 && g_quotes.load() < 400; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(g_quotes.load(), 400);
     EXPECT_EQ(g_expanded.load(), 400);

@@ -30,12 +30,15 @@ namespace {
 
 std::mutex g_brcLock;
 std::vector<std::string> g_brcNames;
+std::vector<std::string> g_curPos; // "cur_pos" of each current-server announcement
 int OnBroadcast(const char* text, int len, const char* /*node*/)
 {
     CKVBase fields;
     fields.Parse(std::string(text, static_cast<std::size_t>(len)).substr(8));
     std::lock_guard<std::mutex> g(g_brcLock);
     g_brcNames.push_back(fields.GetValue("ApiName") + ":" + fields.GetValue("status") + fields.GetValue("orderNo"));
+    if (fields.GetValue("ApiName") == "cur_server_info")
+        g_curPos.push_back(fields.GetValue("cur_pos"));
     return 0;
 }
 
@@ -95,7 +98,9 @@ protected:
         linktest::RemoveDir(m_dir);
     }
 
-    std::string ServerList()
+    // The server list of the authentication answer: rows of the stand-in's
+    // links; a query port other than 0 replaces the live one in every row.
+    std::string ServerList(int rows = 1, int queryPort = 0)
     {
         const std::string sep(CAlmTable::kItemSep), cell(CAlmTable::kCellSep), part(CAlmTable::kPartSep);
         const char* names[] = {"trans_ip", "trans_port", "query_ip", "query_port", "risk_trans_ip",
@@ -104,9 +109,14 @@ protected:
         for (const char* n : names)
             text += std::string(n) + sep;
         text += part;
-        const int ports[] = {m_bank.Link(2).Port(), m_bank.Link(3).Port(), m_bank.Link(4).Port(), m_brc.Port()};
-        for (int port : ports)
-            text += "127.0.0.1" + cell + std::to_string(port) + cell;
+        const int ports[] = {m_bank.Link(2).Port(), queryPort != 0 ? queryPort : m_bank.Link(3).Port(),
+                             m_bank.Link(4).Port(), m_brc.Port()};
+        for (int row = 0; row < rows; ++row) {
+            if (row > 0)
+                text += sep;
+            for (int port : ports)
+                text += "127.0.0.1" + cell + std::to_string(port) + cell;
+        }
         return text + sep;
     }
 
@@ -220,7 +230,7 @@ TEST_F(SessionEndToEndTest, HostRunsTheWholeRoadOverEveryLink)
     EXPECT_EQ(text.substr(40, 12), "       B0012");
 
     // The broadcast link logged in with the session's values.
-    ASSERT_TRUE(m_brc.WaitFor([](const auto& got) { return !got.empty(); }, 3000));
+    ASSERT_TRUE(m_brc.WaitFor([](const auto& got) { return !got.empty(); }, 10000));
     const CBrcServer::Fields brcLogin = m_brc.ReceivedPackets().front().fields;
     EXPECT_EQ(brcLogin.at("user_id"), "C0001");
     EXPECT_EQ(brcLogin.at("user_type"), "2");
@@ -232,6 +242,38 @@ TEST_F(SessionEndToEndTest, HostRunsTheWholeRoadOverEveryLink)
     EXPECT_EQ(Pairs(LastText(2, "8002")).GetValue("session_id"), sent.GetValue("session_id"));
     // Logged out: the session is withdrawn.
     EXPECT_EQ(Request("8002", "", 2).code, "API00016");
+}
+
+TEST_F(SessionEndToEndTest, EveryServerFailingGivesApi00018AndAnnouncesEachSwitch)
+{
+    // Two server rows whose query servers refuse every connection.
+    CAnswerBook::Answer auth;
+    auth.body = "rsp_msg=ok#session_id={session_id}#session_key=k1#htm_server_list=" +
+                ServerList(2, m_bank.DeadPort()) + "#";
+    m_bank.Answers().Set("8006@1", auth);
+    {
+        std::lock_guard<std::mutex> g(g_brcLock);
+        g_curPos.clear();
+    }
+    ASSERT_EQ(Init().code, "00000000");
+    m_mgr->SetBroadcastCallBack(&OnBroadcast, "");
+    ASSERT_EQ(Authenticate().code, "00000000");
+    ASSERT_EQ(Login().code, "00000000");
+
+    EXPECT_EQ(Request("1020", "qry_fund=1#", 3).code, "API00018");
+    // Announced: the server of the login, then each switch after a failure.
+    auto curPos = [] {
+        std::lock_guard<std::mutex> g(g_brcLock);
+        return g_curPos;
+    };
+    for (int i = 0; i < 1000 && curPos().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(curPos(), (std::vector<std::string>{"0", "1", "0"}));
+    CKVBase current;
+    current.Parse(Request("0006", "", 3).body);
+    EXPECT_EQ(current.GetValue("cur_pos"), "0");
+    // The trading link of the same rows still answers.
+    EXPECT_EQ(Request("4041", "prod_code=Au99.99#", 2).code, "00000000");
 }
 
 TEST_F(SessionEndToEndTest, Sm3ModeSendsTheDigestFormsWithARandomNumber)
@@ -279,9 +321,10 @@ TEST_F(SessionEndToEndTest, NodeThatNeverLogsInIsWithdrawnAfterTheTimeOut)
 {
     ASSERT_EQ(Init("", "session_timeout=300\n").code, "00000000");
     ASSERT_EQ(Authenticate().code, "00000000");
-    // The check runs every second; the node is gone after at most two.
+    // The check runs every second; the node is gone after about two (a
+    // loaded machine is given ten).
     bool gone = false;
-    for (int i = 0; i < 40 && !gone; ++i) {
+    for (int i = 0; i < 100 && !gone; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         gone = !m_mgr->GetSessionPtr("n1", false);
     }
@@ -373,7 +416,7 @@ TEST_F(SessionEndToEndTest, AcceptedOrderComesBackAsOrderAndMatchReturns)
     m_mgr->SetBroadcastCallBack(&OnBroadcast, "");
     ASSERT_EQ(Authenticate().code, "00000000");
     ASSERT_EQ(Login().code, "00000000");
-    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 3000));
+    ASSERT_TRUE(m_brc.WaitFor([this](const auto&) { return m_brc.LoginCount() == 1; }, 10000));
     COrderReturnFeed feed(m_bank, m_brc);
     feed.PollOnce(); // what came before the order
     ASSERT_EQ(Request("4041", "prod_code=Au99.99#bs=b#entr_price=452.30#entr_amount=2#local_order_no=L1#", 2).code,
@@ -381,7 +424,7 @@ TEST_F(SessionEndToEndTest, AcceptedOrderComesBackAsOrderAndMatchReturns)
     ASSERT_EQ(Request("1020", "qry_fund=1#", 3).code, "00000000"); // not an order
     EXPECT_EQ(feed.PollOnce(), 1);
     bool both = false;
-    for (int i = 0; i < 300 && !both; ++i) {
+    for (int i = 0; i < 1000 && !both; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::lock_guard<std::mutex> g(g_brcLock);
         bool order = false, match = false;

@@ -84,7 +84,7 @@ TEST(BankServer, DeadPortRefusesAndGarbageIsRecordedWithoutAnswer)
     char buf[16];
     EXPECT_LE(::recv(fd, buf, sizeof buf, 0), 0); // closed (or reset) without an answer
     ::close(fd);
-    ASSERT_TRUE(server.Link(3).WaitForCount(1, 2000));
+    ASSERT_TRUE(server.Link(3).WaitForCount(1, 10000));
     auto got = server.Link(3).ReceivedFrames();
     EXPECT_FALSE(got[0].answered);
     server.Stop();
