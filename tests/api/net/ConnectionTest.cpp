@@ -159,6 +159,8 @@ TEST(Connection, DeliversFramedPacketsAndSendsWithoutLoss)
     Link link(Target(server.Port()));
     int peer = link.Connect(server);
     ASSERT_GE(peer, 0);
+    // The manager hears of the connection after the process does.
+    EXPECT_TRUE(nettest::WaitUntil([&] { return !link.manager.Connected().empty(); }, 10000));
     EXPECT_EQ(link.manager.Connected(), std::vector<int>{server.Port()});
 
     nettest::SendAll(peer, "00000005hello0000000");
