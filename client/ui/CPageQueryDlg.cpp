@@ -528,12 +528,13 @@ void CPageQueryDlg::BuildMatchSheet(int row, const QString& tradeType, QString& 
     // Values are the server's texts: escaped, so they show as written. An
     // empty value is a blank: a row ending in an empty cell draws the rule
     // after its table beside it instead of below.
-    for (const auto& entry : m_sheetValues) {
-        const QString value = QString::fromStdString(entry.second).toHtmlEscaped();
-        const QString fragment = QStringLiteral("<td width='25%' class='context'>%1</td>")
-                                     .arg(value.isEmpty() ? QStringLiteral("&nbsp;") : value);
-        InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(QString::fromStdString(entry.first)), fragment);
-    }
+    const auto valueCell = [](const QString& escaped) {
+        return QStringLiteral("<td width='25%' class='context'>%1</td>")
+            .arg(escaped.isEmpty() ? QStringLiteral("&nbsp;") : escaped);
+    };
+    for (const auto& entry : m_sheetValues)
+        InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(QString::fromStdString(entry.first)),
+                       valueCell(QString::fromStdString(entry.second).toHtmlEscaped()));
     // A placeholder without a column gets a blank value cell, so the labels
     // after it keep their places on the sheet.
     static const QRegularExpression placeholder(QStringLiteral("<!-- ([A-Za-z0-9_]+) -->"));
@@ -545,8 +546,7 @@ void CPageQueryDlg::BuildMatchSheet(int row, const QString& tradeType, QString& 
     }
     unfilled.removeDuplicates();
     for (const QString& id : unfilled)
-        InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(id),
-                       QStringLiteral("<td width='25%' class='context'>&nbsp;</td>"));
+        InsertFragment(html, QStringLiteral("<!-- %1 -->").arg(id), valueCell(QString()));
 }
 
 void CPageQueryDlg::InsertFragment(QString& html, const QString& placeholder, QString fragment)
