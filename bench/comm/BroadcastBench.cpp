@@ -16,9 +16,9 @@
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
+#include "client/comm/OrderInfo.h"
 #include "client/refdata/QtCommon.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderInfo.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,6 +8,7 @@
 
 #include "client/comm/CBroadcastPacket.h"
 #include "client/refdata/CQuotationStore.h"
+#include "client/refdata/RefDataSessionServices.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -114,6 +115,11 @@ void Reprice(const QtCommon& quote, const QuoteTick&)
     g_floating = sum;
 }
 
+struct Repricing : RefDataSessionServices
+{
+    void RepricePositions(const QtCommon& quote, const QuoteTick& tick) override { Reprice(quote, tick); }
+} g_repricing;
+
 void DecodePacket(benchmark::State& state)
 {
     const std::vector<std::string> texts = Stream(state.range(0) != 0);
@@ -157,7 +163,7 @@ void ApplyQuotation(benchmark::State& state)
     for (auto& list : g_positions)
         for (int p = 0; p < positionsPerInst; ++p)
             list.push_back(Position{398 + p * 0.1, 1 + p % 3, p % 2 == 0});
-    store.SetPositionRepricer(positionsPerInst > 0 ? &Reprice : nullptr);
+    RefDataSessionServices::Install(positionsPerInst > 0 ? &g_repricing : nullptr);
     // The store must hold what the decoder alone makes of the same packet.
     store.OnQuotation(packets[0]);
     QtCommon stored{InsInfo(InstId(0))};
@@ -173,7 +179,7 @@ void ApplyQuotation(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state)
         store.OnQuotation(packets[i++ % packets.size()]);
-    store.SetPositionRepricer(nullptr);
+    RefDataSessionServices::Install(nullptr);
     benchmark::DoNotOptimize(g_floating);
     state.SetItemsProcessed(state.iterations());
 }

@@ -9,8 +9,8 @@
 // all over the book, the worst case, where a large book no longer fits the
 // processor's caches and every lookup pays for memory, not for the search.
 
+#include "client/comm/OrderCancelRtn.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,62 +1,69 @@
 #include "client/comm/BrcHandlerTable.h"
 
 #include "client/comm/BrcForwardHandlers.h"
-#include "client/comm/CBroadcastHandler.h"
+#include "client/comm/CoreBrcServices.h"
 
 namespace {
 
-using H = CBroadcastHandler;
+using C = CoreBrcServices;
 namespace F = BrcForwardHandlers;
+
+// A core broadcast goes to one operation of the installed core services.
+template <void (CoreBrcServices::*Op)(CBroadcastPacket&)>
+void Core(CBroadcastPacket& packet)
+{
+    (CoreBrcServices::Get().*Op)(packet);
+}
 
 std::vector<BrcHandlerEntry> BuildTable()
 {
     return {
         // Quotations.
-        {"onRecvSpotQuotation", &H::onRecvQuotation},
-        {"onRecvForwardQuotation", &H::onRecvQuotation},
-        {"onRecvDeferQuotation", &H::onRecvQuotation},
-        {"onRecvDeferDeliveryQuotation", &H::onRecvDeferDeliveryQuotation},
+        {"onRecvSpotQuotation", &Core<&C::OnQuotation>},
+        {"onRecvForwardQuotation", &Core<&C::OnQuotation>},
+        {"onRecvDeferQuotation", &Core<&C::OnQuotation>},
+        {"onRecvDeferDeliveryQuotation", &Core<&C::OnDeferDeliveryQuotation>},
         // Orders: request echo, return and answer.
-        {"ReqSpotOrder", &H::onRecvSpotOrder},
-        {"onRecvRtnSpotOrder", &H::onRecvSpotOrder},
-        {"onRecvRspSpotOrder", &H::onRecvSpotOrder},
-        {"ReqDeferOrder", &H::onRecvDeferOrder},
-        {"onRecvRtnDeferOrder", &H::onRecvDeferOrder},
-        {"onRecvRspDeferOrder", &H::onRecvDeferOrder},
-        {"ReqForwardOrder", &H::onRecvForwardOrder},
-        {"onRecvRspForwardOrder", &H::onRecvForwardOrder},
-        {"onRecvRtnForwardOrder", &H::onRecvForwardOrder},
-        {"ReqDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"onRecvRtnDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"onRecvRspDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"ReqMiddleAppOrder", &H::onRecvMiddleAppOrder},
-        {"onRecvRtnMiddleAppOrder", &H::onRecvMiddleAppOrder},
-        {"onRecvRspMiddleAppOrder", &H::onRecvMiddleAppOrder},
+        {"ReqSpotOrder", &Core<&C::OnSpotOrder>},
+        {"onRecvRtnSpotOrder", &Core<&C::OnSpotOrder>},
+        {"onRecvRspSpotOrder", &Core<&C::OnSpotOrder>},
+        {"ReqDeferOrder", &Core<&C::OnDeferOrder>},
+        {"onRecvRtnDeferOrder", &Core<&C::OnDeferOrder>},
+        {"onRecvRspDeferOrder", &Core<&C::OnDeferOrder>},
+        {"ReqForwardOrder", &Core<&C::OnForwardOrder>},
+        {"onRecvRspForwardOrder", &Core<&C::OnForwardOrder>},
+        {"onRecvRtnForwardOrder", &Core<&C::OnForwardOrder>},
+        {"ReqDeferDeliveryAppOrder", &Core<&C::OnDeferDeliveryAppOrder>},
+        {"onRecvRtnDeferDeliveryAppOrder", &Core<&C::OnDeferDeliveryAppOrder>},
+        {"onRecvRspDeferDeliveryAppOrder", &Core<&C::OnDeferDeliveryAppOrder>},
+        {"ReqMiddleAppOrder", &Core<&C::OnMiddleAppOrder>},
+        {"onRecvRtnMiddleAppOrder", &Core<&C::OnMiddleAppOrder>},
+        {"onRecvRspMiddleAppOrder", &Core<&C::OnMiddleAppOrder>},
         // Cancels.
-        {"onRecvRtnSpotOrderCancel", &H::onRecvRtnSpotOrderCancel},
-        {"onRecvRtnDeferOrderCancel", &H::onRecvRtnDeferOrderCancel},
-        {"onRecvRtnForwardOrderCancel", &H::onRecvRtnForwardOrderCancel},
-        {"onRecvRtnDeferDeliveryAppOrderCancel", &H::onRecvRtnDeferDeliveryAppOrderCancel},
-        {"onRecvRtnMiddleAppOrderCancel", &H::onRecvRtnMiddleAppOrderCancel},
+        {"onRecvRtnSpotOrderCancel", &Core<&C::OnSpotOrderCancel>},
+        {"onRecvRtnDeferOrderCancel", &Core<&C::OnDeferOrderCancel>},
+        {"onRecvRtnForwardOrderCancel", &Core<&C::OnForwardOrderCancel>},
+        {"onRecvRtnDeferDeliveryAppOrderCancel", &Core<&C::OnDeferDeliveryAppOrderCancel>},
+        {"onRecvRtnMiddleAppOrderCancel", &Core<&C::OnMiddleAppOrderCancel>},
         // Matches.
-        {"onRecvRtnSpotMatch", &H::onRecvRtnSpotMatch},
-        {"onRecvRtnForwardMatch", &H::onRecvRtnForwardMatch},
-        {"onRecvRtnDeferMatch", &H::onRecvRtnDeferMatch},
-        {"onRecvRtnDeferDeliveryAppMatch", &H::onRecvRtnDeferDeliveryAppMatch},
+        {"onRecvRtnSpotMatch", &Core<&C::OnSpotMatch>},
+        {"onRecvRtnForwardMatch", &Core<&C::OnForwardMatch>},
+        {"onRecvRtnDeferMatch", &Core<&C::OnDeferMatch>},
+        {"onRecvRtnDeferDeliveryAppMatch", &Core<&C::OnDeferDeliveryAppMatch>},
         // States and notices.
-        {"onRecvRtnSpotInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onRecvRtnForwardInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onRecvRtnDeferInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onSysInit", &H::onSysInit},
-        {"onSysStatChange", &H::onSysStatChange},
-        {"onForceLogout", &H::onForceLogout},
-        {"onNewMemberBulletin", &H::onNewMemberBulletin},
-        {"onRiskNotify", &H::onRiskNotify},
-        {"onDeferFeeRateNotify", &H::onDeferFeeRateNotify},
-        {"onRecvDeferFeeRateUpdate", &H::onDeferFeeRateNotify},
-        {"onCustRiskDegreeChange", &H::onCustRiskDegreeChange},
-        {"ConState", &H::ConState},
-        {"onWindVane", &H::onWindVane},
+        {"onRecvRtnSpotInstStateUpdate", &Core<&C::OnInstStateUpdate>},
+        {"onRecvRtnForwardInstStateUpdate", &Core<&C::OnInstStateUpdate>},
+        {"onRecvRtnDeferInstStateUpdate", &Core<&C::OnInstStateUpdate>},
+        {"onSysInit", &Core<&C::OnSysInit>},
+        {"onSysStatChange", &Core<&C::OnSysStatChange>},
+        {"onForceLogout", &Core<&C::OnForceLogout>},
+        {"onNewMemberBulletin", &Core<&C::OnNewMemberBulletin>},
+        {"onRiskNotify", &Core<&C::OnRiskNotify>},
+        {"onDeferFeeRateNotify", &Core<&C::OnDeferFeeRateNotify>},
+        {"onRecvDeferFeeRateUpdate", &Core<&C::OnDeferFeeRateNotify>},
+        {"onCustRiskDegreeChange", &Core<&C::OnCustRiskDegreeChange>},
+        {"ConState", &Core<&C::OnConState>},
+        {"onWindVane", &Core<&C::OnWindVane>},
         // RFQ inquiry trading.
         {"onRecvRfqQuotationStd", &F::RfqQuotationStd},
         {"onRecvRfqQuotationUnStd", &F::RfqQuotationUnStd},

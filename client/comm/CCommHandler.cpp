@@ -9,8 +9,8 @@
 #include "client/comm/CommUtil.h"
 #include "client/comm/IniLineReader.h"
 #include "client/comm/PktControlImpl.h"
+#include "client/comm/SessionServices.h"
 #include "framework/util/TextUtil.h"
-#include "client/session/CGlobalMgr.h"
 
 #include "api/exports/VantorApi.h"
 
@@ -228,7 +228,7 @@ int CCommHandler::SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& 
     } else if (code == "8001") {
         req.SetString("rec_qt", "1");
         req.SetString("login_brc", "0");
-    } else if ((code == "2022" || code == "9010" || code == "0004") && !CGlobalMgr::Instance().HasExchDate()) {
+    } else if ((code == "2022" || code == "9010" || code == "0004") && !SessionServices::Get().HasExchDate()) {
         ctx.route = kAuthLink;
     }
     if (!m_sendTrade)
@@ -289,7 +289,7 @@ int CCommHandler::BroadcastLogin()
 {
     BroadcastLoginCmd cmd;
     cmd.is_login = "1";
-    cmd.trade_id = CGlobalMgr::Instance().CopyCustId();
+    cmd.trade_id = SessionServices::Get().CustId();
     StrRecord2 answer;
     return SendTypedRequest(answer, cmd, "0002", "广播登录", kNotifyFailure, 0);
 }

@@ -3,12 +3,10 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
+#include "client/comm/OrderCancelRtn.h"
+#include "client/comm/OrderInfo.h"
 #include "client/comm/RfqServices.h"
-#include "client/session/COrderHandler.h"
-#include "client/session/CTradeHandler.h"
-#include "client/session/OrderCancelRtn.h"
-#include "client/session/UserInfoReq.h"
-#include "client/session/UserInfoRsp.h"
+#include "client/comm/SessionServices.h"
 
 #include <algorithm>
 #include <exception>
@@ -88,7 +86,7 @@ void CDelayReqHandler::PostRefreshForOrder(const OrderRequest& order)
 void CDelayReqHandler::PostRefreshForMatch(const OrderCancelRtn& cancel)
 {
     OrderInfo stored;
-    if (COrderHandler::Instance().GetOrderByOrderNo(cancel.orderNo, stored))
+    if (SessionServices::Get().FindOrderByOrderNo(cancel.orderNo, stored))
         PostRefreshForOrder(stored.req);
 }
 
@@ -126,16 +124,7 @@ void CDelayReqHandler::ProcessItem(std::deque<ActionPara>& batch)
 
 void CDelayReqHandler::RunCustInfo(const ActionPara& item)
 {
-    UserInfoReq request;
-    request.qry_fund = item.GetParam("qry_fund");
-    request.qry_defer = item.GetParam("qry_defer");
-    request.qry_storage = item.GetParam("qry_storage");
-    request.qry_cust_info = item.GetParam("qry_cust_info");
-    request.qry_surplus = item.GetParam("qry_surplus");
-    request.qry_forward = item.GetParam("qry_forward");
-    request.bourse_id = item.GetParam("bourse_id");
-    UserInfoRsp answer;
-    CTradeHandler::Instance().QueryCustInfo(answer, request, CommHandlerBase::kNotifyFailure);
+    SessionServices::Get().QueryCustInfo(item);
 }
 
 void CDelayReqHandler::RunRfqPosi()

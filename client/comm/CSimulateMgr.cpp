@@ -9,10 +9,9 @@
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
 #include "client/comm/IniLineReader.h"
+#include "client/comm/OrderInfo.h"
 #include "client/comm/PktControlImpl.h"
-#include "client/session/CGlobalMgr.h"
-#include "client/session/COrderHandler.h"
-#include "client/refdata/Business.h"
+#include "client/comm/SessionServices.h"
 
 #include "framework/threads/CMutexGuard.h"
 #include "framework/util/CTimeValue.h"
@@ -187,8 +186,9 @@ void CSimulateMgr::SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const s
     packet.SetString("remainAmount", req.Value("entr_amount"));
     packet.SetString("matchType", req.Value("match_type"));
     packet.SetString("localOrderNo", NextLocalNo());
-    packet.SetString("acctNo", CGlobalMgr::Instance().CopyCustId());
-    packet.SetString("applyDate", CGlobalMgr::Instance().GetExchDate());
+    const SessionServices& session = SessionServices::Get();
+    packet.SetString("acctNo", session.CustId());
+    packet.SetString("applyDate", session.ExchDate());
     packet.SetString("applyTime", CTimeValue::TimeText(""));
     packet.SetString("status", "1");
     PostBroadcast(packet.Encode());
@@ -206,15 +206,15 @@ void CSimulateMgr::SimulateOrderCancel(const CReqPacket& req, const std::string&
         return;
     const std::string orderNo = req.Value("cancel_order_no");
     OrderInfo order;
-    if (orderNo.empty() || !COrderHandler::Instance().GetOrderByOrderNo(orderNo, order))
+    if (orderNo.empty() || !SessionServices::Get().FindOrderByOrderNo(orderNo, order))
         return;
     CBroadcastPacket packet;
     packet.SetString("orderNo", orderNo);
     packet.SetString("localOrderNo", order.localOrderNo);
     packet.SetString("status", "d");
     packet.SetString("instID", order.req.ins.prodCode);
-    packet.SetString("buyOrSell", Business::BuyOrSellCode(order.req.tradeType.direction));
-    packet.SetString("offSetFlag", Business::OffsetFlagCode(order.req.tradeType.kind));
+    packet.SetString("buyOrSell", order.req.tradeType.DirectionCode());
+    packet.SetString("offSetFlag", order.req.tradeType.OffsetCode());
     packet.SetDouble("price", order.req.price);
     packet.SetInt("amount", order.req.amount);
     packet.SetInt("remainAmount", order.remainAmount);

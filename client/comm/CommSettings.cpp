@@ -1,69 +1,50 @@
 #include "client/comm/CommSettings.h"
 
-#include "client/comm/CMessageBus.h"
-#include "client/settings/CSysConfig.h"
-#include "client/settings/CSysMsgList.h"
-#include "client/settings/CTextMgr.h"
-#include "client/settings/TextCodec.h"
+#include "client/comm/TextCodec.h"
 
 #include "framework/util/CPlatform.h"
-
-#include <mutex>
 
 namespace CommSettings {
 
 int RequestTimeout()
 {
-    return CSysConfig::Instance().GetTimeout();
+    return SettingsServices::Get().RequestTimeout();
 }
 
 bool IsOffline()
 {
-    return CSysConfig::Instance().IsOffline();
+    return SettingsServices::Get().IsOffline();
 }
 
 std::string ProgramDir()
 {
-    const std::string dir = CSysConfig::Instance().m_exeDir;
+    const std::string dir = SettingsServices::Get().ExeDir();
     return dir.empty() ? CPlatform::ProgramDir() + "/" : dir;
 }
 
 std::string StartupConfigPath()
 {
-    return CSysConfig::Instance().m_configIniPath;
+    return SettingsServices::Get().StartupConfigPath();
 }
 
 int RefreshDelayMs()
 {
-    return CSysConfig::GetRefreshDelayMs();
+    return SettingsServices::Get().RefreshDelayMs();
 }
 
 std::string InfoText(const std::string& key)
 {
-    return CTextMgr::Instance().GetText(key, "Info");
+    return SettingsServices::Get().InfoText(key);
 }
 
 void ConnectSystemMessages()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        CSysMsgList::Instance().SetPublisher([](int id, std::intptr_t w, std::intptr_t l, int flag) {
-            CMessageBus::Instance().Publish(id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), flag);
-        });
-    });
+    SettingsServices::Get().ConnectSystemMessages();
 }
 
 void AddSystemMessage(const std::string& title, const std::string& content, int kind)
 {
-    ConnectSystemMessages();
-    SysMsgInfo msg;
-    msg.id = -1;
-    msg.read = false;
-    msg.title = title;
-    msg.content = content;
-    msg.kind = kind;
-    msg.popupMark = 1;
-    CSysMsgList::Instance().Add(msg);
+    SettingsServices::Get().AddSystemMessage(title, content, kind);
 }
 
 void AddRequestResultMessage(const std::string& title, const std::string& content)

@@ -1,8 +1,33 @@
 #pragma once
 // Internal to the client: what the communication core reads of the client's
-// settings, texts and system messages, in one place.
+// settings, texts and system messages, in one place. The settings area
+// installs its SettingsServices at start-up; until then the functions answer
+// with the built-in defaults below and system messages go nowhere.
+
+#include "client/comm/ServiceSlot.h"
 
 #include <string>
+
+class SettingsServices
+{
+public:
+    virtual ~SettingsServices() = default;
+
+    virtual int RequestTimeout() const { return 5; }
+    virtual bool IsOffline() const { return false; }
+    // Empty: no file, so no request is forced into the simulation.
+    virtual std::string StartupConfigPath() const { return std::string(); }
+    // Empty: the directory of the program file.
+    virtual std::string ExeDir() const { return std::string(); }
+    virtual int RefreshDelayMs() const { return 700; }
+    virtual std::string InfoText(const std::string& key) const { return key; }
+    virtual void ConnectSystemMessages() {}
+    virtual void AddSystemMessage(const std::string& title, const std::string& content, int kind) {}
+
+    // The installed services, or the defaults. Install before the threads start.
+    static SettingsServices& Get() { return ServiceSlot<SettingsServices>::Get(); }
+    static void Install(SettingsServices* services) { ServiceSlot<SettingsServices>::Install(services); }
+};
 
 namespace CommSettings {
 

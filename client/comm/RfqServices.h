@@ -4,6 +4,8 @@
 
 #include "client/comm/ServiceSlot.h"
 
+#include <string>
+
 class CBroadcastPacket;
 struct SysInitInfo;
 
@@ -11,6 +13,9 @@ class RfqServices
 {
 public:
     virtual ~RfqServices() = default;
+    // The instrument id of the margin-RFQ instrument with this number; empty
+    // when the RFQ instrument table has none.
+    virtual std::string GetInstName(const std::string& instNo) const { return std::string(); }
     // Request R405: the margin-RFQ positions (the store publishes bus 133).
     virtual int QueryPosi(int notifyMode) { return 0; }
 

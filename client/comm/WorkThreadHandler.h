@@ -15,7 +15,4 @@ public:
 
 protected:
     void ProcessItem(ActionPara& item) override;
-
-private:
-    void QueryFitness();
 };

@@ -17,7 +17,7 @@ int CPreOrderMgr::SendOrder(int preOrderId, int flag)
 
 void CPreOrderMgr::HandleRevInstStateUpdate(const InstStateUpdate& update)
 {
-    // No automatic pre-orders are kept yet.
+    // No automatic pre-orders are kept: nothing fires.
 }
 
 void CPreOrderMgr::ClearAll()
@@ -27,7 +27,7 @@ void CPreOrderMgr::ClearAll()
 
 void CPreOrderMgr::HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot& snapshot)
 {
-    // No conditional or stop pre-orders are kept yet.
+    // No conditional or stop pre-orders are kept: nothing fires.
 }
 
 void CPreOrderMgr::NotifyServerStopPLRefresh()
@@ -37,5 +37,5 @@ void CPreOrderMgr::NotifyServerStopPLRefresh()
 
 void CPreOrderMgr::LoadPreOrders()
 {
-    // No local pre-orders are kept yet: nothing to restore.
+    // No local pre-orders are kept: nothing to restore.
 }

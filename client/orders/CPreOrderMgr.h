@@ -1,7 +1,8 @@
 #pragma once
-// Internal to the client: the pre-order manager (hand, automatic, condition,
-// stop-profit and stop-loss orders kept locally or on the server). This form
-// offers what the communication core calls; the pre-order issue fills it in.
+// Internal to the client: the pre-order manager. It keeps no local pre-orders:
+// sending one fails as an unknown id, quotations and trading states fire
+// nothing and there is nothing to restore; clearing and the refresh of the
+// server stop-profit/stop-loss orders publish their bus messages.
 
 struct InstStateUpdate;
 struct QtCommon;

@@ -1,7 +1,7 @@
 #include "client/orders/CStopPLMgr.h"
 
-#include "client/session/MatchInfo.h"
-#include "client/session/OrderInfo.h"
+#include "client/comm/MatchInfo.h"
+#include "client/comm/OrderInfo.h"
 
 #include "framework/threads/CMutexGuard.h"
 
@@ -30,7 +30,7 @@ void CStopPLMgr::OnDeferMatch(const MatchInfo& match)
 {
     if (match.req.tradeType.kind != kOpenKind || !IsTracked(match.localOrderNo))
         return;
-    // The stop orders of the opened position come with the pre-order manager.
+    // Stop orders of the opened position are not created.
 }
 
 bool CStopPLMgr::IsTracked(const std::string& localOrderNo) const
@@ -41,5 +41,5 @@ bool CStopPLMgr::IsTracked(const std::string& localOrderNo) const
 
 void CStopPLMgr::Load()
 {
-    // The stop-profit/stop-loss settings are not kept yet: nothing to read.
+    // No stop-profit/stop-loss settings are kept: nothing to read.
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the client: the stop-profit/stop-loss manager of deferred
-// positions. This form offers what the broadcast handlers call; the pre-order
-// issue fills in the creation of the stop orders.
+// positions. It tracks the deferred orders that are still working; an opening
+// match of a tracked order creates no stop orders, and there are no stored
+// stop settings to read.
 
 #include "framework/threads/CMutex.h"
 

@@ -7,8 +7,8 @@
 // directions cannot disagree. Stateless; any thread.
 
 #include "client/comm/InsInfo.h"
+#include "client/comm/OrderKind.h"
 #include "client/refdata/CodeItem.h"
-#include "client/session/OrderKind.h"
 
 #include <string>
 #include <utility>

@@ -1,14 +1,15 @@
 #include "client/refdata/CFareMgrBase.h"
 
 #include "client/comm/CAlmList.h"
+#include "client/comm/CommHandlerBase.h"
+#include "client/comm/OrderRequest.h"
 #include "client/comm/StrUtil.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/MaxHandCost.h"
-#include "client/session/CTradeHandler.h"
-#include "client/session/OrderRequest.h"
-#include "client/session/RefQueryRecords.h"
+#include "client/refdata/RefQueryRecords.h"
+#include "client/refdata/RefDataSessionServices.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/IniFile.h"
 
@@ -92,7 +93,7 @@ bool CFareMgrBase::LoadFares(const std::string& /*bourseId*/)
     }
     FeeRateReq request;
     FeeRateAnswer answer;
-    if (CTradeHandler::Instance().QueryFeeRates(answer, request, CommHandlerBase::kNotifyFailure) != 0)
+    if (RefDataSessionServices::Get().QueryFeeRates(answer, request, CommHandlerBase::kNotifyFailure) != 0)
         return false;
     SetLists(answer.alm_b_fare_list, answer.alm_m_fare_list);
     // Kept for inspection; nothing reads the section back.

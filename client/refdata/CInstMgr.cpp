@@ -2,10 +2,11 @@
 
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
+#include "client/comm/CommHandlerBase.h"
 #include "client/refdata/Business.h"
+#include "client/refdata/RefDataSessionServices.h"
 #include "client/refdata/TableAnswer.h"
 #include "client/refdata/TableQueryReq.h"
-#include "client/session/CTradeHandler.h"
 #include "client/settings/InstPriceTick.h"
 #include "client/settings/NumberText.h"
 #include "client/settings/StringHelpers.h"
@@ -26,15 +27,6 @@ double Atof(const std::string& text)
     return std::atof(text.c_str());
 }
 
-// The price tick of the formatters comes from this table once it exists; an
-// instrument it lacks keeps the default tick.
-double TickOfTable(const InsInfo& inst)
-{
-    double tick = Util::kDefaultPriceTick;
-    CInstMgr::Instance().GetTick(tick, inst);
-    return tick;
-}
-
 } // namespace
 
 CInstMgr& CInstMgr::Instance()
@@ -45,7 +37,6 @@ CInstMgr& CInstMgr::Instance()
 
 CInstMgr::CInstMgr() : CAlmHtmBase("prod_code", "ProdCodeDataType")
 {
-    Util::SetInstPriceTickSource(&TickOfTable);
 }
 
 bool CInstMgr::Load()
@@ -53,7 +44,7 @@ bool CInstMgr::Load()
     TableQueryReq request;
     request.oper_flag = 1;
     TableAnswer answer;
-    if (CTradeHandler::Instance().QueryInstruments(answer, request, CommHandlerBase::kNotifyFailure) != 0
+    if (RefDataSessionServices::Get().QueryInstruments(answer, request, CommHandlerBase::kNotifyFailure) != 0
         || answer.table.RowCount() == 0)
         return false;
     TakeQueryTable(answer.table);

@@ -3,10 +3,11 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
-#include "framework/util/TextUtil.h"
-#include "client/orders/CPreOrderMgr.h"
+#include "client/refdata/PreOrderServices.h"
+#include "client/refdata/RefDataSessionServices.h"
 
 #include "framework/threads/CMutexGuard.h"
+#include "framework/util/TextUtil.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -232,9 +233,8 @@ void CQuotationStore::OnQuotation(const CBroadcastPacket& packet)
             DecodeQuotation(entry, packet);
         copy = entry;
     }
-    if (const QuoteConsumer repricer = m_repricer.load())
-        repricer(copy, QuoteTick());
-    CPreOrderMgr::Instance().HandleRevQuotation(copy, QuoteSnapshot());
+    RefDataSessionServices::Get().RepricePositions(copy, QuoteTick());
+    PreOrderServices::Get().HandleRevQuotation(copy, QuoteSnapshot());
     CMessageBus::Instance().Publish(BusMsgId::kQuotation, reinterpret_cast<WPARAM>(&copy), 0, 0);
 }
 
@@ -330,7 +330,7 @@ int CQuotationStore::OnInstStateUpdate(const InstStateUpdate& update)
 {
     if (!IsNewerState(update.instID, update))
         return -1;
-    CPreOrderMgr::Instance().HandleRevInstStateUpdate(update);
+    PreOrderServices::Get().HandleRevInstStateUpdate(update);
     if (SetInstState(update.instID, update) != 0)
         return -1;
     CMessageBus::Instance().Publish(BusMsgId::kInstState, reinterpret_cast<WPARAM>(&update), 0, 0);

@@ -45,12 +45,6 @@ public:
     void ClearAll();
     void ClearQuotes();
 
-    // Called with every stored quotation, outside the store's locks, before
-    // the pre-order manager and bus 5: the customer picture installs its
-    // re-pricing of held positions here.
-    using QuoteConsumer = void (*)(const QtCommon& quote, const QuoteTick& tick);
-    void SetPositionRepricer(QuoteConsumer consumer);
-
     // Copies the stored quote of the record's instrument id over the record.
     bool FindQuote(QtCommon& record) const;
     std::string GetInstStateText(const std::string& instId) const;
@@ -107,5 +101,4 @@ private:
     mutable CMutex m_extMutex;
     std::map<InsInfo, QuoteTick> m_ticks;
     std::map<InsInfo, QuoteSnapshot> m_snapshots;
-    std::atomic<QuoteConsumer> m_repricer{nullptr};
 };

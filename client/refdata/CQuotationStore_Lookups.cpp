@@ -32,11 +32,6 @@ bool FindExt(CMutex& mutex, const std::map<InsInfo, Record>& map, Record& record
 
 } // namespace
 
-void CQuotationStore::SetPositionRepricer(QuoteConsumer consumer)
-{
-    m_repricer.store(consumer);
-}
-
 bool CQuotationStore::GetQuoteValue(double& out, int index, const InsInfo& key) const
 {
     QtCommon quote(key);

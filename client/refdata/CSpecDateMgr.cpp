@@ -1,9 +1,9 @@
 #include "client/refdata/CSpecDateMgr.h"
 
 #include "client/comm/CommHandlerBase.h"
-#include "client/session/CGlobalMgr.h"
-#include "client/session/CTradeHandler.h"
-#include "client/session/RefQueryRecords.h"
+#include "client/comm/SessionServices.h"
+#include "client/refdata/RefQueryRecords.h"
+#include "client/refdata/RefDataSessionServices.h"
 
 #include "framework/util/CDateValue.h"
 
@@ -30,9 +30,9 @@ bool CSpecDateMgr::Load()
 {
     ReqSpecDate request;
     request.oper_flag = 1;
-    request.year = CGlobalMgr::Instance().GetExchDate().substr(0, kYearLength);
+    request.year = SessionServices::Get().ExchDate().substr(0, kYearLength);
     RspSpecDate answer;
-    if (CTradeHandler::Instance().QueryHolidays(answer, request, CommHandlerBase::kNotifyFailure) != 0
+    if (RefDataSessionServices::Get().QueryHolidays(answer, request, CommHandlerBase::kNotifyFailure) != 0
         || answer.htm_spec_date.RowCount() == 0)
         return false;
     m_dates.clear();

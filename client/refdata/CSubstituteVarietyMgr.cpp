@@ -4,10 +4,9 @@
 #include "client/refdata/CAlmHtmBase.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CVarietyMgr.h"
+#include "client/refdata/RefDataSessionServices.h"
 #include "client/refdata/TableAnswer.h"
 #include "client/refdata/TableQueryReq.h"
-#include "client/session/CCustomInfoMgr.h"
-#include "client/session/CTradeHandler.h"
 
 namespace {
 
@@ -73,7 +72,7 @@ bool CSubstituteVarietyMgr::Load()
         table.Clear();
         TableQueryReq request;
         TableAnswer answer;
-        if (CTradeHandler::Instance().QuerySubstituteVarieties(answer, request, CommHandlerBase::kNotifyFailure)
+        if (RefDataSessionServices::Get().QuerySubstituteVarieties(answer, request, CommHandlerBase::kNotifyFailure)
             != 0)
             return false;
         table = answer.table;
@@ -105,7 +104,7 @@ bool CSubstituteVarietyMgr::GetUsableSubstitute(std::string& name, const std::st
     InsInfo key(name);
     key.bourseId = "01";
     double usable = 0;
-    return CCustomInfoMgr::Instance().GetCanUseStorage(usable, key) && usable >= 1;
+    return RefDataSessionServices::Get().GetCanUseStorage(usable, key) && usable >= 1;
 }
 
 std::vector<std::string> CSubstituteVarietyMgr::GetSubstitutes(const std::string& code)

@@ -2,8 +2,8 @@
 
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CommHandlerBase.h"
-#include "client/session/CTradeHandler.h"
-#include "client/session/RefQueryRecords.h"
+#include "client/refdata/RefQueryRecords.h"
+#include "client/refdata/RefDataSessionServices.h"
 
 CVarietyOffsetMgr& CVarietyOffsetMgr::Instance()
 {
@@ -26,7 +26,7 @@ bool CVarietyOffsetMgr::Load()
 {
     ReqOffsetVariety request;
     OffsetVarietyAnswer answer;
-    if (CTradeHandler::Instance().QueryOffsetVarieties(answer, request, CommHandlerBase::kNotifyFailure) != 0)
+    if (RefDataSessionServices::Get().QueryOffsetVarieties(answer, request, CommHandlerBase::kNotifyFailure) != 0)
         return false;
     Fill(answer.records);
     return true;

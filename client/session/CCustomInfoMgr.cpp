@@ -1,12 +1,12 @@
 #include "client/session/CCustomInfoMgr.h"
 
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/OrderRequest.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/CusInfoSge.h"
-#include "client/session/OrderRequest.h"
 #include "client/session/UserInfoReq.h"
 #include "client/session/UserInfoRsp.h"
 

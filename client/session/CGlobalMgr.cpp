@@ -54,8 +54,6 @@ void CGlobalMgr::StoreLoginAnswer(const LoginRequest&, const LoginAnswer& answer
         m_data.memberId = answer.member_id;
         m_data.memberName = answer.member_name;
     }
-    // The settings choose the menu and module files by the account type.
-    CSysConfig::Instance().SetAccountTypeProvider([] { return CGlobalMgr::Instance().GetAcctType(); });
 }
 
 bool CGlobalMgr::QueryCustCodes(CustInfoAnswer& answer, const char* label)

@@ -2,8 +2,8 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/OrderCancelRtn.h"
 #include "client/refdata/Business.h"
-#include "client/session/OrderCancelRtn.h"
 #include "client/session/SessionOrderNoList.h"
 
 #include "framework/threads/CMutexGuard.h"

@@ -10,8 +10,8 @@
 // released, so subscribers may call back into the book; the session order
 // numbers take their own mutex after the order mutex has been released.
 
-#include "client/session/MatchInfo.h"
-#include "client/session/OrderInfo.h"
+#include "client/comm/MatchInfo.h"
+#include "client/comm/OrderInfo.h"
 
 #include "framework/threads/CMutex.h"
 

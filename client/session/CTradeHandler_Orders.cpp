@@ -4,15 +4,15 @@
 #include "client/session/CTradeHandler.h"
 
 #include "client/comm/CommSettings.h"
-#include "client/orders/CPreOrderMgr.h"
-#include "client/orders/PreOrderInfo.h"
+#include "client/comm/OrderRequest.h"
+#include "client/comm/PreOrderInfo.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
+#include "client/refdata/PreOrderServices.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/OrderAnswer.h"
-#include "client/session/OrderRequest.h"
 #include "client/session/ReqCancelOrder.h"
 #include "client/session/ReqOrder.h"
 #include "client/session/ServerCondOrder.h"
@@ -217,6 +217,6 @@ int CTradeHandler::SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder&
     const int result = CommHandlerBase::Current().SendTypedRequest(answer, request, "4074", "发送服务器预埋单",
                                                                    CommHandlerBase::kNotifyFailure, 0);
     if (result == 0)
-        CPreOrderMgr::Instance().NotifyServerStopPLRefresh();
+        PreOrderServices::Get().NotifyServerStopPLRefresh();
     return result;
 }

@@ -3,8 +3,6 @@
 #include "client/session/CTradeHandler.h"
 
 #include "client/comm/CDelayReqHandler.h"
-#include "client/orders/CPreOrderMgr.h"
-#include "client/orders/CStopPLMgr.h"
 #include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
@@ -15,6 +13,7 @@
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/CSysParaMgr.h"
 #include "client/refdata/CVarietyMgr.h"
+#include "client/refdata/PreOrderServices.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CusInfoSge.h"
 #include "client/session/LoginAnswer.h"
@@ -51,8 +50,8 @@ void CTradeHandler::InitAfterLogin(const LoginAnswer& answer, const LoginRequest
     MenuMgr::GetMenuTable().loadMenu();
     config.LoadModuleVisibility();
     GetSysParaMap();
-    CStopPLMgr::Instance().Load();
-    CPreOrderMgr::Instance().LoadPreOrders();
+    PreOrderServices::Get().LoadStopPL();
+    PreOrderServices::Get().LoadPreOrders();
     // On the first login of the process each table loads itself when it is
     // created and then again here ("1006" goes out twice).
     CStorInfoMgr::GetInstance().Reload();

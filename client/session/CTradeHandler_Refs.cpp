@@ -3,9 +3,9 @@
 
 #include "client/session/CTradeHandler.h"
 
+#include "client/refdata/RefQueryRecords.h"
 #include "client/refdata/TableQueryReq.h"
 #include "client/session/CGlobalMgr.h"
-#include "client/session/RefQueryRecords.h"
 
 namespace {
 

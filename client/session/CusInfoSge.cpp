@@ -1,6 +1,5 @@
 #include "client/session/CusInfoSge.h"
 
-#include "client/refdata/CQuotationStore.h"
 #include "client/refdata/QtCommon.h"
 
 CusInfoSge& CusInfoSge::Instance()
@@ -11,7 +10,6 @@ CusInfoSge& CusInfoSge::Instance()
 
 CusInfoSge::CusInfoSge() : CusInfoBase(kCurrentBourse), m_sge01("01"), m_sge05("05")
 {
-    CQuotationStore::GetInstance().SetPositionRepricer(&CusInfoSge::OnQuotation);
 }
 
 CusInfoSgeBase& CusInfoSge::Select(const std::string& bourseId)

@@ -3,6 +3,7 @@
 
 #include "client/session/CusInfoSgeBase.h"
 
+#include "client/comm/OrderRequest.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CFareMgrBase.h"
@@ -10,7 +11,6 @@
 #include "client/refdata/CQuotationStore.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/MaxHandCost.h"
-#include "client/session/OrderRequest.h"
 
 #include "framework/log/CLogger.h"
 

@@ -1,10 +1,10 @@
 #include "client/session/OrderReturnDecoder.h"
 
 #include "client/comm/CPairPacket.h"
+#include "client/comm/MatchInfo.h"
+#include "client/comm/OrderCancelRtn.h"
+#include "client/comm/OrderInfo.h"
 #include "client/refdata/Business.h"
-#include "client/session/MatchInfo.h"
-#include "client/session/OrderCancelRtn.h"
-#include "client/session/OrderInfo.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "client/session/SessionOrderNoList.h"
 
-#include "client/session/OrderInfo.h"
+#include "client/comm/OrderInfo.h"
 
 #include "framework/threads/CMutexGuard.h"
 

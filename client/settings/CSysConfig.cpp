@@ -1,7 +1,8 @@
 #include "client/settings/CSysConfig.h"
 
-#include "client/comm/StrMap.h"
 #include "client/comm/IniCipher.h"
+#include "client/comm/SessionServices.h"
+#include "client/comm/StrMap.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/IniFile.h"
 #include "client/settings/StringHelpers.h"
@@ -233,14 +234,9 @@ bool CSysConfig::LoadModuleVisibility()
     return true;
 }
 
-void CSysConfig::SetAccountTypeProvider(std::function<std::string()> provider)
-{
-    m_accountType = std::move(provider);
-}
-
 std::string CSysConfig::EditionLetter() const
 {
-    const std::string type = m_accountType ? m_accountType() : std::string();
+    const std::string type = SessionServices::Get().AcctType();
     if (type == "3")
         return "G";
     if (type == "2")

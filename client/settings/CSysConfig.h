@@ -38,11 +38,8 @@ public:
     bool LoadModuleVisibility();
     void SetServerStopPL(bool on) { m_ServerStopPL = on; }
 
-    // The account type of the stored login answer ("acct_type"), asked each
-    // time the edition letter is needed. The session data connects it after
-    // login; without it the edition is "Z".
-    void SetAccountTypeProvider(std::function<std::string()> provider);
-    // "G" for account type "3", "F" for "2", else "Z".
+    // By the account type of the login ("acct_type", asked of the session each
+    // time): "G" for "3", "F" for "2", else (also before login) "Z".
     std::string EditionLetter() const;
 
     // ---- paths ------------------------------------------------------------
@@ -212,6 +209,4 @@ private:
     void LoadUserSettings();
     void ComputeZoomFactor();
     std::string FolderPath(const char* folder, const std::string& name, const char* extension) const;
-
-    std::function<std::string()> m_accountType;
 };

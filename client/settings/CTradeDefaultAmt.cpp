@@ -2,9 +2,8 @@
 
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/CAlmRecordSet.h"
-#include "client/refdata/Business.h"
-#include "client/refdata/CInstMgr.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/RefDataServices.h"
 
 #include <algorithm>
 
@@ -163,10 +162,10 @@ bool CTradeDefaultAmt::FindAmount(int& amount, const InsInfo* inst, const std::s
     if (inst && !inst->prodCode.empty()) {
         query.bourse_id = inst->bourseId;
         query.inst_code = inst->prodCode;
-        query.market_id = CInstMgr::Instance().GetMarketId(*inst);
+        query.market_id = RefDataServices::Get().MarketId(*inst);
     }
     query.exch_code = tradeType;
-    Business::SplitTradeType(query.bs, query.kp, query.long_short, tradeType);
+    RefDataServices::Get().SplitTradeType(query.bs, query.kp, query.long_short, tradeType);
     const TradeDefaultAmtRow* best = nullptr;
     for (const TradeDefaultAmtRow& row : m_rows)
         if (Matches(row, query) && (!best || MoreSpecific(row, *best, query)))

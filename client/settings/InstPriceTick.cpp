@@ -1,27 +1,12 @@
 #include "client/settings/InstPriceTick.h"
 
-#include "client/comm/InsInfo.h"
-#include "client/settings/NumberText.h"
-
-#include <atomic>
+#include "client/settings/RefDataServices.h"
 
 namespace Util {
 
-namespace {
-
-std::atomic<InstPriceTickSource> g_tickSource{nullptr};
-
-}  // namespace
-
 double InstPriceTick(const InsInfo& inst)
 {
-    const InstPriceTickSource source = g_tickSource.load();
-    return source ? source(inst) : kDefaultPriceTick;
-}
-
-void SetInstPriceTickSource(InstPriceTickSource source)
-{
-    g_tickSource.store(source);
+    return RefDataServices::Get().InstPriceTick(inst);
 }
 
 }  // namespace Util

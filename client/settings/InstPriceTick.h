@@ -9,9 +9,4 @@ namespace Util {
 // has none for it (or does not exist yet).
 double InstPriceTick(const InsInfo& inst);
 
-// The instrument table installs its look-up here when it is created (the
-// settings area sits below the reference data and cannot call it directly).
-using InstPriceTickSource = double (*)(const InsInfo& inst);
-void SetInstPriceTickSource(InstPriceTickSource source);
-
 }  // namespace Util

@@ -6,7 +6,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "client/session/OrderInfo.h"
+#include "client/comm/OrderInfo.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CheckBoxHeader.h"
 #include "client/ui/GtTableWidget.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "client/comm/InsInfo.h"
-#include "client/session/OrderRequest.h"
+#include "client/comm/OrderRequest.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CTextMgr.h"
 #include "client/ui/CtrlUtl.h"

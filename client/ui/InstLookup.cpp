@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "client/comm/InsInfo.h"
+#include "client/comm/OrderInfo.h"
+#include "client/comm/OrderRequest.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/session/OrderInfo.h"
-#include "client/session/OrderRequest.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/InstPriceTick.h"
 #include "client/settings/NumberText.h"

@@ -12,6 +12,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/StyleSheets.h"
+#include "client/shell/ClientServices.h"
 #include "client/shell/DurationNewsDlg.h"
 #include "client/shell/FundSource.h"
 #include "client/shell/GtStatusBar.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
             what = args[i];
     }
     CSysConfig::Instance().Load();
+    InstallClientServices();
     CommSettings::ConnectSystemMessages();
     Util::ApplyStyleSheets();
     CloseBoxesWhenShooting();

@@ -46,8 +46,9 @@
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ADSBaseWidget.h"
-#include "client/shell/GlobalApplication.h"
+#include "client/shell/ClientServices.h"
 #include "client/shell/DialogTest.h"
+#include "client/shell/GlobalApplication.h"
 #include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LockScreenDialog.h"
@@ -57,9 +58,9 @@
 #include "client/shell/QueryMemberNoticeDlg.h"
 #include "client/shell/QueryTipsDlg.h"
 #include "client/shell/RiskNotifyDlg.h"
+#include "client/shell/StartupSteps.h"
 #include "client/shell/TipsDlg.h"
 #include "client/shell/UnReadBulletinsDlg.h"
-#include "client/shell/StartupSteps.h"
 #include "client/shell/UpdateModel.h"
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/CPageQueryDlg.h"
@@ -427,6 +428,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
     StartupSteps::UseChineseLocale();
     CSysConfig::Instance().Load(programDir.toStdString() + "/");
+    InstallClientServices();
     if (StartupSteps::ConfigureLogging("log.cfg") != 0)
         return -1;
     Util::ApplyStyleSheets();

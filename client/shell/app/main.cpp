@@ -17,12 +17,13 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ADSBaseWidget.h"
+#include "client/shell/ClientServices.h"
 #include "client/shell/CrashHandler.h"
 #include "client/shell/GlobalApplication.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
-#include "client/shell/UpdateModel.h"
 #include "client/shell/StartupSteps.h"
+#include "client/shell/UpdateModel.h"
 
 namespace {
 int Run(int argc, char** argv)
@@ -39,6 +40,7 @@ int Run(int argc, char** argv)
     CrashHandler::Install((programDir + QStringLiteral("/Dumps")).toStdString());
 
     CSysConfig::Instance().Load(programDir.toStdString() + "/");
+    InstallClientServices();
     if (StartupSteps::ConfigureLogging("log.cfg") != 0)
         return -1;
 

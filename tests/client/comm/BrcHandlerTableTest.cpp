@@ -1,8 +1,8 @@
-#include "BrcTestSupport.h"
+#include "tests/client/BrcTestSupport.h"
 
 #include "client/comm/BrcHandler.h"
 #include "client/comm/BrcHandlerTable.h"
-#include "client/comm/CBroadcastHandler.h"
+#include "client/comm/CoreBrcServices.h"
 #include "client/comm/FpBrcServices.h"
 #include "client/comm/OtcBrcServices.h"
 #include "client/comm/RfqServices.h"
@@ -16,53 +16,52 @@
 
 namespace {
 
-using H = CBroadcastHandler;
-
-// The core names and their handlers, written down independently of the table.
-const std::vector<std::pair<std::string, BrcHandlerFn>>& CoreNames()
+// The core names and the operation of the core services each must reach,
+// written down independently of the table.
+const std::map<std::string, std::string>& CoreNames()
 {
-    static const std::vector<std::pair<std::string, BrcHandlerFn>> names = {
-        {"onRecvSpotQuotation", &H::onRecvQuotation},
-        {"onRecvForwardQuotation", &H::onRecvQuotation},
-        {"onRecvDeferQuotation", &H::onRecvQuotation},
-        {"onRecvDeferDeliveryQuotation", &H::onRecvDeferDeliveryQuotation},
-        {"ReqSpotOrder", &H::onRecvSpotOrder},
-        {"onRecvRtnSpotOrder", &H::onRecvSpotOrder},
-        {"onRecvRspSpotOrder", &H::onRecvSpotOrder},
-        {"ReqDeferOrder", &H::onRecvDeferOrder},
-        {"onRecvRtnDeferOrder", &H::onRecvDeferOrder},
-        {"onRecvRspDeferOrder", &H::onRecvDeferOrder},
-        {"ReqForwardOrder", &H::onRecvForwardOrder},
-        {"onRecvRspForwardOrder", &H::onRecvForwardOrder},
-        {"onRecvRtnForwardOrder", &H::onRecvForwardOrder},
-        {"ReqDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"onRecvRtnDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"onRecvRspDeferDeliveryAppOrder", &H::onRecvDeferDeliveryAppOrder},
-        {"ReqMiddleAppOrder", &H::onRecvMiddleAppOrder},
-        {"onRecvRtnMiddleAppOrder", &H::onRecvMiddleAppOrder},
-        {"onRecvRspMiddleAppOrder", &H::onRecvMiddleAppOrder},
-        {"onRecvRtnSpotOrderCancel", &H::onRecvRtnSpotOrderCancel},
-        {"onRecvRtnDeferOrderCancel", &H::onRecvRtnDeferOrderCancel},
-        {"onRecvRtnForwardOrderCancel", &H::onRecvRtnForwardOrderCancel},
-        {"onRecvRtnDeferDeliveryAppOrderCancel", &H::onRecvRtnDeferDeliveryAppOrderCancel},
-        {"onRecvRtnMiddleAppOrderCancel", &H::onRecvRtnMiddleAppOrderCancel},
-        {"onRecvRtnSpotMatch", &H::onRecvRtnSpotMatch},
-        {"onRecvRtnForwardMatch", &H::onRecvRtnForwardMatch},
-        {"onRecvRtnDeferMatch", &H::onRecvRtnDeferMatch},
-        {"onRecvRtnDeferDeliveryAppMatch", &H::onRecvRtnDeferDeliveryAppMatch},
-        {"onRecvRtnSpotInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onRecvRtnForwardInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onRecvRtnDeferInstStateUpdate", &H::onRecvRtnInstStateUpdate},
-        {"onSysInit", &H::onSysInit},
-        {"onSysStatChange", &H::onSysStatChange},
-        {"onForceLogout", &H::onForceLogout},
-        {"onNewMemberBulletin", &H::onNewMemberBulletin},
-        {"onRiskNotify", &H::onRiskNotify},
-        {"onDeferFeeRateNotify", &H::onDeferFeeRateNotify},
-        {"onRecvDeferFeeRateUpdate", &H::onDeferFeeRateNotify},
-        {"onCustRiskDegreeChange", &H::onCustRiskDegreeChange},
-        {"ConState", &H::ConState},
-        {"onWindVane", &H::onWindVane},
+    static const std::map<std::string, std::string> names = {
+        {"onRecvSpotQuotation", "core.OnQuotation"},
+        {"onRecvForwardQuotation", "core.OnQuotation"},
+        {"onRecvDeferQuotation", "core.OnQuotation"},
+        {"onRecvDeferDeliveryQuotation", "core.OnDeferDeliveryQuotation"},
+        {"ReqSpotOrder", "core.OnSpotOrder"},
+        {"onRecvRtnSpotOrder", "core.OnSpotOrder"},
+        {"onRecvRspSpotOrder", "core.OnSpotOrder"},
+        {"ReqDeferOrder", "core.OnDeferOrder"},
+        {"onRecvRtnDeferOrder", "core.OnDeferOrder"},
+        {"onRecvRspDeferOrder", "core.OnDeferOrder"},
+        {"ReqForwardOrder", "core.OnForwardOrder"},
+        {"onRecvRspForwardOrder", "core.OnForwardOrder"},
+        {"onRecvRtnForwardOrder", "core.OnForwardOrder"},
+        {"ReqDeferDeliveryAppOrder", "core.OnDeferDeliveryAppOrder"},
+        {"onRecvRtnDeferDeliveryAppOrder", "core.OnDeferDeliveryAppOrder"},
+        {"onRecvRspDeferDeliveryAppOrder", "core.OnDeferDeliveryAppOrder"},
+        {"ReqMiddleAppOrder", "core.OnMiddleAppOrder"},
+        {"onRecvRtnMiddleAppOrder", "core.OnMiddleAppOrder"},
+        {"onRecvRspMiddleAppOrder", "core.OnMiddleAppOrder"},
+        {"onRecvRtnSpotOrderCancel", "core.OnSpotOrderCancel"},
+        {"onRecvRtnDeferOrderCancel", "core.OnDeferOrderCancel"},
+        {"onRecvRtnForwardOrderCancel", "core.OnForwardOrderCancel"},
+        {"onRecvRtnDeferDeliveryAppOrderCancel", "core.OnDeferDeliveryAppOrderCancel"},
+        {"onRecvRtnMiddleAppOrderCancel", "core.OnMiddleAppOrderCancel"},
+        {"onRecvRtnSpotMatch", "core.OnSpotMatch"},
+        {"onRecvRtnForwardMatch", "core.OnForwardMatch"},
+        {"onRecvRtnDeferMatch", "core.OnDeferMatch"},
+        {"onRecvRtnDeferDeliveryAppMatch", "core.OnDeferDeliveryAppMatch"},
+        {"onRecvRtnSpotInstStateUpdate", "core.OnInstStateUpdate"},
+        {"onRecvRtnForwardInstStateUpdate", "core.OnInstStateUpdate"},
+        {"onRecvRtnDeferInstStateUpdate", "core.OnInstStateUpdate"},
+        {"onSysInit", "core.OnSysInit"},
+        {"onSysStatChange", "core.OnSysStatChange"},
+        {"onForceLogout", "core.OnForceLogout"},
+        {"onNewMemberBulletin", "core.OnNewMemberBulletin"},
+        {"onRiskNotify", "core.OnRiskNotify"},
+        {"onDeferFeeRateNotify", "core.OnDeferFeeRateNotify"},
+        {"onRecvDeferFeeRateUpdate", "core.OnDeferFeeRateNotify"},
+        {"onCustRiskDegreeChange", "core.OnCustRiskDegreeChange"},
+        {"ConState", "core.OnConState"},
+        {"onWindVane", "core.OnWindVane"},
     };
     return names;
 }
@@ -104,6 +103,38 @@ struct Calls
 {
     std::vector<std::pair<std::string, std::string>> list;
     void Add(const char* op, const CBroadcastPacket& p) { list.emplace_back(p.GetApiName(), op); }
+};
+
+struct RecordingCore : CoreBrcServices
+{
+    Calls* c;
+    explicit RecordingCore(Calls* calls) : c(calls) {}
+    void OnSpotOrder(CBroadcastPacket& p) override { c->Add("core.OnSpotOrder", p); }
+    void OnForwardOrder(CBroadcastPacket& p) override { c->Add("core.OnForwardOrder", p); }
+    void OnDeferOrder(CBroadcastPacket& p) override { c->Add("core.OnDeferOrder", p); }
+    void OnDeferDeliveryAppOrder(CBroadcastPacket& p) override { c->Add("core.OnDeferDeliveryAppOrder", p); }
+    void OnMiddleAppOrder(CBroadcastPacket& p) override { c->Add("core.OnMiddleAppOrder", p); }
+    void OnSpotOrderCancel(CBroadcastPacket& p) override { c->Add("core.OnSpotOrderCancel", p); }
+    void OnForwardOrderCancel(CBroadcastPacket& p) override { c->Add("core.OnForwardOrderCancel", p); }
+    void OnDeferOrderCancel(CBroadcastPacket& p) override { c->Add("core.OnDeferOrderCancel", p); }
+    void OnDeferDeliveryAppOrderCancel(CBroadcastPacket& p) override { c->Add("core.OnDeferDeliveryAppOrderCancel", p); }
+    void OnMiddleAppOrderCancel(CBroadcastPacket& p) override { c->Add("core.OnMiddleAppOrderCancel", p); }
+    void OnSpotMatch(CBroadcastPacket& p) override { c->Add("core.OnSpotMatch", p); }
+    void OnForwardMatch(CBroadcastPacket& p) override { c->Add("core.OnForwardMatch", p); }
+    void OnDeferMatch(CBroadcastPacket& p) override { c->Add("core.OnDeferMatch", p); }
+    void OnDeferDeliveryAppMatch(CBroadcastPacket& p) override { c->Add("core.OnDeferDeliveryAppMatch", p); }
+    void OnQuotation(CBroadcastPacket& p) override { c->Add("core.OnQuotation", p); }
+    void OnDeferDeliveryQuotation(CBroadcastPacket& p) override { c->Add("core.OnDeferDeliveryQuotation", p); }
+    void OnInstStateUpdate(CBroadcastPacket& p) override { c->Add("core.OnInstStateUpdate", p); }
+    void OnSysInit(CBroadcastPacket& p) override { c->Add("core.OnSysInit", p); }
+    void OnSysStatChange(CBroadcastPacket& p) override { c->Add("core.OnSysStatChange", p); }
+    void OnForceLogout(CBroadcastPacket& p) override { c->Add("core.OnForceLogout", p); }
+    void OnNewMemberBulletin(CBroadcastPacket& p) override { c->Add("core.OnNewMemberBulletin", p); }
+    void OnRiskNotify(CBroadcastPacket& p) override { c->Add("core.OnRiskNotify", p); }
+    void OnCustRiskDegreeChange(CBroadcastPacket& p) override { c->Add("core.OnCustRiskDegreeChange", p); }
+    void OnDeferFeeRateNotify(CBroadcastPacket& p) override { c->Add("core.OnDeferFeeRateNotify", p); }
+    void OnConState(CBroadcastPacket& p) override { c->Add("core.OnConState", p); }
+    void OnWindVane(CBroadcastPacket& p) override { c->Add("core.OnWindVane", p); }
 };
 
 struct RecordingFp : FpBrcServices
@@ -159,18 +190,26 @@ class BrcHandlerTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        CoreBrcServices::Install(&core);
         FpBrcServices::Install(&fp);
         OtcBrcServices::Install(&otc);
         RfqServices::Install(&rfq);
     }
+    // The services this program installed at start-up come back.
     void TearDown() override
     {
-        FpBrcServices::Install(nullptr);
-        OtcBrcServices::Install(nullptr);
-        RfqServices::Install(nullptr);
+        CoreBrcServices::Install(&installedCore);
+        FpBrcServices::Install(&installedFp);
+        OtcBrcServices::Install(&installedOtc);
+        RfqServices::Install(&installedRfq);
     }
 
+    CoreBrcServices& installedCore = CoreBrcServices::Get();
+    FpBrcServices& installedFp = FpBrcServices::Get();
+    OtcBrcServices& installedOtc = OtcBrcServices::Get();
+    RfqServices& installedRfq = RfqServices::Get();
     Calls calls;
+    RecordingCore core{&calls};
     RecordingFp fp{&calls};
     RecordingOtc otc{&calls};
     RecordingRfq rfq{&calls};
@@ -193,8 +232,13 @@ TEST_F(BrcHandlerTableTest, HoldsEveryNameOnceAndNoEmptyName)
 
 TEST_F(BrcHandlerTableTest, CoreNamesReachTheirHandlers)
 {
-    for (const auto& [name, handler] : CoreNames())
-        EXPECT_EQ(BrcHandlerTable::Find(name), handler) << name;
+    for (const auto& [name, op] : CoreNames())
+        BrcHandler::OnRevPacket(MakeBrcText({{"ApiName", name}, {"x", "1"}}));
+    ASSERT_EQ(calls.list.size(), CoreNames().size());
+    std::map<std::string, std::string> reached;
+    for (const auto& [name, op] : calls.list)
+        reached[name] = op;
+    EXPECT_EQ(reached, CoreNames());
 }
 
 TEST_F(BrcHandlerTableTest, ForwardedNamesReachTheirOperationOnce)

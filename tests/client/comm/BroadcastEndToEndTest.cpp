@@ -4,7 +4,7 @@
 // the quotation store and the order book. Dropping the stand-in takes the
 // connection state to 0; starting it again brings it back to 1.
 
-#include "BrcTestSupport.h"
+#include "tests/client/BrcTestSupport.h"
 #include "TempDir.h"
 
 #include "client/comm/BusMsgId.h"

@@ -1,4 +1,4 @@
-#include "BrcTestSupport.h"
+#include "tests/client/BrcTestSupport.h"
 
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CommLog.h"

@@ -172,8 +172,8 @@ TEST(CDelayReqHandler, RefreshSendsOneUserInformationRequest)
     EXPECT_EQ(sent[0].fields.GetValue("is_check_stat"), "1");
 }
 
+#include "client/comm/OrderCancelRtn.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 
 TEST(CDelayReqHandler, CancelRefreshFollowsTheStoredOrder)
 {

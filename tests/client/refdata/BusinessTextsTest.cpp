@@ -1,13 +1,13 @@
-#include "client/orders/PreOrderInfo.h"
+#include "client/comm/OrderInfo.h"
+#include "client/comm/OrderKind.h"
+#include "client/comm/PreOrderInfo.h"
 #include "client/refdata/BusinessTexts.h"
+#include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/QtCommon.h"
-#include "client/session/OrderInfo.h"
-#include "client/session/OrderKind.h"
 #include "client/settings/CTextMgr.h"
 #include "client/settings/DataFormat.h"
 #include "client/settings/NumberText.h"
-#include "client/refdata/CCodeTableMgr.h"
 
 #include <memory>
 

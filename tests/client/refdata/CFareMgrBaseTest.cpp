@@ -2,11 +2,11 @@
 #include "tests/client/comm/TempDir.h"
 
 #include "client/comm/CAlmList.h"
+#include "client/comm/OrderRequest.h"
 #include "client/refdata/CFareMgrBase.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/MaxHandCost.h"
-#include "client/session/OrderRequest.h"
 #include "client/settings/IniFile.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
+#include "client/refdata/RefDataSessionServices.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/refdata/CSysParaMgr.h"
 #include "client/refdata/QtCommonMetaType.h"
@@ -76,7 +77,14 @@ struct Recorder : CSubscriberBase
 };
 
 std::vector<double> g_repriced;
-void Reprice(const QtCommon& quote, const QuoteTick&) { g_repriced.push_back(quote.last); }
+// The session's re-pricing while it lives; what was installed before comes back.
+struct Repricing : RefDataSessionServices
+{
+    RefDataSessionServices& installed = RefDataSessionServices::Get();
+    Repricing() { RefDataSessionServices::Install(this); }
+    ~Repricing() override { RefDataSessionServices::Install(&installed); }
+    void RepricePositions(const QtCommon& quote, const QuoteTick&) override { g_repriced.push_back(quote.last); }
+};
 
 } // namespace
 
@@ -129,10 +137,11 @@ TEST_F(StorePrices, QuotationReachesRepricingThenTheBusAndLookups)
     Recorder bus;
     CMessageBus::Instance().Subscribe(BusMsgId::kQuotation, &bus);
     g_repriced.clear();
-    store.SetPositionRepricer(&Reprice);
-    Quote(store, "Au(T+D)", {{"bid1", "399.5"}, {"ask1", "400.5"}, {"last", "400"}});
-    Quote(store, "Au(T+D)", {{"last", "401"}});
-    store.SetPositionRepricer(nullptr);
+    {
+        Repricing session;
+        Quote(store, "Au(T+D)", {{"bid1", "399.5"}, {"ask1", "400.5"}, {"last", "400"}});
+        Quote(store, "Au(T+D)", {{"last", "401"}});
+    }
     CMessageBus::Instance().Unsubscribe(BusMsgId::kQuotation, &bus);
     EXPECT_EQ(g_repriced, (std::vector<double>{400, 401}));
     EXPECT_EQ(bus.lasts, (std::vector<double>{400, 401}));

@@ -1,7 +1,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
+#include "client/comm/OrderCancelRtn.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
+#include "client/comm/OrderCancelRtn.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 #include "client/session/SessionOrderNoList.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
-#include "client/orders/PreOrderInfo.h"
+#include "client/comm/PreOrderInfo.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/session/CGlobalMgr.h"

@@ -1,9 +1,9 @@
 #include "SessionTestSupport.h"
 
+#include "client/refdata/RefQueryRecords.h"
 #include "client/refdata/TableQueryReq.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
-#include "client/session/RefQueryRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "AccountTestSupport.h"
 #include "SessionTestSupport.h"
 
+#include "client/comm/OrderRequest.h"
 #include "client/refdata/CSGEFareMgr.h"
 #include "client/refdata/CSubstituteVarietyMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/session/CCustomInfoMgr.h"
 #include "client/session/CusInfoSge.h"
-#include "client/session/OrderRequest.h"
 
 #include <gtest/gtest.h>
 

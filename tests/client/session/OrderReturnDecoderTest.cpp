@@ -1,7 +1,7 @@
 #include "client/comm/CPairPacket.h"
-#include "client/session/MatchInfo.h"
-#include "client/session/OrderCancelRtn.h"
-#include "client/session/OrderInfo.h"
+#include "client/comm/MatchInfo.h"
+#include "client/comm/OrderCancelRtn.h"
+#include "client/comm/OrderInfo.h"
 #include "client/session/OrderReturnDecoder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "client/session/OrderInfo.h"
+#include "client/comm/OrderInfo.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CheckBoxHeader.h"
 #include "client/ui/ConfirmCancelOrderDlg.h"

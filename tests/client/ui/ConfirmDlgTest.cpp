@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "client/session/OrderRequest.h"
+#include "client/comm/OrderRequest.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/ConfirmDlg.h"
 #include "client/ui/TemplateDialog.h"

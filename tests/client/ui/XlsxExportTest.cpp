@@ -11,10 +11,10 @@
 #include "tests/client/settings/CommaNumericLocale.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 #include "XlsxProbe.h"
-#include "client/settings/XlsxExport.h"
 #include "client/settings/XlsxTableWriter.h"
 #include "client/ui/CusTableView.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/XlsxExport.h"
 
 // Stands in for the desktop's file handler: records what would be opened.
 class OpenedUrls : public QObject

@@ -1,3 +1,4 @@
+#include "client/comm/SessionServices.h"
 #include "client/settings/CSysConfig.h"
 
 #include "client/comm/IniCipher.h"
@@ -198,8 +199,16 @@ TEST_F(SettingsSysConfig, EditionChoosesMenuAndModuleFiles)
 {
     CSysConfig& c = Loaded();
     EXPECT_EQ(Dir() + "Setting/MenuZ.xml", c.GetMenuXmlPath());
-    std::string type = "3";
-    c.SetAccountTypeProvider([&] { return type; });
+    // The session's account type; what was installed before comes back at the end.
+    struct Session : SessionServices
+    {
+        std::string type = "3";
+        SessionServices& installed = SessionServices::Get();
+        Session() { SessionServices::Install(this); }
+        ~Session() override { SessionServices::Install(&installed); }
+        std::string AcctType() const override { return type; }
+    } session;
+    std::string& type = session.type;
     EXPECT_EQ(Dir() + "Setting/MenuG.xml", c.GetMenuXmlPath());
     EXPECT_EQ(Dir() + "Setting/OptionMenuG.xml", c.GetOptionMenuXmlPath());
     type = "2";

@@ -1,4 +1,4 @@
-#include "client/settings/TextCodec.h"
+#include "client/comm/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // number and order number joined by a separator that neither holds, so that
 // "12"+"3" and "1"+"23" stay two matches).
 
-#include "client/session/OrderRequest.h"
+#include "client/comm/OrderRequest.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Internal to the client: one pre-order of the pre-order manager: the order it
 // sends, its kind, where it lives and its trigger.
 
-#include "client/session/OrderRequest.h"
+#include "client/comm/OrderRequest.h"
 
 #include <cstdint>
 #include <string>

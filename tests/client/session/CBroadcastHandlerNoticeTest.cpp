@@ -1,12 +1,12 @@
-#include "BrcTestSupport.h"
+#include "tests/client/BrcTestSupport.h"
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
-#include "client/comm/CDelayReqHandler.h"
-#include "client/comm/CBroadcastHandler.h"
 #include "client/comm/CConnectStateMgr.h"
+#include "client/comm/CDelayReqHandler.h"
 #include "client/comm/RfqServices.h"
 #include "client/refdata/CQuotationStore.h"
+#include "client/session/CBroadcastHandler.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
 

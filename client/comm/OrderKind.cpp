@@ -1,4 +1,4 @@
-#include "client/session/OrderKind.h"
+#include "client/comm/OrderKind.h"
 
 std::string OrderKind::DirectionCode() const
 {

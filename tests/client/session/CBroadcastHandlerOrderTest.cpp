@@ -1,11 +1,11 @@
-#include "BrcTestSupport.h"
+#include "tests/client/BrcTestSupport.h"
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CDelayReqHandler.h"
-#include "client/comm/CBroadcastHandler.h"
+#include "client/comm/OrderCancelRtn.h"
 #include "client/refdata/CInstMgr.h"
+#include "client/session/CBroadcastHandler.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 

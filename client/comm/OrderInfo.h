@@ -2,7 +2,7 @@
 // Internal to the client: one order as the order book keeps it (key: the local
 // order number).
 
-#include "client/session/OrderRequest.h"
+#include "client/comm/OrderRequest.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // match records of the book.
 
 #include "client/comm/InsInfo.h"
-#include "client/session/OrderKind.h"
+#include "client/comm/OrderKind.h"
 
 #include <cstdint>
 #include <string>

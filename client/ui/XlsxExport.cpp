@@ -1,4 +1,4 @@
-#include "client/settings/XlsxExport.h"
+#include "client/ui/XlsxExport.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

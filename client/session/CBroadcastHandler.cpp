@@ -1,4 +1,4 @@
-#include "client/comm/CBroadcastHandler.h"
+#include "client/session/CBroadcastHandler.h"
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
@@ -8,17 +8,16 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/CommSettings.h"
+#include "client/comm/OrderCancelRtn.h"
 #include "client/comm/RfqServices.h"
-#include "client/orders/CPreOrderMgr.h"
-#include "client/orders/CStopPLMgr.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
+#include "client/refdata/PreOrderServices.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CHisMatchNo.h"
 #include "client/session/COrderHandler.h"
-#include "client/session/OrderCancelRtn.h"
 #include "client/session/OrderReturnDecoder.h"
 #include "client/session/SessionOrderNoList.h"
 #include "client/settings/CSysConfig.h"
@@ -82,7 +81,7 @@ void CBroadcastHandler::HandleOrder(const CBroadcastPacket& packet, KindOf kindO
     if (!COrderHandler::Instance().OnOrderReturn(order))
         return;
     if (deferred)
-        CStopPLMgr::Instance().OnDeferOrder(order);
+        PreOrderServices::Get().OnDeferOrder(order);
     CDelayReqHandler::Instance().PostRefreshForOrder(order.req);
     if (order.status == kStatusRejected)
         NotifyOrderError(order);
@@ -110,7 +109,7 @@ void CBroadcastHandler::HandleMatch(const CBroadcastPacket& packet, KindOf kindO
     CDelayReqHandler::Instance().PostRefreshForOrder(match.req);
     book.OnMatchReturn(match);
     if (deferred)
-        CStopPLMgr::Instance().OnDeferMatch(match);
+        PreOrderServices::Get().OnDeferMatch(match);
 
     // Only matches of orders this process has seen are announced.
     const bool announce = SessionOrderNoList::Instance().Contains(match.localOrderNo, false) &&
@@ -197,7 +196,7 @@ void CBroadcastHandler::onRecvRtnInstStateUpdate(CBroadcastPacket& packet)
     update.SequenceNo = packet.Value("SequenceNo");
     update.bourseId = kExchangeBourse;
     CQuotationStore::GetInstance().OnInstStateUpdate(update);
-    CPreOrderMgr::Instance().HandleRevInstStateUpdate(update);
+    PreOrderServices::Get().HandleRevInstStateUpdate(update);
 }
 
 void CBroadcastHandler::onSysInit(CBroadcastPacket& packet)
@@ -209,7 +208,7 @@ void CBroadcastHandler::onSysInit(CBroadcastPacket& packet)
     CGlobalMgr& session = CGlobalMgr::Instance();
     session.SetExchDate(info.new_exch_date);
     session.SetLastExchDate(info.old_exch_date);
-    CPreOrderMgr::Instance().ClearAll();
+    PreOrderServices::Get().ClearAll();
     CHisMatchNo::GetInstance().Clear();
     COrderHandler::Instance().ClearAll(kExchangeBourse);
     RfqServices& rfq = RfqServices::Get();

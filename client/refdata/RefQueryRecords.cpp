@@ -1,4 +1,4 @@
-#include "client/session/RefQueryRecords.h"
+#include "client/refdata/RefQueryRecords.h"
 
 #include "client/comm/CReqPacket.h"
 #include "client/comm/CRspPacket.h"

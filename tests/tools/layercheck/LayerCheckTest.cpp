@@ -1,0 +1,238 @@
+#include "tools/layercheck/LayerCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using layercheck::Violation;
+
+namespace {
+
+const char kReadme[] = "# Korvane\n\n### Client layers\n\nSome words.\n\n"
+                       "| layer | folders | what they hold |\n"
+                       "| --- | --- | --- |\n"
+                       "| 1 | `client/comm` | packets |\n"
+                       "| 2 | `client/session`, `client/refdata` | state; not `client/shell` |\n"
+                       "| 3 | `client/shell` | the program (`client/shell/app`) |\n"
+                       "\nText after the table.\n\n## Performance\n";
+
+// A small client tree in a temporary folder: comm (1), session and refdata
+// (2), shell (3), every use going down.
+class LayerTree : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/korvane-layers-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_root = tmpl;
+        Write("README.md", kReadme);
+        Write("client/CMakeLists.txt", "foreach(area comm session refdata shell)\nendforeach()\n");
+        Write("client/comm/Packet.h", "#pragma once\n#include <string>\n");
+        Write("client/comm/Packet.cpp", "#include \"client/comm/Packet.h\"\n\nint x;\n");
+        Write("client/comm/CMakeLists.txt", "add_library(korvane_comm STATIC Packet.cpp)\n"
+                                            "target_link_libraries(korvane_comm PUBLIC framework)\n");
+        Write("client/session/Session.cpp", "#include \"client/session/Session.h\"\n"
+                                            "#include <client/comm/Packet.h>\n"
+                                            "// #include \"client/shell/Main.h\" once lived here\n");
+        Write("client/session/Session.h", "#pragma once\n");
+        Write("client/session/CMakeLists.txt", "target_link_libraries(korvane_session PUBLIC\n"
+                                               "    korvane_comm # not korvane_shell\n"
+                                               "    korvane_session_extra)\n"
+                                               "set(LATER korvane_shell)\n");
+        Write("client/refdata/Codes.hpp", "#  include \"client/comm/Packet.h\"\n");
+        Write("client/shell/Main.cpp", "#include \"client/session/Session.h\"\n#include \"client/refdata/Codes.hpp\"\n");
+        Write("client/shell/app/CMakeLists.txt", "target_link_libraries(korvane PRIVATE korvane_shell korvane_session)\n");
+        Write("client/shell/app/notes.txt", "#include \"client/shell/nothing.h\"\n");
+    }
+
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void Write(const std::string& rel, const std::string& text)
+    {
+        const fs::path path = fs::path(m_root) / rel;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::vector<Violation> Check(int* files = nullptr)
+    {
+        layercheck::LayerTable table;
+        std::string error;
+        EXPECT_EQ(layercheck::ParseLayerTable(kReadme, table, error), 0) << error;
+        return layercheck::CheckTree(m_root, table, files);
+    }
+
+    std::string m_root;
+};
+
+std::string Lines(const std::vector<Violation>& vs)
+{
+    std::string out;
+    for (const auto& v : vs)
+        out += layercheck::Describe(v) + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(LayerTable, ReadsRowsWithSeveralFolders)
+{
+    layercheck::LayerTable table;
+    std::string error;
+    ASSERT_EQ(layercheck::ParseLayerTable(kReadme, table, error), 0) << error;
+    const layercheck::LayerTable expected = {{"comm", 1}, {"session", 2}, {"refdata", 2}, {"shell", 3}};
+    EXPECT_EQ(table, expected);
+}
+
+TEST(LayerTable, RefusesMissingOrBrokenTables)
+{
+    const std::string header = "### Client layers\n| layer | folders | what they hold |\n| --- | --- | --- |\n";
+    struct Case
+    {
+        std::string readme;
+        std::string inError;
+    } cases[] = {
+        {"# Korvane\n| layer | folders | what they hold |\n| --- | --- | --- |\n| 1 | `client/comm` | x |\n",
+         "no \"### Client layers\" section"},
+        {"### Client layers\nNo table here.\n## Next\n| layer | folders | what they hold |\n", "no table"},
+        {"### Client layers\n| layer | folders |\n| --- | --- |\n| 1 | `client/comm` |\n", "no table"},
+        {"### Client layers\n| layer | folders | what they hold |\n| 1 | `client/comm` | x |\n", "line 3: "},
+        {header + "\nAfter.\n", "no rows"},
+        {header + "| one | `client/comm` | x |\n", "line 4: layer \"one\""},
+        {header + "| 0 | `client/comm` | x |\n", "layer \"0\""},
+        {header + "| 1 | client/comm | x |\n", "\"client/comm\" is not a folder"},
+        {header + "| 1 | `client/shell/app` | x |\n", "`client/shell/app`"},
+        {header + "| 1 | `client/comm` | x |\n| 2 | `client/ui`, `client/comm` | y |\n", "client/comm is listed twice"},
+        {header + "| 1 | | x |\n", "line 4: "},
+    };
+    for (const Case& c : cases) {
+        layercheck::LayerTable table;
+        std::string error;
+        EXPECT_EQ(layercheck::ParseLayerTable(c.readme, table, error), -1) << c.readme;
+        EXPECT_NE(error.find(c.inError), std::string::npos) << c.readme << "\nerror: " << error;
+        EXPECT_TRUE(table.empty()) << c.readme;
+    }
+}
+
+TEST_F(LayerTree, DownwardUsesPass)
+{
+    int files = 0;
+    EXPECT_EQ(Lines(Check(&files)), "");
+    EXPECT_EQ(files, 9); // sources and CMakeLists.txt below the areas; not notes.txt or client/CMakeLists.txt
+}
+
+TEST_F(LayerTree, UpwardIncludeIsReportedWithFileLineAndBothLayers)
+{
+    Write("client/comm/Packet.cpp", "#include \"client/comm/Packet.h\"\n\n#include \"client/session/Session.h\"\n");
+    const auto vs = Check();
+    ASSERT_EQ(vs.size(), 1u) << Lines(vs);
+    const Violation& v = vs[0];
+    EXPECT_EQ(v.kind, Violation::Include);
+    EXPECT_EQ(v.file, "client/comm/Packet.cpp");
+    EXPECT_EQ(v.line, 3);
+    EXPECT_EQ(v.text, "\"client/session/Session.h\"");
+    EXPECT_EQ(v.fromArea, "comm");
+    EXPECT_EQ(v.fromLayer, 1);
+    EXPECT_EQ(v.toArea, "session");
+    EXPECT_EQ(v.toLayer, 2);
+    EXPECT_EQ(layercheck::Describe(v), "client/comm/Packet.cpp:3: includes \"client/session/Session.h\": "
+                                       "comm (layer 1) may not use session (layer 2)");
+}
+
+TEST_F(LayerTree, IncludesSidewaysUpOrOfUnlistedFoldersFail)
+{
+    struct Case
+    {
+        std::string file;
+        std::string line;
+        std::string toArea;
+        int toLayer;
+    } cases[] = {
+        {"client/session/Sideways.cpp", "#include \"client/refdata/Codes.hpp\"", "refdata", 2},
+        {"client/refdata/deep/Up.h", "# include <client/shell/Main.h>", "shell", 3},
+        {"client/comm/Up.hpp", "\t#include \"client/shell/app/App.h\" // the program", "shell", 3},
+        {"client/shell/Unlisted.cpp", "#include \"client/misc/Thing.h\"", "misc", 0},
+    };
+    for (const Case& c : cases) {
+        Write(c.file, "#pragma once\n" + c.line + "\n");
+        const auto vs = Check();
+        ASSERT_EQ(vs.size(), 1u) << c.line << "\n" << Lines(vs);
+        EXPECT_EQ(vs[0].kind, Violation::Include);
+        EXPECT_EQ(vs[0].file, c.file);
+        EXPECT_EQ(vs[0].line, 2);
+        EXPECT_EQ(vs[0].toArea, c.toArea);
+        EXPECT_EQ(vs[0].toLayer, c.toLayer);
+        fs::remove(fs::path(m_root) / c.file);
+    }
+}
+
+TEST_F(LayerTree, CMakeLinksUpOrSidewaysAndMultiplicityFail)
+{
+    Write("client/session/CMakeLists.txt", "# target_link_libraries(korvane_session korvane_shell)\n"
+                                           "Target_Link_Libraries(korvane_session PUBLIC\n"
+                                           "    korvane_comm $<$<CONFIG:Debug>:korvane_refdata>\n"
+                                           "    \"korvane_shell\")\n"
+                                           "set_target_properties(korvane_session PROPERTIES\n"
+                                           "    LINK_INTERFACE_MULTIPLICITY 3)\n");
+    Write("client/comm/sub/CMakeLists.txt", "target_link_libraries(korvane_comm_sub PRIVATE korvane_comm korvane_shell)\n");
+    const auto vs = Check();
+    ASSERT_EQ(vs.size(), 4u) << Lines(vs);
+    EXPECT_EQ(layercheck::Describe(vs[0]), "client/comm/sub/CMakeLists.txt:1: links korvane_shell: "
+                                           "comm (layer 1) may not use shell (layer 3)");
+    EXPECT_EQ(vs[1].kind, Violation::Link);
+    EXPECT_EQ(vs[1].line, 3);
+    EXPECT_EQ(vs[1].text, "korvane_refdata");
+    EXPECT_EQ(vs[1].toLayer, 2);
+    EXPECT_EQ(vs[2].kind, Violation::Link);
+    EXPECT_EQ(vs[2].line, 4);
+    EXPECT_EQ(vs[2].toArea, "shell");
+    EXPECT_EQ(vs[3].kind, Violation::Multiplicity);
+    EXPECT_EQ(vs[3].file, "client/session/CMakeLists.txt");
+    EXPECT_EQ(vs[3].line, 6);
+}
+
+TEST_F(LayerTree, FolderNotInTableIsReportedOnce)
+{
+    Write("client/misc/A.cpp", "#include \"client/comm/Packet.h\"\n");
+    Write("client/misc/B.h", "#include \"client/shell/Main.h\"\n");
+    const auto vs = Check();
+    ASSERT_EQ(vs.size(), 1u) << Lines(vs);
+    EXPECT_EQ(vs[0].kind, Violation::UnknownFolder);
+    EXPECT_EQ(vs[0].file, "client/misc");
+    EXPECT_EQ(layercheck::Describe(vs[0]), "client/misc: folder client/misc is not in the client layers table of README.md");
+}
+
+TEST_F(LayerTree, ProgramExitsZeroOneOrTwo)
+{
+    const auto run = [this](std::string& out) {
+        FILE* p = popen((std::string(KORVANE_BIN_DIR) + "/layercheck " + m_root + " 2>&1").c_str(), "r");
+        out.clear();
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        return WEXITSTATUS(pclose(p));
+    };
+    std::string out;
+    EXPECT_EQ(run(out), 0);
+    EXPECT_EQ(out, "layercheck: 9 files, no upward use\n");
+
+    Write("client/comm/Up.h", "#include \"client/shell/Main.h\"\n");
+    EXPECT_EQ(run(out), 1);
+    EXPECT_NE(out.find("client/comm/Up.h:1: includes \"client/shell/Main.h\": comm (layer 1) may not use shell (layer 3)\n"),
+              std::string::npos)
+        << out;
+
+    Write("README.md", "# Korvane\n");
+    EXPECT_EQ(run(out), 2);
+    EXPECT_NE(out.find("Client layers"), std::string::npos) << out;
+    fs::remove(fs::path(m_root) / "README.md");
+    EXPECT_EQ(run(out), 2);
+    EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
+}
