@@ -1,12 +1,10 @@
 #include "client/settings/DataFormat.h"
 
 #include "client/comm/InsInfo.h"
-#include "client/refdata/BusinessTexts.h"
-#include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/CVarietyMgr.h"
-#include "client/rfq/InstMgrRfq.h"
+#include "client/comm/RfqServices.h"
 #include "client/settings/DateTextHelpers.h"
 #include "client/settings/NumberText.h"
+#include "client/settings/RefDataServices.h"
 
 namespace FMT {
 
@@ -38,7 +36,7 @@ std::string FormatTime::Format(const std::string& value) const
 // lack, the code itself is shown.
 std::string FormatCodetable::Format(const std::string& value) const
 {
-    return CCodeTableMgr::Instance().GetCodeDesc(codeType, value);
+    return RefDataServices::Get().CodeDesc(codeType, value);
 }
 
 // The row's instrument on the gold exchange; its tick gives the decimals.
@@ -46,7 +44,7 @@ std::string FormatInstPrice::FormatRow(const std::string& value, const std::stri
 {
     InsInfo inst(instId);
     inst.bourseId = "01";
-    return Business::FormatInstPriceText(value, inst);
+    return RefDataServices::Get().FormatInstPriceText(value, inst);
 }
 
 std::string FormatMoney::Format(const std::string& value) const
@@ -62,12 +60,12 @@ std::string FormatPercent::Format(const std::string& value) const
 // The variety table is loaded after login; an id it lacks shows as itself.
 std::string FormatVariety::Format(const std::string& value) const
 {
-    return CVarietyMgr::Instance().GetVarietyName(value, true);
+    return RefDataServices::Get().VarietyName(value);
 }
 
 std::string FormatRfqInst::Format(const std::string& value) const
 {
-    return InstMgrRfq::Instance().GetInstName(value);
+    return RfqServices::Get().GetInstName(value);
 }
 
 DataFormat* CreateFormat(const std::string& spec)

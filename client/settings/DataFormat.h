@@ -1,7 +1,8 @@
 // Internal: cell formatters of the statement tables. A column description
 // names a formatter ("FmtMoney:4", "FmtCode:b_buyorsell", ...); the formatter
 // turns the raw text of a server answer into the text shown in the cell.
-// Values and results are UTF-8 byte strings.
+// Values and results are UTF-8 byte strings. The column files of the UI
+// tables hand the names they share on to these formatters, kind codes included.
 #pragma once
 
 #include <string>

@@ -5,8 +5,9 @@
 // its key and shows it. A window's destruction (bus 112) removes its entry,
 // so at most one window per key is open. The lock screen is never registered.
 //
-// Areas that are built later plug their windows in with RegisterWindow; until
-// then a fixed key opens an empty stand-in page (PendingWindowDlg).
+// The start-up registers the business areas' windows with RegisterWindow; a
+// fixed key that has no window registered opens an empty stand-in page
+// (PendingWindowDlg).
 #pragma once
 
 #include <QObject>

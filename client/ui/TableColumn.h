@@ -24,15 +24,8 @@ class TableColumn
 public:
     // Cell formats named in the column file (TableColumnFormats.h).
     class DataFormat;
-    class FormatDate;
-    class FormatTime;
     class FormatCodetable;
     class FormatInstPrice;
-    class FormatMoney;
-    class FormatNumber;
-    class FormatProdCode;
-    class FormatInstCode;
-    class FormatPercent;
     class FormatVariety;
     class FormatEtfId;
     class FormatStor;

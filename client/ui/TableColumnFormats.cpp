@@ -1,17 +1,39 @@
 #include "client/ui/TableColumnFormats.h"
 
-#include <cstdlib>
-
 #include "client/settings/DataFormat.h"
-#include "client/settings/DateTextHelpers.h"
-#include "client/settings/NumberText.h"
 #include "client/ui/RefDataLookup.h"
 
 namespace {
 
-constexpr int kMoneyDefaultDecimals = 2;
-constexpr int kNumberDefaultDecimals = 0;
-constexpr int kPercentDecimals = 2;
+// The default price tick 0.01.
+constexpr int kDefaultTickDecimals = 2;
+// "FmtNumber" is "FmtMoney" whose decimals default to none.
+const char kNumberAsMoney[] = "FmtMoney:";
+const char kNumberDefaultDecimals[] = "0";
+
+// A name whose rule the statement tables' formatter holds: it formats, and
+// its kind code is the column's.
+class SharedFormat : public TableColumn::DataFormat
+{
+public:
+    explicit SharedFormat(std::unique_ptr<FMT::DataFormat> shared)
+        : DataFormat(shared->kind), m_shared(std::move(shared))
+    {
+    }
+    std::string Format(const std::string& value) const override { return m_shared->Format(value); }
+    std::string FormatRow(const std::string& value, const std::string& extra) const override
+    {
+        return m_shared->FormatRow(value, extra);
+    }
+
+private:
+    const std::unique_ptr<FMT::DataFormat> m_shared;
+};
+
+std::unique_ptr<TableColumn::DataFormat> Shared(const std::string& spec)
+{
+    return std::make_unique<SharedFormat>(std::unique_ptr<FMT::DataFormat>(FMT::CreateFormat(spec)));
+}
 
 }  // namespace
 
@@ -33,41 +55,32 @@ std::unique_ptr<TableColumn::DataFormat> TableColumn::DataFormat::FromSpec(const
     const std::string name = spec.substr(0, colon);
     const std::string arg = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
 
-    if (name == "FmtDate")
-        return std::make_unique<FormatDate>();
-    if (name == "FmtTime")
-        return std::make_unique<FormatTime>();
+    // Code and variety captions come from the UI's look-up, which the
+    // windows' combo boxes read too; the statement formatter reads the same
+    // tables through RefDataServices. ETF and warehouse names are known only here.
     if (name == "FmtCode")
         return std::make_unique<FormatCodetable>(arg);
-    if (name == "FmtInstPrice")
-        return std::make_unique<FormatInstPrice>();
-    if (name == "FmtMoney")
-        return std::make_unique<FormatMoney>(arg.empty() ? kMoneyDefaultDecimals : std::atoi(arg.c_str()));
-    if (name == "FmtNumber")
-        return std::make_unique<FormatNumber>(arg.empty() ? kNumberDefaultDecimals : std::atoi(arg.c_str()));
-    if (name == "FmtProdCode")
-        return std::make_unique<FormatProdCode>();
-    if (name == "FmtInstCode")
-        return std::make_unique<FormatInstCode>();
-    if (name == "FmtPercent")
-        return std::make_unique<FormatPercent>();
     if (name == "FmtVariety")
         return std::make_unique<FormatVariety>();
     if (name == "FmtEtfId")
         return std::make_unique<FormatEtfId>();
     if (name == "FmtStor")
         return std::make_unique<FormatStor>();
-    return nullptr;
-}
+    if (name == "FmtInstPrice")
+        return std::make_unique<FormatInstPrice>();
+    if (name == "FmtNumber")
+        return Shared(kNumberAsMoney + (arg.empty() ? std::string(kNumberDefaultDecimals) : arg));
+    // The column files have no RFQ instrument cell.
+    if (name == "FmtRfqInst")
+        return nullptr;
 
-std::string TableColumn::FormatDate::Format(const std::string& value) const
-{
-    return Util::FormatDateText(value);
-}
-
-std::string TableColumn::FormatTime::Format(const std::string& value) const
-{
-    return Util::FormatTimeText(value);
+    // CreateFormat answers an unknown name with a FormatString (kind 0) for
+    // the statement tables, whose callers expect an object; a column shows
+    // the value as it is without any format, so it gets none.
+    std::unique_ptr<DataFormat> format = Shared(spec);
+    if (format->kind == kNone)
+        return nullptr;
+    return format;
 }
 
 std::string TableColumn::FormatCodetable::Format(const std::string& value) const
@@ -75,26 +88,18 @@ std::string TableColumn::FormatCodetable::Format(const std::string& value) const
     return RefDataLookup::Instance().GetCodeDesc(codeType, value);
 }
 
+// A column cell written without its row's instrument code still shows a
+// price, with the default tick's decimals, cut as in a money cell. The
+// statement formatter's Format leaves such a value as it came: its tables
+// shape a price only by row.
 std::string TableColumn::FormatInstPrice::Format(const std::string& value) const
 {
-    return Util::FormatMoney(value, kMoneyDefaultDecimals);
+    return FMT::FormatMoney(kDefaultTickDecimals).Format(value);
 }
 
 std::string TableColumn::FormatInstPrice::FormatRow(const std::string& value, const std::string& extra) const
 {
-    // The settings helpers' price cell: decimals of the instrument's tick on
-    // the spot exchange, rounded half away from zero.
     return FMT::FormatInstPrice().FormatRow(value, extra);
-}
-
-std::string TableColumn::FormatMoney::Format(const std::string& value) const
-{
-    return Util::FormatMoney(value, decimals);
-}
-
-std::string TableColumn::FormatPercent::Format(const std::string& value) const
-{
-    return Util::FormatPercentText(value, kPercentDecimals);
 }
 
 std::string TableColumn::FormatVariety::Format(const std::string& value) const

@@ -3,16 +3,24 @@
 // record field into the text shown in the cell. Values and results are UTF-8.
 // The kind code lets windows find, for instance, the column that holds a
 // row's instrument code.
+//
+// Where a name means the same as in the statement tables (FmtDate, FmtTime,
+// FmtMoney, FmtNumber, FmtProdCode, FmtInstCode, FmtPercent, and the row
+// form of FmtInstPrice), the formatter of client/settings/DataFormat.h does
+// the work; the classes below are the formats whose answers differ.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/ui/TableColumn.h"
 
 class TableColumn::DataFormat
 {
 public:
+    // The codes of the names the statement tables also know are theirs
+    // (FMT::DataFormat::kind): FromSpec hands those on unchanged.
     enum Kind {
         kNone = 0,
         kDate = 1,
@@ -41,22 +49,6 @@ public:
     const int kind;
 };
 
-// "yyyyMMdd" as "yyyy-MM-dd".
-class TableColumn::FormatDate : public TableColumn::DataFormat
-{
-public:
-    FormatDate() : DataFormat(kDate) {}
-    std::string Format(const std::string& value) const override;
-};
-
-// "hhmmss" as "hh:mm:ss", "hmmss" as "h:mm:ss", and the time of a date-time text.
-class TableColumn::FormatTime : public TableColumn::DataFormat
-{
-public:
-    FormatTime() : DataFormat(kTime) {}
-    std::string Format(const std::string& value) const override;
-};
-
 // The caption of the code in the code table; the code itself when unknown.
 class TableColumn::FormatCodetable : public TableColumn::DataFormat
 {
@@ -66,51 +58,14 @@ public:
     const std::string codeType;
 };
 
-// Two decimals; with the row's instrument code the decimals of its price tick.
+// Two decimals, cut; with the row's instrument code the decimals of its
+// price tick, rounded.
 class TableColumn::FormatInstPrice : public TableColumn::DataFormat
 {
 public:
     FormatInstPrice() : DataFormat(kInstPrice) {}
     std::string Format(const std::string& value) const override;
     std::string FormatRow(const std::string& value, const std::string& extra) const override;
-};
-
-// Thousands separators and `decimals` decimals, cut (not rounded).
-class TableColumn::FormatMoney : public TableColumn::DataFormat
-{
-public:
-    explicit FormatMoney(int decimals) : DataFormat(kMoney), decimals(decimals) {}
-    std::string Format(const std::string& value) const override;
-    const int decimals;
-};
-
-// As FormatMoney; "FmtNumber" without argument has no decimals.
-class TableColumn::FormatNumber : public TableColumn::FormatMoney
-{
-public:
-    explicit FormatNumber(int decimals) : FormatMoney(decimals) {}
-};
-
-// Marks the column that holds the row's instrument code.
-class TableColumn::FormatProdCode : public TableColumn::DataFormat
-{
-public:
-    FormatProdCode() : DataFormat(kProdCode) {}
-};
-
-// Marks a column that holds an instrument code.
-class TableColumn::FormatInstCode : public TableColumn::DataFormat
-{
-public:
-    FormatInstCode() : DataFormat(kInstCode) {}
-};
-
-// The number times 100 with two decimals and "%".
-class TableColumn::FormatPercent : public TableColumn::DataFormat
-{
-public:
-    FormatPercent() : DataFormat(kPercent) {}
-    std::string Format(const std::string& value) const override;
 };
 
 // The variety's name; the id itself when unknown.
