@@ -1,24 +1,13 @@
-// The tests of this program run with the services the program installs at
-// start-up, for the layers the program links.
+// Besides the layers up to the pre-orders (ServicesThroughOrders.cpp), the
+// tests of the UI kit read RFQ instrument names as the program does.
 
-#include "client/orders/OrdersInstaller.h"
-#include "client/refdata/RefDataInstaller.h"
 #include "client/rfq/RfqInstaller.h"
-#include "client/session/SessionInstaller.h"
-#include "client/settings/SettingsInstaller.h"
 
 namespace {
 
 struct InstallServices
 {
-    InstallServices()
-    {
-        InstallSettingsServices();
-        InstallRefDataServices();
-        InstallSessionServices();
-        InstallOrderServices();
-        InstallRfqServices();
-    }
+    InstallServices() { InstallRfqServices(); }
 } g_installServices;
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The client benchmarks run with the services the program installs at
-// start-up for the layers up to the pre-orders.
+// The test and benchmark programs of the layers up to the pre-orders run with
+// the services the program installs at start-up for those layers.
 
 #include "client/orders/OrdersInstaller.h"
 #include "client/refdata/RefDataInstaller.h"
