@@ -59,9 +59,10 @@ bool CCustomInfoMgr::GetCanUseStorage(double& amount, const InsInfo& key) const
 
 int CCustomInfoMgr::GetHandsFromStorage(const InsInfo& key) const
 {
-    double amount = 0;
-    if (!GetCanUseStorage(amount, key))
+    if (!Business::IsSgeBourse(key.bourseId))
         return 0;
+    // Storage is kept by variety name: read under the instrument's variety.
+    const double amount = CusInfoSge::Instance().Select(key.bourseId).GetCanUseStorageOfInst(key);
     return CInstMgr::Instance().GetHandsFromWeight(static_cast<int>(amount), key);
 }
 

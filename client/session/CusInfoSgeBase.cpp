@@ -5,6 +5,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/StrMap.h"
 #include "client/comm/StrUtil.h"
+#include "client/refdata/BusinessInstKeys.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/refdata/QtCommon.h"
@@ -306,6 +307,15 @@ double CusInfoSgeBase::GetCanUseStorage(const InsInfo& key) const
     std::lock_guard<std::mutex> lock(m_storMutex);
     auto it = m_storage.find(key);
     return it == m_storage.end() ? 0 : it->second.usable;
+}
+
+double CusInfoSgeBase::GetCanUseStorageOfInst(const InsInfo& inst) const
+{
+    InsInfo key = Business::GetVarietyInst(inst);
+    if (key.prodCode.empty())
+        return 0;
+    key.bourseId = m_bourseId;
+    return GetCanUseStorage(key);
 }
 
 bool CusInfoSgeBase::GetLargeFrozen(LargeFrozItem& out, const std::string& groupId) const

@@ -59,6 +59,9 @@ public:
     StorMap GetStorage() const;
     int GetCanCloseAmount(const InsInfo& key, bool longSide) const;
     double GetCanUseStorage(const InsInfo& key) const;
+    // The usable storage of an instrument: storage is kept by variety name,
+    // so it is read under the key named after the instrument's variety.
+    double GetCanUseStorageOfInst(const InsInfo& inst) const;
     bool GetLargeFrozen(LargeFrozItem& out, const std::string& groupId) const;
 
     // The largest lots of a working copy of an order (lots set to 1, the

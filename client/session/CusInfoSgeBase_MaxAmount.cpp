@@ -76,7 +76,7 @@ int CusInfoSgeBase::GetMaxAmount(OrderRequest& order)
         } else {
             const int unit = Truncate(inst->measure_unit);
             if (unit != 0)
-                lots = Truncate(GetCanUseStorage(order.ins) / unit);
+                lots = Truncate(GetCanUseStorageOfInst(order.ins) / unit);
         }
     } else if (market == "02") {
         if (kind == Business::kKindOpen) {
@@ -119,11 +119,16 @@ void CusInfoSgeBase::GetMaxHand(int& out, const OrderRequest& order, double bala
     if (std::fabs(total) <= kZeroCost)
         return;
     int direction = order.tradeType.direction;
-    int kind = order.tradeType.kind;
+    const int kind = order.tradeType.kind;
+    // A middle-position application is an opening in the other direction.
+    const bool middle = kind == Business::kKindMiddle;
+    const bool opens = kind == Business::kKindOpen || middle;
     const InstRecord* inst = CInstMgr::Instance().GetInst(order.ins);
     LargeFrozItem frozen;
-    bool plain = !inst || inst->prod_group_id.empty() || !GetLargeFrozen(frozen, inst->prod_group_id) ||
-                 balance <= 0;
+    // The group's frozen amounts limit openings only: spot, forward and every
+    // other order that opens nothing is paid for by the balance alone.
+    bool plain = !opens || !inst || inst->prod_group_id.empty() ||
+                 !GetLargeFrozen(frozen, inst->prod_group_id) || balance <= 0;
     if (!plain && kind == Business::kKindOpen) {
         if (direction == 1)
             plain = frozen.memberLong > frozen.memberShort && frozen.bourseLong > frozen.bourseShort;
@@ -139,13 +144,8 @@ void CusInfoSgeBase::GetMaxHand(int& out, const OrderRequest& order, double bala
             CLogger::Instance()->Log("CusInfoSgeBase::GetMaxHand", __LINE__, E_DEBUG, 0, "max[%d]", lots);
         return;
     }
-    // A middle-position application is an opening in the other direction.
-    if (kind == Business::kKindMiddle) {
-        kind = Business::kKindOpen;
+    if (middle)
         direction = Business::SwapDirection(direction);
-    }
-    if (kind != Business::kKindOpen)
-        return;
     const double ML = frozen.memberLong;
     const double BL = frozen.bourseLong;
     const double MS = frozen.memberShort;

@@ -106,6 +106,31 @@ TEST_F(CustomerPicture, StorageKeepsHeldVarietiesByNameAndGroupsKeepTheirLastRow
     EXPECT_DOUBLE_EQ(frozen.memberShort, 8);
 }
 
+TEST_F(CustomerPicture, OpenAndPositionAveragesKeepTheirOwnFields)
+{
+    calc.ReadDeferPositions(Rs(RecordSetText(
+        {"td_prod_code", "td_long_amt", "td_short_amt", "td_long_open_avg_price", "td_long_posi_avg_price",
+         "td_short_open_avg_price", "td_short_posi_avg_price", "td_long_margin", "td_short_margin"},
+        {{"Au(T+D)", "2", "1", "390", "400", "415", "410", "56000", "28700"}})));
+    QtCommon quote(InsInfo("Au(T+D)"));
+    quote.last = 420;
+    calc.OnQuotation(quote);
+    const PosiItem item = calc.GetDeferPositions().at(InsInfo("Au(T+D)"));
+    EXPECT_DOUBLE_EQ(item.longSide.openAvgPrice, 390);
+    EXPECT_DOUBLE_EQ(item.longSide.posiAvgPrice, 400);
+    EXPECT_DOUBLE_EQ(item.shortSide.openAvgPrice, 415);
+    EXPECT_DOUBLE_EQ(item.shortSide.posiAvgPrice, 410);
+    EXPECT_DOUBLE_EQ(item.longSide.margin, 56000);
+    EXPECT_DOUBLE_EQ(item.shortSide.margin, 28700);
+    // Floating profit and loss is counted from the position averages: long
+    // 2 x (420 - 400) x 1000, short 1 x (410 - 420) x 1000.
+    EXPECT_NEAR(item.longSide.floatPL, 40000, 1e-6);
+    EXPECT_NEAR(item.shortSide.floatPL, -10000, 1e-6);
+    FundSummary fund;
+    calc.GetFund(fund);
+    EXPECT_NEAR(fund.float_pl, 30000, 1e-6);
+}
+
 TEST_F(CustomerPicture, QuotationsRepriceHeldPositionsAndTheFundSummary)
 {
     struct Case { double last; double pl; };
@@ -192,7 +217,9 @@ TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
     EXPECT_FALSE(mgr.GetCanCloseAmount(lots, key, true));
 
     // Storage of 2500.9 usable, one lot of 1000: 2 lots; nothing elsewhere.
-    AddInst({"Au99.99", "00", 1000, 1});
+    // Storage is kept by variety: the instrument's variety has no name in
+    // the (empty) variety table, so its id names it.
+    AddInst({"Au99.99", "00", 1000, 1, "", 1, "Au99.99"});
     CustAnswer stor("05");
     stor.Table("qry_storage", "hlm_stor_info",
                RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {{"Au99.99", "3000", "2500.9"}}));
@@ -210,6 +237,20 @@ TEST(CustomInfoFacade, AnswersOnlyForTheGoldExchangeBourses)
     spot.bourseId = "02";
     EXPECT_FALSE(mgr.GetCanUseStorage(usable, spot));
     EXPECT_EQ(mgr.GetHandsFromStorage(spot), 0);
+
+    // The variety table names the variety: storage is filed under its name
+    // and an instrument's lots are read there.
+    CVarietyMgr::Instance().ParseAlm(CAlmList("Au99.99｜黄金99.99｜Au9999｜1｜1000｜1000｜g｜0∧", 0));
+    CustAnswer named("01");
+    named.Table("qry_storage", "hlm_stor_info",
+                RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {{"Au99.99", "4000", "4000"}}));
+    mgr.OnCustInfoAnswer(named.answer, named.request);
+    spot.bourseId = "01";
+    ASSERT_TRUE(mgr.GetCanUseStorage(usable, InsInfo("黄金99.99")));
+    EXPECT_DOUBLE_EQ(usable, 4000);
+    EXPECT_EQ(mgr.GetHandsFromStorage(spot), 4);
+    EXPECT_EQ(mgr.GetHandsFromStorage(InsInfo("Pt99.95")), 0) << "an instrument the table lacks";
+    CVarietyMgr::Instance().Clear();
 
     EXPECT_EQ(mgr.RefreshCustInfo(false, false, false), -1);
     EXPECT_TRUE(fake.Requests().empty());

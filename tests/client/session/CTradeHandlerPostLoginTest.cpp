@@ -5,6 +5,7 @@
 #include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CRspPacket.h"
 #include "client/comm/OrderRequest.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CQuotationStore.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -250,11 +252,56 @@ TEST_F(PostLogin, MissingMenuFileLeavesTheRestOfTheInitialisationRunning)
     EXPECT_TRUE(WaitFor("1020"));
 }
 
+// The maximum lots that the order-entry panel shows for the shipped data
+// sets, at the default order price of the quotes below (best ask for a buy,
+// best bid for a sell). Usable money 4,841,873.50 (stand-in) and 4,200,000.00
+// (demo); 4000 g and 3000 g of Au99.99, filed under the variety's name; both
+// answers hold group "Au" frozen amounts, which limit openings only.
+struct MaxLotsRow
+{
+    const char* what;
+    const char* inst;
+    int direction;
+    int kind;
+    int standIn;
+    int demo;
+};
+const MaxLotsRow kMaxLots[] = {
+    {"spot buy: the money for a lot of 1000 g and its fees", "Au99.99", 1, 1, 10, 9},
+    {"spot sell: the storage in whole lots", "Au99.99", 2, 1, 4, 3},
+    {"deferred open buy: margins and fees", "Au(T+D)", 1, 3, 133, 102},
+    {"deferred close sell: the long position", "Au(T+D)", 2, 4, 3, 2},
+};
+
+void CheckMaxLots(bool standIn)
+{
+    for (const auto& [code, ask, bid] : {std::make_tuple("Au99.99", "449.50", "449.40"),
+                                         std::make_tuple("Au(T+D)", "451.80", "451.70")}) {
+        CBroadcastPacket quote;
+        quote.SetString("instID", code);
+        quote.SetString("ask1", ask);
+        quote.SetString("bid1", bid);
+        CQuotationStore::GetInstance().OnQuotation(quote);
+    }
+    CCustomInfoMgr& cust = CCustomInfoMgr::Instance();
+    for (const MaxLotsRow& row : kMaxLots) {
+        OrderRequest order;
+        order.ins = InsInfo(row.inst);
+        order.tradeType.direction = row.direction;
+        order.tradeType.kind = row.kind;
+        QtCommon quote{order.ins};
+        ASSERT_TRUE(CQuotationStore::GetInstance().FindQuote(quote)) << row.inst;
+        ASSERT_EQ(Business::GetRefPrice(order.price, quote, row.direction), 0) << row.what;
+        EXPECT_EQ(cust.GetMaxAmount(order), standIn ? row.standIn : row.demo) << row.what;
+    }
+    EXPECT_EQ(cust.GetHandsFromStorage(InsInfo("Au99.99")), standIn ? 4 : 3);
+}
+
 // Logs in with the given login body and the answers by request code; after
 // the first refresh checks the customer picture of the data set.
 void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& request,
                             const std::string& loginBody, double usable, int goldLong, const char* storedVariety,
-                            const std::vector<std::string>& expectedOrder, const ProgramDir& dir)
+                            const std::vector<std::string>& expectedOrder, const ProgramDir& dir, bool standIn)
 {
     // The shipped menu and module files of the edition that account type "1"
     // selects.
@@ -316,6 +363,7 @@ void CheckDataSet(FakeCommHandler& fake, LoginAnswer& answer, LoginRequest& requ
     order.tradeType.kind = 3;
     order.price = 451.80;
     EXPECT_GT(cust.GetMaxAmount(order), 0);
+    CheckMaxLots(standIn);
     // Every reference table, the menus and the module switches.
     EXPECT_EQ(answer.acct_type, "1");
     EXPECT_TRUE(CSysConfig::Instance().GetServerStopPL());
@@ -378,7 +426,7 @@ TEST_F(PostLogin, StandInAnswersLeaveEveryTableFundsPositionsAndStorageInPlace)
                               "#" + values.at("body")};
     }
     CheckDataSet(fake, answer, request, "#" + standIn.at("8001").at("body"), 4841873.50, 3,
-                 "黄金99.99", {"1005", "1002", "1006", "2040"}, dir);
+                 "黄金99.99", {"1005", "1002", "1006", "2040"}, dir, true);
 }
 
 TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPlace)
@@ -395,5 +443,5 @@ TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPl
         fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};
     }
     CheckDataSet(fake, answer, request, demo.at("8001_1").at("rsp_body"), 4200000, 2, "黄金99.99",
-                 {"1005", "1002", "1006", "2040"}, dir);
+                 {"1005", "1002", "1006", "2040"}, dir, false);
 }

@@ -31,9 +31,14 @@ protected:
     {
         CInstMgr::Instance().ClearInsts();
         CVarietyMgr::Instance().Clear();
-        AddInst({"Au99.99", "00", 1000, 1});
+        // Spot gold shares the deferred contract's product group, whose frozen
+        // amounts limit openings only. The variety table is empty, so a
+        // variety is named by its id.
+        AddInst({"Au99.99", "00", 1000, 1, "G1", 1, "Au99.99"});
         AddInst({"Au(T+D)", "02", 1000, 1000, "G1"});
         AddInst({"mAu(T+D)", "02", 100, 100});
+        // A spot contract whose lot weighs 2.5: lots of 2 (the unit truncated).
+        AddInst({"Ag99.9", "00", 2.5, 2.5, "", 1, "Ag99.9"});
         CSGEFareMgr::Instance().SetLists(CAlmList(kBourseFees, 0), CAlmList(kMemberFees, 0));
         CSubstituteVarietyMgr& subs = CSubstituteVarietyMgr::Instance();
         subs.SetCachePath(dir.Path("ServerData.ini"));
@@ -63,6 +68,19 @@ protected:
         Feed(CustAnswer().Table("qry_storage", "hlm_stor_info",
                                 RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"},
                                               {{variety, usable, usable}})));
+    }
+    // Usable storage of both substitutes of Au(T+D).
+    static void BothSubstitutes(const std::string& first, const std::string& second)
+    {
+        Feed(CustAnswer().Table("qry_storage", "hlm_stor_info",
+                                RecordSetText({"s_variety_id", "s_curr_amt", "s_can_use_amt"},
+                                              {{"Au99.99", first, first}, {"Au99.95", second, second}})));
+    }
+    static void Frozen(const std::string& ml, const std::string& bl, const std::string& ms, const std::string& bs)
+    {
+        Feed(CustAnswer().Table("qry_large", "htm_large_info",
+                                RecordSetText({"group_id", "m_long_froz", "b_long_froz", "m_short_froz", "b_short_froz"},
+                                              {{"G1", ml, bl, ms, bs}})));
     }
     static void ShortUsable(const std::string& usable)
     {
@@ -104,6 +122,23 @@ TEST_F(MaxAmount, RulesByMarketKindAndDirection)
         {"spot buy", [] { Balance("10000"); }, Order("Au99.99", 1, 1, 3000), 3},
         {"spot buy short of one lot", [] { Balance("2999"); }, Order("Au99.99", 1, 1, 3000), 0},
         {"spot sell", [] { Storage("Au99.99", "2500"); }, Order("Au99.99", 2, 1, 3000), 2},
+        // The group's frozen amounts say nothing about spot: the plain rule.
+        {"spot buy with a frozen group entry",
+         [] {
+             Balance("10000");
+             Frozen("2", "2", "0", "0");
+         },
+         Order("Au99.99", 1, 1, 3000), 3},
+        {"spot sell with a frozen group entry",
+         [] {
+             Storage("Au99.99", "2500");
+             Frozen("0", "0", "2", "2");
+         },
+         Order("Au99.99", 2, 1, 3000), 2},
+        // 10 g in lots of 2.5 g: the unit is truncated to 2 first.
+        {"spot sell, fractional lot weight", [] { Storage("Ag99.9", "10"); }, Order("Ag99.9", 2, 1, 5), 5},
+        {"spot sell of another variety's storage", [] { Storage("Au99.95", "2500"); }, Order("Au99.99", 2, 1, 3000),
+         0},
         {"deferred close buy takes the short side", [] { ShortUsable("4"); }, Order("Au(T+D)", 1, 4, 400), 4},
         {"deferred close sell takes the long side", [] { ShortUsable("4"); }, Order("Au(T+D)", 2, 4, 400), 7},
         {"delivery sell limited by storage",
@@ -114,9 +149,28 @@ TEST_F(MaxAmount, RulesByMarketKindAndDirection)
          Order("Au(T+D)", 2, 8, 400), 3},
         {"delivery sell without short position", [] { ShortUsable("0"); Storage("Au99.99", "3000"); },
          Order("Au(T+D)", 2, 8, 400), 0},
+        // 1.5 lots of each substitute: each variety's storage is counted in
+        // whole lots, 1 + 1.
+        {"delivery sell over two substitutes",
+         [] {
+             ShortUsable("5");
+             BothSubstitutes("1500", "1500");
+         },
+         Order("Au(T+D)", 2, 8, 400), 2},
         {"delivery buy takes the long side", [] { ShortUsable("5"); }, Order("Au(T+D)", 1, 8, 400), 7},
         // Fees 1 + 1 and margin 98 per lot: 1000 / 100.
         {"deferred open, plain rule", [] { Balance("1000"); }, Order("mAu(T+D)", 1, 3, 400), 9},
+        // The available offset quota is money to spend too: 500 + 500.
+        {"deferred open, offset quota",
+         [] {
+             Feed(CustAnswer()
+                      .Switch("qry_fund")
+                      .Field("f_can_use_bal", "500")
+                      .Field("f_avaliable_offset_quota", "500")
+                      .Field("f_offset_quota", "9000")
+                      .Field("f_used_offset_quota", "8000"));
+         },
+         Order("mAu(T+D)", 1, 3, 400), 9},
         {"other bourse", [] { Balance("100000"); }, Order("Au(T+D)", 1, 3, 400, "02"), 0},
         {"no direction", [] { Balance("100000"); }, Order("Au(T+D)", 0, 3, 400), 0},
         {"unknown instrument", [] { Balance("100000"); }, Order("XX", 1, 3, 400), 0},
@@ -152,6 +206,20 @@ TEST_F(MaxAmount, GroupRuleCountsTheOppositeFrozenAmounts)
     OrderRequest middle = Order("Au(T+D)", 1, 9, 400);
     EXPECT_EQ(CusInfoSge::Instance().Current().GetMaxAmount(middle), -10);
     EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 1, 9, 400)), 0);
+}
+
+TEST_F(MaxAmount, GroupRuleForSellsAddsBothExcesses)
+{
+    Balance("1000");
+    // A short opening costs fees 1 + 1 and the short margin 100. With the
+    // long side outweighing in both: v = (310 - 10) + (260 - 10) = 550;
+    // min(1000 / 2, 1550 / 102) = 15 lots (the larger excess alone would give
+    // 1300 / 102, 12 lots).
+    Frozen("310", "260", "10", "10");
+    EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 2, 3, 400)), 15);
+    // Only the member side outweighing: the larger of 300 and -10.
+    Frozen("310", "10", "10", "20");
+    EXPECT_EQ(CCustomInfoMgr::Instance().GetMaxAmount(Order("Au(T+D)", 2, 3, 400)), 12);
 }
 
 TEST_F(MaxAmount, UsefulBalanceCountsALossButNoProfit)
