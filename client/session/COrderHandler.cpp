@@ -42,12 +42,18 @@ const OrderInfo* COrderHandler::FindLocked(const std::string& localOrderNo) cons
 
 void COrderHandler::IndexOrderNoLocked(const std::string& orderNo, size_t index)
 {
-    if (orderNo.empty())
-        return;
-    // The first order in book order keeps an exchange number shared by several.
+    if (!orderNo.empty())
+        m_byOrderNo[orderNo].insert(index);
+}
+
+void COrderHandler::UnindexOrderNoLocked(const std::string& orderNo, size_t index)
+{
     auto it = m_byOrderNo.find(orderNo);
-    if (it == m_byOrderNo.end() || it->second > index)
-        m_byOrderNo[orderNo] = index;
+    if (it == m_byOrderNo.end())
+        return;
+    it->second.erase(index);
+    if (it->second.empty())
+        m_byOrderNo.erase(it);
 }
 
 void COrderHandler::MergeLocked(const OrderInfo& order)
@@ -65,9 +71,7 @@ void COrderHandler::MergeLocked(const OrderInfo& order)
         stored->status = order.status;
     if (!order.orderNo.empty() && order.orderNo != stored->orderNo) {
         const size_t index = m_byLocalNo.find(order.localOrderNo)->second;
-        auto old = m_byOrderNo.find(stored->orderNo);
-        if (old != m_byOrderNo.end() && old->second == index)
-            m_byOrderNo.erase(old);
+        UnindexOrderNoLocked(stored->orderNo, index);
         stored->orderNo = order.orderNo;
         IndexOrderNoLocked(order.orderNo, index);
     }
@@ -87,6 +91,10 @@ bool COrderHandler::AllowsLocked(const OrderInfo* stored, const std::string& sta
         return true;
     const std::string& s = stored->status;
     if (IsFinalState(s))
+        return false;
+    // Returns may arrive out of order: an accept ("o") after a partial fill
+    // is older news, and applying it would show the order unfilled again.
+    if (s == "p" && status == "o")
         return false;
     if (s == "p" || s == "o" || s == "1")
         return status != "1";
@@ -247,7 +255,7 @@ bool COrderHandler::GetOrderByOrderNo(const std::string& orderNo, OrderInfo& out
     auto it = m_byOrderNo.find(orderNo);
     if (it == m_byOrderNo.end())
         return false;
-    out = m_orders[it->second];
+    out = m_orders[*it->second.begin()];
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "framework/threads/CMutex.h"
 
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,7 +65,8 @@ public:
     bool GetOrderByOrderNo(const std::string& orderNo, OrderInfo& out) const;
     bool HasOrder(const std::string& localOrderNo) const;
     bool HasMatch(const std::string& matchNo, const std::string& orderNo) const;
-    // False after a final state ("c", "2", "d", "s"); "1" does not follow "p", "o" or "1".
+    // False after a final state ("c", "2", "d", "s"); "1" does not follow "p",
+    // "o" or "1", and "o" does not follow "p".
     bool CanUpdateOrderState(const std::string& localOrderNo, const std::string& status) const;
     // Orders whose state is in the group (Business::IsEntrStatInGroup), book order.
     std::vector<OrderInfo> GetOrdersInState(int group, const std::string& bourseId) const;
@@ -80,6 +82,7 @@ private:
     const OrderInfo* FindLocked(const std::string& localOrderNo) const;
     void MergeLocked(const OrderInfo& order);
     void IndexOrderNoLocked(const std::string& orderNo, size_t index);
+    void UnindexOrderNoLocked(const std::string& orderNo, size_t index);
     static bool AllowsLocked(const OrderInfo* stored, const std::string& status);
     static void ApplyCancelLocked(OrderInfo& stored, const OrderCancelRtn& cancel);
     // Under the match mutex: appends when new; false when the key is known.
@@ -91,7 +94,9 @@ private:
     mutable CMutex m_orderMutex;
     std::deque<OrderInfo> m_orders;
     std::unordered_map<std::string, size_t> m_byLocalNo;
-    std::unordered_map<std::string, size_t> m_byOrderNo;
+    // Every order that holds an exchange number (two bourses may give the
+    // same one), in book order: a lookup finds the first.
+    std::unordered_map<std::string, std::set<size_t>> m_byOrderNo;
     mutable CMutex m_matchMutex;
     std::deque<MatchInfo> m_matches;
     std::unordered_set<std::string> m_matchKeys;

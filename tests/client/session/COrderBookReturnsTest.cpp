@@ -78,6 +78,28 @@ TEST(OrderBookReturns, FinalAndWorkingStateRules)
     EXPECT_EQ(StatusOf(book, "L2"), "o");
 }
 
+TEST(OrderBookReturns, StaleAcceptNeverUndoesAPartialFill)
+{
+    // Returns out of order: the partial fill first, then the late accept.
+    COrderHandler book;
+    EXPECT_TRUE(book.OnOrderReturn(Order("L1", "p", 3)));
+    EXPECT_FALSE(book.OnOrderReturn(Order("L1", "o", 5)));
+    EXPECT_FALSE(book.CanUpdateOrderState("L1", "o"));
+    OrderInfo stored;
+    ASSERT_TRUE(book.GetOrderByLocalNo("L1", stored));
+    EXPECT_EQ(stored.status, "p");
+    EXPECT_EQ(stored.remainAmount, 3);
+    // A later fill and the cancel of the rest still apply.
+    EXPECT_TRUE(book.OnOrderReturn(Order("L1", "p", 1)));
+    OrderCancelRtn cancel;
+    cancel.localOrderNo = "L1";
+    cancel.status = "o";
+    EXPECT_EQ(book.OnCancelReturn(cancel, Order("L1", "o")), COrderHandler::kCancelIgnored);
+    cancel.status = "d";
+    EXPECT_EQ(book.OnCancelReturn(cancel, Order("L1", "d")), COrderHandler::kCancelApplied);
+    EXPECT_EQ(StatusOf(book, "L1"), "d");
+}
+
 TEST(OrderBookReturns, EmptyStatusNeverOverwritesAStoredOne)
 {
     COrderHandler book;
@@ -150,6 +172,41 @@ TEST(OrderBookReturns, LookupByExchangeNumberFollowsItsChange)
     book.OnOrder(renumbered);
     EXPECT_FALSE(book.GetOrderByOrderNo("NL1", found));
     EXPECT_TRUE(book.GetOrderByOrderNo("X7", found));
+}
+
+TEST(OrderBookReturns, EveryOrderHoldingAnExchangeNumberStaysReachable)
+{
+    // Two bourses gave the same exchange number to two orders; a return then
+    // renumbers the first.
+    COrderHandler book;
+    OrderInfo gold = Order("L1", "o");
+    gold.orderNo = "A100";
+    OrderInfo shfe = Order("L2", "o");
+    shfe.orderNo = "A100";
+    book.OnOrder(gold);
+    book.OnOrder(shfe);
+    OrderInfo found;
+    ASSERT_TRUE(book.GetOrderByOrderNo("A100", found));
+    EXPECT_EQ(found.localOrderNo, "L1") << "the first in book order";
+    gold.orderNo = "A200";
+    book.OnOrder(gold);
+    ASSERT_TRUE(book.GetOrderByOrderNo("A100", found));
+    EXPECT_EQ(found.localOrderNo, "L2");
+    ASSERT_TRUE(book.GetOrderByOrderNo("A200", found));
+    EXPECT_EQ(found.localOrderNo, "L1");
+    // Renumbered back, the first holder is found first again; the second
+    // leaving the number leaves only the first.
+    gold.orderNo = "A100";
+    book.OnOrder(gold);
+    ASSERT_TRUE(book.GetOrderByOrderNo("A100", found));
+    EXPECT_EQ(found.localOrderNo, "L1");
+    EXPECT_FALSE(book.GetOrderByOrderNo("A200", found));
+    shfe.orderNo = "B1";
+    book.OnOrder(shfe);
+    ASSERT_TRUE(book.GetOrderByOrderNo("A100", found));
+    EXPECT_EQ(found.localOrderNo, "L1");
+    book.Clear();
+    EXPECT_FALSE(book.GetOrderByOrderNo("A100", found));
 }
 
 TEST(OrderBookReturns, StateGroupsAndActiveOrders)
