@@ -44,13 +44,6 @@ void NormaliseLeadingPoint(std::string& text)
         text.insert(1, "0");
 }
 
-int PriceDecimals(const InsInfo& inst)
-{
-    double tick = Util::kDefaultPriceTick;
-    CInstMgr::Instance().GetTick(tick, inst);
-    return Util::DecimalsOf(tick);
-}
-
 std::string TradeTypeDesc(const OrderRequest& order)
 {
     return CCodeTableMgr::Instance().GetCodeDesc("exch_code",
@@ -161,9 +154,16 @@ std::string OrderBriefText(const OrderRequest& order)
            TradeTypeDesc(order) + " " + std::to_string(order.amount) + InfoText("手");
 }
 
+int PriceDecimals(double price, const InsInfo& inst)
+{
+    double tick = Util::kDefaultPriceTick;
+    CInstMgr::Instance().GetTick(tick, inst);
+    return Util::PriceDecimals(tick, price);
+}
+
 std::string FormatInstPrice(double price, const InsInfo& inst)
 {
-    return Util::FormatDouble(price, PriceDecimals(inst), true);
+    return Util::FormatDouble(price, PriceDecimals(price, inst), true);
 }
 
 std::string FormatInstPriceText(std::string price, const InsInfo& inst)

@@ -38,8 +38,12 @@ std::string OrderConfirmText(const OrderRequest& order);
 // One-line description: instrument, "以价格", price, trade type, lots.
 std::string OrderBriefText(const OrderRequest& order);
 
-// The price with the decimals of the instrument's tick (0.01 when the table
-// has none), grouped, rounded half away from zero.
+// The decimals of a price of the instrument: those of its tick (0.01 when the
+// table lacks the instrument; Util::PriceDecimals when its tick is 0). Orders
+// and server pre-orders are sent with these decimals, so the price sent is
+// the price shown.
+int PriceDecimals(double price, const InsInfo& inst);
+// The price with PriceDecimals, grouped, rounded half away from zero.
 std::string FormatInstPrice(double price, const InsInfo& inst);
 // "" stays ""; otherwise the text's value (exponent form allowed) as above.
 std::string FormatInstPriceText(std::string price, const InsInfo& inst);

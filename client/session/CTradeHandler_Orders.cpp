@@ -126,6 +126,9 @@ int CTradeHandler::SendOrderRequest(OrderAnswer& answer, const ReqOrder& record,
 
 int CTradeHandler::SendOrder(OrderAnswer& answer, const OrderRequest& order, int mode)
 {
+    // Batch orders and the price ladder reuse one answer record: an order that
+    // gets no answer must not show the previous order's numbers.
+    answer = OrderAnswer();
     const std::string& preOrderId = order.preOrderId;
     if (!preOrderId.empty() && !Sending().Begin(preOrderId)) {
         FWLOG(E_ERROR, "pre-order %s is being sent already; not sent again", preOrderId.c_str());
@@ -157,9 +160,7 @@ int CTradeHandler::SendOrderOnce(OrderAnswer& answer, const OrderRequest& order,
     InsInfo weightKey(order.ins.prodCode);
     const CInstMgr& insts = CInstMgr::Instance();
     record.entr_weight = insts.GetWeight(order.amount, weightKey);
-    double tick = Util::kDefaultPriceTick;
-    insts.GetTick(tick, order.ins);
-    record.priceDecimals = Util::DecimalsOf(tick);
+    record.priceDecimals = Business::PriceDecimals(order.price, order.ins);
     double unit = 0;
     record.weightDecimals = insts.GetUnit(unit, weightKey, false) ? Util::DecimalsOf(unit) : 0;
 
@@ -211,9 +212,7 @@ int CTradeHandler::SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder&
     request.trigger_condition = Business::ServerOrderTypeCode(preOrder.compareIndex);
     request.trigger_value_type = Business::ServerCondTypeCode(preOrder.triggerValueType);
     request.trigger_value = Util::RemoveChars(Business::FormatInstPrice(preOrder.triggerPrice, order.ins), ",");
-    double tick = Util::kDefaultPriceTick;
-    CInstMgr::Instance().GetTick(tick, order.ins);
-    request.priceDecimals = Util::DecimalsOf(tick);
+    request.priceDecimals = Business::PriceDecimals(request.entr_price, order.ins);
     const int result = CommHandlerBase::Current().SendTypedRequest(answer, request, "4074", "发送服务器预埋单",
                                                                    CommHandlerBase::kNotifyFailure, 0);
     if (result == 0)

@@ -32,7 +32,7 @@ double ReadDecimal(const std::string& text)
     if (first != last && *first == '+' && first + 1 != last && first[1] != '-')
         ++first;
     double value = 0;
-    if (std::from_chars(first, last, value).ec != std::errc())
+    if (std::from_chars(first, last, value).ec != std::errc() || !std::isfinite(value))
         return 0;
     return value;
 }
@@ -47,24 +47,6 @@ std::string PrintDouble(double value, std::chars_format format, int precision)
     if (result.ec != std::errc())
         return std::string();
     return std::string(buffer, result.ptr);
-}
-
-bool IsPlainDecimal(const std::string& text)
-{
-    bool dot = false;
-    bool digit = false;
-    for (char c : text) {
-        if (c == '.') {
-            if (dot)
-                return false;
-            dot = true;
-        } else if (IsDigit(c)) {
-            digit = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
 }
 
 // `text` is a plain unsigned decimal with a "." at `dot` and more than
@@ -180,22 +162,119 @@ std::string PositionalText(double value)
     return sign + integerPart + (decimals.empty() ? "" : "." + decimals);
 }
 
+// The decimal reading of a value that is to be shown with `places` decimals:
+// the 15-digit reading while it keeps at least two digits below the last
+// place shown, so that rounding there happens once and binary noise (1.005
+// held as 1.00499999999999989) does not count. A value too large for that
+// (99999999999999.99 with 2 decimals) is read in the shortest form that
+// gives the same double back: reading it with 15 digits would round it
+// already and carry into its integer digits.
+std::string DecimalReading(double value, int places)
+{
+    constexpr int kReliableDigits = 15;
+    constexpr int kGuardDigits = 2;
+    std::string text = PositionalText(value);
+    if (!std::isfinite(value))
+        return text;
+    const size_t start = text[0] == '-' ? 1 : 0;
+    const size_t dot = text.find('.');
+    const int integerDigits = static_cast<int>((dot == std::string::npos ? text.size() : dot) - start);
+    if (integerDigits + places + kGuardDigits <= kReliableDigits)
+        return text;
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return text;
+    return std::string(buffer, result.ptr);
+}
+
+// Digits grouped by three with ",", as GroupThousands writes them.
+bool IsGroupedInteger(const std::string& text)
+{
+    const size_t first = text.find(',');
+    if (first == 0 || first > 3 || (text.size() - first) % 4 != 0)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool commaPlace = i >= first && (i - first) % 4 == 0;
+        if (commaPlace ? text[i] != ',' : !IsDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// A text that reads as one number: blanks, an optional sign, digits (grouped
+// by three with "," or not), an optional "." with digits, an optional
+// exponent, blanks. `plain` receives its unsigned plain decimal form (no
+// grouping, an exponent form written out), `negative` its sign.
+bool ReadNumberText(const std::string& text, std::string& plain, bool& negative)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const size_t integerStart = i;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == ','))
+        ++i;
+    std::string digits = text.substr(integerStart, i - integerStart);
+    if (digits.find(',') != std::string::npos) {
+        if (!IsGroupedInteger(digits))
+            return false;
+        digits = EraseAll(digits, ",");
+    }
+    std::string decimals;
+    const bool dot = i < text.size() && text[i] == '.';
+    if (dot) {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i)
+            decimals.push_back(text[i]);
+    }
+    if (digits.empty() && decimals.empty())
+        return false;
+    const std::string mantissa = (digits.empty() ? "0" : digits) + (dot ? "." + decimals : "");
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        // Written out through its value ("1.5E7" is 15000000).
+        const std::string number = mantissa + "e" + text.substr(i + 1);
+        const char* end = number.data() + number.size();
+        double value = 0;
+        const auto result = std::from_chars(number.data(), end, value);
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+            return false;
+        plain = DecimalReading(value, 0);
+        if (!plain.empty() && plain[0] == '-')
+            plain.erase(0, 1);
+        return true;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i != text.size())
+        return false;
+    plain = mantissa;
+    return true;
+}
+
 }  // namespace
 
 std::string FormatNumber(const std::string& text, bool group, int minDecimals, int maxDecimals)
 {
     std::string sign;
     std::string body = text;
-    if (!body.empty() && body[0] == '-') {
+    bool negative = false;
+    std::string plain;
+    if (ReadNumberText(text, plain, negative)) {
+        // A number, however written (" 1.235", "+1.235", "1,234.5", "1.5E7"),
+        // is rounded as its plain decimal form.
+        body = plain;
+        sign = negative ? "-" : "";
+        const size_t point = body.find('.');
+        if (maxDecimals > 0 && point != std::string::npos && body.size() > point + 1 + maxDecimals
+            && body[point + 1 + maxDecimals] >= '5')
+            body = RoundUpAt(body, point, maxDecimals);
+    } else if (!body.empty() && body[0] == '-') {
         sign = "-";
         body.erase(0, 1);
     }
-    size_t dot = body.find('.');
-    if (maxDecimals > 0 && dot != std::string::npos && IsPlainDecimal(body)
-        && body.size() > dot + 1 + maxDecimals && body[dot + 1 + maxDecimals] >= '5') {
-        body = RoundUpAt(body, dot, maxDecimals);
-        dot = body.find('.');
-    }
+    const size_t dot = body.find('.');
     std::string integerPart = dot == std::string::npos ? body : body.substr(0, dot);
     std::string decimals = dot == std::string::npos ? std::string() : body.substr(dot + 1);
     if (dot == 0)
@@ -220,6 +299,9 @@ std::string FormatNumberText(const std::string& text, unsigned decimals)
         return text;
     std::string sign, integerPart, fraction;
     SplitNumberText(text, sign, integerPart, fraction);
+    // "-.5" and ".5" have a zero before the point.
+    if (integerPart.empty() && text.find('.') != std::string::npos)
+        integerPart = "0";
     std::string result = sign + GroupThousands(integerPart);
     if (decimals > 0)
         result += "." + CutOrPad(fraction, decimals);
@@ -271,7 +353,7 @@ bool ParseSciNumber2(const std::string& text, double& value)
 std::string FormatDouble(double value, int decimals, bool rounding)
 {
     const int d = decimals < 0 ? 0 : decimals;
-    std::string text = PositionalText(value);
+    std::string text = DecimalReading(value, d);
     std::string sign, integerPart, fraction;
     SplitNumberText(text, sign, integerPart, fraction);
     if (rounding) {
@@ -291,11 +373,10 @@ std::string FormatDouble(double value, int decimals, bool rounding)
 
 std::string FormatDoubleFixed(double value, int decimals)
 {
-    // No decimals: the whole number, rounded (the general formatter would set
-    // no limit on the decimals instead).
-    if (decimals <= 0)
-        return RemoveCommas(FormatDouble(value, 0, true));
-    return FormatNumber(PrintDouble(value, std::chars_format::fixed, 6), false, decimals, decimals);
+    // The rounding of FormatDouble, once, on the value's decimal reading: a
+    // price sent is the price shown (printing six decimals first and rounding
+    // that text again would send 300.1249999 as 300.13 while showing 300.12).
+    return RemoveCommas(FormatDouble(value, decimals, true));
 }
 
 std::string Format3Decimals(double value)
@@ -413,6 +494,17 @@ int DecimalsOf(double tick)
             return 0;
     }
     return n;
+}
+
+int PriceDecimals(double tick, double price)
+{
+    constexpr int kMostPriceDecimals = 6;
+    if (tick > kZeroTolerance)
+        return DecimalsOf(tick);
+    const std::string text = PositionalText(price);
+    const size_t dot = text.find('.');
+    const int own = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+    return std::clamp(own, DecimalsOf(kDefaultPriceTick), kMostPriceDecimals);
 }
 
 }  // namespace Util

@@ -28,7 +28,7 @@ std::string FormatPercentText(const std::string& text, int decimals);
 std::string RemoveCommas(const std::string& text);
 // Reads the number at the start of the text as atof does (leading blanks
 // skipped, the rest ignored, 0 when there is none), but always with "."
-// whatever the C library's locale says.
+// whatever the C library's locale says; "nan" and "inf" read as 0.
 double ReadDecimal(const std::string& text);
 // Reads "1.5E7"-style numbers (upper-case E only).
 bool ParseSciNumber2(const std::string& text, double& value);
@@ -36,7 +36,8 @@ bool ParseSciNumber2(const std::string& text, double& value);
 // Grouped, exactly `decimals` decimals (negative counts as 0); with `rounding`
 // half away from zero, otherwise cut.
 std::string FormatDouble(double value, int decimals, bool rounding);
-// Exactly `decimals` decimals, rounded half away from zero, no grouping.
+// Exactly `decimals` decimals, no grouping, rounded as FormatDouble rounds:
+// the same value gives the same digits in both.
 std::string FormatDoubleFixed(double value, int decimals);
 std::string Format3Decimals(double value);
 // Precision 20, default float notation.
@@ -63,6 +64,11 @@ int SumToInt(double a, double b);  // a + b truncated
 void RoundToDecimals(double& value, int decimals);
 // Decimals (0..6) a price of this tick needs: 0.01 -> 2, 0.5 -> 1, 1 -> 0.
 int DecimalsOf(double tick);
+// Decimals of a price of an instrument with this tick: DecimalsOf(tick). A
+// tick of zero (an instrument whose tick field is empty) names no decimals:
+// the default tick's apply, more when the price itself has more (at most 6),
+// so that a price is never shown or sent with fewer decimals than it holds.
+int PriceDecimals(double tick, double price);
 
 }  // namespace Util
 

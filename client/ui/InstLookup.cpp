@@ -59,7 +59,7 @@ std::vector<EtfFundInfo> InstLookup::EnsureEtfLoaded() const
 
 std::string InstLookup::FormatInstPrice(double price, const InsInfo& inst) const
 {
-    return Util::FormatDouble(price, Util::DecimalsOf(Util::InstPriceTick(inst)), true);
+    return Util::FormatDouble(price, Util::PriceDecimals(Util::InstPriceTick(inst), price), true);
 }
 
 std::string InstLookup::FormatOrderPrice(const OrderRequest& order) const

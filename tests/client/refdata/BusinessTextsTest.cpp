@@ -45,6 +45,15 @@ TEST_F(BusinessTexts, PricesTakeTheTickDecimals)
     EXPECT_EQ(Business::FormatInstPrice(5720.5, InsInfo("Ag(T+D)")), "5,721");
     EXPECT_EQ(Business::FormatInstPriceText("1.5E3", InsInfo("Au(T+D)")), "1,500.00");
     EXPECT_EQ(Business::FormatInstPriceText("", InsInfo("Au(T+D)")), "");
+    // An instrument whose tick field is empty (tick 0) keeps the price's own
+    // decimals, at least the default tick's.
+    Add("Pd(T+D)", 0, "02");
+    EXPECT_EQ(Business::FormatInstPrice(400.45, InsInfo("Pd(T+D)")), "400.45");
+    EXPECT_EQ(Business::FormatInstPrice(400, InsInfo("Pd(T+D)")), "400.00");
+    EXPECT_EQ(Business::FormatInstPrice(400.125, InsInfo("Pd(T+D)")), "400.125");
+    EXPECT_EQ(Business::PriceDecimals(400.45, InsInfo("Pd(T+D)")), 2);
+    EXPECT_EQ(Business::PriceDecimals(400.45, InsInfo("Ag(T+D)")), 0);
+    EXPECT_EQ(Business::PriceDecimals(400.456, InsInfo("Pt99.95")), 2);
 
     OrderRequest order;
     order.ins = InsInfo("Au(T+D)");
@@ -77,6 +86,14 @@ TEST_F(BusinessTexts, NumberTexts)
     EXPECT_EQ(Business::FormatMoneyText(money), "-0.50");
     money = "1234567.891";
     EXPECT_EQ(Business::FormatMoneyText(money), "1,234,567.89");
+    // Money texts as the server may write them: exponent form, grouped already.
+    struct Money { const char* text; const char* shown; };
+    const Money amounts[] = {{"1.5E7", "15,000,000.00"}, {"1,234.5", "1,234.50"}, {"-1,234.565", "-1,234.57"},
+                             {" 12.345", "12.35"},         {"+0.125", "0.13"},      {"abc", "abc.00"}};
+    for (const Money& m : amounts) {
+        money = m.text;
+        EXPECT_EQ(Business::FormatMoneyText(money), m.shown) << m.text;
+    }
     EXPECT_EQ(Business::MsToSecondsText(1500), "1.500");
 }
 

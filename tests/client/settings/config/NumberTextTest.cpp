@@ -29,6 +29,20 @@ TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
         {"1.2345", true, 2, 2, "1.23"},
         {"0.9999996", false, 6, 6, "1.000000"},
         {"abc", true, 2, 2, "abc.00"},
+        // Every numeric text is rounded, however it is written.
+        {" 1.235", true, 2, 2, "1.24"},
+        {"+1.235", true, 2, 2, "1.24"},
+        {"-1.235", true, 2, 2, "-1.24"},
+        {"\t0.125 ", false, 2, 2, "0.13"},
+        {"1,234.567", true, 2, 2, "1,234.57"},
+        {"1,234.5", true, 2, 2, "1,234.50"},
+        {"1.5E7", true, 2, 2, "15,000,000.00"},
+        {"-2.5e-3", false, 2, 2, "-0.00"},
+        {"0.0325", false, 2, 2, "0.03"},
+        {"12,345,678.125", true, 2, 2, "12,345,678.13"},
+        // Commas that do not group by three make no number: the text is
+        // formatted as it stands ("12,5" is never 125).
+        {"12,5", false, 2, 2, "12,5.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Util::FormatNumber(c.text, c.group, c.minD, c.maxD)) << c.text;
@@ -47,6 +61,7 @@ TEST(SettingsNumberText, TextFormattersCutAndPass)
         const char* expected;
     } money[] = {
         {"1,234.5", 2, "1,234.5"},  {".5", 2, "0.50"},
+        {"-.5", 2, "-0.50"},        {"-1234.5", 2, "-1,234.50"},
         {"—", 2, "—"},              {"", 2, ""},
         {"1.5E7", 4, "15000000.00"}, {"1234567.899", 2, "1,234,567.89"},
         {"12", 0, "12"},
@@ -89,12 +104,20 @@ TEST(SettingsNumberText, FormatDoubleTable)
         {99999999.99, 2, false, "99,999,999.99"},
         {0.00001, 5, false, "0.00001"},
         {-2.5, 0, true, "-3"},
+        // Values too large for a 15-digit reading keep every integer digit
+        // (99999999999999.99 is held as 99999999999999.984375).
+        {99999999999999.99, 2, true, "99,999,999,999,999.98"},
+        {99999999999999.75, 2, true, "99,999,999,999,999.75"},
+        {99999999999999.75, 2, false, "99,999,999,999,999.75"},
+        {-12345678901234.5, 1, true, "-12,345,678,901,234.5"},
+        {1e20, 2, true, "100,000,000,000,000,000,000.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Util::FormatDouble(c.value, c.decimals, c.rounding)) << c.value;
 
     EXPECT_EQ("2.68", Util::FormatDoubleFixed(2.675, 2));
     EXPECT_EQ("-3", Util::FormatDoubleFixed(-2.5, 0));
+    EXPECT_EQ("99999999999999.98", Util::FormatDoubleFixed(99999999999999.99, 2));
     EXPECT_EQ("1234567.00", Util::FormatDoubleFixed(1234567, 2));
     EXPECT_EQ("2.500", Util::Format3Decimals(2.5));
     EXPECT_EQ("0.10000000000000000555", Util::DoubleToText20(0.1));
@@ -138,6 +161,58 @@ TEST(SettingsNumberText, IgnoresTheCLibraryNumberLocale)
     value = 1.236;
     Util::RoundToDecimals(value, 2);
     EXPECT_NEAR(1.24, value, 1e-8);
+    EXPECT_EQ("1.24", Util::FormatNumber(" 1.235", false, 2, 2));
+    EXPECT_EQ("15,000,000.00", Util::FormatNumber("1.5E7", true, 2, 2));
+    EXPECT_EQ("300.12", Util::FormatDoubleFixed(300.1249999, 2));
+    EXPECT_EQ("-0.50", Util::FormatMoney("-.5", 2));
+    EXPECT_DOUBLE_EQ(0.07, Util::ReadDecimal("0.07"));
+    EXPECT_EQ(3, Util::PriceDecimals(0, 400.125));
+}
+
+// The text a price is sent with and the text it is shown with come from one
+// rounding of the value's decimal reading: prices near a half-point never
+// differ by a unit between the two.
+TEST(SettingsNumberText, FixedAndGroupedTextsRoundAlike)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {300.1249999, 2, "300.12"}, {300.125, 2, "300.13"},     {300.1250001, 2, "300.13"},
+        {2.0004995, 3, "2.000"},    {2.0005, 3, "2.001"},       {0.0049999, 2, "0.00"},
+        {0.005, 2, "0.01"},         {1.005, 2, "1.01"},         {2.675, 2, "2.68"},
+        {0.0049999999, 2, "0.00"},  {451.8049999, 2, "451.80"}, {5720.4999999, 0, "5720"},
+        {-300.1249999, 2, "-300.12"}, {1234.5649999, 2, "1234.56"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Util::FormatDoubleFixed(c.value, c.decimals)) << c.value;
+        EXPECT_EQ(Util::RemoveCommas(Util::FormatDouble(c.value, c.decimals, true)),
+                  Util::FormatDoubleFixed(c.value, c.decimals))
+            << c.value;
+    }
+}
+
+TEST(SettingsNumberText, PriceDecimalsNeverCutAPriceWithoutATick)
+{
+    struct Case {
+        double tick;
+        double price;
+        int decimals;
+    } cases[] = {
+        {0.01, 400.456, 2}, {1, 5720.5, 0},      {0.001, 2.5, 3},      {0, 400.45, 2},     {0, 400, 2},
+        {0, 400.125, 3},    {0, 1.23456789, 6}, {0, 0.1 + 0.2, 2},     {1e-7, 400.45, 2},  {-0.01, 400.5, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.decimals, Util::PriceDecimals(c.tick, c.price)) << c.tick << " " << c.price;
+}
+
+TEST(SettingsNumberText, ReadDecimalTakesOnlyFiniteNumbers)
+{
+    EXPECT_DOUBLE_EQ(Util::ReadDecimal(" 0.07"), 0.07);
+    EXPECT_DOUBLE_EQ(Util::ReadDecimal("+1.5x"), 1.5);
+    for (const char* text : {"nan", "-nan", "inf", "-infinity", "1e400", "", "abc"})
+        EXPECT_EQ(Util::ReadDecimal(text), 0) << text;
 }
 
 TEST(SettingsNumberText, MoneyInChineseCapitals)
