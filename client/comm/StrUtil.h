@@ -3,6 +3,7 @@
 // business areas. They work on bytes; "blanks" are the space and the tab only.
 
 #include <cstddef>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ template <typename T>
 T ReadNumber(const std::string& text)
 {
     std::istringstream in(text);
+    in.imbue(std::locale::classic());
     T value = 0;
     return (in >> value) ? value : T(0);
 }

@@ -22,9 +22,10 @@ constexpr double kGramsPerKilo = 1000;
 constexpr size_t kAlmGroupPosition = 11;
 const char* const kSgeMarkets = "00,01,02";
 
+// Table numbers are read with ".", whatever the user's locale says.
 double Atof(const std::string& text)
 {
-    return std::atof(text.c_str());
+    return Util::ReadDecimal(text);
 }
 
 } // namespace

@@ -10,14 +10,17 @@
 #include "framework/util/TextUtil.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
 
 // Quotation numbers are read without the user's locale: blanks, an optional
-// sign, then the number; anything else reads as 0.
+// sign, then the number; anything else reads as 0, and so does a number that
+// is not finite ("nan", "inf": the reader takes them, a price never is one).
 template <typename T>
 T ReadQuoteNumber(const std::string& text)
 {
@@ -29,7 +32,13 @@ T ReadQuoteNumber(const std::string& text)
         ++first;
     T value = 0;
     const auto result = std::from_chars(first, last, value);
-    return result.ec == std::errc() ? value : T(0);
+    if (result.ec != std::errc())
+        return T(0);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return T(0);
+    }
+    return value;
 }
 
 using FieldSetter = void (*)(QtCommon&, const std::string&);

@@ -84,7 +84,7 @@ double CQuotationStore::GetDeferDeliveryTestPrice(const std::string& instId) con
         base = quote.lastClose;
     if (Util::IsZero(base))
         base = quote.lastClose;
-    return base * (1 + std::atof(upRate.c_str()));
+    return base * (1 + Util::ReadDecimal(upRate));
 }
 
 double CQuotationStore::GetAveragePrice(const std::string& instId) const

@@ -143,6 +143,30 @@ TEST(CQuotationStore, NamedQuotationsMergeOnlyTheFieldsTheyCarry)
     EXPECT_EQ(q.ins.bourseId, "01");
 }
 
+TEST(CQuotationStore, NumbersThatAreNotFiniteStoreZero)
+{
+    CQuotationStore store;
+    for (const char* text : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "+INFINITY", "1e999", "abc", ""}) {
+        CBroadcastPacket packet;
+        packet.SetString("instID", "Au(T+D)");
+        packet.SetString("last", "451.80");
+        packet.SetString("high", "452");
+        store.OnQuotation(packet);
+        CBroadcastPacket odd;
+        odd.SetString("instID", "Au(T+D)");
+        odd.SetString("last", text);
+        odd.SetString("bid1", text);
+        odd.SetString("average", text);
+        store.OnQuotation(odd);
+        QtCommon q{InsInfo("Au(T+D)")};
+        ASSERT_TRUE(store.FindQuote(q));
+        EXPECT_EQ(q.last, 0) << text;
+        EXPECT_EQ(q.bid[0].price, 0) << text;
+        EXPECT_EQ(q.average, 0) << text;
+        EXPECT_DOUBLE_EQ(q.high, 452) << text;
+    }
+}
+
 TEST(CQuotationStore, StateSequenceRules)
 {
     CQuotationStore store;
