@@ -105,7 +105,7 @@ std::string PreOrderKindText(int kind, bool onServer)
 
 std::string PreOrderKindName(const PreOrderInfo& preOrder)
 {
-    return PreOrderKindText(preOrder.kind, preOrder.onServer);
+    return PreOrderKindText(preOrder.kind, preOrder.isServer);
 }
 
 std::string LongShortText(bool isLong)

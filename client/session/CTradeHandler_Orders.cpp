@@ -209,8 +209,8 @@ int CTradeHandler::SendServerPreOrder(ServerCondAnswer& answer, ServerCondOrder&
     request.exch_type = Business::MakeTradeType(order.tradeType, "01");
     request.prod_code = order.ins.prodCode;
     request.entr_amount = order.amount;
-    request.trigger_condition = Business::ServerOrderTypeCode(preOrder.compareIndex);
-    request.trigger_value_type = Business::ServerCondTypeCode(preOrder.triggerValueType);
+    request.trigger_condition = Business::ServerOrderTypeCode(preOrder.compareType);
+    request.trigger_value_type = Business::ServerCondTypeCode(preOrder.triggerPriceType);
     request.trigger_value = Util::RemoveChars(Business::FormatInstPrice(preOrder.triggerPrice, order.ins), ",");
     request.priceDecimals = Business::PriceDecimals(request.entr_price, order.ins);
     const int result = CommHandlerBase::Current().SendTypedRequest(answer, request, "4074", "发送服务器预埋单",

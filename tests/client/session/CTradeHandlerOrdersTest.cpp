@@ -227,8 +227,8 @@ TEST_F(OrderSending, ServerPreOrderCompletesTheRequestAndAnnouncesSuccess)
     PreOrderInfo pre;
     pre.order = Order("Au(T+D)", "02", 2, 4, 0, 3);
     pre.order.ins.bourseId = "01";
-    pre.compareIndex = 2;
-    pre.triggerValueType = 1;
+    pre.compareType = 2;
+    pre.triggerPriceType = 1;
     pre.triggerPrice = 1234.5;
     ServerCondOrder request;
     request.delegate_type = "2";

@@ -1,0 +1,139 @@
+// The reference data, customer picture and settings the order-entry panel
+// tests run with: instruments of every market, the order-type and trade-code
+// tables, and an instrument look-up whose chosen instruments the test sets.
+#pragma once
+
+#include "tests/client/settings/HelpersGuiApp.h"
+
+#include "client/comm/CAlmRecordSet.h"
+#include "client/comm/CBroadcastPacket.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CInstMgr.h"
+#include "client/refdata/CQuotationStore.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/CusInfoSge.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/CTradeDefaultAmt.h"
+#include "client/ui/TableInstLookup.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+inline InsInfo Key(const std::string& id, const std::string& bourse = "01")
+{
+    InsInfo key(id);
+    key.bourseId = bourse;
+    key.instCode = id;
+    return key;
+}
+
+// The instrument table's look-up with a fixed list of chosen instruments.
+class ChosenInstLookup : public TableInstLookup
+{
+public:
+    ChosenInstLookup() { InstLookup::Install(this); }
+    ~ChosenInstLookup() override { InstLookup::Install(nullptr); }
+    void GetOptionalInsts(std::vector<InsInfo>& keys, const std::string&, const std::string&) const override
+    {
+        keys.insert(keys.end(), chosen.begin(), chosen.end());
+    }
+    std::vector<InsInfo> chosen;
+};
+
+inline void StoreQuote(const std::string& instId, const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    CBroadcastPacket p;
+    p.SetString("instID", instId);
+    for (const auto& [name, value] : fields)
+        p.SetString(name, value);
+    CQuotationStore::GetInstance().OnQuotation(p);
+}
+
+inline void SetAcctType(const std::string& type)
+{
+    LoginAnswer answer;
+    answer.acct_type = type;
+    CGlobalMgr::Instance().StoreLoginAnswer(LoginRequest(), answer);
+}
+
+inline CAlmRecordSet Table(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text.append(name).append("｜");
+    text.append("∧");
+    for (const auto& row : rows) {
+        for (const std::string& value : row)
+            text.append(value).append("ˇ");
+        text.append("｜");
+    }
+    CAlmRecordSet set;
+    set.Parse(text.append("∧"));
+    return set;
+}
+
+class TradePanelTest : public GuiTest
+{
+protected:
+    TradePanelTest()
+    {
+        AddInst(Key("Au99.99"), "00", 0.01);
+        AddInst(Key("Au(T+D)"), "02", 0.01);
+        AddInst(Key("Ag(T+D)"), "02", 1);
+        AddInst(Key("Au(T+5)"), "01", 0.01);
+        AddInst(Key("IAU100g", "02"), "02", 0.01);
+        AddInst(Key("SHAU", "03"), "02", 0.01);
+        CCodeTableMgr& codes = CCodeTableMgr::Instance();
+        codes.Clear();
+        const char* const orderTypes[][2] = {{"0", "普通限价指令"}, {"1", "限价FAK"}, {"2", "限价FOK"},
+                                             {"3", "市价FAK"},     {"4", "市价FOK"}, {"5", "市价剩余转限价"}};
+        for (const auto& t : orderTypes)
+            codes.AddCode("b_order_type", CodeItem{t[0], t[1]});
+        const char* const exchCodes[][2] = {
+            {"4011", "现货实盘买入"},     {"4012", "现货实盘卖出"},       {"4021", "现货即期买入"},
+            {"4022", "现货即期卖出"},     {"4041", "现货延期交收开多仓"}, {"4042", "现货延期交收开空仓"},
+            {"4043", "现货延期交收平多仓"}, {"4044", "现货延期交收平空仓"}, {"4045", "现货延期交收交货申报"},
+            {"4046", "现货延期交收收货申报"}, {"4047", "现货延期交收中立仓买"}, {"4048", "现货延期交收中立仓卖"}};
+        for (const auto& c : exchCodes)
+            codes.AddCode("exch_code", CodeItem{c[0], c[1]});
+        config.m_ShowDeferMode = true;
+        config.m_ShowOrderType = true;
+        config.m_ShowAutoKp = false;
+        config.m_QtLoadAllInst = false;
+        SetAcctType("1");
+    }
+    ~TradePanelTest() override
+    {
+        config = saved;
+        CInstMgr::Instance().ClearInsts();
+        CCodeTableMgr::Instance().Clear();
+        CQuotationStore::GetInstance().ClearQuotes();
+        CTradeDefaultAmt::Instance().Clear();
+        CusInfoSgeBase& calc = CusInfoSge::Instance().Select("01");
+        calc.ReadStorage(Table({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {}));
+        calc.ReadDeferPositions(Table({"td_prod_code", "td_long_amt"}, {}));
+        SetAcctType("");
+    }
+
+    static void AddInst(const InsInfo& key, const std::string& market, double tick)
+    {
+        InstRecord r;
+        r.key = key;
+        r.inst_code = key.prodCode;
+        r.market_id = market;
+        r.tick = tick;
+        r.measure_unit = 1000;
+        r.priceMultiplier = 1000;
+        r.exch_unit = "1000";
+        r.active = true;
+        r.variety_id = key.prodCode.substr(0, 2) == "Ag" ? "Ag99.9" : "Au99.99";
+        CInstMgr::Instance().AddInst(r);
+    }
+
+    CSysConfig& config = CSysConfig::Instance();
+    const CSysConfig saved = CSysConfig::Instance();
+    ChosenInstLookup lookup;
+};
