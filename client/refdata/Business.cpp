@@ -248,6 +248,19 @@ std::string MakeTradeType(const OrderKind& kind, const std::string& bourse)
     return std::string();
 }
 
+bool CheckOrderKind(std::string& message, const OrderKind& kind, const std::string& bourse)
+{
+    if (kind.direction != 1 && kind.direction != 2) {
+        message = "报单买卖方向无效";
+        return false;
+    }
+    if (MakeTradeType(kind, bourse).empty()) {
+        message = "该交易所不支持此报单类型";
+        return false;
+    }
+    return true;
+}
+
 int ParseTradeType(OrderKind& kind, const std::string& tradeType, const std::string& bourse)
 {
     if (!IsSgeBourse(bourse))

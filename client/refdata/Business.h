@@ -52,6 +52,12 @@ int OppositeIndex(int n);
 
 // ---- trade types ------------------------------------------------------------
 std::string MakeTradeType(const OrderKind& kind, const std::string& bourse);
+// Whether the vocabulary can name the order: direction buy or sell, and a
+// trade type for the kind on the bourse. Otherwise false with a message for
+// the user: MakeTradeType would make a sell code of direction 0 (whose "bs"
+// code is empty) and no code at all for kind 7. Order forms call it before
+// they confirm or send an order and refuse the order when it fails.
+bool CheckOrderKind(std::string& message, const OrderKind& kind, const std::string& bourse);
 // 0 and the pair filled for the SGE trade types; -1 and the pair untouched otherwise.
 int ParseTradeType(OrderKind& kind, const std::string& tradeType, const std::string& bourse);
 // Outputs the table leaves unchanged keep the caller's value.

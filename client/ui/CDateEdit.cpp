@@ -118,8 +118,12 @@ void CDateEdit::mousePressEvent(QMouseEvent* event)
 void CDateEdit::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_9 && isNull())
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && isNull()) {
+        // Today fills the edit; with its first section selected, the digit
+        // and those after it replace today's date instead of being lost.
         setDateTime(QDateTime::currentDateTime());
+        setSelectedSection(sectionAt(0));
+    }
 
     if (key == Qt::Key_Tab && isNull()) {
         // No date sections to step through: Tab leaves the edit.

@@ -1,5 +1,7 @@
 #include "client/ui/CusDateEdit.h"
 
+#include "framework/log/CLogger.h"
+
 CusDateEdit::CusDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     SetToday();
@@ -20,6 +22,16 @@ std::string CusDateEdit::DateText(const QString& format) const
 void CusDateEdit::SetDateText(const std::string& text)
 {
     const QDate day = QDate::fromString(QString::fromStdString(text), QStringLiteral("yyyyMMdd"));
-    if (day.isValid())
-        setDate(day);
+    if (!day.isValid())
+        return;
+    // The edit would move a day outside its range to the nearest end, a date
+    // nobody gave; such a day cannot be taken, like one that does not exist.
+    if (day < minimumDate() || day > maximumDate()) {
+        FWLOG(E_WARNING, "date %s lies outside %s to %s; kept %s", text.c_str(),
+              minimumDate().toString(QStringLiteral("yyyyMMdd")).toUtf8().constData(),
+              maximumDate().toString(QStringLiteral("yyyyMMdd")).toUtf8().constData(),
+              date().toString(QStringLiteral("yyyyMMdd")).toUtf8().constData());
+        return;
+    }
+    setDate(day);
 }

@@ -16,6 +16,7 @@ public:
     void SetToday();
     // The date in the Qt date format, UTF-8.
     std::string DateText(const QString& format) const;
-    // A "yyyyMMdd" text; a text that names no day leaves the date as it was.
+    // A "yyyyMMdd" text; a text that names no day, or a day outside the
+    // edit's range, leaves the date as it was.
     void SetDateText(const std::string& text);
 };

@@ -27,3 +27,12 @@ void CusSpinBox::leaveEvent(QEvent* event)
     clearFocus();
     QSpinBox::leaveEvent(event);
 }
+
+QValidator::State CusSpinBox::validate(QString& input, int& pos) const
+{
+    // The standard box drops group separators, so "1,5" would read as 15.
+    if (input.contains(QLatin1Char(',')) || input.contains(QLatin1Char('.')) ||
+        input.contains(locale().groupSeparator()))
+        return QValidator::Invalid;
+    return QSpinBox::validate(input, pos);
+}

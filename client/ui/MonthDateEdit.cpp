@@ -52,6 +52,7 @@ MonthDateEdit::~MonthDateEdit()
 void MonthDateEdit::TogglePopup()
 {
     m_popup->setVisible(!m_popup->isVisible());
+    m_popup->SetRange(minimumDate(), maximumDate());
     m_popup->SetYear(date().year());
     m_popup->SelectMonth(date().month());
     PlacePopup();

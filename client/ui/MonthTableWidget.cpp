@@ -21,6 +21,11 @@ constexpr int kCellWidth = 75;
 constexpr int kCellHeight = 65;
 constexpr int kFrameInset = 5;
 constexpr int kShadowBlur = 10;
+// The range of a date edit that nobody has limited.
+constexpr int kFirstYear = 1752;
+constexpr int kFirstMonth = 9;
+constexpr int kFirstDay = 14;
+constexpr int kLastYear = 9999;
 
 const char* const kMonthNames[] = {"一月", "二月", "三月", "四月", "五月", "六月",
                                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
@@ -48,8 +53,10 @@ MonthTableWidget::MonthTableWidget(QWidget* parent) : QWidget(parent)
 
     auto* previous = new QPushButton(QStringLiteral("<<"), frame);
     previous->setFixedWidth(kYearButtonWidth);
+    m_previous = previous;
     auto* next = new QPushButton(QStringLiteral(">>"), frame);
     next->setFixedWidth(kYearButtonWidth);
+    m_next = next;
     m_yearLabel = new QLabel(frame);
     QFont font = m_yearLabel->font();
     font.setPointSize(12);
@@ -73,10 +80,12 @@ MonthTableWidget::MonthTableWidget(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_table);
     layout->addStretch();
 
-    // The year has no bound; the month selection stays as it is.
+    // The month selection stays as it is.
     connect(previous, &QPushButton::clicked, this, [this] { SetYear(m_year - 1); });
     connect(next, &QPushButton::clicked, this, [this] { SetYear(m_year + 1); });
     connect(m_table, &QTableWidget::itemClicked, this, &MonthTableWidget::TableWidgetItemClicked);
+
+    SetRange(QDate(kFirstYear, kFirstMonth, kFirstDay), QDate(kLastYear, 12, 31));
 }
 
 void MonthTableWidget::showEvent(QShowEvent* event)
@@ -112,8 +121,38 @@ void MonthTableWidget::FillMonths()
 
 void MonthTableWidget::SetYear(int year)
 {
-    m_year = year;
-    m_yearLabel->setText(QStringLiteral("%1 年").arg(year));
+    m_year = qBound(m_minimum.year(), year, m_maximum.year());
+    m_yearLabel->setText(QStringLiteral("%1 年").arg(m_year));
+    ApplyRange();
+}
+
+void MonthTableWidget::SetRange(const QDate& minimum, const QDate& maximum)
+{
+    if (!minimum.isValid() || !maximum.isValid() || maximum < minimum)
+        return;
+    m_minimum = minimum;
+    m_maximum = maximum;
+    if (m_year < minimum.year() || m_year > maximum.year())
+        SetYear(m_year);
+    else
+        ApplyRange();
+}
+
+void MonthTableWidget::ApplyRange()
+{
+    m_previous->setEnabled(m_year > m_minimum.year());
+    m_next->setEnabled(m_year < m_maximum.year());
+    // A month counts when any of its days lies within the range.
+    const int first = m_minimum.year() * 12 + m_minimum.month();
+    const int last = m_maximum.year() * 12 + m_maximum.month();
+    for (int month = 1; month <= kRows * kColumns; ++month) {
+        QTableWidgetItem* item = m_table->item((month - 1) / kColumns, (month - 1) % kColumns);
+        if (!item)
+            continue;
+        const int shown = m_year * 12 + month;
+        const Qt::ItemFlags flags = item->flags();
+        item->setFlags(shown >= first && shown <= last ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled);
+    }
 }
 
 void MonthTableWidget::SelectMonth(int month)
@@ -125,7 +164,7 @@ void MonthTableWidget::SelectMonth(int month)
 
 void MonthTableWidget::TableWidgetItemClicked(QTableWidgetItem* item)
 {
-    if (!item)
+    if (!item || !(item->flags() & Qt::ItemIsEnabled))
         return;
     const int month = item->row() * m_table->columnCount() + item->column() + 1;
     const QDate date(m_year, month, 1);

@@ -1,13 +1,16 @@
 // Internal: the drop-down of MonthDateEdit: a year with "<<" and ">>" above
 // a table of the twelve months. A separate frameless tool window that takes
-// no focus; it hides itself when a month is picked.
+// no focus; it hides itself when a month is picked. Years and months stay
+// within the range of the edit: "<<" and ">>" stop at its first and last
+// year, and months outside it cannot be picked.
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
-class QDate;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -21,8 +24,10 @@ public:
     explicit MonthTableWidget(QWidget* parent = nullptr);
 
     int Year() const { return m_year; }
-    // Sets the shown year and the label "<year> 年".
+    // Sets the shown year, kept within the range, and the label "<year> 年".
     void SetYear(int year);
+    // The dates that may be picked; a date edit's own range by default.
+    void SetRange(const QDate& minimum, const QDate& maximum);
     // Selects the month's cell and nothing else.
     void SelectMonth(int month);
 
@@ -41,8 +46,14 @@ protected:
 
 private:
     void FillMonths();
+    // Year buttons and month cells as far as the range allows.
+    void ApplyRange();
 
     int m_year = 2024;
+    QDate m_minimum;
+    QDate m_maximum;
+    QPushButton* m_previous = nullptr;  // child, "<<"
+    QPushButton* m_next = nullptr;      // child, ">>"
     QFrame* m_frame = nullptr;       // child, holds everything shown
     QLabel* m_yearLabel = nullptr;   // child
     QTableWidget* m_table = nullptr; // child

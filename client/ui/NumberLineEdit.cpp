@@ -2,12 +2,42 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+
+// Checks every change of the text, whatever made it (keys, Paste, a drop),
+// by the same test as typed keys; a refused change leaves the text as it
+// was. Text set by the program is not checked.
+class NumberTextValidator : public QValidator
+{
+public:
+    explicit NumberTextValidator(NumberLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        return m_edit->TextAllowed(input) ? Acceptable : Invalid;
+    }
+
+private:
+    const NumberLineEdit* m_edit;
+};
+
+bool IsEditingShortcut(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
+           event->matches(QKeySequence::Cut) || event->matches(QKeySequence::SelectAll) ||
+           event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+}  // namespace
 
 NumberLineEdit::NumberLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(true);
     setMaxLength(kMaxLength);
+    setValidator(new NumberTextValidator(this));
 }
 
 QString NumberLineEdit::TidiedText(const QString& text, int decimals)
@@ -33,7 +63,37 @@ QString NumberLineEdit::TidiedText(const QString& text, int decimals)
                 shown = match.captured(1) + match.captured(2);
         }
     }
+    // A zero keeps no sign: "-00" and "-0.000" read as 0 like "-0" does.
+    static const QRegularExpression negativeZero(QStringLiteral("^-0+(\\.0*)?$"));
+    if (negativeZero.match(shown).hasMatch())
+        shown.remove(0, 1);
     return shown;
+}
+
+bool NumberLineEdit::TextAllowed(const QString& text) const
+{
+    if (!m_allowNegative && text.contains(QLatin1Char('-')))
+        return false;
+    if (m_kind == kInteger) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+        return digits.match(text).hasMatch();
+    }
+    return m_kind != kDecimal || DecimalTextAllowed(text);
+}
+
+bool NumberLineEdit::DecimalTextAllowed(const QString& text) const
+{
+    // A freshly typed point must pass.
+    QString candidate = text;
+    if (candidate.endsWith(QLatin1Char('.')))
+        candidate += QString(qMax(m_decimals, 0), QLatin1Char('0'));
+    if (candidate.isEmpty() || candidate == QLatin1String("-"))
+        return true;
+    // ASCII digits only: "\d" would also take full-width and other digits,
+    // which no number reader of the client understands.
+    const QRegularExpression number(
+        QStringLiteral("^[-]?[0-9]+(\\.[0-9]{1,%1})?$").arg(qMax(m_decimals, 1)));
+    return number.match(candidate).hasMatch();
 }
 
 bool NumberLineEdit::event(QEvent* event)
@@ -64,14 +124,7 @@ bool NumberLineEdit::DecimalKeyAllowed(const QKeyEvent* event) const
     } else {
         predicted.insert(cursorPosition(), event->text());
     }
-    // A freshly typed point must pass.
-    if (predicted.endsWith(QLatin1Char('.')))
-        predicted += QString(qMax(m_decimals, 0), QLatin1Char('0'));
-    if (predicted.isEmpty() || predicted == QLatin1String("-"))
-        return true;
-    const QRegularExpression number(
-        QStringLiteral("^[-]?\\d+(\\.\\d{1,%1})?$").arg(qMax(m_decimals, 1)));
-    return number.match(predicted).hasMatch();
+    return DecimalTextAllowed(predicted);
 }
 
 void NumberLineEdit::keyPressEvent(QKeyEvent* event)
@@ -87,6 +140,21 @@ void NumberLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     default:
         break;
+    }
+    // Copy, cut, paste, select all, undo and redo: the validator checks what
+    // they leave, as it checks every key.
+    if (IsEditingShortcut(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // A decimal comma is the decimal point: "12,5" is twelve and a half, never
+    // 125 with the comma dropped.
+    if (m_kind == kDecimal && event->text() == QLatin1String(",")) {
+        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."),
+                        event->isAutoRepeat(), event->count());
+        keyPressEvent(&point);
+        event->setAccepted(point.isAccepted());
+        return;
     }
     bool allowed = true;
     if (event->key() == Qt::Key_Minus && !m_allowNegative)

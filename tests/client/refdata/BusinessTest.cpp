@@ -1,4 +1,6 @@
+#include "client/comm/OrderRequest.h"
 #include "client/refdata/Business.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CCodeTableMgr.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,50 @@ TEST_F(Vocabulary, MakeTradeTypeByBourseDirectionAndKind)
     for (const Case& c : cases)
         EXPECT_EQ(Business::MakeTradeType(K(c.direction, c.kind), c.bourse), c.expected)
             << c.direction << "/" << c.kind << "/" << c.bourse;
+}
+
+// Direction 0 would go out as a sell without a "bs" code and kind 7 with no
+// trade type at all: the order forms refuse them before any confirmation.
+TEST_F(Vocabulary, CheckOrderKindRefusesOrdersTheVocabularyCannotName)
+{
+    struct Case { int direction; int kind; const char* bourse; bool named; };
+    const Case cases[] = {
+        {0, 1, "01", false}, {3, 1, "01", false}, {-1, 3, "02", false}, {0, 0, "03", false},
+        {1, 7, "01", false}, {2, 7, "02", false}, {1, 0, "01", false},  {1, 5, "05", false},
+        {1, 3, "04", false}, {1, 3, "", false},   {1, 1, "02", false},
+        {1, 1, "01", true},  {2, 4, "05", true},  {2, 8, "01", true},   {1, 10, "01", true},
+        {2, 5, "02", true},  {1, 6, "02", true},  {1, 0, "03", true},   {2, 9, "03", true},
+    };
+    for (const Case& c : cases) {
+        std::string message = "untouched";
+        EXPECT_EQ(Business::CheckOrderKind(message, K(c.direction, c.kind), c.bourse), c.named)
+            << c.direction << "/" << c.kind << "/" << c.bourse;
+        EXPECT_EQ(message == "untouched", c.named) << c.direction << "/" << c.kind << "/" << c.bourse;
+    }
+
+    // Every order it lets through has a direction code and a named trade
+    // type, so its confirmation line names what is sent.
+    OrderRequest order;
+    order.ins = InsInfo("Au(T+D)");
+    order.amount = 2;
+    order.price = 300;
+    for (const char* bourse : {"01", "02", "03", "04", "05", ""}) {
+        for (int direction = -1; direction <= 3; ++direction) {
+            for (int kind = 0; kind <= 11; ++kind) {
+                std::string message;
+                if (!Business::CheckOrderKind(message, K(direction, kind), bourse)) {
+                    EXPECT_FALSE(message.empty());
+                    continue;
+                }
+                order.ins.bourseId = bourse;
+                order.tradeType = K(direction, kind);
+                EXPECT_FALSE(order.tradeType.DirectionCode().empty()) << direction << "/" << kind << "/" << bourse;
+                EXPECT_FALSE(Business::MakeTradeType(order.tradeType, bourse).empty());
+                EXPECT_EQ(Business::OrderConfirmText(order).find("  "), std::string::npos)
+                    << direction << "/" << kind << "/" << bourse;
+            }
+        }
+    }
 }
 
 TEST_F(Vocabulary, ParseTradeTypeIsTheInverseOnSgeBoursesOnly)

@@ -10,13 +10,17 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 #include <qtadvanceddocking/DockWidgetTab.h>
 
 #include "HelpersGuiApp.h"
 #include "client/comm/InsInfo.h"
+#include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CInstMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/settings/WidgetHelpers.h"
 
 namespace {
@@ -147,6 +151,67 @@ TEST_F(WidgetHelpersTest, PriceSpinBoxTakesTheTickOfTheInstrumentTable)
         EXPECT_DOUBLE_EQ(spin.singleStep(), c.tick) << c.inst;
     }
     CInstMgr::Instance().ClearInsts();
+}
+
+// Prices near a half-point: the box must show what the confirmation shows
+// (one rounding of the decimal reading), not Qt's rounding of the binary value.
+TEST_F(WidgetHelpersTest, PriceBoxShowsThePriceTheConfirmationShows)
+{
+    const struct
+    {
+        double tick;
+        double price;
+        const char* shown;
+    } cases[] = {
+        {0.01, 1.005, "1.01"},         {0.01, 2.675, "2.68"},      {0.01, 300.1249999, "300.12"},
+        {0.01, 300.125, "300.13"},     {0.001, 2.0004995, "2.000"}, {0.001, 2.0005, "2.001"},
+        {0.01, 0.0049999, "0.00"},     {0.01, 0.005, "0.01"},       {0.05, 399.995, "400.00"},
+        {1, 2.5, "3"},                 {0.5, 10.25, "10.3"},
+    };
+    InsInfo key("Pt.TEST");
+    key.bourseId = "01";
+    for (const auto& c : cases) {
+        InstRecord record;
+        record.key = key;
+        record.tick = c.tick;
+        CInstMgr::Instance().AddInst(record);
+        QDoubleSpinBox spin;
+        spin.setDecimals(8);
+        spin.setRange(-1, 1000);
+        spin.setValue(c.price);
+        Util::SetupPriceSpinBox(&spin, key);  // the price the box held is rounded the same way
+        EXPECT_EQ(spin.text().toStdString(), c.shown) << c.price << " on " << c.tick;
+        Util::SetPriceValue(&spin, c.price);
+        EXPECT_EQ(spin.text().toStdString(), c.shown) << c.price << " on " << c.tick;
+        EXPECT_EQ(spin.text().toStdString(), Util::RemoveCommas(Business::FormatInstPrice(c.price, key)))
+            << c.price << " on " << c.tick;
+        CInstMgr::Instance().ClearInsts();
+    }
+}
+
+TEST(SteppedPrice, LandsOnTheTickThenMovesByWholeTicks)
+{
+    const struct
+    {
+        double price;
+        double tick;
+        int steps;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {300.13, 0.05, 1, 2, 300.15},   {300.13, 0.05, -1, 2, 300.10}, {300.13, 0.05, 3, 2, 300.25},
+        {300.13, 0.05, -3, 2, 300.00},  {300.15, 0.05, 1, 2, 300.20},  {300.15, 0.05, -1, 2, 300.10},
+        {300.13, 0.05, 0, 2, 300.13},   {0.3, 0.1, 1, 1, 0.4},         {0.7, 0.1, -1, 1, 0.6},
+        {-0.03, 0.05, 1, 2, 0.00},      {-0.03, 0.05, -1, 2, -0.05},   {12, 5, 1, 0, 15},
+        {12, 5, -1, 0, 10},             {1.0049, 0.01, 1, 2, 1.01},    {2.0004995, 0.001, -1, 3, 1.999},
+        {7.77, 0, 1, 2, 7.77},          // no tick: no step
+        {-0.004, 0.01, 0, 2, 0.00},     // no step: rounded only, and no negative zero
+    };
+    for (const auto& c : cases) {
+        const double stepped = Util::SteppedPrice(c.price, c.tick, c.steps, c.decimals);
+        EXPECT_NEAR(stepped, c.expected, 1e-9) << c.price << " " << c.tick << " " << c.steps;
+        EXPECT_FALSE(std::signbit(stepped) && stepped == 0) << c.price << " " << c.steps;
+    }
 }
 
 TEST(ListCssFiles, FilesByNameThenSubfolders)

@@ -39,6 +39,20 @@ TEST_F(CDateEditTest, ADigitFillsTodayThenApplies)
     EXPECT_FALSE(edit.DateText(QStringLiteral("yyyyMMdd")).empty());
 }
 
+// The first digit fills today's date and starts the first section, so a
+// whole date typed into an empty edit is the date the edit then holds.
+TEST_F(CDateEditTest, ADateTypedIntoAnEmptyEditIsTaken)
+{
+    for (const char* format : {"yyyy-MM-dd", "yyyy/MM/dd"}) {
+        CDateEdit edit;
+        edit.setDisplayFormat(QString::fromLatin1(format));
+        ASSERT_TRUE(edit.isNull());
+        TypeText(&edit, QStringLiteral("20240229"));
+        EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << format;
+        EXPECT_EQ(edit.DateText(QStringLiteral("yyyyMMdd")), "20240229") << format;
+    }
+}
+
 TEST_F(CDateEditTest, BackspaceOverTheWholeTextEmptiesIt)
 {
     CDateEdit edit;

@@ -25,6 +25,26 @@ TEST_F(CusDateEditTest, StartsTodayAndReadsWireText)
     }
 }
 
+// A real day the edit cannot show is not moved to the nearest end of the
+// range: the date stays as it was, as for a text that names no day.
+TEST_F(CusDateEditTest, DayOutsideTheRangeLeavesTheDate)
+{
+    CusDateEdit edit;
+    edit.SetDateText("20240229");
+    edit.SetDateText("17500101");  // before the first day a date edit shows
+    EXPECT_EQ(edit.date(), QDate(2024, 2, 29));
+
+    edit.setDateRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+    for (const char* text : {"20191231", "20310101"}) {
+        edit.SetDateText(text);
+        EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << text;
+    }
+    edit.SetDateText("20200101");
+    EXPECT_EQ(edit.date(), QDate(2020, 1, 1));
+    edit.SetDateText("20301231");
+    EXPECT_EQ(edit.date(), QDate(2030, 12, 31));
+}
+
 TEST_F(CusDateEditTest, CheckBoxSwitchesTheDateOnAndOff)
 {
     CusDateEditEx edit;

@@ -69,7 +69,7 @@ TEST_F(MonthDateEditTest, YearRowIsPaintedNotSeeThrough)
     EXPECT_EQ(qAlpha(shot.pixel(besideTheLabel)), 255);
 }
 
-TEST_F(MonthDateEditTest, YearStepsHaveNoBoundAndASecondClickCloses)
+TEST_F(MonthDateEditTest, YearStepsKeepTheMonthAndASecondClickCloses)
 {
     QWidget window;
     auto* edit = new MonthDateEdit(&window);
@@ -85,6 +85,72 @@ TEST_F(MonthDateEditTest, YearStepsHaveNoBoundAndASecondClickCloses)
     edit->CalendarButton()->click();
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(edit->date(), QDate(2025, 12, 1));
+}
+
+// "<<" and ">>" stop at the first and last year of the edit's range, and
+// months outside it cannot be picked: no year or date is offered that the
+// edit would move to the nearest end of its range.
+TEST_F(MonthDateEditTest, YearsAndMonthsStayWithinTheRange)
+{
+    QWidget window;
+    auto* edit = new MonthDateEdit(&window);
+    window.show();
+    edit->setDateRange(QDate(2020, 3, 15), QDate(2022, 6, 30));
+    edit->setDate(QDate(2021, 5, 1));
+    edit->CalendarButton()->click();
+    MonthTableWidget* popup = edit->Popup();
+    QPushButton* previous = Button(popup, "<<");
+    QPushButton* next = Button(popup, ">>");
+    const auto enabled = [popup](int row, int column) {
+        return bool(popup->Table()->item(row, column)->flags() & Qt::ItemIsEnabled);
+    };
+
+    for (int i = 0; i < 3; ++i)
+        previous->click();
+    EXPECT_EQ(popup->Year(), 2020);
+    EXPECT_EQ(popup->YearLabel()->text(), QStringLiteral("2020 年"));
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(enabled(0, 1));  // 二月 2020
+    EXPECT_TRUE(enabled(0, 2));   // 三月 2020, its 15th day is in the range
+    emit popup->Table()->itemClicked(popup->Table()->item(0, 0));  // 一月: nothing
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(edit->date(), QDate(2021, 5, 1));
+
+    for (int i = 0; i < 3; ++i)
+        next->click();
+    EXPECT_EQ(popup->Year(), 2022);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(enabled(1, 1));   // 六月 2022
+    EXPECT_FALSE(enabled(1, 2));  // 七月 2022
+    EXPECT_TRUE(enabled(0, 0));
+    emit popup->Table()->itemClicked(popup->Table()->item(0, 0));
+    EXPECT_EQ(edit->date(), QDate(2022, 1, 1));
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(MonthDateEditTest, UnlimitedEditStopsAtTheFirstAndLastYearItShows)
+{
+    QWidget window;
+    auto* edit = new MonthDateEdit(&window);
+    window.show();
+    const struct
+    {
+        QDate date;
+        const char* outward;
+        const char* label;
+    } ends[] = {{edit->minimumDate(), "<<", "1752 年"}, {edit->maximumDate(), ">>", "9999 年"}};
+    for (const auto& end : ends) {
+        edit->setDate(end.date);
+        edit->CalendarButton()->click();
+        MonthTableWidget* popup = edit->Popup();
+        ASSERT_TRUE(popup->isVisible());
+        Button(popup, end.outward)->click();
+        popup->SetYear(end.date.year() + (end.date == edit->minimumDate() ? -1 : 1));
+        EXPECT_EQ(popup->YearLabel()->text(), QString::fromUtf8(end.label));
+        EXPECT_FALSE(Button(popup, end.outward)->isEnabled()) << end.outward;
+        edit->CalendarButton()->click();  // closes
+    }
 }
 
 TEST_F(MonthDateEditTest, OpenDropDownFollowsTheEdit)
