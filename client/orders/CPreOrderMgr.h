@@ -32,7 +32,7 @@ public:
     static CPreOrderMgr& Instance();
 
     // Gives the record the next id and keeps a copy; a system message when the
-    // setting "checkAskCreatePreorder" is on; bus 57 (id, 0); a log line.
+    // setting "TipAddPreOrderSus" is on; bus 57 (id, 0); a log line.
     // Returns the id. Never fails.
     int AddPreOrder(const PreOrderInfo& record);
     // Copies the first record with the id; false when there is none.

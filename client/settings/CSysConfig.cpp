@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -23,25 +25,107 @@ constexpr const char* kListSeparator = "∧";
 // An installation may protect config.ini with its own key; without it the
 // cipher keeps the key the program builds.
 constexpr const char* kCipherKeyVariable = "KORVANE_INI_KEY";
+constexpr const char* kUserSection = "System";
+// The old name of the pre-order store's tip. INI names compare without case,
+// so it and the trade page's "CheckAskCreatePreorder" were one key to the
+// writer and whichever line came first to the reader.
+constexpr const char* kLegacyPreOrderTipKey = "checkAskCreatePreorder";
+constexpr const char* kTradePagePreOrderKey = "CheckAskCreatePreorder";
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Section "System" of config_user.ini read as the INI writer writes it: a
+// value the writer quoted (a sound file path with "#", ";", a quote or blanks
+// at its ends) comes back unquoted, names compare without ASCII case (a
+// hand-edited "[system]" is the same section), and the first line of a key
+// counts. A line spelled exactly as the old pre-order tip name is kept apart.
+class UserSection
+{
+public:
+    explicit UserSection(const std::string& path)
+    {
+        std::vector<std::pair<std::string, std::string>> entries;
+        IniGetSection(entries, kUserSection, path);
+        for (auto& entry : entries) {
+            if (entry.first != kLegacyPreOrderTipKey) {
+                m_entries.push_back(std::move(entry));
+            } else if (!m_hasLegacyTip) {
+                m_hasLegacyTip = true;
+                m_legacyTip = entry.second;
+            }
+        }
+    }
+
+    bool Has(const std::string& key) const { return Find(key) != nullptr; }
+    // The value, or "" when the key is missing.
+    std::string GetValue(const std::string& key) const
+    {
+        const std::string* value = Find(key);
+        return value ? *value : std::string();
+    }
+    bool HasLegacyTip() const { return m_hasLegacyTip; }
+    const std::string& LegacyTip() const { return m_legacyTip; }
+
+private:
+    const std::string* Find(const std::string& key) const
+    {
+        for (const auto& entry : m_entries)
+            if (SameName(entry.first, key))
+                return &entry.second;
+        return nullptr;
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_entries;
+    bool m_hasLegacyTip = false;
+    std::string m_legacyTip;
+};
 
 // On by default: false only for exactly "0".
-bool OnByDefault(const StrMap& values, const char* key)
+template <class Values>
+bool OnByDefault(const Values& values, const char* key)
 {
     return values.GetValue(key) != "0";
 }
 
 // Off by default: true only for exactly "1".
-bool OffByDefault(const StrMap& values, const char* key)
+template <class Values>
+bool OffByDefault(const Values& values, const char* key)
 {
     return values.GetValue(key) == "1";
 }
 
 // The value's leading decimal number; a missing or empty value gives `def`,
-// text that is no number counts as 0.
-int Number(const StrMap& values, const char* key, int def)
+// text that is no number counts as 0. A number beyond 32 bits also gives
+// `def` (logged): read whole it would have wrapped ("4294967297" as 1).
+template <class Values>
+int Number(const Values& values, const char* key, int def)
 {
-    std::string text = values.GetValue(key);
-    return text.empty() ? def : std::atoi(text.c_str());
+    const std::string text = values.GetValue(key);
+    if (text.empty())
+        return def;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        FWLOG(E_WARNING, "setting %s=%s is beyond the 32-bit range; its default %d is used", key, text.c_str(),
+              def);
+        return def;
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -124,8 +208,8 @@ void CSysConfig::ComputeZoomFactor()
 
 void CSysConfig::LoadUserSettings()
 {
-    StrMap s;
-    s.LoadIniSection(m_configUserIniPath, "System", std::string());
+    // The reader that matches the writer of these preferences (WriteUserValue).
+    const UserSection s(m_configUserIniPath);
 
     m_ConfirmCancelOrder = OnByDefault(s, "ConfirmCancelOrder");
     m_ConfirmModifyOrder = OnByDefault(s, "ConfirmModifyOrder");
@@ -141,7 +225,7 @@ void CSysConfig::LoadUserSettings()
     m_DbClickSendOrder = OnByDefault(s, "DbClickSendOrder");
     m_ClickMultiQtUpdateOrder = OnByDefault(s, "ClickMultiQtUpdateOrder");
     m_DbClickMultiQtSendOrder = OnByDefault(s, "DbClickMultiQtSendOrder");
-    m_CheckAskCreatePreorder = OnByDefault(s, "CheckAskCreatePreorder");
+    m_CheckAskCreatePreorder = OnByDefault(s, kTradePagePreOrderKey);
     m_ShowFundInfo = OnByDefault(s, "ShowFundInfo");
     m_SysTheme = Number(s, "SysTheme", 0);
     if (m_SysTheme < 0)
@@ -171,7 +255,19 @@ void CSysConfig::LoadUserSettings()
     // The key is read twice, first on by default, then off by default; the
     // second reading is the one kept.
     m_PreOrderConfirm = OffByDefault(s, "PreOrderConfirm");
-    m_checkAskCreatePreorder = OffByDefault(s, "checkAskCreatePreorder");
+    m_checkAskCreatePreorder = OffByDefault(s, kPreOrderTipKey);
+    if (!s.Has(kPreOrderTipKey) && s.HasLegacyTip()) {
+        // Stored under the old name only: read it this once and store it
+        // under the new one, so nothing the user chose is lost. The writer
+        // finds the trade page's switch without case and may take the old
+        // line for it; that line gets the switch's own value now, so the
+        // page's later writes compare with and replace the right value.
+        m_checkAskCreatePreorder = s.LegacyTip() == "1";
+        WriteUserValue(kPreOrderTipKey, s.LegacyTip(), kUserSection);
+        WriteUserValue(kTradePagePreOrderKey,
+                       s.Has(kTradePagePreOrderKey) ? s.GetValue(kTradePagePreOrderKey) : std::string("1"),
+                       kUserSection);
+    }
     m_PreOrderTipSendOrderSus = OffByDefault(s, "TipSendOrderSus");
     m_PreOrderTipSendOrderFail = OffByDefault(s, "TipSendOrderFail");
     m_TipsAndFeedBackDealSucceed = OffByDefault(s, "TipsAndFeedBackDealSucceed");
@@ -208,7 +304,7 @@ bool CSysConfig::LoadModuleVisibility()
         const char* section;
         const char* key;
         bool* value;
-        bool onByDefault;  // true: hidden only by "0"; false: shown only by "1"
+        bool onByDefault;  // true: shown at start, hidden only by "0"; false: hidden at start, shown only by "1"
     } switches[] = {
         {"module", "RoutineTransaction", &m_RoutineTransaction, true},
         {"module", "EnquiryPrice", &m_EnquiryPrice, false},
@@ -225,6 +321,9 @@ bool CSysConfig::LoadModuleVisibility()
         {"module", "show_autokp", &m_ShowAutoKp, false},
     };
     for (const Switch& sw : switches) {
+        // The start value first: a key this file lacks must not keep what an
+        // earlier file (another edition's) set.
+        *sw.value = sw.onByDefault;
         std::string value;
         IniGetString(value, sw.section, sw.key, path, kIniBufferSize);
         if (value.size() != 1)

@@ -184,8 +184,11 @@ public:
     bool m_OrderClearFirst = true;
     bool m_OrderClearSecond = false;
     bool m_QtLoadAllInst = false;
-    // Lower-case key: the pre-order store's "添加预埋单成功" message.
+    // The pre-order store's "添加预埋单成功" message, stored under
+    // kPreOrderTipKey (earlier as "checkAskCreatePreorder", which is read once
+    // and moved when the new key is missing).
     bool m_checkAskCreatePreorder = false;
+    static constexpr const char* kPreOrderTipKey = "TipAddPreOrderSus";
     // Second readings of TipSendOrderSus/Fail (off by default): orders sent
     // from pre-orders.
     bool m_PreOrderTipSendOrderSus = false;

@@ -4,13 +4,54 @@
 #include "client/comm/CAlmRecordSet.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/RefDataServices.h"
+#include "client/settings/StringHelpers.h"
+#include "framework/log/CLogger.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
 constexpr const char* kSection = "trade";
 constexpr const char* kKey = "default_amt";
+// Between the codes of a field that lists several (the preferences page shows
+// them split there).
+constexpr const char* kCodeSeparator = ",";
+
+// A whole decimal number of 32 bits, as Save writes it.
+bool ReadAmount(const std::string& text, int32_t& amount)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    // Digits to the end: "12x" or "" is no amount, and neither is a number beyond 32 bits.
+    const bool whole = end != text.c_str() && *end == '\0' && std::isdigit(static_cast<unsigned char>(text.back()));
+    if (!whole || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    amount = static_cast<int32_t>(value);
+    return true;
+}
+
+// Whether one listed code names the query code: equal, or, for fields whose
+// codes all have one length, a run of codes one after the other (as lines
+// written by hand may hold them) one of which is the query: "40414042" lists
+// 4041 and 4042.
+bool CodeMatches(const std::string& code, const std::string& query, bool runs)
+{
+    if (code == query)
+        return true;
+    if (!runs || code.size() <= query.size() || code.size() % query.size() != 0)
+        return false;
+    for (size_t at = 0; at < code.size(); at += query.size())
+        if (code.compare(at, query.size(), query) == 0)
+            return true;
+    return false;
+}
 
 // Record-set field names, in stored order.
 const char* const kFields[] = {"bourse_id", "market_id", "inst_code", "exch_code", "bs", "kp", "long_short", "amt"};
@@ -55,7 +96,13 @@ void CTradeDefaultAmt::FromText(const std::string& text)
         row.bs = records.GetString(i, "bs");
         row.kp = records.GetString(i, "kp");
         row.long_short = records.GetString(i, "long_short");
-        row.amt = records.GetInt(i, "amt");
+        const std::string amount = records.GetString(i, "amt");
+        if (!ReadAmount(amount, row.amt)) {
+            // Reported here, once per load, rather than silently taken as 0.
+            row.amt = records.GetInt(i, "amt");
+            FWLOG(E_WARNING, "default trade amount of rule %s is no whole number (\"%s\"); %d lots are used",
+                  row.Key().c_str(), amount.c_str(), static_cast<int>(row.amt));
+        }
         m_rows.push_back(row);
     }
 }
@@ -124,18 +171,33 @@ const TradeDefaultAmtRow* CTradeDefaultAmt::Find(const std::string& key) const
     return nullptr;
 }
 
-bool CTradeDefaultAmt::FieldMatches(const std::string& rowField, const std::string& queryField)
+bool CTradeDefaultAmt::FieldMatches(const std::string& rowField, const std::string& queryField, bool runs)
 {
-    return rowField.empty() || queryField.empty() || rowField.find(queryField) != std::string::npos;
+    if (rowField.empty() || queryField.empty())
+        return true;
+    // Each listed code is compared whole: a rule for "mAu(T+D)" is not one for "Au(T+D)".
+    bool listsAny = false;
+    for (const std::string& code : Util::Split(rowField, kCodeSeparator, false)) {
+        if (code.empty())
+            continue;
+        listsAny = true;
+        if (CodeMatches(code, queryField, runs))
+            return true;
+    }
+    // A field of separators and blanks only lists nothing: it is "any" like an empty one.
+    return !listsAny;
 }
 
 bool CTradeDefaultAmt::Matches(const TradeDefaultAmtRow& row, const TradeDefaultAmtRow& query)
 {
     const auto rowFields = TextFields(row);
     const auto queryFields = TextFields(query);
-    for (size_t i = 0; i < rowFields.size(); ++i)
-        if (!FieldMatches(*rowFields[i], *queryFields[i]))
+    for (size_t i = 0; i < rowFields.size(); ++i) {
+        // Instrument codes differ in length: a run of them cannot be cut apart.
+        const bool runs = rowFields[i] != &row.inst_code;
+        if (!FieldMatches(*rowFields[i], *queryFields[i], runs))
             return false;
+    }
     return true;
 }
 

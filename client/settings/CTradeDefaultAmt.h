@@ -19,7 +19,8 @@ public:
 
     // Post-login initialisation: Load.
     void Init();
-    // Empties the list and reads the stored line; an unreadable line gives no rows.
+    // Empties the list and reads the stored line; an unreadable line gives no
+    // rows. An amount that is no whole number is logged once here.
     void Load();
     // Writes the whole list (1 success, 0 failure).
     int Save() const;
@@ -44,9 +45,12 @@ public:
     // `amount` unchanged when no rule matches.
     bool FindAmount(int& amount, const InsInfo* inst, const std::string& tradeType) const;
 
-    // Whether a row field matches the query field: either is empty or the
-    // query occurs inside the row's field.
-    static bool FieldMatches(const std::string& rowField, const std::string& queryField);
+    // Whether a row field matches the query field: either is empty, or one of
+    // the codes the row's field lists (separated by ",", blanks around them
+    // ignored) is the query code, compared whole. With `runs`, for fields
+    // whose codes have one length, a listed code may also be several codes
+    // written one after the other ("40414042").
+    static bool FieldMatches(const std::string& rowField, const std::string& queryField, bool runs = true);
 
 private:
     static bool IsStorable(const TradeDefaultAmtRow& row);

@@ -3,19 +3,56 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 
+#include "client/settings/CellTextOrder.h"
+
+namespace {
+
+// A cell of the model: compares its text by CellTextOrder under the order of
+// the model's sort in progress.
+class OrderedItem : public QStandardItem
+{
+public:
+    OrderedItem() = default;
+
+    QStandardItem* clone() const override { return new OrderedItem(*this); }
+
+    bool operator<(const QStandardItem& other) const override
+    {
+        const QStandardItemModel* owner = model();
+        const auto* changeModel = qobject_cast<const ColChangeItemModel*>(owner);
+        const Qt::SortOrder order = changeModel ? changeModel->SortOrder() : Qt::AscendingOrder;
+        const int role = owner ? owner->sortRole() : Qt::DisplayRole;
+        return CellTextOrder::Less(data(role).toString(), other.data(role).toString(), order);
+    }
+
+protected:
+    OrderedItem(const OrderedItem& other) = default;
+};
+
+}  // namespace
+
 const char* const ColChangeItemModel::kRiseColour = "#F01432";
 const char* const ColChangeItemModel::kFallColour = "#0ACC5A";
 
-ColChangeItemModel::ColChangeItemModel(QObject* parent) : QStandardItemModel(parent) {}
+ColChangeItemModel::ColChangeItemModel(QObject* parent) : QStandardItemModel(parent)
+{
+    setItemPrototype(new OrderedItem);  // the model owns it
+}
 
 QVariant ColChangeItemModel::data(const QModelIndex& index, int role) const
 {
-    if (m_colourOnChange && role == Qt::ForegroundRole) {
-        auto it = m_changeColors.constFind(index);
+    if (m_colourOnChange && role == Qt::ForegroundRole && !m_changeColors.isEmpty()) {
+        auto it = m_changeColors.constFind(QPersistentModelIndex(index));
         if (it != m_changeColors.constEnd())
             return it.value();
     }
     return QStandardItemModel::data(index, role);
+}
+
+void ColChangeItemModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortOrder = order;
+    QStandardItemModel::sort(column, order);
 }
 
 bool ColChangeItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -37,15 +74,15 @@ void ColChangeItemModel::NoteChange(const QModelIndex& index, const QVariant& va
     const double oldValue = oldText.toDouble(&oldOk);
     const double newValue = newText.toDouble(&newOk);
     // Adding 1 keeps the fuzzy comparison meaningful around zero.
+    const QPersistentModelIndex cell(index);
     if (oldOk && newOk && !qFuzzyCompare(oldValue + 1, newValue + 1))
-        m_changeColors.insert(index, QColor(newValue > oldValue ? kRiseColour : kFallColour));
+        m_changeColors.insert(cell, QColor(newValue > oldValue ? kRiseColour : kFallColour));
 
     // Every display change clears its cell's colour one second later. The
     // persistent index follows the cell if rows move meanwhile, and is
     // invalid once the cell is gone, so no stale cell is announced.
-    const QPersistentModelIndex cell(index);
-    QTimer::singleShot(kColourMs, this, [this, index, cell]() {
-        m_changeColors.remove(index);
+    QTimer::singleShot(kColourMs, this, [this, cell]() {
+        m_changeColors.remove(cell);
         if (cell.isValid())
             emit dataChanged(cell, cell, {Qt::ForegroundRole});
     });

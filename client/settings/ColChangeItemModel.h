@@ -2,12 +2,19 @@
 //
 // While change colouring is on, a numeric cell whose display text changes is
 // shown for one second in the rise colour (new value larger) or the fall
-// colour (new value smaller), so the user sees which values just moved.
+// colour (new value smaller), so the user sees which values just moved. The
+// colour belongs to the cell, not to its position: it follows the record when
+// a sort or an insert or removal above moves the row.
+//
+// A header click sorts the cells in the order of the table widgets
+// (CellTextOrder): numbers by value, "--" and empty cells at the bottom. Only
+// cells made by the model's item prototype sort so; rows are built from it
+// (itemPrototype()->clone()).
 #pragma once
 
 #include <QColor>
 #include <QHash>
-#include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QStandardItemModel>
 
 class ColChangeItemModel : public QStandardItemModel
@@ -22,6 +29,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Notes the order for the cells' comparison, then sorts as the base model does.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The order of the sort in progress or last made.
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
     // Owned by the table view: the quotation tables switch it on.
     void SetFlag(bool on) { m_colourOnChange = on; }
@@ -30,7 +41,9 @@ public:
 private:
     void NoteChange(const QModelIndex& index, const QVariant& value);
 
-    // Cells whose change colour is showing; an entry lives one second.
-    QHash<QModelIndex, QColor> m_changeColors;
+    // Cells whose change colour is showing; an entry lives one second. Keyed
+    // by persistent index, which moves with the cell when rows move.
+    QHash<QPersistentModelIndex, QColor> m_changeColors;
     bool m_colourOnChange = false;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -388,6 +388,37 @@ void IniGetString(std::string& result, const std::string& section, const std::st
     result.assign(buffer.data(), static_cast<size_t>(length));
 }
 
+bool IniGetSection(std::vector<std::pair<std::string, std::string>>& entries, const std::string& section,
+                   const std::string& path)
+{
+    entries.clear();
+    std::string content;
+    if (!ReadWholeFile(path, content))
+        return false;
+    const std::vector<Line> lines = SplitLines(content);
+    size_t i = 0;
+    if (!section.empty()) {
+        for (; i < lines.size(); ++i) {
+            std::string name;
+            if (HeaderName(content.substr(lines[i].begin, lines[i].end - lines[i].begin), name)
+                && SameName(name, section))
+                break;
+        }
+        if (i == lines.size())
+            return false;
+        ++i;
+    }
+    for (; i < lines.size(); ++i) {
+        const std::string text = content.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        if (FirstNonBlank(text) == '[')
+            break;
+        std::string key, rest;
+        if (SplitKeyLine(text, key, rest))
+            entries.emplace_back(key, CleanValue(rest));
+    }
+    return true;
+}
+
 int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,
                const std::string& path)
 {

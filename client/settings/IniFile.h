@@ -14,11 +14,20 @@
 // old file or the new one, never a half-written one.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // `result` becomes the value of section/key, or empty when the file does not
 // open or the section, key or value is missing; at most bufferSize - 1 bytes.
 void IniGetString(std::string& result, const std::string& section, const std::string& key,
                   const std::string& path, int bufferSize);
+// Every key line of the first section of that name (empty name: the lines
+// before the first header), in file order, keys as written and values as
+// IniGetString reads them. A key that occurs twice is listed twice; the
+// reader's rule is that the first one counts. False (and no entries) when
+// the file does not open or holds no such section.
+bool IniGetSection(std::vector<std::pair<std::string, std::string>>& entries, const std::string& section,
+                   const std::string& path);
 // C form: copies the value (else `defaultText`, else "") into `buffer` and
 // returns its length; 0 without reading when key or buffer is missing or
 // bufferSize is not positive.

@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the client: one rule of the default trade amounts. An empty text
-// means "any"; a field may list several codes one after the other.
+// means "any"; a field may list several codes separated by ",".
+
+#include "client/comm/AlmSeparators.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +18,13 @@ struct TradeDefaultAmtRow
     std::string long_short; // "1" or "0"
     int32_t amt = 0;
 
-    // The seven texts joined with "_" (amt is not part of it).
+    // The seven texts joined with "｜" (amt is not part of it). No field of a
+    // stored row holds "｜" (the stored form refuses it), so two different
+    // rows never share a key; "_" would, since codes may hold it.
     std::string Key() const
     {
-        return bourse_id + "_" + market_id + "_" + inst_code + "_" + exch_code + "_" + bs + "_" + kp + "_" +
+        const std::string sep = AlmSep::kLevel1;
+        return bourse_id + sep + market_id + sep + inst_code + sep + exch_code + sep + bs + sep + kp + sep +
                long_short;
     }
 };

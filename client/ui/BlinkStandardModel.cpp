@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <vector>
+#include <algorithm>
 
 BlinkStandardModel::BlinkStandardModel(QObject* parent) : QStandardItemModel(parent)
 {
@@ -59,20 +59,22 @@ void BlinkStandardModel::StartBlink(int row, const QModelIndex& parent, int half
     cell->setData(halfPeriodMs, kHalfPeriodRole);
     cell->setData(durationMs, kDurationRole);
     cell->setData(NowMs(), kStartRole);
-    m_blinking.insert(RowPath(row, parent));
+    // A row already blinking restarts: its data is new, its entry stays one.
+    const QPersistentModelIndex first(cell->index());
+    if (!m_blinking.contains(first))
+        m_blinking.append(first);
 }
 
 void BlinkStandardModel::updateBlinkStates()
 {
     const qint64 now = NowMs();
-    std::vector<QString> finished;
-    for (const QString& path : qAsConst(m_blinking)) {
-        const QModelIndex first = ResolvePath(path);
-        QStandardItem* cell = itemFromIndex(first);
-        if (!cell || !cell->data(kBlinkingRole).toBool()) {
-            finished.push_back(path);
+    // A copy: the repaint signals may reach code that starts another blink.
+    const QList<QPersistentModelIndex> entries = m_blinking;
+    for (const QPersistentModelIndex& entry : entries) {
+        QStandardItem* cell = BlinkingCell(entry);
+        if (!cell)
             continue;
-        }
+        const QModelIndex first(entry);
         // A half-period below 1 ms would divide by zero; it counts as 1 ms.
         const qint64 half = qMax(1, cell->data(kHalfPeriodRole).toInt());
         const int duration = cell->data(kDurationRole).toInt();
@@ -85,21 +87,30 @@ void BlinkStandardModel::updateBlinkStates()
             }
         } else {
             EndBlink(first);
-            finished.push_back(path);
         }
     }
-    for (const QString& path : finished)
-        m_blinking.remove(path);
+    // Rows that are gone or no longer blink leave the set.
+    m_blinking.erase(std::remove_if(m_blinking.begin(), m_blinking.end(),
+                                    [this](const QPersistentModelIndex& entry) { return !BlinkingCell(entry); }),
+                     m_blinking.end());
+}
+
+QStandardItem* BlinkStandardModel::BlinkingCell(const QPersistentModelIndex& entry) const
+{
+    // Invalid once its row is gone.
+    QStandardItem* cell = entry.isValid() ? itemFromIndex(entry) : nullptr;
+    return cell && cell->data(kBlinkingRole).toBool() ? cell : nullptr;
 }
 
 void BlinkStandardModel::StopAllBlinks()
 {
-    for (const QString& path : qAsConst(m_blinking)) {
-        const QModelIndex first = ResolvePath(path);
-        if (itemFromIndex(first))
-            EndBlink(first);
+    // Emptied first: a blink started from a repaint signal stays in the set.
+    QList<QPersistentModelIndex> entries;
+    entries.swap(m_blinking);
+    for (const QPersistentModelIndex& entry : qAsConst(entries)) {
+        if (entry.isValid() && itemFromIndex(entry))
+            EndBlink(entry);
     }
-    m_blinking.clear();
 }
 
 void BlinkStandardModel::EmitRowChanged(const QModelIndex& first, int role)

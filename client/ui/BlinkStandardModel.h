@@ -1,10 +1,14 @@
 // Internal: the item model of the tree tables. It runs the blinking clock:
 // every 500 ms each blinking row's phase is worked out from its start time
 // and half-period, and the row is repainted when the phase changed. Blink
-// data lives on a row's first cell (roles 257 to 261).
+// data lives on a row's first cell (roles 257 to 261). A blinking row is
+// followed by a persistent index of its first cell, so the blink stays with
+// its record when rows are inserted, removed or sorted above it, and ends
+// with the row when the row goes.
 #pragma once
 
-#include <QSet>
+#include <QList>
+#include <QPersistentModelIndex>
 #include <QStandardItemModel>
 #include <QString>
 
@@ -29,7 +33,7 @@ public:
     // Empties the blink set and removes every top-level row.
     void ClearRows();
 
-    // "3-0": the first child of top-level row 3.
+    // The position of a row as text: "3-0" is the first child of top-level row 3.
     QString RowPath(int row, const QModelIndex& parent) const;
     // The column-0 index the path names; invalid when it names no row.
     QModelIndex ResolvePath(const QString& path) const;
@@ -45,9 +49,12 @@ protected:
 private:
     // The whole row of `first` (its column-0 index) changed under `role`.
     void EmitRowChanged(const QModelIndex& first, int role);
+    // The column-0 item of a tracked row while the row exists and blinks; null otherwise.
+    QStandardItem* BlinkingCell(const QPersistentModelIndex& entry) const;
     // Role 257 off, and the whole row repainted in the normal colour.
     void EndBlink(const QModelIndex& first);
 
     QTimer* m_timer = nullptr;  // child, runs for the model's whole life
-    QSet<QString> m_blinking;   // row paths of rows that may be blinking
+    // First cells of the rows that may be blinking, each once.
+    QList<QPersistentModelIndex> m_blinking;
 };

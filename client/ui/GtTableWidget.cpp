@@ -107,8 +107,26 @@ bool GtTableWidget::SetCell(int row, const ColumnInfo* column, const std::string
         return false;
     auto* cell = new SortTableWidgetItem(QString::fromStdString(CellValueText(*column, value, extra)), this);
     cell->setTextAlignment(column->alignment);
+    HoldSort(column->index);
     setItem(row, column->index, cell);
     return true;
+}
+
+void GtTableWidget::HoldSort(int column)
+{
+    if (m_sortHeld || !isSortingEnabled() || column != horizontalHeader()->sortIndicatorSection())
+        return;
+    m_sortHeld = true;
+    setSortingEnabled(false);
+    QMetaObject::invokeMethod(this, [this] { ResumeSort(); }, Qt::QueuedConnection);
+}
+
+void GtTableWidget::ResumeSort()
+{
+    if (!m_sortHeld)
+        return;
+    m_sortHeld = false;
+    setSortingEnabled(true);  // sorts once by the indicator
 }
 
 bool GtTableWidget::SetCellText(int row, const std::string& id, const std::string& value)
@@ -147,14 +165,17 @@ bool GtTableWidget::SetItemAt(int row, const std::string& id, QTableWidgetItem* 
     if (!column || !newItem)
         return false;
     newItem->setTextAlignment(column->alignment);
+    HoldSort(column->index);
     setItem(row, column->index, newItem);
     return true;
 }
 
 void GtTableWidget::SetRowData(int row, const QVariant& data, int role)
 {
-    if (QTableWidgetItem* cell = KeyItem(row))
+    if (QTableWidgetItem* cell = KeyItem(row)) {
+        HoldSort(m_keyColumn);
         cell->setData(role, data);
+    }
 }
 
 void GtTableWidget::SetRowObject(int row, const std::string& data, int role)

@@ -2,6 +2,13 @@
 // by column id through the column formats; a header click sorts; right-click
 // copies the clicked cell and, when the owner enabled it, opens the context
 // menu with the column-settings action (bus 116 with the list name).
+//
+// Rows stay where they are while a record's cells are written: writing the
+// sorted column of a sorted table would move the row at once, and the next
+// write by the same row number would land on another record. Such a write
+// holds the sort (sorting off, the indicator kept) until control returns to
+// the event loop, which re-sorts once. Callers still find a row by its key
+// (FindRow, RowKeyText) at the start of every pass: rows move between passes.
 #pragma once
 
 #include <QTableWidget>
@@ -63,10 +70,20 @@ public:
     QMenu* ContextMenu() const { return m_menu; }
     QAction* ColumnSettingsAction() const { return m_columnSettings; }
 
+    // Re-sorts now what the cell writes of this pass held back; the event
+    // loop does it by itself. Nothing while no sort is held.
+    void ResumeSort();
+    bool SortHeld() const { return m_sortHeld; }
+
 public slots:
     void MenuRequestedSlot(const QPoint& pos);
 
 private:
+    // Called before a write into `column`: holds the sort when it is the
+    // sorted column (writes elsewhere never move a row).
+    void HoldSort(int column);
+
     QMenu* m_menu = nullptr;
     QAction* m_columnSettings = nullptr;
+    bool m_sortHeld = false;
 };

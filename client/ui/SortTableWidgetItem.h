@@ -1,7 +1,8 @@
 // Internal: the cell of the client's sortable tables. Clicking a header sorts
-// numbers before texts of lower-case letters, before upper-case, before
-// Chinese; IPv4 addresses by their octets; numbers by their value; cells with
-// none of these (empty, "--") at the bottom in both directions.
+// in the order of CellTextOrder: texts with digits (numbers by value first,
+// then IPv4 addresses by their octets, then the rest) before texts of
+// lower-case letters, before upper-case, before Chinese; cells with none of
+// these (empty, "--") at the bottom in both directions. The order is total.
 #pragma once
 
 #include <QTableWidgetItem>
@@ -23,5 +24,8 @@ public:
     void SetTable(QTableWidget* table) { m_table = table; }
 
 private:
+    // The order of the table's sort indicator; descending without a table.
+    Qt::SortOrder SortOrder() const;
+
     QTableWidget* m_table = nullptr;  // not owned; read for the sort order
 };

@@ -22,7 +22,9 @@ QList<QStandardItem*> StdModelColumns::NewRow(const QStandardItemModel& model)
 {
     QList<QStandardItem*> cells;
     for (int c = 0; c < model.columnCount(); ++c) {
-        auto* cell = new QStandardItem;
+        // The model's own kind of cell (its prototype), so that it sorts as the model means.
+        const QStandardItem* prototype = model.itemPrototype();
+        QStandardItem* cell = prototype ? prototype->clone() : new QStandardItem;
         if (const QStandardItem* header = model.horizontalHeaderItem(c)) {
             const QVariant alignment = header->data(kAlignmentRole);
             if (alignment.isValid())

@@ -19,6 +19,7 @@ public:
 
     // One model column per column of the set, labelled with `headers`.
     static void ApplyHeaders(QStandardItemModel& model, const TableColumn& columns, const QStringList& headers);
-    // One empty cell per model column, each aligned like its header item.
+    // One empty cell per model column, each a copy of the model's item
+    // prototype (when it has one) aligned like its header item.
     static QList<QStandardItem*> NewRow(const QStandardItemModel& model);
 };

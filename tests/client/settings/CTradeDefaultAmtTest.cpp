@@ -2,6 +2,8 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CTradeDefaultAmt.h"
 
+#include "config/SettingsLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -80,7 +82,7 @@ TEST_F(DefaultAmounts, EditsByKeyAndRowsTheStoredFormCannotHold)
     const TradeDefaultAmtRow row = Row("01", "02", "Au(T+D)", "4041", 7);
     ASSERT_TRUE(amounts.Add(row));
     EXPECT_FALSE(amounts.Add(row));
-    EXPECT_EQ(row.Key(), "01_02_Au(T+D)_4041___");
+    EXPECT_EQ(row.Key(), "01｜02｜Au(T+D)｜4041｜｜｜");
     TradeDefaultAmtRow changed = row;
     changed.amt = 9;
     changed.bs = "b";
@@ -126,4 +128,78 @@ TEST_F(DefaultAmounts, SaveThenLoadGivesTheSameRowsInOrder)
     EXPECT_EQ(loaded.Rows().back().amt, 299);
     loaded.FromText("no separators at all");
     EXPECT_TRUE(loaded.Rows().empty());
+}
+
+TEST_F(DefaultAmounts, RulesApplyToTheCodesTheyListWhole)
+{
+    struct Case {
+        const char* inst;  // of the rule
+        const char* exch;  // of the rule
+        const char* query;  // instrument of the order
+        const char* tradeType;
+        bool applies;
+    } cases[] = {
+        {"mAu(T+D)", "", "Au(T+D)", "4041", false},
+        {"iAu99.99", "", "Au99.99", "4041", false},
+        {"Au(T+D)", "", "mAu(T+D)", "4041", false},
+        {"Au99.99, Au(T+D)", "", "Au(T+D)", "4041", true},
+        {"Au99.99,Au(T+D)", "", "Au99.99", "4041", true},
+        {"Au99.99,Au(T+D)", "", "Ag(T+D)", "4041", false},
+        {",", "", "Ag(T+D)", "4041", true},  // lists nothing: any instrument
+        {"", "4041,4042", "Ag(T+D)", "4042", true},
+        {"", "40414042", "Ag(T+D)", "4042", true},  // codes one after the other
+        {"", "40414042", "Ag(T+D)", "1404", false},
+        {"", "4041", "Ag(T+D)", "40411", false},
+    };
+    for (const Case& c : cases) {
+        CTradeDefaultAmt rules;
+        ASSERT_TRUE(rules.Add(Row("", "", c.inst, c.exch, 6)));
+        InsInfo inst(c.query);
+        int amount = -1;
+        EXPECT_EQ(rules.FindAmount(amount, &inst, c.tradeType), c.applies)
+            << c.inst << " / " << c.exch << " for " << c.query << " " << c.tradeType;
+        EXPECT_EQ(amount, c.applies ? 6 : -1) << c.inst << " / " << c.exch;
+    }
+}
+
+TEST_F(DefaultAmounts, KeysOfDifferentRulesNeverCollide)
+{
+    const TradeDefaultAmtRow first = Row("01", "", "a_b", "c", 1);
+    const TradeDefaultAmtRow second = Row("01", "", "a", "b_c", 2);
+    EXPECT_NE(first.Key(), second.Key());
+    ASSERT_TRUE(amounts.Add(first));
+    ASSERT_TRUE(amounts.Add(second));
+    ASSERT_NE(amounts.Find(second.Key()), nullptr);
+    EXPECT_EQ(amounts.Find(second.Key())->amt, 2);
+    EXPECT_TRUE(amounts.Remove(first.Key()));
+    ASSERT_EQ(amounts.Rows().size(), 1u);
+    EXPECT_EQ(amounts.Rows()[0].amt, 2);
+}
+
+TEST_F(DefaultAmounts, AnAmountThatIsNoNumberIsLoggedOnceAtLoad)
+{
+    SettingsLogCapture* capture = SettingsLogCapture::Get();
+    ASSERT_NE(capture, nullptr);
+    capture->Clear();
+    amounts.FromText("bourse_id｜inst_code｜amt｜∧"
+                     "01ˇAu(T+D)ˇabcˇ｜01ˇAg(T+D)ˇ4294967297ˇ｜01ˇAu99.99ˇ-3ˇ｜∧");
+    ASSERT_EQ(amounts.Rows().size(), 3u);
+    EXPECT_EQ(amounts.Rows()[0].amt, 0);
+    EXPECT_EQ(amounts.Rows()[1].amt, 0);  // beyond 32 bits: not wrapped to 1
+    EXPECT_EQ(amounts.Rows()[2].amt, -3);
+    InsInfo silver("Ag(T+D)");
+    for (int i = 0; i < 3; ++i) {
+        Find(&gold, "4041");
+        Find(&silver, "4041");
+    }
+    const std::string log = capture->Text();
+    auto count = [&log](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("no whole number"), 2u) << log;
+    EXPECT_EQ(count("\"abc\""), 1u) << log;
+    EXPECT_EQ(count("4294967297"), 1u) << log;
 }

@@ -2,6 +2,10 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <map>
+#include <set>
 
 #include "HelpersGuiApp.h"
 #include "client/settings/ColChangeItemModel.h"
@@ -162,6 +166,96 @@ TEST_F(ColChangeItemModelTest, RemovedRowIsNotAnnouncedWhenTimerFires)
     WaitMs(1150);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(model.rowCount(), 1);
+}
+
+// Records K0..K2 with a name and a price; the colour of a record's price is
+// looked up through its name, wherever sorts and removals put the row.
+class ColourFollowsRecordTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        model.setColumnCount(2);
+        for (int i = 0; i < 3; ++i)
+            AddRecord(model.rowCount(), i, 10 * (i + 1));
+        model.SetFlag(true);
+    }
+
+    void AddRecord(int row, int key, int price)
+    {
+        const bool colouring = model.Flag();
+        model.SetFlag(false);
+        model.insertRow(row);
+        model.setData(model.index(row, 0), QStringLiteral("K%1").arg(key), Qt::DisplayRole);
+        model.setData(model.index(row, 1), QString::number(price), Qt::DisplayRole);
+        model.SetFlag(colouring);
+    }
+
+    int RowOf(const QString& key) const
+    {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.index(row, 0).data().toString() == key)
+                return row;
+        return -1;
+    }
+
+    // The price colour of every record by name; "" for none.
+    std::map<QString, QString> Colours() const
+    {
+        std::map<QString, QString> colours;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QVariant fg = model.data(model.index(row, 1), Qt::ForegroundRole);
+            colours[model.index(row, 0).data().toString()] = fg.isValid() ? fg.value<QColor>().name().toUpper() : "";
+        }
+        return colours;
+    }
+
+    ColChangeItemModel model;
+};
+
+TEST_F(ColourFollowsRecordTest, ThroughSortsInsertsAndRemovals)
+{
+    model.setData(model.index(RowOf("K0"), 1), QStringLiteral("40"), Qt::DisplayRole);  // K0 rose
+    const std::map<QString, QString> risen = {{"K0", "#F01432"}, {"K1", ""}, {"K2", ""}};
+    ASSERT_EQ(Colours(), risen);
+
+    model.sort(1, Qt::AscendingOrder);  // K0 moves from the top to the bottom
+    ASSERT_EQ(RowOf("K0"), 2);
+    EXPECT_EQ(Colours(), risen);
+    model.removeRow(RowOf("K1"));  // a removal above
+    EXPECT_EQ(Colours(), (std::map<QString, QString>{{"K0", "#F01432"}, {"K2", ""}}));
+    AddRecord(0, 3, 5);  // an insert above
+    EXPECT_EQ(Colours(), (std::map<QString, QString>{{"K0", "#F01432"}, {"K2", ""}, {"K3", ""}}));
+
+    // The clearing names the record's cell where it now stands.
+    ChangeLog spy(&model);
+    ASSERT_TRUE(WaitUntil([&] { return Colours().at("K0").isEmpty(); }, 10000));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.cells[0], model.index(RowOf("K0"), 1));
+}
+
+TEST_F(ColourFollowsRecordTest, SortsNumbersByValueWithBlankCellsLast)
+{
+    model.SetFlag(false);
+    const QStringList prices = {"", "--", "-10", "-3", "0.25", "1,234.5", "10", "9.5"};
+    model.setRowCount(0);
+    for (int i = 0; i < prices.size(); ++i)
+        AddRecord(i, i, 0);
+    // Stored in text order, the order a plain model would keep.
+    for (int i = 0; i < prices.size(); ++i)
+        model.setData(model.index(i, 1), prices[i], Qt::DisplayRole);
+    auto column = [this] {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.index(row, 1).data().toString();
+        return texts;
+    };
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(column(), (QStringList{"-10", "-3", "0.25", "9.5", "10", "1,234.5", "", "--"}));
+    model.sort(1, Qt::DescendingOrder);
+    const QStringList down = column();
+    EXPECT_EQ(down.mid(0, 6), (QStringList{"1,234.5", "10", "9.5", "0.25", "-3", "-10"}));
+    EXPECT_EQ((std::set<QString>{down[6], down[7]}), (std::set<QString>{"", "--"}));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QStandardItem>
 
+#include <set>
+
 #include "client/comm/InsInfo.h"
 #include "client/settings/ColChangeItemModel.h"
 #include "client/ui/CusTableView.h"
@@ -260,7 +262,9 @@ TEST_F(CusTableViewTest, RowsAreFoundByKeyAfterASort)
         view.InsertRow(-1);
         view.SetCellStd(i, "prod_code", codes[i]);
     }
-    view.sortByColumn(0, Qt::AscendingOrder);
+    // Descending: the code with digits sorts after the codes of letters only
+    // (the order of the table widgets), so the first row moves to the last.
+    view.sortByColumn(0, Qt::DescendingOrder);
     const int row = view.FindRow(0, "prod_code", "Au99.99");
     ASSERT_EQ(row, 2);
     view.SetCellStd(row, "vol", "5");
@@ -268,6 +272,50 @@ TEST_F(CusTableViewTest, RowsAreFoundByKeyAfterASort)
     EXPECT_EQ(view.FindRow(0, "prod_code", "Pt99.95"), -1);
     EXPECT_EQ(view.FindRow(3, "prod_code", "Au99.99"), -1);
     EXPECT_EQ(view.FindRow(0, "nope", "Au99.99"), -1);
+}
+
+// A header click sorts the board's numbers by value, as the table widget
+// does, with empty and "--" cells at the bottom both ways.
+TEST_F(CusTableViewTest, HeaderClickSortsNumbersByValue)
+{
+    InitBoard();
+    const char* volumes[] = {"", "--", "-10", "-3", "0.25", "1,234.5", "10", "9.5"};
+    for (int i = 0; i < 8; ++i) {
+        view.InsertRow(-1);
+        view.SetCellStd(i, "vol", volumes[i]);
+    }
+    auto column = [this] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < view.RowCount(); ++row)
+            texts.push_back(view.GetCellText(row, "vol"));
+        return texts;
+    };
+    view.sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(column(), (std::vector<std::string>{"-10", "-3", "0.25", "9.5", "10", "1,234.5", "", "--"}));
+    view.sortByColumn(2, Qt::DescendingOrder);
+    const std::vector<std::string> down = column();
+    EXPECT_EQ(std::vector<std::string>(down.begin(), down.begin() + 6),
+              (std::vector<std::string>{"1,234.5", "10", "9.5", "0.25", "-3", "-10"}));
+    EXPECT_EQ((std::set<std::string>{down[6], down[7]}), (std::set<std::string>{"", "--"}));
+}
+
+// The rise colour of a record stays on it when a header click moves its row.
+TEST_F(CusTableViewTest, ChangeColourStaysWithItsRecordThroughASort)
+{
+    InitBoard();
+    const char* codes[] = {"K0", "K1", "K2"};
+    for (int i = 0; i < 3; ++i) {
+        view.InsertRow(-1);
+        view.SetCellStd(i, "prod_code", codes[i]);
+        view.SetCellStd(i, "vol", std::to_string(10 * (i + 1)));
+    }
+    view.SetChangeColouring(true);
+    view.SetCellStd(view.FindRow(0, "prod_code", "K0"), "vol", "40");
+    view.sortByColumn(2, Qt::AscendingOrder);
+    ASSERT_EQ(view.FindRow(0, "prod_code", "K0"), 2);
+    EXPECT_EQ(Foreground(2, 2), QColor("#F01432"));
+    EXPECT_FALSE(Foreground(0, 2).isValid());
+    EXPECT_FALSE(Foreground(1, 2).isValid());
 }
 
 TEST_F(CusTableViewTest, SelectedRowsAreModelRows)

@@ -142,14 +142,48 @@ TEST_F(CusTreeViewTest, DurationZeroBlinksUntilStopped)
     EXPECT_EQ(view.RowCount(), 0);
 }
 
-TEST_F(CusTreeViewTest, RemovedRowsLeaveTheBlinkSet)
+// A blink belongs to its record: rows inserted or removed above move it, a
+// removed row takes its blink along, and the moved record still changes phase,
+// ends and is reached by StopAllBlinks.
+TEST_F(CusTreeViewTest, BlinksFollowTheirRecordsWhenRowsMove)
 {
-    AddRows(3);
-    view.StartBlink(0, QModelIndex(), 500, 0);
-    view.StartBlink(2, QModelIndex(), 500, 0);
-    ASSERT_TRUE(view.RemoveRow(0));
-    // Path "0" now names a row that is not blinking; path "2" names none.
+    AddRows(4);
+    auto rowOf = [this](const std::string& orderNo) {
+        for (int row = 0; row < view.RowCount(); ++row)
+            if (view.GetCellText(row, "orderNo") == orderNo)
+                return row;
+        return -1;
+    };
+    view.StartBlink(0, QModelIndex(), 500, 0);     // 1000, until stopped
+    view.StartBlink(2, QModelIndex(), 500, 0);     // 1002, until stopped
+    view.StartBlink(3, QModelIndex(), 500, 5000);  // 1003, five seconds
+    ASSERT_TRUE(view.RemoveRow(0));                // 1000 goes with its blink
     Model()->updateBlinkStates();
+    EXPECT_EQ(Model()->BlinkingCount(), 2);
+    view.InsertRow(0);
+    view.SetCellText(0, "orderNo", "999");
+    Model()->updateBlinkStates();
+    EXPECT_EQ(Model()->BlinkingCount(), 2);
+    EXPECT_FALSE(Painted(rowOf("999"), 1).isValid());
+    EXPECT_FALSE(Painted(rowOf("1001"), 1).isValid());
+
+    const int moved = rowOf("1002");
+    ASSERT_EQ(moved, 2);
+    EXPECT_EQ(Painted(moved, 1), kBlink);  // its phase still changes
+    Age(moved, 600);
+    Model()->updateBlinkStates();
+    EXPECT_EQ(Painted(moved, 1), kNormal);
+    Age(moved, 500);
+    Model()->updateBlinkStates();
+    EXPECT_EQ(Painted(moved, 1), kBlink);
+
+    Age(rowOf("1003"), 6000);  // its duration has passed
+    Model()->updateBlinkStates();
+    EXPECT_FALSE(First(rowOf("1003"))->data(BlinkStandardModel::kBlinkingRole).toBool());
+    EXPECT_EQ(Model()->BlinkingCount(), 1);
+
+    view.StopAllBlinks();
+    EXPECT_FALSE(First(moved)->data(BlinkStandardModel::kBlinkingRole).toBool());
     EXPECT_EQ(Model()->BlinkingCount(), 0);
     EXPECT_FALSE(view.RemoveRow(5));
 }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <algorithm>
 #include <set>
 
 #include "UiTestSupport.h"
@@ -95,6 +96,57 @@ TEST_F(GtTableWidgetTest, TextsOfOneClassSortAsQVariantComparesThemIgnoringCase)
               (std::vector<std::string>{"ag2306", "Au99.99", "Pt99.95"}));
     EXPECT_EQ(Sorted({"ag2306", "Au99.99", "Pt99.95"}, Qt::DescendingOrder),
               (std::vector<std::string>{"Pt99.95", "Au99.99", "ag2306"}));
+}
+
+// Numbers before the other texts with digits, so that no arrival order of
+// the rows changes the result.
+TEST_F(GtTableWidgetTest, EveryArrivalOrderSortsAlike)
+{
+    std::vector<std::string> arrival = {"1A-3", "10", "1x", "2", "9"};
+    std::sort(arrival.begin(), arrival.end());
+    std::set<std::vector<std::string>> up, down;
+    do {
+        up.insert(Sorted(arrival, Qt::AscendingOrder));
+        down.insert(Sorted(arrival, Qt::DescendingOrder));
+    } while (std::next_permutation(arrival.begin(), arrival.end()));
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(*up.begin(), (std::vector<std::string>{"2", "9", "10", "1A-3", "1x"}));
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(*down.begin(), (std::vector<std::string>{"1x", "1A-3", "10", "9", "2"}));
+}
+
+// A record's cells written one after the other by its row number all land on
+// it while the table is sorted by one of them; the table sorts once after.
+TEST_F(GtTableWidgetTest, CellsWrittenByRowStayOnTheirRecordWhileSorted)
+{
+    Fill({"1", "2", "3"});  // records 0, 1, 2 in column order_no
+    table.sortByColumn(table.ColumnIndex("value"), Qt::AscendingOrder);
+    const int row = table.FindRow(0, "order_no", "0");
+    ASSERT_EQ(row, 0);
+    EXPECT_TRUE(table.SetCellText(row, "value", "9"));  // the record now sorts last
+    EXPECT_TRUE(table.SetCellText(row, "price", "777"));
+    table.SetRowData(row, QStringLiteral("key-0"), Qt::UserRole);
+    EXPECT_EQ(table.GetCellText(row, "order_no"), "0");
+    EXPECT_EQ(table.GetCellText(row, "price"), "777.00");
+    EXPECT_EQ(table.GetCellText(1, "price"), "");
+
+    ASSERT_TRUE(WaitUntil([&] { return !table.SortHeld(); }, 5000));
+    EXPECT_TRUE(table.isSortingEnabled());
+    EXPECT_EQ(table.horizontalHeader()->sortIndicatorSection(), table.ColumnIndex("value"));
+    EXPECT_EQ(Column("value"), (std::vector<std::string>{"2", "3", "9"}));
+    const int moved = table.FindRow(0, "order_no", "0");
+    ASSERT_EQ(moved, 2);
+    EXPECT_EQ(table.GetCellText(moved, "price"), "777.00");
+    EXPECT_EQ(table.RowKeyText(moved), "key-0");
+
+    // Writing another column never holds the sort; ResumeSort sorts at once.
+    EXPECT_TRUE(table.SetCellText(0, "price", "1"));
+    EXPECT_FALSE(table.SortHeld());
+    EXPECT_TRUE(table.SetCellText(0, "value", "10"));
+    EXPECT_TRUE(table.SortHeld());
+    table.ResumeSort();
+    EXPECT_FALSE(table.SortHeld());
+    EXPECT_EQ(Column("value"), (std::vector<std::string>{"3", "9", "10"}));
 }
 
 TEST_F(GtTableWidgetTest, ClearRowsDropsTheSortSoNewRowsKeepTheirOrder)

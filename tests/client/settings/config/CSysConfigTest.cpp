@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -47,8 +48,26 @@ protected:
         return *m_config;
     }
 
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Dir() + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<CSysConfig> m_config;
+};
+
+// The session's account type for the edition letter; what was installed
+// before comes back at the end.
+struct AcctTypeSession : SessionServices
+{
+    explicit AcctTypeSession(const std::string& acctType) : type(acctType) { SessionServices::Install(this); }
+    ~AcctTypeSession() override { SessionServices::Install(&installed); }
+    std::string AcctType() const override { return type; }
+
+    std::string type;
+    SessionServices& installed = SessionServices::Get();
 };
 
 }  // namespace
@@ -267,4 +286,92 @@ TEST_F(SettingsSysConfig, UseSm3PasswordReadsThePlainValueEachTime)
     EXPECT_FALSE(c.UseSm3Password());
     Write("config.ini", "[info]\nuse_sm3_psw=1\n");
     EXPECT_TRUE(c.UseSm3Password());
+}
+
+TEST_F(SettingsSysConfig, ModuleSwitchesOfAnotherEditionDoNotCarryOver)
+{
+    Write("moduleShowG.ini",
+          "[module]\nRoutineTransaction=0\nEnquiryPrice=1\nStorage=1\n[Storage]\nLend=1\n[TakeGood]\nremark=0\n");
+    Write("moduleShowZ.ini", "[module]\nFocusPricing=1\n");
+    CSysConfig& c = Loaded();
+    AcctTypeSession session("3");
+    c.LoadModuleVisibility();
+    ASSERT_TRUE(c.m_EnquiryPrice);
+    ASSERT_FALSE(c.m_RoutineTransaction);
+
+    session.type = "1";  // the Z file names one switch; every other starts over
+    c.LoadModuleVisibility();
+    EXPECT_TRUE(c.m_RoutineTransaction);
+    EXPECT_FALSE(c.m_EnquiryPrice);
+    EXPECT_FALSE(c.m_Storage);
+    EXPECT_FALSE(c.m_StorageLend);
+    EXPECT_TRUE(c.m_TakeGoodRemark);
+    EXPECT_TRUE(c.m_FocusPricing);
+}
+
+TEST_F(SettingsSysConfig, NumbersBeyond32BitsTakeTheirDefaults)
+{
+    SettingsLogCapture* capture = SettingsLogCapture::Get();
+    ASSERT_NE(nullptr, capture);
+    capture->Clear();
+    // Each of these wraps to a value inside its bounds when read as a 32-bit int.
+    Write("config.ini", "[info]\nIniEncMode=n\ntimeout=4294967297\n");
+    Write("config_user.ini",
+          "[System]\nMaxAmt=4294967297\nModifyOrderDelay=4294967796\nSysTheme=99999999999999999999\n"
+          "AutoRefreshPosiStoreFundTime=-4294967236\nMaxDeviateToLast=2147483647\nPartMatchTime=12abc\n");
+    CSysConfig& c = Loaded();
+    EXPECT_EQ(5, c.GetTimeout());
+    EXPECT_EQ(-1, c.GetMaxAmt());
+    EXPECT_EQ(500, c.GetModifyOrderDelay());
+    EXPECT_EQ(0, c.m_SysTheme);
+    EXPECT_EQ(60, c.m_AutoRefreshPosiStoreFundTime);
+    EXPECT_EQ(2147483647, c.GetMaxDeviateToLast());  // the largest 32-bit number is one
+    EXPECT_EQ(12, c.m_PartMatchTime);                // the leading digits, as before
+    const std::string log = capture->Text();
+    EXPECT_NE(std::string::npos, log.find("MaxAmt=4294967297")) << log;
+    EXPECT_NE(std::string::npos, log.find("timeout=4294967297")) << log;
+}
+
+TEST_F(SettingsSysConfig, PreferencesReadBackAsTheyWereWritten)
+{
+    const std::string sounds[] = {"C:\\Sounds\\#1 deal.wav", "a;b.wav", "say \"hi\".wav", " lead.wav", "trail.wav "};
+    for (const std::string& sound : sounds) {
+        EXPECT_EQ(1, Loaded().WriteUserValue("TipsAndFeedBackDealSucceedSoundFile", sound));
+        EXPECT_EQ(sound, Loaded().m_TipsAndFeedBackDealSucceedSoundFile) << Read("config_user.ini");
+    }
+    // A hand-edited section name in other letter case is the same section.
+    Write("config_user.ini", "[system]\nconfirmsendorder=0\nMaxAmt=7\n");
+    CSysConfig& c = Loaded();
+    EXPECT_FALSE(c.GetConfirmSendOrder());
+    EXPECT_EQ(7, c.GetMaxAmt());
+}
+
+TEST_F(SettingsSysConfig, PreOrderTipAndTradePageSwitchAreTwoSettings)
+{
+    // Stored by an earlier version: the tip under the name that differs from
+    // the trade page's switch in case only. It is read once and moved.
+    Write("config_user.ini", "[System]\ncheckAskCreatePreorder=1\nCheckAskCreatePreorder=0\n");
+    CSysConfig& c = Loaded();
+    EXPECT_TRUE(c.m_checkAskCreatePreorder);
+    EXPECT_FALSE(c.GetCheckAskCreatePreorder());
+    EXPECT_NE(std::string::npos, Read("config_user.ini").find("TipAddPreOrderSus=1"));
+
+    // The trade page turns its switch on; the writer may take the old line for
+    // it, but the tip no longer lives there.
+    EXPECT_EQ(1, c.WriteUserValue("CheckAskCreatePreorder", "1"));
+    CSysConfig& d = Loaded();
+    EXPECT_TRUE(d.GetCheckAskCreatePreorder());
+    EXPECT_TRUE(d.m_checkAskCreatePreorder);
+
+    EXPECT_EQ(1, d.WriteUserValue(CSysConfig::kPreOrderTipKey, "0"));
+    CSysConfig& e = Loaded();
+    EXPECT_FALSE(e.m_checkAskCreatePreorder);
+    EXPECT_TRUE(e.GetCheckAskCreatePreorder());
+
+    // Only the page's switch stored: the tip keeps its default and nothing is written.
+    Write("config_user.ini", "[System]\nCheckAskCreatePreorder=0\n");
+    CSysConfig& f = Loaded();
+    EXPECT_FALSE(f.m_checkAskCreatePreorder);
+    EXPECT_FALSE(f.GetCheckAskCreatePreorder());
+    EXPECT_EQ("[System]\nCheckAskCreatePreorder=0\n", Read("config_user.ini"));
 }
