@@ -43,6 +43,61 @@ bool EndsInLoneLeadByte(const std::string& bytes)
     return false;
 }
 
+// The code points Unicode marks "default ignorable" (soft hyphen, zero-width
+// and direction marks, invisible operators, variation selectors, tags ...).
+// GBK holds none of them, and the codec drops such a character without a
+// trace instead of writing "?" as it does for every other one GBK lacks.
+struct CodeRange
+{
+    uint first;
+    uint last;
+};
+const CodeRange kIgnorables[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool IsIgnorable(uint codePoint)
+{
+    for (const CodeRange& range : kIgnorables)
+        if (codePoint >= range.first && codePoint <= range.last)
+            return true;
+    return false;
+}
+
+// The text with every ignorable character replaced by "?"; returned as it is
+// (not copied) when it holds none, the common case, whose scan stops at a
+// comparison per ASCII character.
+QString MarkIgnorables(const QString& text)
+{
+    const int size = text.size();
+    QString marked;
+    bool copying = false;
+    for (int i = 0; i < size; ++i) {
+        const ushort unit = text.at(i).unicode();
+        uint codePoint = unit;
+        int units = 1;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(unit, text.at(i + 1).unicode());
+            units = 2;
+        }
+        const bool ignorable = codePoint >= kIgnorables[0].first && IsIgnorable(codePoint);
+        if (ignorable && !copying) {
+            marked = text.left(i);
+            marked.reserve(size);
+            copying = true;
+        }
+        if (ignorable)
+            marked.append(QLatin1Char('?'));
+        else if (copying)
+            marked.append(text.midRef(i, units));
+        i += units - 1;
+    }
+    return copying ? marked : text;
+}
+
 }  // namespace
 
 bool CheckGbkCodec()
@@ -65,6 +120,8 @@ QTextCodec* UsableGbkCodec()
 }
 }  // namespace
 
+// The codec reads GBK as the Windows code page does: byte 0x80 alone gives
+// "€" and byte 0xFF a private-use character, both kept as they come.
 void GbkToUtf8(std::string& text)
 {
     const std::string bytes = UpToZero(text);
@@ -90,7 +147,7 @@ void Utf8ToGbk(std::string& text)
     if (!codec)
         return;
     const QString unicode = QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size()));
-    text = UpToZero(codec->fromUnicode(unicode).toStdString());
+    text = UpToZero(codec->fromUnicode(MarkIgnorables(unicode)).toStdString());
 }
 
 }  // namespace Util

@@ -32,7 +32,7 @@ CFareMgrBase* CFareMgrBase::GetFareMgr(const std::string& bourseId)
         return nullptr;
     CSGEFareMgr& mgr = CSGEFareMgr::Instance();
     if (!mgr.IsLoaded())
-        mgr.LoadFares(bourseId);
+        mgr.LoadOnce(true);
     return &mgr;
 }
 
@@ -84,23 +84,53 @@ bool CFareMgrBase::IsLoaded() const
 
 bool CFareMgrBase::LoadFares(const std::string& /*bourseId*/)
 {
+    return LoadOnce(false);
+}
+
+bool CFareMgrBase::LoadOnce(bool onlyIfNotLoaded)
+{
+    unsigned long seen;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        seen = m_loadsDone;
+    }
+    std::lock_guard<std::mutex> loading(m_loadMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A load finished while this caller waited: its lists are as new as
+        // ones asked for now, so the server is not asked again.
+        if (m_loadsDone != seen)
+            return m_lastLoadOk;
+        if (onlyIfNotLoaded && m_loaded)
+            return true;
+    }
+    return LoadNow();
+}
+
+bool CFareMgrBase::LoadNow()
+{
+    FeeRateReq request;
+    FeeRateAnswer answer;
+    const bool ok = RefDataSessionServices::Get().QueryFeeRates(answer, request, CommHandlerBase::kNotifyFailure) == 0;
+    if (ok) {
+        SetLists(answer.alm_b_fare_list, answer.alm_m_fare_list);
+        // Kept for inspection; nothing reads the section back.
+        const std::string path =
+            m_cachePath.empty() ? CSysConfig::Instance().GetServerDataIniPath() : m_cachePath;
+        IniPutString(kFeeSection, "alm_b_fare_list", answer.alm_b_fare_list.ToString(), path);
+        IniPutString(kFeeSection, "alm_m_fare_list", answer.alm_m_fare_list.ToString(), path);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!ok) {
+        // A failed load leaves no rates (the loaded flag keeps its value).
         m_bourse.clear();
         m_member.clear();
         m_bourseIndex.clear();
         m_memberIndex.clear();
     }
-    FeeRateReq request;
-    FeeRateAnswer answer;
-    if (RefDataSessionServices::Get().QueryFeeRates(answer, request, CommHandlerBase::kNotifyFailure) != 0)
-        return false;
-    SetLists(answer.alm_b_fare_list, answer.alm_m_fare_list);
-    // Kept for inspection; nothing reads the section back.
-    const std::string path = m_cachePath.empty() ? CSysConfig::Instance().GetServerDataIniPath() : m_cachePath;
-    IniPutString(kFeeSection, "alm_b_fare_list", answer.alm_b_fare_list.ToString(), path);
-    IniPutString(kFeeSection, "alm_m_fare_list", answer.alm_m_fare_list.ToString(), path);
-    return true;
+    ++m_loadsDone;
+    m_lastLoadOk = ok;
+    return ok;
 }
 
 FareCalcItem CFareMgrBase::FindIn(const std::vector<FareCalcItem>& list, const FareIndex& index,

@@ -3,8 +3,11 @@
 // "alm_b_fare_list" and the member part "alm_m_fare_list") and the cost of one
 // lot of an order computed from them. The maximum-lots computation is its user.
 //
-// Lock: one mutex over the two lists, held to swap them or to compute one
-// order's cost; never during the request.
+// Locks, in this order: the load mutex, held over a whole load so that one
+// "2040" runs at a time (a caller that finds a load running waits and takes
+// its outcome); the list mutex over the two lists, held to swap them or to
+// compute one order's cost, never during the request. A load swaps the new
+// lists in whole: a cost computed meanwhile uses the old rates, never none.
 
 #include "client/refdata/FareCalcItem.h"
 
@@ -31,7 +34,8 @@ public:
 
     // Replaces both lists from "2040" (a message on failure only) and writes
     // their texts to ServerData.ini, section "FeeTemplate". False on failure,
-    // both lists then empty.
+    // both lists then empty. A call made while another load runs waits for
+    // it and returns its outcome.
     bool LoadFares(const std::string& bourseId);
     // Both lists from texts (the request's answer, tests, benchmarks).
     void SetLists(const CAlmList& bourseList, const CAlmList& memberList);
@@ -62,16 +66,24 @@ private:
 
     static std::vector<FareCalcItem> ParseList(const CAlmList& list);
     static FareIndex IndexList(const std::vector<FareCalcItem>& list);
+    // LoadFares, or when `onlyIfNotLoaded` only while no load has succeeded.
+    bool LoadOnce(bool onlyIfNotLoaded);
+    // One load; the load mutex is held.
+    bool LoadNow();
     static FareCalcItem FindIn(const std::vector<FareCalcItem>& list, const FareIndex& index,
                                const std::string& prodCode, const std::string& fareType);
     void PutPair(FeePair& pair, const OrderRequest& order, const std::string& fareType, double unit,
                  double money) const;
 
+    std::mutex m_loadMutex;
     mutable std::mutex m_mutex;
     std::vector<FareCalcItem> m_bourse;
     std::vector<FareCalcItem> m_member;
     FareIndex m_bourseIndex;
     FareIndex m_memberIndex;
     bool m_loaded = false;
+    // Loads finished so far and the outcome of the last one (list mutex).
+    unsigned long m_loadsDone = 0;
+    bool m_lastLoadOk = false;
     std::string m_cachePath;
 };

@@ -3,6 +3,7 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/NumberCast.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/RefDataSessionServices.h"
 #include "client/refdata/TableAnswer.h"
@@ -206,14 +207,15 @@ int CInstMgr::GetHandsFromWeight(int weight, const InsInfo& key) const
     const InstRecord* r = FindInst(key);
     if (!r)
         return 0;
-    const int unit = static_cast<int>(r->measure_unit + 0.5);
-    return unit == 0 ? 0 : weight / unit;
+    const int unit = NumberCast::TruncToInt(r->measure_unit + 0.5);
+    // In 64 bits: the smallest int divided by -1 does not fit an int.
+    return unit == 0 ? 0 : NumberCast::TruncToInt(static_cast<double>(static_cast<long long>(weight) / unit));
 }
 
 int CInstMgr::GetWeightFromHands(int lots, const InsInfo& key) const
 {
     const InstRecord* r = FindInst(key);
-    return r ? static_cast<int>(lots * r->measure_unit + 0.5) : 0;
+    return r ? NumberCast::TruncToInt(lots * r->measure_unit + 0.5) : 0;
 }
 
 double CInstMgr::GetWeight(int lots, const InsInfo& key) const

@@ -40,17 +40,17 @@ void CSubstituteVarietyMgr::SetCachePath(const std::string& path)
 
 size_t CSubstituteVarietyMgr::RowCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_table.RowCount();
+    return Snapshot()->RowCount();
 }
 
 void CSubstituteVarietyMgr::Clear()
 {
+    auto empty = std::make_shared<const CAlmRecordSet>();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_table.Clear();
+    m_table = empty;
 }
 
-CAlmRecordSet CSubstituteVarietyMgr::CopyTable() const
+CSubstituteVarietyMgr::Table CSubstituteVarietyMgr::Snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_table;
@@ -58,40 +58,69 @@ CAlmRecordSet CSubstituteVarietyMgr::CopyTable() const
 
 bool CSubstituteVarietyMgr::Load()
 {
+    return LoadOnce(false);
+}
+
+bool CSubstituteVarietyMgr::LoadOnce(bool onlyIfEmpty)
+{
+    unsigned long seen;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        seen = m_loadsDone;
+    }
+    std::lock_guard<std::mutex> loading(m_loadMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A load finished while this caller waited: its table is as new as
+        // one asked for now, so the server is not asked again.
+        if (m_loadsDone != seen)
+            return m_lastLoadOk;
+        if (onlyIfEmpty && m_table->RowCount() > 0)
+            return true;
+    }
+    return LoadNow();
+}
+
+bool CSubstituteVarietyMgr::LoadNow()
+{
     std::string path;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_table.Clear();
         path = m_cachePath;
     }
     SubstituteCache cache(path);
-    CAlmRecordSet table;
+    auto table = std::make_shared<CAlmRecordSet>();
     // A cached table without rows counts as absent: the server is asked.
-    table.Parse(cache.ReadCache());
-    if (table.RowCount() == 0) {
-        table.Clear();
+    table->Parse(cache.ReadCache());
+    bool ok = true;
+    if (table->RowCount() == 0) {
+        table->Clear();
         TableQueryReq request;
         TableAnswer answer;
         if (RefDataSessionServices::Get().QuerySubstituteVarieties(answer, request, CommHandlerBase::kNotifyFailure)
-            != 0)
-            return false;
-        table = answer.table;
-        cache.WriteCache(table.ToString(), false);
+            == 0) {
+            *table = answer.table;
+            cache.WriteCache(table->ToString(), false);
+        } else {
+            ok = false;
+        }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_table = table;
-    return true;
+    m_table = std::move(table);
+    ++m_loadsDone;
+    m_lastLoadOk = ok;
+    return ok;
 }
 
 std::string CSubstituteVarietyMgr::GetSubstituteName(const std::string& code, const std::string& seqNo)
 {
-    const CAlmRecordSet table = CopyTable();
-    for (size_t i = 0; i < table.RowCount(); ++i) {
-        std::string rowCode = table.GetString(i, "prod_code");
+    const Table table = Snapshot();
+    for (size_t i = 0; i < table->RowCount(); ++i) {
+        std::string rowCode = table->GetString(i, "prod_code");
         if (rowCode.empty())
-            rowCode = CInstMgr::Instance().FindCodeByName(table.GetString(i, "inst_code"), std::string());
-        if (rowCode == code && table.GetString(i, "seq_no") == seqNo)
-            return CVarietyMgr::Instance().GetVarietyName(table.GetString(i, "variety_id"), true);
+            rowCode = CInstMgr::Instance().FindCodeByName(table->GetString(i, "inst_code"), std::string());
+        if (rowCode == code && table->GetString(i, "seq_no") == seqNo)
+            return CVarietyMgr::Instance().GetVarietyName(table->GetString(i, "variety_id"), true);
     }
     return std::string();
 }
@@ -110,7 +139,7 @@ bool CSubstituteVarietyMgr::GetUsableSubstitute(std::string& name, const std::st
 std::vector<std::string> CSubstituteVarietyMgr::GetSubstitutes(const std::string& code)
 {
     std::vector<std::string> names;
-    if (RowCount() == 0 && !Load())
+    if (RowCount() == 0 && !LoadOnce(true))
         return names;
     for (const char* seqNo : {"1", "2"}) {
         std::string name;

@@ -5,12 +5,21 @@
 // Cached in ServerData.ini, section "Info", key "VARIETY_SUBSTITUE"; once the
 // cache holds a table with rows, later logins read it instead of asking.
 //
-// Lock: one mutex over the table, held only to swap or copy it, never during
-// a request or a lookup in another table. The table reloads on demand while
-// it is empty, from whatever thread asks.
+// A load builds the new table aside and swaps it in whole, so a reader on
+// another thread sees the old table or the new one, never an empty one in
+// between; only a load that fails leaves the table empty. One load runs at a
+// time: a caller that finds a load running waits for it and takes its
+// outcome instead of asking again. The table reloads on demand while it is
+// empty, from whatever thread asks.
+//
+// Locks, in this order: the load mutex, held over a whole load (request and
+// cache write included); the table mutex, held only to swap or copy the
+// table pointer and the load count, never during a request or a lookup in
+// another table.
 
 #include "client/comm/CAlmRecordSet.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,8 +31,10 @@ public:
 
     static CSubstituteVarietyMgr& Instance();
 
-    // Empties the table, then reads the cache, else asks the server (and
-    // caches its answer). False when neither gave a table.
+    // Reads the cache, else asks the server (and caches its answer), then
+    // puts the new table in place of the old one. False when neither gave a
+    // table; the table is then empty. A call made while another load runs
+    // waits for that load and returns its outcome.
     bool Load();
     // The names of the substitutes ("1" then "2") of the instrument code that
     // the customer holds usable storage of; reloads while the table is empty.
@@ -39,9 +50,21 @@ public:
     void SetCachePath(const std::string& path);
 
 private:
-    CAlmRecordSet CopyTable() const;
+    using Table = std::shared_ptr<const CAlmRecordSet>;
 
+    // The current table; it stays whole while the caller reads it.
+    Table Snapshot() const;
+    // Load, or when `onlyIfEmpty` only while the table has no row; waits for
+    // a running load and then takes its outcome.
+    bool LoadOnce(bool onlyIfEmpty);
+    // One load; the load mutex is held.
+    bool LoadNow();
+
+    std::mutex m_loadMutex;
     mutable std::mutex m_mutex;
-    CAlmRecordSet m_table;
+    Table m_table = std::make_shared<const CAlmRecordSet>();
+    // Loads finished so far and the outcome of the last one.
+    unsigned long m_loadsDone = 0;
+    bool m_lastLoadOk = false;
     std::string m_cachePath;
 };

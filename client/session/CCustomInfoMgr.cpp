@@ -1,6 +1,7 @@
 #include "client/session/CCustomInfoMgr.h"
 
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/NumberCast.h"
 #include "client/comm/OrderRequest.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/refdata/Business.h"
@@ -63,7 +64,7 @@ int CCustomInfoMgr::GetHandsFromStorage(const InsInfo& key) const
         return 0;
     // Storage is kept by variety name: read under the instrument's variety.
     const double amount = CusInfoSge::Instance().Select(key.bourseId).GetCanUseStorageOfInst(key);
-    return CInstMgr::Instance().GetHandsFromWeight(static_cast<int>(amount), key);
+    return CInstMgr::Instance().GetHandsFromWeight(NumberCast::TruncToInt(amount), key);
 }
 
 int CCustomInfoMgr::GetMaxAmount(const OrderRequest& order) const

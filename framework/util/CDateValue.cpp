@@ -11,6 +11,15 @@ namespace {
 const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const int kMinYear = 1900;
 
+// The number with zeros on its left up to `width` characters; an int and its
+// sign take at most 11 of the buffer.
+std::string Padded(int value, int width)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%0*d", width, value);
+    return buf;
+}
+
 } // namespace
 
 CDateValue::CDateValue()
@@ -51,10 +60,10 @@ bool CDateValue::IsToday() const
 
 std::string CDateValue::ToText(const std::string& separator) const
 {
-    std::string sep = Trim(separator);
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), "%04d%s%02d%s%02d", m_year, sep.c_str(), m_month, sep.c_str(), m_day);
-    return buf;
+    // Only the numbers go through a buffer, one at a time: a separator of any
+    // length is joined whole.
+    const std::string sep = Trim(separator);
+    return Padded(m_year, 4) + sep + Padded(m_month, 2) + sep + Padded(m_day, 2);
 }
 
 std::string CDateValue::DateText(const std::string& separator)
@@ -143,9 +152,10 @@ bool CDateValue::Parse(const std::string& text, const std::string& separator)
         read = ReadDigits(text.substr(0, 4), 9, year) && ReadDigits(text.substr(4, 2), 9, month) &&
                ReadDigits(text.substr(6, 2), 9, day);
     }
-    // Month or day 0 passes this check, as the stored files expect.
-    bool accepted = read && year >= kMinYear && month <= 12 && day <= 31 &&
-                    !(month == 2 && (day > 29 || (day == 29 && !IsLeapYear(year))));
+    // Month or day 0 passes this check, as the stored files expect; a day
+    // beyond its month's length (31 April, 29 February of a common year) does
+    // not. Month 0 allows 31 days.
+    bool accepted = read && year >= kMinYear && month <= 12 && day <= DaysInMonth(year, month);
     if (!accepted) {
         m_year = kMinYear;
         m_month = 1;

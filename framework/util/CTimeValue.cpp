@@ -10,6 +10,14 @@ namespace {
 
 const int kSecondsPerDay = 86400;
 
+// Two digits with a leading zero (an int and its sign fit the buffer).
+std::string TwoDigits(int value)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%02d", value);
+    return buf;
+}
+
 } // namespace
 
 CTimeValue::CTimeValue()
@@ -76,9 +84,7 @@ int CTimeValue::ElapsedSeconds() const
 std::string CTimeValue::TimeText(const std::string& separator)
 {
     struct tm now = CPlatform::LocalNow();
-    std::string sep = Trim(separator);
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), "%02d%s%02d%s%02d", now.tm_hour, sep.c_str(), now.tm_min, sep.c_str(),
-                  now.tm_sec);
-    return buf;
+    // A separator of any length is joined whole.
+    const std::string sep = Trim(separator);
+    return TwoDigits(now.tm_hour) + sep + TwoDigits(now.tm_min) + sep + TwoDigits(now.tm_sec);
 }

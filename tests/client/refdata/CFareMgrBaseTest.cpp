@@ -1,4 +1,4 @@
-#include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/comm/GatedCommHandler.h"
 #include "tests/client/comm/TempDir.h"
 
 #include "client/comm/CAlmList.h"
@@ -10,6 +10,8 @@
 #include "client/settings/IniFile.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -151,4 +153,37 @@ TEST_F(Fees, LoadingKeepsBothListsInTheFeeTemplateAndOnlyBourse01HasAManager)
     EXPECT_EQ(text, "Au(T+D)｜｜103｜｜3｜｜1｜∧");
     EXPECT_EQ(CFareMgrBase::GetFareMgr("01"), &mgr);
     mgr.SetCachePath("");
+}
+
+TEST_F(Fees, ReloadKeepsTheOldRatesWhileItRunsAndConcurrentLoadsShareOneRequest)
+{
+    TempDir dir;
+    CSGEFareMgr& mgr = CSGEFareMgr::Instance();
+    mgr.SetCachePath(dir.Path("ServerData.ini"));
+    Lists("Au(T+D)｜｜103｜｜3｜｜2∧", "");
+    GatedCommHandler gated("2040");
+    gated.answers["2040"] = {0, "00000000", "#rsp_msg=ok#alm_b_fare_list=Au(T+D)｜｜103｜｜3｜｜7∧#alm_m_fare_list=#"};
+    gated.Close();
+    bool loaded[2] = {false, false};
+    std::thread first([&] { loaded[0] = mgr.LoadFares("01"); });
+    const bool underWay = gated.WaitArrivals(1, std::chrono::seconds(30));
+    std::thread second([&] { loaded[1] = mgr.LoadFares("01"); });
+    // Costs computed while the load waits for its answer.
+    MaxHandCost during;
+    const bool computed = mgr.ComputeFees(during, Order("Au(T+D)", 1, 3, 400));
+    // A second load that sent a request of its own would arrive at the gate.
+    const bool more = gated.WaitArrivals(2, std::chrono::milliseconds(500));
+    gated.Open();
+    first.join();
+    second.join();
+    mgr.SetCachePath("");
+    ASSERT_TRUE(underWay);
+    ASSERT_TRUE(computed);
+    EXPECT_NEAR(during.tradeFeeBourse, 2, 1e-6);
+    EXPECT_FALSE(more);
+    EXPECT_EQ(gated.Requests().size(), 1u);
+    EXPECT_TRUE(loaded[0] && loaded[1]);
+    MaxHandCost after;
+    ASSERT_TRUE(mgr.ComputeFees(after, Order("Au(T+D)", 1, 3, 400)));
+    EXPECT_NEAR(after.tradeFeeBourse, 7, 1e-6);
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // The answer of "1002": a gold deferred contract with an empty bourse, a
@@ -109,6 +112,42 @@ TEST_F(Instruments, PriceMultiplierAndWeightConversions)
     EXPECT_EQ(insts.GetWeightFromHands(3, Key("XAU", "03")), 1) << "0.999 + 0.5 truncated";
     EXPECT_DOUBLE_EQ(insts.GetWeight(3, Key("Au(T+D)")), 3000);
     EXPECT_DOUBLE_EQ(insts.GetWeight(3, Key("Pt99.95")), 0);
+}
+
+TEST_F(Instruments, WeightAndLotConversionsHoldInsideTheIntRange)
+{
+    const auto add = [this](const std::string& code, double unit) {
+        InstRecord record;
+        record.key = Key(code);
+        record.measure_unit = unit;
+        insts.AddInst(record);
+    };
+    add("Au(T+D)", 1000);
+    add("Huge", 1e12);
+    add("Negative", -1.5); // rounds to a unit of -1
+    add("NaN", std::nan(""));
+    const int kMax = std::numeric_limits<int>::max();
+    const int kMin = std::numeric_limits<int>::min();
+    const struct
+    {
+        const char* code;
+        int amount;
+        int weight; // GetWeightFromHands(amount)
+        int lots;   // GetHandsFromWeight(amount)
+    } cases[] = {
+        {"Au(T+D)", 3000000, kMax, 3000},
+        {"Au(T+D)", -3000000, kMin, -3000},
+        {"Au(T+D)", 2147483, 2147483000, 2147},
+        {"Huge", 5, kMax, 0},
+        {"Huge", kMax, kMax, 1},
+        {"Negative", kMin, kMax, kMax},
+        {"Negative", 2, -2, -2},
+        {"NaN", 7, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(insts.GetWeightFromHands(c.amount, Key(c.code)), c.weight) << c.code << " " << c.amount;
+        EXPECT_EQ(insts.GetHandsFromWeight(c.amount, Key(c.code)), c.lots) << c.code << " " << c.amount;
+    }
 }
 
 TEST_F(Instruments, ListsByMarket)

@@ -1,4 +1,4 @@
-#include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/comm/GatedCommHandler.h"
 #include "tests/client/comm/TempDir.h"
 
 #include "client/comm/CAlmRecordSet.h"
@@ -11,6 +11,8 @@
 #include "client/settings/IniFile.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -52,7 +54,7 @@ protected:
 
     TempDir dir;
     std::string cache = dir.Path("ServerData.ini");
-    FakeCommHandler fake;
+    GatedCommHandler fake{"1005"};
     CSubstituteVarietyMgr& subs = CSubstituteVarietyMgr::Instance();
 };
 
@@ -113,4 +115,57 @@ TEST_F(Substitutes, OnlyHeldSubstitutesAreListedInOrder)
                             "ˇAU-TDˇ1ˇAu99.95ˇ｜∧#"};
     IniPutString("Info", CSubstituteVarietyMgr::kCacheKey, "", cache);
     EXPECT_EQ(subs.GetSubstitutes("Au(T+D)"), (std::vector<std::string>{"Au99.95"}));
+}
+
+TEST_F(Substitutes, ReloadKeepsTheOldTableUntilTheNewOneIsInAndAFailureEmptiesIt)
+{
+    ASSERT_TRUE(subs.Load());
+    // With the cache emptied the next load asks the server again.
+    IniPutString("Info", CSubstituteVarietyMgr::kCacheKey, "", cache);
+    fake.answers["1005"] = {0, "00000000",
+                            "#rsp_msg=ok#htm_variety_info=prod_code｜seq_no｜variety_id｜∧Au(T+D)ˇ1ˇAu100gˇ｜∧#"};
+    fake.Close();
+    bool reloaded = false;
+    std::thread reload([&] { reloaded = subs.Load(); });
+    const bool underWay = fake.WaitArrivals(2, std::chrono::seconds(30));
+    // Read while the reload waits for its answer.
+    const std::string during = subs.GetSubstituteName("Au(T+D)", "1");
+    const size_t rowsDuring = subs.RowCount();
+    fake.Open();
+    reload.join();
+    ASSERT_TRUE(underWay);
+    EXPECT_EQ(during, "Au99.99");
+    EXPECT_EQ(rowsDuring, 4u);
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(subs.GetSubstituteName("Au(T+D)", "1"), "Au100g");
+    EXPECT_EQ(subs.RowCount(), 1u);
+
+    IniPutString("Info", CSubstituteVarietyMgr::kCacheKey, "", cache);
+    fake.answers["1005"] = {-1, "API00002", ""};
+    EXPECT_FALSE(subs.Load());
+    EXPECT_EQ(subs.RowCount(), 0u);
+    EXPECT_EQ(subs.GetSubstituteName("Au(T+D)", "1"), "");
+}
+
+TEST_F(Substitutes, ReadersThatFindTheTableEmptyShareOneRequest)
+{
+    HoldStorage({{"Au99.99", "1"}, {"Au99.95", "1"}});
+    fake.Close();
+    std::vector<std::vector<std::string>> found(4);
+    std::vector<std::thread> readers;
+    readers.emplace_back([&] { found[0] = subs.GetSubstitutes("Au(T+D)"); });
+    const bool first = fake.WaitArrivals(1, std::chrono::seconds(30));
+    for (size_t i = 1; i < found.size(); ++i)
+        readers.emplace_back([&, i] { found[i] = subs.GetSubstitutes("Au(T+D)"); });
+    // Time for the others to reach the running load; a reader that sent a
+    // request of its own would arrive at the gate.
+    const bool more = fake.WaitArrivals(2, std::chrono::milliseconds(500));
+    fake.Open();
+    for (std::thread& reader : readers)
+        reader.join();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(more);
+    EXPECT_EQ(fake.Requests().size(), 1u);
+    for (const auto& names : found)
+        EXPECT_EQ(names, (std::vector<std::string>{"Au99.99", "Au99.95"}));
 }

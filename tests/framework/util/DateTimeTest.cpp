@@ -157,6 +157,18 @@ TEST(DateValue, TextFormsAndDayArithmetic)
     EXPECT_EQ(CDateValue().ToText("-"), CDateValue::DateText("-"));
 }
 
+TEST(DateValue, LongSeparatorsAreJoinedWhole)
+{
+    const std::string sep(50, '/');
+    EXPECT_EQ("2026" + sep + "03" + sep + "07", CDateValue(2026, 3, 7).ToText("  " + sep + "\t"));
+
+    const std::string text = CTimeValue::TimeText(sep);
+    ASSERT_EQ(6 + 2 * sep.size(), text.size()) << text;
+    EXPECT_EQ(sep, text.substr(2, sep.size()));
+    EXPECT_EQ(sep, text.substr(4 + sep.size(), sep.size()));
+    EXPECT_EQ(std::string::npos, text.substr(text.size() - 2).find_first_not_of("0123456789"));
+}
+
 TEST(DateValue, ClientConstructionParseAndDifferences)
 {
     CDateValue invalid(2023, 2, 29);
@@ -179,6 +191,16 @@ TEST(DateValue, ClientConstructionParseAndDifferences)
         {"2024-01", "-", false, "19000101"},
         {"2024010", "-", false, "19000101"},
         {"20240100", "", true, "20240100"}, // day 0 passes the check
+        // A day beyond its month's length is refused, whatever the month.
+        {"20230431", "", false, "19000101"},
+        {"20230430", "", true, "20230430"},
+        {"2023-06-31", "-", false, "19000101"},
+        {"2023-12-31", "-", true, "20231231"},
+        {"2024-02-30", "-", false, "19000101"},
+        {"2100-02-29", "-", false, "19000101"},
+        {"2000-02-29", "-", true, "20000229"},
+        {"20230032", "", false, "19000101"},
+        {"20230031", "", true, "20230031"}, // month 0 allows 31 days
     };
     for (const auto& c : cases) {
         CDateValue d;
