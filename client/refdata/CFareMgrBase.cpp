@@ -89,22 +89,12 @@ bool CFareMgrBase::LoadFares(const std::string& /*bourseId*/)
 
 bool CFareMgrBase::LoadOnce(bool onlyIfNotLoaded)
 {
-    unsigned long seen;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        seen = m_loadsDone;
-    }
-    std::lock_guard<std::mutex> loading(m_loadMutex);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A load finished while this caller waited: its lists are as new as
-        // ones asked for now, so the server is not asked again.
-        if (m_loadsDone != seen)
-            return m_lastLoadOk;
-        if (onlyIfNotLoaded && m_loaded)
-            return true;
-    }
-    return LoadNow();
+    return m_loads.Run(
+        [this, onlyIfNotLoaded] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return onlyIfNotLoaded && m_loaded;
+        },
+        [this] { return LoadNow(); });
 }
 
 bool CFareMgrBase::LoadNow()
@@ -128,8 +118,6 @@ bool CFareMgrBase::LoadNow()
         m_bourseIndex.clear();
         m_memberIndex.clear();
     }
-    ++m_loadsDone;
-    m_lastLoadOk = ok;
     return ok;
 }
 

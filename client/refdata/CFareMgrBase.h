@@ -9,6 +9,7 @@
 // compute one order's cost, never during the request. A load swaps the new
 // lists in whole: a cost computed meanwhile uses the old rates, never none.
 
+#include "client/refdata/LoadGate.h"
 #include "client/refdata/FareCalcItem.h"
 
 #include <map>
@@ -68,22 +69,19 @@ private:
     static FareIndex IndexList(const std::vector<FareCalcItem>& list);
     // LoadFares, or when `onlyIfNotLoaded` only while no load has succeeded.
     bool LoadOnce(bool onlyIfNotLoaded);
-    // One load; the load mutex is held.
+    // One load; no other runs meanwhile.
     bool LoadNow();
     static FareCalcItem FindIn(const std::vector<FareCalcItem>& list, const FareIndex& index,
                                const std::string& prodCode, const std::string& fareType);
     void PutPair(FeePair& pair, const OrderRequest& order, const std::string& fareType, double unit,
                  double money) const;
 
-    std::mutex m_loadMutex;
+    LoadGate m_loads;
     mutable std::mutex m_mutex;
     std::vector<FareCalcItem> m_bourse;
     std::vector<FareCalcItem> m_member;
     FareIndex m_bourseIndex;
     FareIndex m_memberIndex;
     bool m_loaded = false;
-    // Loads finished so far and the outcome of the last one (list mutex).
-    unsigned long m_loadsDone = 0;
-    bool m_lastLoadOk = false;
     std::string m_cachePath;
 };

@@ -63,22 +63,7 @@ bool CSubstituteVarietyMgr::Load()
 
 bool CSubstituteVarietyMgr::LoadOnce(bool onlyIfEmpty)
 {
-    unsigned long seen;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        seen = m_loadsDone;
-    }
-    std::lock_guard<std::mutex> loading(m_loadMutex);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A load finished while this caller waited: its table is as new as
-        // one asked for now, so the server is not asked again.
-        if (m_loadsDone != seen)
-            return m_lastLoadOk;
-        if (onlyIfEmpty && m_table->RowCount() > 0)
-            return true;
-    }
-    return LoadNow();
+    return m_loads.Run([this, onlyIfEmpty] { return onlyIfEmpty && RowCount() > 0; }, [this] { return LoadNow(); });
 }
 
 bool CSubstituteVarietyMgr::LoadNow()
@@ -107,8 +92,6 @@ bool CSubstituteVarietyMgr::LoadNow()
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_table = std::move(table);
-    ++m_loadsDone;
-    m_lastLoadOk = ok;
     return ok;
 }
 

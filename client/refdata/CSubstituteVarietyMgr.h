@@ -18,6 +18,7 @@
 // another table.
 
 #include "client/comm/CAlmRecordSet.h"
+#include "client/refdata/LoadGate.h"
 
 #include <memory>
 #include <mutex>
@@ -57,14 +58,11 @@ private:
     // Load, or when `onlyIfEmpty` only while the table has no row; waits for
     // a running load and then takes its outcome.
     bool LoadOnce(bool onlyIfEmpty);
-    // One load; the load mutex is held.
+    // One load; no other runs meanwhile.
     bool LoadNow();
 
-    std::mutex m_loadMutex;
+    LoadGate m_loads;
     mutable std::mutex m_mutex;
     Table m_table = std::make_shared<const CAlmRecordSet>();
-    // Loads finished so far and the outcome of the last one.
-    unsigned long m_loadsDone = 0;
-    bool m_lastLoadOk = false;
     std::string m_cachePath;
 };
