@@ -180,22 +180,28 @@ struct KeyPlace {
     std::string value;
 };
 
+// The first line after the header of `section` (0, the lines before any
+// header, for an empty name); npos when the file has no such section.
+size_t SectionBodyStart(const std::string& content, const std::vector<Line>& lines, const std::string& section)
+{
+    if (section.empty())
+        return 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        if (HeaderName(content.substr(lines[i].begin, lines[i].end - lines[i].begin), name)
+            && SameName(name, section))
+            return i + 1;
+    }
+    return std::string::npos;
+}
+
 KeyPlace FindKey(const std::string& content, const std::vector<Line>& lines, const std::string& section,
                  const std::string& key)
 {
     KeyPlace place;
-    size_t i = 0;
-    if (!section.empty()) {
-        for (; i < lines.size(); ++i) {
-            std::string name;
-            if (HeaderName(content.substr(lines[i].begin, lines[i].end - lines[i].begin), name)
-                && SameName(name, section))
-                break;
-        }
-        if (i == lines.size())
-            return place;
-        ++i;
-    }
+    size_t i = SectionBodyStart(content, lines, section);
+    if (i == std::string::npos)
+        return place;
     place.sectionFound = true;
     place.insertAt = content.size();
     for (; i < lines.size(); ++i) {
@@ -396,18 +402,9 @@ bool IniGetSection(std::vector<std::pair<std::string, std::string>>& entries, co
     if (!ReadWholeFile(path, content))
         return false;
     const std::vector<Line> lines = SplitLines(content);
-    size_t i = 0;
-    if (!section.empty()) {
-        for (; i < lines.size(); ++i) {
-            std::string name;
-            if (HeaderName(content.substr(lines[i].begin, lines[i].end - lines[i].begin), name)
-                && SameName(name, section))
-                break;
-        }
-        if (i == lines.size())
-            return false;
-        ++i;
-    }
+    size_t i = SectionBodyStart(content, lines, section);
+    if (i == std::string::npos)
+        return false;
     for (; i < lines.size(); ++i) {
         const std::string text = content.substr(lines[i].begin, lines[i].end - lines[i].begin);
         if (FirstNonBlank(text) == '[')
