@@ -9,8 +9,8 @@
 // dialog with the condition row open. With --shot the window is saved as a
 // PNG picture and the program exits.
 
-#include "client/comm/CAlmRecordSet.h"
-#include "client/comm/CBroadcastPacket.h"
+#include "tests/client/RefDataFixtures.h"
+
 #include "client/comm/OrderRequest.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/orders/PreOrderSettingDlg.h"
@@ -50,45 +50,9 @@ constexpr int kShotDelayMs = 1500;
 void AddInst(const std::string& code, const std::string& bourse, const std::string& market, double tick,
              const std::string& variety)
 {
-    InstRecord r;
-    r.key = InsInfo(code);
-    r.key.bourseId = bourse;
-    r.key.instCode = code;
-    r.inst_code = code;
-    r.prod_name = code;
-    r.market_id = market;
-    r.tick = tick;
-    r.measure_unit = 1000;
-    r.priceMultiplier = 1000;
-    r.exch_unit = "1000";
-    r.active = true;
-    r.variety_id = variety;
-    CInstMgr::Instance().AddInst(r);
-}
-
-CAlmRecordSet Table(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text.append(name).append("｜");
-    text.append("∧");
-    for (const auto& row : rows) {
-        for (const std::string& value : row)
-            text.append(value).append("ˇ");
-        text.append("｜");
-    }
-    CAlmRecordSet set;
-    set.Parse(text.append("∧"));
-    return set;
-}
-
-void Quote(const std::string& instId, const std::vector<std::pair<std::string, std::string>>& fields)
-{
-    CBroadcastPacket p;
-    p.SetString("instID", instId);
-    for (const auto& [name, value] : fields)
-        p.SetString(name, value);
-    CQuotationStore::GetInstance().OnQuotation(p);
+    InsInfo key(code);
+    key.bourseId = bourse;
+    AddInstRecord(key, market, tick, variety);
 }
 
 void LoadDemoData()
@@ -112,11 +76,11 @@ void LoadDemoData()
     for (const auto& c : exchCodes)
         codes.AddCode("exch_code", CodeItem{c[0], c[1]});
 
-    Quote("Au99.99", {{"last", "452.30"}, {"bid1", "452.28"}, {"bidLot1", "12"}, {"ask1", "452.35"},
+    StoreQuote("Au99.99", {{"last", "452.30"}, {"bid1", "452.28"}, {"bidLot1", "12"}, {"ask1", "452.35"},
                       {"askLot1", "8"}, {"highLimit", "481.61"}, {"lowLimit", "418.59"}, {"lastClose", "450.10"}});
-    Quote("Au(T+D)", {{"last", "451.20"}, {"bid1", "451.18"}, {"bidLot1", "30"}, {"ask1", "451.25"},
+    StoreQuote("Au(T+D)", {{"last", "451.20"}, {"bid1", "451.18"}, {"bidLot1", "30"}, {"ask1", "451.25"},
                       {"askLot1", "16"}, {"highLimit", "487.30"}, {"lowLimit", "414.70"}, {"lastSettle", "451.00"}});
-    Quote("Ag(T+D)", {{"last", "5720"}, {"bid1", "5719"}, {"bidLot1", "12"}, {"ask1", "5721"}, {"askLot1", "8"},
+    StoreQuote("Ag(T+D)", {{"last", "5720"}, {"bid1", "5719"}, {"bidLot1", "12"}, {"ask1", "5721"}, {"askLot1", "8"},
                       {"highLimit", "6086"}, {"lowLimit", "5290"}, {"lastSettle", "5688"}});
 
     LoginAnswer login;
@@ -186,7 +150,7 @@ int main(int argc, char* argv[])
         auto* timer = new QTimer(&panel);
         QObject::connect(timer, &QTimer::timeout, [step = 0]() mutable {
             const double ask = 451.25 + 0.05 * (++step % 10);
-            Quote("Au(T+D)", {{"ask1", QString::number(ask, 'f', 2).toStdString()}, {"askLot1", "16"}});
+            StoreQuote("Au(T+D)", {{"ask1", QString::number(ask, 'f', 2).toStdString()}, {"askLot1", "16"}});
         });
         timer->start(kQuoteIntervalMs);
     }

@@ -305,7 +305,7 @@ TEST_F(PreOrderManager, TriggerMetNowReadsTheStoredQuotation)
     r.compareType = PreOrderInfo::kAtOrAbove;
     r.triggerPrice = 450;
     EXPECT_FALSE(mgr.IsTriggerMetNow(r)) << "no quotation: not met";
-    StoreTestQuote("Au(T+D)", {{"last", "452.3"}});
+    StoreQuote("Au(T+D)", {{"last", "452.3"}});
     EXPECT_TRUE(mgr.IsTriggerMetNow(r));
     r.compareType = PreOrderInfo::kAtOrBelow;
     EXPECT_FALSE(mgr.IsTriggerMetNow(r));

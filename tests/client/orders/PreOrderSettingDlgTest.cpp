@@ -132,7 +132,7 @@ TEST_F(CreationDialog, FormAndSummary)
     dlg->rdbHandSend->click();
     EXPECT_FALSE(dlg->widgetCondi->isVisibleTo(dlg));
 
-    StoreTestQuote("Au(T+D)", {{"last", "451.5"}});
+    StoreQuote("Au(T+D)", {{"last", "451.5"}});
     dlg->SetOrder(Order(8));
     EXPECT_DOUBLE_EQ(dlg->dsbPriceEdit->value(), 451.5);
     EXPECT_FALSE(dlg->rdbCondiSend->isEnabled()) << "applications carry no price";
@@ -152,7 +152,7 @@ TEST_F(CreationDialog, NothingChosenIsRefusedAndTheDialogStays)
 
 TEST_F(CreationDialog, ConditionAlreadyMetIsRefusedOtherwiseAdded)
 {
-    StoreTestQuote("Au(T+D)", {{"last", "452"}});
+    StoreQuote("Au(T+D)", {{"last", "452"}});
     dlg->SetOrder(Order(3));
     {
         Condition(0, 451);  // ">=" below the current last: met now

@@ -3,10 +3,9 @@
 // tables, and an instrument look-up whose chosen instruments the test sets.
 #pragma once
 
+#include "tests/client/RefDataFixtures.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
-#include "client/comm/CAlmRecordSet.h"
-#include "client/comm/CBroadcastPacket.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
@@ -43,14 +42,6 @@ public:
     std::vector<InsInfo> chosen;
 };
 
-inline void StoreQuote(const std::string& instId, const std::vector<std::pair<std::string, std::string>>& fields)
-{
-    CBroadcastPacket p;
-    p.SetString("instID", instId);
-    for (const auto& [name, value] : fields)
-        p.SetString(name, value);
-    CQuotationStore::GetInstance().OnQuotation(p);
-}
 
 inline void SetAcctType(const std::string& type)
 {
@@ -59,21 +50,6 @@ inline void SetAcctType(const std::string& type)
     CGlobalMgr::Instance().StoreLoginAnswer(LoginRequest(), answer);
 }
 
-inline CAlmRecordSet Table(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text.append(name).append("｜");
-    text.append("∧");
-    for (const auto& row : rows) {
-        for (const std::string& value : row)
-            text.append(value).append("ˇ");
-        text.append("｜");
-    }
-    CAlmRecordSet set;
-    set.Parse(text.append("∧"));
-    return set;
-}
 
 class TradePanelTest : public GuiTest
 {
@@ -120,17 +96,7 @@ protected:
 
     static void AddInst(const InsInfo& key, const std::string& market, double tick)
     {
-        InstRecord r;
-        r.key = key;
-        r.inst_code = key.prodCode;
-        r.market_id = market;
-        r.tick = tick;
-        r.measure_unit = 1000;
-        r.priceMultiplier = 1000;
-        r.exch_unit = "1000";
-        r.active = true;
-        r.variety_id = key.prodCode.substr(0, 2) == "Ag" ? "Ag99.9" : "Au99.99";
-        CInstMgr::Instance().AddInst(r);
+        AddInstRecord(key, market, tick, VarietyOfCode(key.prodCode));
     }
 
     CSysConfig& config = CSysConfig::Instance();
