@@ -143,13 +143,13 @@ TEST(PreOrderTexts, StatesAndTriggerConditions)
 
 TEST_F(PreOrderManager, EachAddGetsANewIdAndIsAnnounced)
 {
-    BusRecorder bus(BusMsgId::kPreOrders);
+    BusRecorder bus({BusMsgId::kPreOrders});
     const int first = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
     PreOrderInfo second = Record(PreOrderInfo::kCondition);
     second.id = first;  // the manager overwrites it
     const int next = mgr.AddPreOrder(second);
     EXPECT_EQ(next, first + 1);
-    EXPECT_EQ(bus.messages, (std::vector<BusRecorder::Message>{{first, 0, 1}, {next, 0, 1}}));
+    EXPECT_EQ(Messages(bus), (std::vector<BusMessage>{{first, 0, 1}, {next, 0, 1}}));
 
     PreOrderInfo got;
     ASSERT_TRUE(mgr.GetPreOrder(got, next));
@@ -202,31 +202,31 @@ TEST_F(PreOrderManager, DeleteKeepsTheOrderOfTheOthersAndPublishesNothing)
     const int a = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
     const int b = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
     const int c = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
-    BusRecorder bus(BusMsgId::kPreOrders);
+    BusRecorder bus({BusMsgId::kPreOrders});
     EXPECT_TRUE(mgr.DeletePreOrder(b));
     EXPECT_FALSE(mgr.DeletePreOrder(b));
     const std::vector<PreOrderInfo> left = All();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].id, a);
     EXPECT_EQ(left[1].id, c);
-    EXPECT_TRUE(bus.messages.empty());
+    EXPECT_TRUE(bus.calls.empty());
 }
 
 TEST_F(PreOrderManager, ModifyTriggerPriceRefusesUnknownIdsAndKindsWithoutTrigger)
 {
     const int condition = mgr.AddPreOrder(Record(PreOrderInfo::kCondition));
     const int manual = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
-    BusRecorder bus(BusMsgId::kPreOrders);
+    BusRecorder bus({BusMsgId::kPreOrders});
 
     EXPECT_FALSE(mgr.ModifyTriggerPrice(manual + 100, 1.0)) << "no record has the id: nothing changed";
     EXPECT_FALSE(mgr.ModifyTriggerPrice(manual, 1.0));
-    EXPECT_TRUE(bus.messages.empty());
+    EXPECT_TRUE(bus.calls.empty());
 
     EXPECT_TRUE(mgr.ModifyTriggerPrice(condition, 455.5));
     PreOrderInfo got;
     ASSERT_TRUE(mgr.GetPreOrder(got, condition));
     EXPECT_DOUBLE_EQ(got.triggerPrice, 455.5);
-    EXPECT_EQ(bus.messages, (std::vector<BusRecorder::Message>{{condition, 2, 1}}));
+    EXPECT_EQ(Messages(bus), (std::vector<BusMessage>{{condition, 2, 1}}));
 }
 
 TEST_F(PreOrderManager, FreezeStopPairActsOnTheLastOfEachSideInState0Or4)
@@ -236,7 +236,7 @@ TEST_F(PreOrderManager, FreezeStopPairActsOnTheLastOfEachSideInState0Or4)
     const int profit = mgr.AddPreOrder(Record(PreOrderInfo::kStopProfit, "M-PAIR"));
     const int loss = mgr.AddPreOrder(Record(PreOrderInfo::kStopLoss, "M-PAIR"));
     const int sent = mgr.AddPreOrder(Record(PreOrderInfo::kStopLoss, "M-SENT", PreOrderInfo::kSent));
-    BusRecorder bus(BusMsgId::kPreOrders);
+    BusRecorder bus({BusMsgId::kPreOrders});
 
     auto stateOf = [&](int id) {
         PreOrderInfo r;
@@ -257,17 +257,17 @@ TEST_F(PreOrderManager, FreezeStopPairActsOnTheLastOfEachSideInState0Or4)
     EXPECT_FALSE(mgr.FreezeStopPair("M-SENT", true)) << "a sent stop is not frozen";
     EXPECT_EQ(stateOf(sent), PreOrderInfo::kSent);
     EXPECT_FALSE(mgr.FreezeStopPair("M-NONE", true));
-    EXPECT_TRUE(bus.messages.empty());
+    EXPECT_TRUE(bus.calls.empty());
 }
 
 TEST_F(PreOrderManager, ClearAllEmptiesTheListAndAnnouncesIt)
 {
     mgr.AddPreOrder(Record(PreOrderInfo::kManual));
-    BusRecorder bus(BusMsgId::kPreOrders);
+    BusRecorder bus({BusMsgId::kPreOrders});
     mgr.ClearAll();
     EXPECT_TRUE(All().empty());
     EXPECT_FALSE(mgr.HasUnsent());
-    EXPECT_EQ(bus.messages, (std::vector<BusRecorder::Message>{{-1, 4, 1}}));
+    EXPECT_EQ(Messages(bus), (std::vector<BusMessage>{{-1, 4, 1}}));
 }
 
 TEST(PreOrderTrigger, ComparesThePriceOfTheTypeWithinOneThousandth)
