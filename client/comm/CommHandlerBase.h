@@ -45,6 +45,12 @@ public:
     template <typename Ans, typename Req>
     int SendTypedRequest(Ans& answer, const Req& request, const std::string& code, const std::string& operation,
                          int mode, int minTimeout);
+    // Packs, sends and, when an answer came, unpacks it like SendTypedRequest,
+    // but judges nothing and adds no system message: returns the call result
+    // of HandlePacketCommon (0 an answer arrived, whatever its code). The
+    // caller judges the answer code itself (CheckResult).
+    template <typename Ans, typename Req>
+    int SendUncheckedRequest(Ans& answer, const Req& request, const std::string& code, int minTimeout);
 
     int DefaultTimeout() const { return m_timeout; }
     const std::map<std::string, ConditionMap>& ForceSimTable() const { return m_forceSim; }
@@ -86,4 +92,22 @@ int CommHandlerBase::SendTypedRequest(Ans& answer, const Req& request, const std
     const int judgement = CheckResult(result, head.rsp_code);
     Notify(judgement, mode, operation, head.rsp_msg);
     return judgement;
+}
+
+template <typename Ans, typename Req>
+int CommHandlerBase::SendUncheckedRequest(Ans& answer, const Req& request, const std::string& code, int minTimeout)
+{
+    CReqPacket req;
+    CallContext ctx;
+    ctx.timeout = std::max(minTimeout, m_timeout);
+    PackRequest(request, req);
+    ctx.code = code;
+    CRspPacket rsp;
+    StrRecord2& head = answer;
+    const int result = HandlePacketCommon(rsp, head, req, ctx);
+    if (result == 0) {
+        head.rsp_code = rsp.GetRspCode();
+        UnpackAnswer(answer, rsp);
+    }
+    return result;
 }
