@@ -85,8 +85,12 @@ void CDelayReqHandler::PostRefreshForOrder(const OrderRequest& order)
 
 void CDelayReqHandler::PostRefreshForMatch(const OrderCancelRtn& cancel)
 {
+    // A cancel return may carry the local order number only: the book matched
+    // it by that number, so the refresh looks it up the same way first.
+    const SessionServices& session = SessionServices::Get();
     OrderInfo stored;
-    if (SessionServices::Get().FindOrderByOrderNo(cancel.orderNo, stored))
+    if ((!cancel.localOrderNo.empty() && session.FindOrderByLocalNo(cancel.localOrderNo, stored))
+        || (!cancel.orderNo.empty() && session.FindOrderByOrderNo(cancel.orderNo, stored)))
         PostRefreshForOrder(stored.req);
 }
 

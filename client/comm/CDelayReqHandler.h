@@ -29,7 +29,8 @@ public:
     void PostRefreshForTrade(int orderKind, const std::string& bourseId);
     // The trade type and exchange of an order or match record.
     void PostRefreshForOrder(const OrderRequest& order);
-    // The stored order with the cancel's order number; nothing when unknown.
+    // The stored order with the cancel's local order number, else with its
+    // order number; nothing when unknown.
     void PostRefreshForMatch(const OrderCancelRtn& cancel);
 
     CDelayReqHandler();

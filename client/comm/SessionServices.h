@@ -28,6 +28,8 @@ public:
     virtual bool HasExchDate() const { return false; }
     // The stored order with this exchange order number.
     virtual bool FindOrderByOrderNo(const std::string& orderNo, OrderInfo& order) const { return false; }
+    // The stored order with this local order number.
+    virtual bool FindOrderByLocalNo(const std::string& localOrderNo, OrderInfo& order) const { return false; }
 
     // One customer-information request ("1020") with the item's parameters
     // (qry_fund, qry_defer, qry_storage, qry_cust_info, qry_surplus,

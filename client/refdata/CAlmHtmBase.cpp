@@ -1,5 +1,6 @@
 #include "client/refdata/CAlmHtmBase.h"
 
+#include "client/comm/AlmSeparators.h"
 #include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/settings/CSysConfig.h"
@@ -8,6 +9,9 @@
 #include "framework/log/CLogger.h"
 
 #include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 CAlmHtmBase::CAlmHtmBase(const std::string& tableKey, const std::string& flagKey)
     : m_tableKey(tableKey), m_flagKey(flagKey)
@@ -73,7 +77,16 @@ std::string CAlmHtmBase::ReadValue(const std::string& key) const
 
 std::string CAlmHtmBase::ReadCache() const
 {
-    return ReadValue(m_tableKey);
+    std::string text = ReadValue(m_tableKey);
+    // Both forms end with the level-0 separator they were written with; a text
+    // without it was cut (a file damaged or a write torn) and would load cut
+    // rows, or half a character.
+    const std::string end = AlmSep::kLevel0;
+    if (!text.empty() && (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0)) {
+        FWLOG(E_ERROR, "cached reference table %s is cut off; taken as no cache", m_tableKey.c_str());
+        text.clear();
+    }
+    return text;
 }
 
 bool CAlmHtmBase::IsHtmCache() const
@@ -84,14 +97,25 @@ bool CAlmHtmBase::IsHtmCache() const
 void CAlmHtmBase::WriteCache(const std::string& text, bool isRecordSet) const
 {
     const std::string path = CachePath();
+    // The form and the text go into the file in one replacement: a reader
+    // never sees a text under the other form's flag.
+    std::vector<std::pair<std::string, std::string>> entries;
     if (!m_flagKey.empty())
-        IniPutString(kCacheSection, m_flagKey, isRecordSet ? "1" : "", path);
-    if (m_tableKey.empty())
+        entries.emplace_back(m_flagKey, isRecordSet ? "1" : "");
+    if (!m_tableKey.empty())
+        entries.emplace_back(m_tableKey, text);
+    if (entries.empty())
         return;
+    const int written = IniPutValues(kCacheSection, entries, path);
+    if (m_tableKey.empty()) {
+        if (written != 1)
+            FWLOG(E_ERROR, "WIni failed! %s %s %s", kCacheSection, m_flagKey.c_str(), path.c_str());
+        return;
+    }
     // A text the file cannot hold as it is (a line break, for one) must not
     // come back changed: the key is emptied instead, so the next start asks
     // the server rather than parsing a damaged table.
-    if (IniPutString(kCacheSection, m_tableKey, text, path) == 1 && ReadCache() == text)
+    if (written == 1 && ReadValue(m_tableKey) == text)
         return;
     FWLOG(E_ERROR, "reference table %s cannot be cached as it is; cache entry cleared", m_tableKey.c_str());
     IniPutString(kCacheSection, m_tableKey, "", path);

@@ -6,9 +6,11 @@
 // installation.
 //
 // The cache holds the table text on one line under the table key and its form
-// under the flag key ("1" record set, empty nested list). What WriteCache
-// stores, ReadCache gives back byte for byte, whatever its length and whatever
-// ";", "#" or quotes it holds.
+// under the flag key ("1" record set, empty nested list), both written in one
+// replacement of the file. What WriteCache stores, ReadCache gives back byte
+// for byte, whatever its length and whatever ";", "#" or quotes it holds.
+// Both forms end with "∧"; a cached text that does not was cut, and counts as
+// no cache.
 //
 // No lock: Init runs on the GUI thread before the broadcast stream opens; the
 // tables are only read afterwards.
@@ -33,7 +35,8 @@ public:
     virtual void ParseAlm(const CAlmList& list) = 0;
     virtual void ParseHtm(const CAlmRecordSet& records) = 0;
 
-    // The cached table text; empty when file, section or key is missing.
+    // The cached table text; empty when file, section or key is missing, or
+    // when the text does not end with the "∧" that closes both forms.
     std::string ReadCache() const;
     // True when the cached form is a record set (flag value exactly "1").
     bool IsHtmCache() const;

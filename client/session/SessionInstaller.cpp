@@ -65,6 +65,10 @@ public:
     {
         return COrderHandler::Instance().GetOrderByOrderNo(orderNo, order);
     }
+    bool FindOrderByLocalNo(const std::string& localOrderNo, OrderInfo& order) const override
+    {
+        return COrderHandler::Instance().GetOrderByLocalNo(localOrderNo, order);
+    }
 
     void QueryCustInfo(const ActionPara& item) override
     {

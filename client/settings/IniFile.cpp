@@ -71,10 +71,14 @@ struct Line {
     size_t next;
 };
 
+// A UTF-8 byte-order mark at the start of the file is no part of its first
+// line (other editors write one); a rewrite keeps it where it is.
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 std::vector<Line> SplitLines(const std::string& content)
 {
     std::vector<Line> lines;
-    size_t pos = 0;
+    size_t pos = content.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
     while (pos < content.size()) {
         size_t lf = content.find('\n', pos);
         size_t next = lf == std::string::npos ? content.size() : lf + 1;
@@ -225,7 +229,7 @@ bool NeedsQuotes(const std::string& value)
 {
     if (value.empty())
         return false;
-    return value.find_first_of("\";#") != std::string::npos || value.back() == ' '
+    return value.find_first_of("\";#") != std::string::npos || IsBlank(value.back())
            || IsBlank(value.front());
 }
 
@@ -251,65 +255,6 @@ bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-// Holds an exclusive lock on the file for one read-modify-write round, so
-// that another program instance writing the same file waits for it. The lock
-// sits on the file's inode; a writer that locked a file which was replaced
-// meanwhile opens the new one and locks again.
-class LockedFile {
-public:
-    explicit LockedFile(const std::string& path)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                m_missing = errno == ENOENT;
-                return;
-            }
-            struct stat locked, current;
-            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &current) == 0
-                && locked.st_ino == current.st_ino && locked.st_dev == current.st_dev) {
-                m_fd = fd;
-                return;
-            }
-            ::close(fd);
-        }
-    }
-    ~LockedFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);  // also releases the lock
-    }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
-
-    // True only when there is no file yet; a file that exists but cannot be
-    // opened or locked is not "missing" and must not be replaced.
-    bool Missing() const { return m_missing; }
-
-    // The whole file; false when it did not open.
-    bool Read(std::string& content) const
-    {
-        if (m_fd < 0)
-            return false;
-        content.clear();
-        char chunk[65536];
-        for (;;) {
-            ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            if (n == 0)
-                return true;
-            content.append(chunk, static_cast<size_t>(n));
-        }
-    }
-
-private:
-    int m_fd = -1;
-    bool m_missing = false;
-};
-
 std::mutex& WriterMutex()
 {
     static std::mutex mutex;
@@ -331,36 +276,144 @@ bool WriteAll(int fd, const std::string& content)
     return true;
 }
 
-// Writes `content` to a fresh temporary file beside `path` (its name is the
-// path with its last character replaced by "~", made unique) and renames it
-// over `path`. The file keeps its permissions; on any failure the temporary
-// file is removed and the old file stays as it was.
-bool ReplaceFile(const std::string& path, const std::string& content)
+bool ReadAll(int fd, std::string& content)
 {
-    std::string pattern = path;
-    pattern.back() = '~';
-    pattern += "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    struct stat old;
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    content.clear();
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        content.append(chunk, static_cast<size_t>(n));
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(name.data(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(name.data());
-    return ok;
+}
+
+// The temporary file of one write: the file's path with its last character
+// replaced by "~" (config_user.ini is rewritten through config_user.in~).
+// Its name is fixed, so it doubles as the lock of the read-modify-write round:
+// every writer of the file, in this process or another instance of the
+// program, takes the exclusive lock on it first. A writer killed mid-write
+// leaves at most this one file, which the next writer locks, empties and
+// reuses. The lock sits on the inode; after the rename that inode is the
+// file itself, so a writer that waited on it opens the name again.
+class TempFileLock {
+public:
+    explicit TempFileLock(const std::string& path) : m_name(path)
+    {
+        m_name.back() = '~';
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int fd = ::open(m_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return;
+            struct stat locked, current;
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(m_name.c_str(), &current) == 0
+                && locked.st_ino == current.st_ino && locked.st_dev == current.st_dev) {
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~TempFileLock()
+    {
+        if (m_fd < 0)
+            return;
+        if (!m_renamed)
+            ::unlink(m_name.c_str());  // still ours: the lock is held
+        ::close(m_fd);  // also releases the lock
+    }
+    TempFileLock(const TempFileLock&) = delete;
+    TempFileLock& operator=(const TempFileLock&) = delete;
+
+    bool Locked() const { return m_fd >= 0; }
+
+    // Writes `content` into the temporary file (with the permissions of the
+    // file, or the defaults for a new one) and puts it in the file's place:
+    // over the file when `replace`, else only when no file of that name has
+    // appeared meanwhile (false then, nothing replaced).
+    bool Commit(const std::string& path, const std::string& content, bool replace)
+    {
+        struct stat old;
+        mode_t mode;
+        if (::stat(path.c_str(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0 || ::fchmod(m_fd, mode) != 0
+            || !WriteAll(m_fd, content) || ::fsync(m_fd) != 0)
+            return false;
+        if (replace) {
+            m_renamed = ::rename(m_name.c_str(), path.c_str()) == 0;
+            return m_renamed;
+        }
+        if (::renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+            m_renamed = true;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the no-replace rename: a hard link is made
+        // only when the name is free.
+        if (::link(m_name.c_str(), path.c_str()) != 0)
+            return false;
+        ::unlink(m_name.c_str());
+        m_renamed = true;
+        return true;
+    }
+
+private:
+    std::string m_name;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
+// A key the reader can find again: no blanks around it (the reader trims
+// them), no "=" in it (the reader splits there), and not starting a comment
+// or a section header.
+bool IsFindableKey(const std::string& key)
+{
+    if (key.empty() || IsBlank(key.front()) || IsBlank(key.back()))
+        return false;
+    if (key.front() == ';' || key.front() == '#' || key.front() == '[')
+        return false;
+    return key.find('=') == std::string::npos;
+}
+
+// A section name the reader can find again: none (the lines before the first
+// header) or one without blanks around it.
+bool IsFindableSection(const std::string& section)
+{
+    return section.empty() || (!IsBlank(section.front()) && !IsBlank(section.back()));
+}
+
+// `content` with section/key set to value; false when nothing changes.
+bool ApplyValue(std::string& content, const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::vector<Line> lines = SplitLines(content);
+    const KeyPlace place = FindKey(content, lines, section, key);
+    if (place.keyFound) {
+        if (place.value == value)
+            return false;
+        const Line& line = lines[place.lineIndex];
+        content = content.substr(0, line.begin) + KeyLine(key, value) + content.substr(line.next);
+        return true;
+    }
+    std::string addition;
+    size_t at = place.sectionFound ? place.insertAt : content.size();
+    if (at == content.size() && !content.empty() && content.back() != '\n')
+        addition = "\r\n";
+    if (!place.sectionFound && !section.empty())
+        addition += "[" + section + "]\r\n";
+    addition += KeyLine(key, value);
+    content.insert(at, addition);
+    return true;
 }
 
 }  // namespace
@@ -416,48 +469,51 @@ bool IniGetSection(std::vector<std::pair<std::string, std::string>>& entries, co
     return true;
 }
 
+int IniPutValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::string& path)
+{
+    if (path.empty() || entries.empty() || HasLineBreak(section) || !IsFindableSection(section))
+        return 0;
+    for (const auto& [key, value] : entries) {
+        if (!IsFindableKey(key) || HasLineBreak(key) || HasLineBreak(value))
+            return 0;
+    }
+    // One writer at a time: two read-modify-write rounds on the same file must
+    // not lose each other's key (the mutex for this process's threads, the
+    // lock on the temporary file for other instances of the program).
+    std::lock_guard<std::mutex> lock(WriterMutex());
+    TempFileLock temp(path);
+    if (!temp.Locked())
+        return 0;
+
+    std::string content;
+    bool exists = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        exists = true;
+        const bool read = ReadAll(fd, content);
+        ::close(fd);
+        if (!read)
+            return 0;
+    } else if (errno != ENOENT) {
+        // A file that exists but cannot be read keeps its settings: writing
+        // the keys in its place would lose every other line.
+        return 0;
+    }
+    bool changed = false;
+    for (const auto& [key, value] : entries)
+        changed = ApplyValue(content, section, key, value) || changed;
+    if (!changed)
+        return 1;
+    // A file that is missing is created without replacing one that another
+    // program made meanwhile.
+    return temp.Commit(path, content, exists) ? 1 : 0;
+}
+
 int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,
                const std::string& path)
 {
-    if (key.empty() || path.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return 0;
-    // One writer at a time: two read-modify-write rounds on the same file must
-    // not lose each other's key (the mutex for this process's threads, the file
-    // lock for other instances of the program).
-    std::lock_guard<std::mutex> lock(WriterMutex());
-    LockedFile file(path);
-
-    std::string content;
-    if (!file.Read(content)) {
-        // A file that exists but cannot be read keeps its settings: writing
-        // the one key in its place would lose every other line.
-        if (!file.Missing())
-            return 0;
-        std::string fresh;
-        if (!section.empty())
-            fresh = "[" + section + "]\r\n";
-        fresh += KeyLine(key, value);
-        return ReplaceFile(path, fresh) ? 1 : 0;
-    }
-    const std::vector<Line> lines = SplitLines(content);
-    const KeyPlace place = FindKey(content, lines, section, key);
-    std::string updated;
-    if (place.keyFound) {
-        if (place.value == value)
-            return 1;
-        const Line& line = lines[place.lineIndex];
-        updated = content.substr(0, line.begin) + KeyLine(key, value) + content.substr(line.next);
-    } else {
-        std::string addition;
-        size_t at = place.sectionFound ? place.insertAt : content.size();
-        if (at == content.size() && !content.empty() && content.back() != '\n')
-            addition = "\r\n";
-        if (!place.sectionFound)
-            addition += "[" + section + "]\r\n";
-        addition += KeyLine(key, value);
-        updated = content.substr(0, at) + addition + content.substr(at);
-    }
-    return ReplaceFile(path, updated) ? 1 : 0;
+    return IniPutValues(section, {{key, value}}, path);
 }
 
 int IniPutString(const std::string& section, const std::string& key, const std::string& value,

@@ -9,9 +9,14 @@
 // ";" and "#"; the first matching section and key count.
 //
 // Writing keeps every other line, comment and blank line byte for byte and
-// writes its own lines with CR LF. The new content goes to a temporary file in
-// the same folder that replaces the file in one rename, so a crash leaves the
-// old file or the new one, never a half-written one.
+// writes its own lines with CR LF. The new content goes to the temporary file
+// beside it (the path with its last character replaced by "~") that replaces
+// the file in one rename, so a crash leaves the old file or the new one, never
+// a half-written one. Writers lock that temporary file for the whole
+// read-modify-write round, so threads and other instances of the program
+// writing one file lose no key; a missing file is created without replacing
+// one that another writer made meanwhile. A UTF-8 byte-order mark at the start
+// of a file is skipped when reading and kept when rewriting.
 
 #include <string>
 #include <utility>
@@ -35,11 +40,19 @@ int IniGetsRaw(const char* section, const char* key, const char* defaultText, ch
                int bufferSize, const char* path);
 
 // Writes section/key=value; 1 on success, 0 when the file cannot be written,
-// exists but cannot be read (it is left as it is), or the section, key or
-// value holds a line break (it would add lines to the file). An unchanged
-// value leaves the file untouched.
+// exists but cannot be read (it is left as it is), the section, key or value
+// holds a line break (it would add lines to the file), or the reader could
+// never find the key again (blanks around it, "=" in it, or a first
+// character ";", "#" or "["; a section name with blanks around it). An
+// unchanged value leaves the file untouched. A value with a blank at either
+// end, or with a double quote, ";" or "#", is written in double quotes.
 int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,
                const std::string& path);
+// Several keys of one section written in one replacement of the file: a
+// reader sees all of them changed or none. 1 or 0 as IniPutsRaw; one key that
+// cannot be written refuses the whole write.
+int IniPutValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::string& path);
 // IniPutsRaw, with a log line (file and key, never the value) on failure.
 int IniPutString(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& path);

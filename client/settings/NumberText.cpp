@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <vector>
 
 namespace Util {
 
@@ -87,18 +88,100 @@ std::string RoundText(const std::string& text, int places)
     return cut;
 }
 
+// Length of the UTF-8 character that starts with byte `lead` (1 for a byte
+// that starts none, so that a broken text is still walked byte by byte).
+size_t Utf8Length(unsigned char lead)
+{
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    if (lead >= 0xE0)
+        return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC2)
+        return 2;
+    return 1;
+}
+
+// The text cut into its characters (UTF-8 sequences, never split).
+std::vector<std::string> Utf8Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+        for (size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                n = 1;
+                break;
+            }
+        }
+        characters.push_back(text.substr(i, n));
+        i += n;
+    }
+    return characters;
+}
+
+unsigned CodePoint(const std::string& character)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(character.data());
+    switch (character.size()) {
+    case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+    case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+    case 4: return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+    default: return b[0];
+    }
+}
+
+// A text that is words, not a number: it holds a letter (ASCII, or any
+// script from Latin-1's letters on: accented, Greek, Cyrillic, CJK, kana,
+// Hangul, full-width forms). Punctuation and symbols (U+0080..U+00BF,
+// U+2000..U+2BFF: "±", "—", "%") do not count.
+bool HoldsWords(const std::string& text)
+{
+    for (const std::string& character : Utf8Characters(text)) {
+        const unsigned cp = CodePoint(character);
+        if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'))
+            return true;
+        if (character.size() > 1 && cp >= 0xC0 && !(cp >= 0x2000 && cp <= 0x2BFF))
+            return true;
+    }
+    return false;
+}
+
+// "1.5E7", "-2E-3": a number with an upper-case exponent and nothing else.
+bool IsExponentNumber(const std::string& text)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const size_t digits = i;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.'))
+        ++i;
+    if (i == digits || i >= text.size() || text[i] != 'E')
+        return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return i > exponent && i == text.size();
+}
+
+// Groups by three characters from the right, never inside a character.
 std::string GroupThousands(const std::string& integerPart)
 {
     if (integerPart.size() <= 3)
         return integerPart;
+    const std::vector<std::string> characters = Utf8Characters(integerPart);
+    if (characters.size() <= 3)
+        return integerPart;
     std::string result;
-    size_t lead = integerPart.size() % 3;
+    size_t lead = characters.size() % 3;
     if (lead == 0)
         lead = 3;
-    result.append(integerPart, 0, lead);
-    for (size_t i = lead; i < integerPart.size(); i += 3) {
-        result.push_back(',');
-        result.append(integerPart, i, 3);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        if (i >= lead && (i - lead) % 3 == 0)
+            result.push_back(',');
+        result += characters[i];
     }
     return result;
 }
@@ -270,6 +353,8 @@ std::string FormatNumber(const std::string& text, bool group, int minDecimals, i
         if (maxDecimals > 0 && point != std::string::npos && body.size() > point + 1 + maxDecimals
             && body[point + 1 + maxDecimals] >= '5')
             body = RoundUpAt(body, point, maxDecimals);
+    } else if (HoldsWords(text)) {
+        return text;  // a text of words comes back unchanged
     } else if (!body.empty() && body[0] == '-') {
         sign = "-";
         body.erase(0, 1);
@@ -295,7 +380,7 @@ std::string FormatNumber(const std::string& text, bool group, int minDecimals, i
 
 std::string FormatNumberText(const std::string& text, unsigned decimals)
 {
-    if (text.empty() || text == "—" || text == "-")
+    if (text.empty() || text == "—" || text == "-" || HoldsWords(text))
         return text;
     std::string sign, integerPart, fraction;
     SplitNumberText(text, sign, integerPart, fraction);
@@ -311,6 +396,9 @@ std::string FormatNumberText(const std::string& text, unsigned decimals)
 std::string FormatMoney(const std::string& text, int decimals)
 {
     if (text.empty() || text == "—" || text.find(',') != std::string::npos)
+        return text;
+    // A text of words ("元/克", "Au99.99") is no amount: shown as it is.
+    if (HoldsWords(text) && !IsExponentNumber(text))
         return text;
     std::string body = text;
     if (body[0] == '.')

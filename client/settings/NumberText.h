@@ -3,6 +3,9 @@
 // Decimal point ".", thousands separator ",", grouping by three, classic locale
 // always. Rounding is half away from zero on the decimal value of a number
 // (2.675 with two decimals is 2.68), never on its binary approximation.
+// Texts that are no number are formatted character by character, never
+// inside a multi-byte character; a text that holds a letter (any script,
+// Chinese included) comes back unchanged.
 
 #include <cstdint>
 #include <string>

@@ -84,8 +84,29 @@ std::array<lxw_format*, 3> MakeFormats(lxw_workbook* book, bool header)
 QByteArray CellBytes(const QString& text)
 {
     // A longer text is refused by the format; keep what fits.
-    return (text.size() > XlsxTableWriter::kMaxCellChars ? text.left(XlsxTableWriter::kMaxCellChars) : text)
+    return XlsxTableWriter::EscapeCellText(
+               text.size() > XlsxTableWriter::kMaxCellChars ? text.left(XlsxTableWriter::kMaxCellChars) : text)
         .toUtf8();
+}
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// "_x" + four hexadecimal digits + "_" starts at `i`.
+bool StartsCharEscape(const QString& text, int i)
+{
+    constexpr int kEscapeLength = 7;
+    if (i + kEscapeLength > text.size() || text[i] != QLatin1Char('_') || text[i + 1] != QLatin1Char('x')
+        || text[i + 6] != QLatin1Char('_'))
+        return false;
+    for (int k = 2; k < 6; ++k) {
+        if (!IsHexDigit(text[i + k]))
+            return false;
+    }
+    return true;
 }
 
 bool IsAcceptedSheetName(const QString& name)
@@ -100,6 +121,22 @@ bool IsAcceptedSheetName(const QString& name)
 }
 
 }  // namespace
+
+QString XlsxTableWriter::EscapeCellText(const QString& text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    // Judged on the original text: in "_x005F_x0041_" both the first and the
+    // middle "_" start an escape, and both are escaped.
+    for (int i = 0; i < text.size(); ++i) {
+        if (StartsCharEscape(text, i))
+            escaped += QLatin1String("_x005F");
+        escaped += text[i];
+    }
+    return escaped;
+}
 
 QString XlsxTableWriter::SafeSheetName(const QString& name)
 {
@@ -149,7 +186,8 @@ bool XlsxTableWriter::Write(const QString& path, const QString& sheetName,
     // Header and data alignments each carry over from the cell written before.
     int headerAlign = kCentre;
     for (int c = 0; c < columns; ++c) {
-        worksheet_set_column(sheet, c, c, kColumnWidth, nullptr);
+        const double width = c < static_cast<int>(table.widths.size()) ? table.widths[c] : kColumnWidth;
+        worksheet_set_column(sheet, c, c, width, nullptr);
         headerAlign = NextAlign(alignmentOf(c), headerAlign);
         worksheet_write_string(sheet, 0, c, CellBytes(table.headers[c]).constData(),
                                headerFormats[headerAlign]);

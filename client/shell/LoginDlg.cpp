@@ -21,6 +21,7 @@
 #include "client/settings/WidgetHelpers.h"
 #include "client/shell/ShellWidgets.h"
 #include "client/shell/VerificationCodeLabel.h"
+#include "client/ui/BaseDialog.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/PasswordLineEdit.h"
@@ -588,6 +589,13 @@ void LoginDlg::closeEvent(QCloseEvent* event)
 {
     ReleaseComm();
     QDialog::closeEvent(event);
+}
+
+void LoginDlg::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        BaseDialog::PlaceBeforeFirstShow(this);
+    QDialog::setVisible(visible);
 }
 
 void LoginDlg::showEvent(QShowEvent* event)

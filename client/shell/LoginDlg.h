@@ -34,6 +34,11 @@ public:
     static constexpr int kHeight = 300;
     static constexpr const char* kTitle = "Korvane客户端";
 
+    // A first show puts the frameless window in the middle of the screen
+    // itself (BaseDialog::PlaceBeforeFirstShow), so that its pop-ups open
+    // where their widgets are.
+    void setVisible(bool visible) override;
+
     // Steps that belong to other parts of the client, replaceable (tests and
     // parts not yet present).
     struct Services

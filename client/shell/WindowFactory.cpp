@@ -1,9 +1,9 @@
 #include "client/shell/WindowFactory.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,10 +20,16 @@
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/QueryMemberNoticeDlg.h"
 #include "client/ui/CPageQueryDlg.h"
+#include "client/ui/DesktopOpen.h"
 #include "client/ui/MenuDlgBase.h"
+#include "client/ui/StandardBoxes.h"
 #include "framework/log/CLogger.h"
 
 namespace {
+
+// The help document beside the program, opened by "使用说明": HTML pages,
+// which every desktop opens.
+const char* const kHelpDocument = "help/index.html";
 
 const char* const kLockScreen = "LockScreen";
 const char* const kUserSetting = "UserSetting";
@@ -47,13 +53,26 @@ QPointer<WindowFactory>& ProgramFactory()
     return factory;
 }
 
+std::vector<std::function<void(WindowFactory&)>>& AreaRegistrations()
+{
+    static std::vector<std::function<void(WindowFactory&)>> registrations;
+    return registrations;
+}
+
 }  // namespace
 
 WindowFactory::WindowFactory(QWidget* mainWindow, QObject* parent) : QObject(parent), m_mainWindow(mainWindow)
 {
     m_closeMainWindow = [this](bool withoutQuestion) { return CloseMainWindow(m_mainWindow, withoutQuestion); };
     m_startProgram = [] { return QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList()); };
-    m_openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    m_openFile = [this](const QString& path) {
+        if (!QFileInfo::exists(path)) {
+            ShowInfoBox(m_mainWindow, QStringLiteral("找不到使用说明：\n%1").arg(QDir::toNativeSeparators(path)),
+                        QStringLiteral("提示"));
+            return;
+        }
+        Util::OpenOrShowWhere(m_mainWindow, path, QStringLiteral("使用说明位于"));
+    };
     RegisterClass("CPageQueryDlg", [](QWidget* main, const std::string& key) {
         auto* window = new CPageQueryDlg(main);
         window->InitQuery(key);  // a description that cannot be read still shows the window
@@ -74,8 +93,15 @@ WindowFactory::WindowFactory(QWidget* mainWindow, QObject* parent) : QObject(par
             pending->SetCurrentPage(*page);
     });
     RegisterWindow(kLockScreen, [](QWidget*) { return new LockScreenDialog(nullptr); });
+    for (const auto& registration : AreaRegistrations())
+        registration(*this);
     for (int id : {kWindowDestroyed, kOpenSettingsPage, kTryClosePosition, kTakeDelivery, kFundTransfer})
         CMessageBus::Instance().Subscribe(id, this);
+}
+
+void WindowFactory::AddAreaRegistration(std::function<void(WindowFactory&)> registration)
+{
+    AreaRegistrations().push_back(std::move(registration));
 }
 
 WindowFactory::~WindowFactory()
@@ -166,6 +192,8 @@ void WindowFactory::OnMenuItem(const QString& keyText)
         ExitProgram();
         return;
     }
+    if (key == kLockScreen && RaiseActiveLock())
+        return;
     if (QWidget* open = FindOpenWindow(key)) {
         if (!open->isVisible())
             open->show();
@@ -183,6 +211,23 @@ void WindowFactory::OnMenuItem(const QString& keyText)
     }
     m_open[key] = window;
     window->show();
+}
+
+bool WindowFactory::RaiseActiveLock()
+{
+    // One lock at a time: a second would hide the first, and unlocking it
+    // would bring the session back while the first still asks.
+    LockScreenDialog* lock = LockScreenDialog::Active();
+    const MainWindow* main = MainWindow::Instance();
+    if (!lock && !(main && main->IsLocked()))
+        return false;
+    if (lock) {
+        if (lock->isMinimized())
+            lock->showNormal();
+        lock->raise();
+        lock->activateWindow();
+    }
+    return true;
 }
 
 void WindowFactory::Logout()
@@ -239,7 +284,7 @@ QWidget* WindowFactory::CreateFixed(const std::string& key)
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
         return nullptr;
     if (key == "Instructions") {
-        m_openFile(QString::fromStdString(CSysConfig::Instance().m_exeDir + "help.chm"));
+        m_openFile(QString::fromStdString(CSysConfig::Instance().m_exeDir + kHelpDocument));
         return nullptr;
     }
     if (key == "FitnessEvaluate") {

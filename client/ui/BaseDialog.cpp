@@ -1,9 +1,14 @@
 #include "client/ui/BaseDialog.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "client/settings/WidgetHelpers.h"
 #include "client/ui/TitleBar.h"
@@ -108,6 +113,43 @@ void BaseDialog::closeEvent(QCloseEvent* event)
     DetachChildDialog();
     // Not handed to QDialog: the dialog hides with its result unchanged.
     event->accept();
+}
+
+void BaseDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        PlaceBeforeFirstShow(this);
+    QDialog::setVisible(visible);
+}
+
+void BaseDialog::PlaceBeforeFirstShow(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->testAttribute(Qt::WA_Moved)
+        || window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    window->ensurePolished();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();  // the size the show would give it
+    QRect area;
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible())
+        area = parent->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(area.isValid() ? area.center() : QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!area.isValid())
+        area = available;
+    if (!area.isValid())
+        return;
+    QRect placed(QPoint(0, 0), window->size());
+    placed.moveCenter(area.center());
+    // Whole on the screen when it fits there.
+    if (available.isValid()) {
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1)));
+        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height() + 1)));
+    }
+    window->move(placed.topLeft());  // sets WA_Moved: the window manager keeps this position
 }
 
 void BaseDialog::showEvent(QShowEvent* event)

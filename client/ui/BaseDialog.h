@@ -33,6 +33,19 @@ public:
     TitleBar* GetTitleBar() const { return m_titleBar; }
     QWidget* ContentWidget() const { return m_content; }
 
+    // Shows or hides the dialog; a first show that nobody placed puts it in
+    // the middle of its parent's window (else of the screen under the cursor)
+    // itself, see PlaceBeforeFirstShow.
+    void setVisible(bool visible) override;
+
+    // Gives a frameless top-level window that nobody has placed an explicit
+    // position before it is shown: centred over the parent's window, else
+    // over the available area of the screen under the cursor. Left to the
+    // window manager, such a window is put somewhere Qt does not always
+    // learn, and the window's pop-ups (combo lists, calendars, boxes) then
+    // open relative to a wrong position until the window is moved.
+    static void PlaceBeforeFirstShow(QWidget* window);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -149,6 +149,7 @@ int CPageQueryDlg::InitQuery(const std::string& queryName)
         m_cmbCurPage->addItem(QStringLiteral("第1页"), 0);
         m_cmbCurPage->setCurrentIndex(0);
     }
+    m_shownPageIndex = 0;
     m_queryId = queryName;
     if (LoadQuery(queryName, queryName) != 0)
         return -1;
@@ -314,7 +315,14 @@ void CPageQueryDlg::RunQuery()
             m_cmbCurPage->addItem(QStringLiteral("第%1页").arg(n), n - 1);
         m_cmbCurPage->setCurrentIndex(currentPage - 1);
     }
+    m_shownPageIndex = m_cmbCurPage->currentIndex();
     m_total->setText(QStringLiteral("共%1条").arg(total));
+}
+
+void CPageQueryDlg::OnChecksFailed()
+{
+    const QSignalBlocker blocker(m_cmbCurPage);
+    m_cmbCurPage->setCurrentIndex(m_shownPageIndex);
 }
 
 void CPageQueryDlg::GoToPage(int index)

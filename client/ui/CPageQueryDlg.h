@@ -89,6 +89,9 @@ protected:
     bool CanTurnPage(bool towardsFirst);
     // Moves to page index `index` of the combo and runs the query once.
     void GoToPage(int index);
+    // A failed check sent nothing: the page list shows again the page whose
+    // rows the table holds.
+    void OnChecksFailed() override;
 
     std::string m_queryId;
     std::string m_operation;
@@ -101,6 +104,7 @@ private:
     QHBoxLayout* m_pager = nullptr;
     QPushButton* m_buttons[4] = {};
     QComboBox* m_cmbCurPage = nullptr;
+    int m_shownPageIndex = 0;  // page combo index of the rows shown
     QComboBox* m_cmbNumPerPage = nullptr;
     QLabel* m_total = nullptr;
     QPushButton* m_btnSetColumn = nullptr;

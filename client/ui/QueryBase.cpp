@@ -2,16 +2,17 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDesktopServices>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 #include "client/comm/CMessageBus.h"
@@ -36,6 +37,7 @@
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDateEditEx.h"
 #include "client/ui/DebouncedButton.h"
+#include "client/ui/DesktopOpen.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 #include "framework/log/CLogger.h"
@@ -60,14 +62,10 @@ std::map<std::string, QueryBase::ControlFactory>& ExtraControls()
     return table;
 }
 
-void OpenWithDesktop(const QString& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
+// Empty: the desktop's program opens the file (tests set another opener).
 std::function<void(const QString&)>& FileOpener()
 {
-    static std::function<void(const QString&)> opener = OpenWithDesktop;
+    static std::function<void(const QString&)> opener;
     return opener;
 }
 
@@ -121,7 +119,7 @@ void QueryBase::RegisterControlType(const std::string& name, ControlFactory fact
 
 void QueryBase::SetFileOpener(std::function<void(const QString&)> opener)
 {
-    FileOpener() = opener ? std::move(opener) : std::function<void(const QString&)>(OpenWithDesktop);
+    FileOpener() = std::move(opener);
 }
 
 QueryBase::QueryBase(QWidget* parent) : BaseDialog(parent)
@@ -182,6 +180,8 @@ void QueryBase::onCheck()
     if (CheckAll()) {
         m_table->ClearRows();
         RunQuery();
+    } else {
+        OnChecksFailed();
     }
     m_queryButton->setEnabled(true);
 }
@@ -408,14 +408,27 @@ bool QueryBase::ExportExcel()
         return false;
     XlsxTableSnapshot snapshot;
     auto text = [](const QTableWidgetItem* item) { return item ? item->text() : QString(); };
+    // Each sheet column is as wide as the widest of its texts, measured with
+    // the application's font: (advance + 20) pixels over 7 pixels a unit.
+    constexpr double kPaddingPixels = 20;
+    constexpr double kPixelsPerUnit = 7;
+    const QFontMetrics metrics(QApplication::font());
+    auto widen = [&](int c, const QString& cellText) {
+        const double width = (metrics.horizontalAdvance(cellText) + kPaddingPixels) / kPixelsPerUnit;
+        snapshot.widths[c] = std::max(snapshot.widths[c], width);
+    };
+    snapshot.widths.assign(static_cast<size_t>(std::max(m_table->columnCount(), 0)), 0.0);
     for (int c = 0; c < m_table->columnCount(); ++c) {
         snapshot.headers << text(m_table->horizontalHeaderItem(c));
         snapshot.alignments.push_back(m_table->ColumnAlignment(c));
+        widen(c, snapshot.headers.back());
     }
     for (int r = 0; r < m_table->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < m_table->columnCount(); ++c)
+        for (int c = 0; c < m_table->columnCount(); ++c) {
             row << text(m_table->item(r, c));
+            widen(c, row.back());
+        }
         snapshot.rows.push_back(row);
     }
     const QDir dir(m_exportDir.isEmpty() ? QDir::currentPath() : m_exportDir);
@@ -426,6 +439,9 @@ bool QueryBase::ExportExcel()
         ShowInfoBox(this, QStringLiteral("保存excel失败"), QStringLiteral("提示"));
         return false;
     }
-    FileOpener()(path);
+    if (FileOpener())
+        FileOpener()(path);
+    else
+        Util::OpenOrShowWhere(this, path, QStringLiteral("文件已保存"));
     return true;
 }

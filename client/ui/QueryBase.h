@@ -75,15 +75,18 @@ public:
     virtual void RunQuery() = 0;
 
     // Writes the result table to "<yyyy-MM-dd-hh_mm_ss>_<title>.xlsx" in the
-    // export folder and opens it. A failed check exports nothing; a failed
-    // save shows "保存excel失败" and opens nothing. True when the file was written.
+    // export folder, each column as wide as its widest text, and opens it; when
+    // no program opens it, a box says where it was saved. A failed check
+    // exports nothing; a failed save shows "保存excel失败" and opens nothing.
+    // True when the file was written.
     bool ExportExcel();
     // The file name of an export made at `now`: characters a file name cannot
     // hold ("/", ":", "*", "?", "<", ">", "|", '"', "\") become "_".
     static QString ExportFileName(const QString& title, const QDateTime& now);
     // The folder of exports; the current directory when empty (tests set it).
     void SetExportDirectory(const QString& directory) { m_exportDir = directory; }
-    // How a written file is opened; the desktop's handler by default (tests).
+    // How a written file is opened; the desktop's handler by default, or
+    // again after a null opener (tests).
     static void SetFileOpener(std::function<void(const QString& path)> opener);
 
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
@@ -116,6 +119,9 @@ protected:
     bool ReloadColumnsFor(const std::string& listName);
     // The first condition of the type; null when there is none.
     const QueryCondition* FindCondition(const std::string& type) const;
+    // Called by onCheck when a check failed and no query ran: a window puts
+    // back what it changed in expectation of the query (the page shown).
+    virtual void OnChecksFailed() {}
 
     std::vector<QueryCondition> m_conditions;
     std::vector<std::unique_ptr<CheckBase>> m_checks;

@@ -1,14 +1,13 @@
 #include "client/ui/XlsxExport.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardItemModel>
-#include <QUrl>
 
 #include "client/settings/XlsxTableWriter.h"
 #include "client/ui/CusTableView.h"
+#include "client/ui/DesktopOpen.h"
 #include "client/ui/GtTableWidget.h"
 #include "framework/log/CLogger.h"
 
@@ -50,7 +49,8 @@ bool SaveAndOpen(const std::string& tableName, const XlsxTableSnapshot& table, Q
         box->open();
         return false;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::currentPath() + QLatin1Char('/') + fileName));
+    Util::OpenOrShowWhere(owner ? owner->window() : nullptr, QDir::current().absoluteFilePath(fileName),
+                          QStringLiteral("文件已保存"));
     return true;
 }
 

@@ -116,13 +116,17 @@ public:
     int Port(const std::string& name) const { return m_ports.at(name); }
 
     // Writes bankserver.cfg into dir (a path ending in "/"): the shipped
-    // answers, certificates from certDir, quotations a second, and the
-    // request record in dir's "requests.txt" when record is set.
-    std::string WriteConfig(const std::string& dir, const std::string& certDir, int brcRate = 0, bool record = false)
+    // answers, certificates from certDir, quotations a second, the request
+    // record in dir's "requests.txt" when record is set, and the shipped demo
+    // users (whose passwords the stand-in then checks) when users is set.
+    std::string WriteConfig(const std::string& dir, const std::string& certDir, int brcRate = 0, bool record = false,
+                            bool users = false)
     {
         std::string cfg = "host=127.0.0.1\nipv6=0\nbrc_rate=" + std::to_string(brcRate) + "\nanswers=" +
                           std::string(KORVANE_BIN_DIR) + "/bankserver_data/answers.ini\ncert_dir=" + certDir + "\n" +
                           kLinkSecrets;
+        if (users)
+            cfg += "users=" + std::string(KORVANE_BIN_DIR) + "/bankserver_data/users.ini\n";
         for (const auto& port : m_ports)
             cfg += port.first + "=" + std::to_string(port.second) + "\n";
         if (record) {

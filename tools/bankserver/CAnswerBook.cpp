@@ -39,6 +39,8 @@ int CAnswerBook::Load(const std::string& path)
             a.cutBytes = std::atoi(value.c_str());
         else if (key == "garble")
             a.garble = value == "1";
+        else
+            a.extra[key] = value;
     }
     std::lock_guard<std::mutex> g(m_lock);
     m_answers.swap(loaded);

@@ -4,7 +4,10 @@
 // later transaction codes need no change of the program.
 //
 // File: INI sections named by the transaction code, or "code@link" for one
-// link only, and "default" for every code not listed. Keys:
+// link only, and "default" for every code not listed. A section "code_<oper_flag>" answers
+// that operation of the code ("code_<oper_flag>_month" first for a six-digit
+// "exch_date"), "code_send<order_send_type>" an order of that
+// send type (both before "code@link"). Keys:
 //   rsp_code   answer code (default "00000000")
 //   body       answer body as pair text; "{session_id}" is replaced by a
 //              fresh session id of the configured length, and "{name}" by
@@ -13,6 +16,8 @@
 //   delay_ms   wait before answering
 //   cut_bytes  send only this many bytes of the answer frame, then close
 //   garble     1: the answer's length field is not a number
+// Any other key of a section is kept as it stands (`extra`), for answers that
+// the stand-in builds from data (the paged queries, the demo users).
 
 #include <map>
 #include <mutex>
@@ -29,6 +34,7 @@ public:
         int delayMs = 0;
         int cutBytes = -1;
         bool garble = false;
+        std::map<std::string, std::string> extra;  // other keys, values as in the file
     };
 
     // 0, or -1 when the file cannot be read (the book is then left empty).

@@ -54,6 +54,7 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.socks5ProxyPort = ReadInt(config, "socks5_proxy_port", o.socks5ProxyPort);
     o.certDir = Resolve(baseDir, ReadText(config, "cert_dir", o.certDir));
     o.answersFile = Resolve(baseDir, ReadText(config, "answers", o.answersFile));
+    o.usersFile = Resolve(baseDir, ReadText(config, "users", o.usersFile));
     o.des3Key = ReadText(config, "des3_key", o.des3Key);
     o.des3Iv = ReadText(config, "des3_iv", o.des3Iv);
     o.riskFrameId = ReadText(config, "risk_frame_id", o.riskFrameId);
@@ -83,6 +84,8 @@ int CBankServer::Start(const Options& options)
     m_options = options;
     if (!options.answersFile.empty() && m_book.Load(options.answersFile) != 0)
         return -1;
+    if (!options.usersFile.empty() && m_users.Load(options.usersFile) != 0)
+        return -1;
     const int ports[4] = {options.authPort, options.tradePort, options.queryPort, options.riskPort};
     for (int i = 0; i < 4; ++i) {
         CShortLinkServer::Settings s;
@@ -92,6 +95,7 @@ int CBankServer::Start(const Options& options)
         s.riskFrameId = options.riskFrameId;
         s.sessionIdLength = options.sessionIdLength;
         s.certDir = options.certDir;
+        s.users = options.usersFile.empty() ? nullptr : &m_users;
         m_links[i] = std::make_unique<CShortLinkServer>(s, m_book);
         if (m_links[i]->Start(options.host, ports[i]) != 0)
             return -1;

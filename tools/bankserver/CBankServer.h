@@ -9,6 +9,7 @@
 // file.
 
 #include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CUserBook.h"
 #include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/CProxyServer.h"
 #include "tools/bankserver/CShortLinkServer.h"
@@ -37,6 +38,7 @@ public:
         bool proxies = true;
         std::string certDir;         // server.key, client.crt (authentication link)
         std::string answersFile;     // empty: built-in default answer only
+        std::string usersFile;       // the demo users' passwords; empty: any password
         // The same values as the library's shipped settings.
         std::string des3Key = "685913072846159037264815";
         std::string des3Iv = "90817263";
@@ -75,6 +77,7 @@ public:
 private:
     Options m_options;
     CAnswerBook m_book;
+    CUserBook m_users;
     std::unique_ptr<CShortLinkServer> m_links[4];
     std::unique_ptr<CBrcServer> m_brc;
     std::unique_ptr<CProxyServer> m_http;

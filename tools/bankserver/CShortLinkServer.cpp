@@ -1,6 +1,9 @@
 #include "tools/bankserver/CShortLinkServer.h"
 
+#include "tools/bankserver/CPagedQueryAnswers.h"
 #include "tools/bankserver/CStandInCrypto.h"
+
+#include "framework/packet/CKVBase.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,7 @@ namespace {
 constexpr size_t kLengthDigits = 8;
 constexpr size_t kMaxFrame = 16 * 1024 * 1024;
 constexpr size_t kHeaderEnd = 52; // length, then seq_no .. branch_id
+constexpr size_t kBodyOffset = 73; // length, 64-character header, "#"
 
 std::string Digits8(size_t n)
 {
@@ -50,8 +54,16 @@ void CShortLinkServer::Stop()
 
 void CShortLinkServer::SetAnswerRule(AnswerRule rule)
 {
+    SetNamedAnswerRule(std::string(), std::move(rule));
+}
+
+void CShortLinkServer::SetNamedAnswerRule(const std::string& name, AnswerRule rule)
+{
     std::lock_guard<std::mutex> g(m_ruleLock);
-    m_rule = std::move(rule);
+    if (rule)
+        m_rules[name] = std::move(rule);
+    else
+        m_rules.erase(name);
 }
 
 std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
@@ -152,6 +164,52 @@ int CShortLinkServer::EncodeAnswer(const std::string& text, const std::string& m
     return 0;
 }
 
+bool CShortLinkServer::RefusesLogin(const Received& rec, CAnswerBook::Answer& answer) const
+{
+    if (!m_settings.users || (rec.code != "8006" && rec.code != "8001"))
+        return false;
+    CKVBase fields;
+    if (rec.text.size() > kBodyOffset)
+        fields.Parse(rec.text.substr(kBodyOffset));
+    const auto all = fields.GetFieldMap();
+    auto value = [&all](const char* key) {
+        const auto it = all.find(key);
+        return it == all.end() ? std::string() : it->second;
+    };
+    // The preliminary login carries no password.
+    if (rec.code == "8001" && value("oper_flag") != "1")
+        return false;
+    if (m_settings.users->Accepts(value("user_id"), value("user_pwd")))
+        return false;
+    if (!m_book.Lookup(rec.code + " refused", answer)) {
+        answer = CAnswerBook::Answer();
+        answer.rspCode = "ERR0" + rec.code;
+        answer.body = "rsp_msg=user id or password wrong#";
+    }
+    return true;
+}
+
+bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& answer) const
+{
+    CKVBase fields;
+    if (rec.text.size() > kBodyOffset)
+        fields.Parse(rec.text.substr(kBodyOffset));
+    const auto all = fields.GetFieldMap();
+    const auto operFlag = all.find("oper_flag");
+    // A month's report ("6007" with a six-digit exch_date) has answers of its own.
+    const auto exchDate = all.find("exch_date");
+    if (operFlag != all.end() && !operFlag->second.empty() && exchDate != all.end() &&
+        exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer))
+        return true;
+    if (operFlag != all.end() && !operFlag->second.empty() &&
+        m_book.Lookup(rec.code + "_" + operFlag->second, answer))
+        return true;
+    // Forecast orders travel under the order codes with a send type of their own.
+    const auto sendType = all.find("order_send_type");
+    return sendType != all.end() && !sendType->second.empty() &&
+           m_book.Lookup(rec.code + "_send" + sendType->second, answer);
+}
+
 void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
 {
     Received rec;
@@ -173,11 +231,19 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
     if (decoded) {
         if (rec.text.size() >= 21)
             rec.code = rec.text.substr(17, 4);
-        bool ruled = false;
-        {
+        bool ruled = RefusesLogin(rec, answer);
+        if (!ruled) {
             std::lock_guard<std::mutex> g(m_ruleLock);
-            ruled = m_rule && m_rule(rec, answer);
+            for (const auto& entry : m_rules) {
+                ruled = entry.second(rec, answer);
+                if (ruled)
+                    break;
+            }
         }
+        if (!ruled && rec.code == CPagedQueryAnswers::kCode)
+            ruled = CPagedQueryAnswers::Build(m_book, rec.text, answer);
+        if (!ruled)
+            ruled = FindByFields(rec, answer);
         if (!ruled)
             answer = m_book.Find(rec.code, m_settings.link);
         rec.answer = BuildAnswerText(rec.text, answer);

@@ -5,10 +5,12 @@
 // that tests can assert on it byte for byte.
 
 #include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CUserBook.h"
 #include "tools/bankserver/CLoopbackListener.h"
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +28,10 @@ public:
         size_t sessionIdLength = 32;
         std::string certDir; // server.key and client.crt (link 1)
         int readTimeoutMs = 5000;
+        // The demo users: "8006" and the real "8001" (oper_flag 1) with a
+        // password that is not the user's get the answer of section
+        // "<code> refused". Null: every password is taken.
+        const CUserBook* users = nullptr;
     };
 
     struct Received
@@ -57,6 +63,10 @@ public:
     // Replaces the rule (an empty one: none). Returns only when no call of
     // the old rule is running, so its owner may go away afterwards.
     void SetAnswerRule(AnswerRule rule);
+    // A further rule under its own name (an empty rule removes it); rules are
+    // asked in name order, the unnamed one of SetAnswerRule first, until one
+    // decides.
+    void SetNamedAnswerRule(const std::string& name, AnswerRule rule);
 
     std::vector<Received> ReceivedFrames() const;
     void ClearReceived();
@@ -64,6 +74,13 @@ public:
 
     // The answer text (trade answer with its header) for a request text.
     std::string BuildAnswerText(const std::string& request, const CAnswerBook::Answer& answer) const;
+    // True, with the refusal in `answer`, for a login whose password is not
+    // its user's (only with a user book).
+    bool RefusesLogin(const Received& rec, CAnswerBook::Answer& answer) const;
+    // True, with the answer, when the answers file has a section for the
+    // request's operation ("<code>_<oper_flag>", as "4073_1") or, for an
+    // order, for its send type ("<code>_send<order_send_type>", as "4041_send4").
+    bool FindByFields(const Received& rec, CAnswerBook::Answer& answer) const;
     // A session id of the configured length.
     std::string MakeSessionId() const;
 
@@ -81,5 +98,5 @@ private:
     // Held while the rule runs; lock order: m_ruleLock before m_lock (the
     // rule may read the record).
     std::mutex m_ruleLock;
-    AnswerRule m_rule;
+    std::map<std::string, AnswerRule> m_rules; // "" holds SetAnswerRule's
 };

@@ -5,8 +5,10 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
+#include "tools/bankserver/CRfqFeed.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +18,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_sysInit = 0;
 void OnSignal(int) { g_stop = 1; }
+// SIGUSR1: a new trade day ("onSysInit") for every logged-in broadcast link.
+void OnSysInitSignal(int) { g_sysInit = 1; }
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,7 +38,7 @@ int main(int argc, char** argv)
     CBankServer::LoadOptions(&cfg, baseDir, options);
     CBankServer server;
     if (server.Start(options) != 0) {
-        fprintf(stderr, "bankserver: cannot start (ports in use, or answers file missing)\n");
+        fprintf(stderr, "bankserver: cannot start (ports in use, or answers or users file missing)\n");
         return 1;
     }
     const std::string key = options.certDir + "/server.key";
@@ -47,12 +52,42 @@ int main(int argc, char** argv)
            server.Socks5Proxy().Port(), server.DeadPort());
     // The broadcast side: quotations a second ("brc_rate") streamed to every
     // logged-in link, and order and match returns for accepted orders.
-    std::string brcRate;
+    // A trading-state change follows every "brc_state_every"-th quotation
+    // (default 20), for "brc_state_burst" instruments at once (default 1).
+    std::string brcRate, stateEvery, stateBurst;
     cfg.GetProperty("brc_rate", brcRate);
+    cfg.GetProperty("brc_state_every", stateEvery);
+    cfg.GetProperty("brc_state_burst", stateBurst);
     COrderReturnFeed orderReturns(server, server.Broadcast());
+    // "brc_levels": price levels of the streamed quotations (1 to 10);
+    // "refuse_orders": order codes answered with the section "order refused".
+    std::string levels, refuseOrders;
+    cfg.GetProperty("brc_levels", levels);
+    cfg.GetProperty("refuse_orders", refuseOrders);
+    if (!levels.empty())
+        server.Broadcast().SetQuoteLevels(atoi(levels.c_str()));
+    orderReturns.SetRefusedOrders(refuseOrders);
     if (atoi(brcRate.c_str()) > 0)
-        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false, 20);
+        server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false,
+                                       stateEvery.empty() ? 20 : atoi(stateEvery.c_str()),
+                                       stateBurst.empty() ? 1 : atoi(stateBurst.c_str()));
     orderReturns.Start();
+    // Margin-RFQ quotations, book changes, matches and states, two a second,
+    // and the pushes of RFQ orders and cancels; the file "rfq_refuse_next" in
+    // the settings' folder refuses the next RFQ order.
+    CRfqFeed rfqFeed(server.Broadcast(), &server, baseDir.empty() ? "rfq_refuse_next" : baseDir + "/rfq_refuse_next");
+    if (atoi(brcRate.c_str()) > 0)
+        rfqFeed.Start(500);
+    rfqFeed.StartOrders();
+    // The fixing-price auction: answers by oper_flag, declaration pushes and
+    // the game script ("fixing_script", relative to the settings' folder);
+    // the file "fp_refuse_next" there refuses the next declaration.
+    std::string fixingScript = "fixing_game.ini";
+    cfg.GetProperty("fixing_script", fixingScript);
+    if (!fixingScript.empty() && fixingScript[0] != '/' && !baseDir.empty())
+        fixingScript = baseDir + "/" + fixingScript;
+    CFixingFeed fixing(server, server.Broadcast(), fixingScript, baseDir.empty() ? "fp_refuse_next" : baseDir + "/fp_refuse_next");
+    fixing.Start();
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;
@@ -65,9 +100,17 @@ int main(int argc, char** argv)
     fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    while (!g_stop)
+    std::signal(SIGUSR1, OnSysInitSignal);
+    while (!g_stop) {
         pause();
+        if (g_sysInit) {
+            g_sysInit = 0;
+            rfqFeed.PushSysInit("20240105", "20240108");
+        }
+    }
+    rfqFeed.Stop();
     recorder.Stop();
+    fixing.Stop();
     orderReturns.Stop();
     server.Stop();
     return 0;

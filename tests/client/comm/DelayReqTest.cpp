@@ -197,3 +197,38 @@ TEST(CDelayReqHandler, CancelRefreshFollowsTheStoredOrder)
     EXPECT_EQ(queue[0].GetParam("qry_forward"), "1");
     COrderHandler::Instance().Clear();
 }
+
+TEST(CDelayReqHandler, CancelRefreshFindsTheOrderByLocalNumberThenByOrderNumber)
+{
+    OrderInfo order;
+    order.localOrderNo = "L7";
+    order.orderNo = "N7";
+    order.req.tradeType.kind = 2;
+    order.req.ins.bourseId = "02";
+    COrderHandler::Instance().OnOrder(order);
+    struct Case {
+        const char* localOrderNo;
+        const char* orderNo;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"L7", "", true},     // a cancel return without the exchange order number
+        {"L7", "N7", true},
+        {"", "N7", true},
+        {"L0", "N7", true},   // local number unknown: the order number finds it
+        {"L0", "", false},
+        {"", "", false},      // empty numbers match no order
+    };
+    for (const Case& c : cases) {
+        RecordingDelayHandler handler;
+        OrderCancelRtn cancel;
+        cancel.localOrderNo = c.localOrderNo;
+        cancel.orderNo = c.orderNo;
+        handler.PostRefreshForMatch(cancel);
+        const auto queue = handler.Queued();
+        ASSERT_EQ(queue.size(), c.refreshed ? 1u : 0u) << c.localOrderNo << "/" << c.orderNo;
+        if (c.refreshed)
+            EXPECT_EQ(queue[0].GetParam("bourse_id"), "02");
+    }
+    COrderHandler::Instance().Clear();
+}

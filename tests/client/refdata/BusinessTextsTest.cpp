@@ -89,7 +89,7 @@ TEST_F(BusinessTexts, NumberTexts)
     // Money texts as the server may write them: exponent form, grouped already.
     struct Money { const char* text; const char* shown; };
     const Money amounts[] = {{"1.5E7", "15,000,000.00"}, {"1,234.5", "1,234.50"}, {"-1,234.565", "-1,234.57"},
-                             {" 12.345", "12.35"},         {"+0.125", "0.13"},      {"abc", "abc.00"}};
+                             {" 12.345", "12.35"},         {"+0.125", "0.13"},      {"abc", "abc"}};
     for (const Money& m : amounts) {
         money = m.text;
         EXPECT_EQ(Business::FormatMoneyText(money), m.shown) << m.text;

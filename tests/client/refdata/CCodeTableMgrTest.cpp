@@ -105,8 +105,9 @@ TEST_F(CodeTables, CacheGivesBackWhatWasStoredByteForByte)
         "[NotASection]",
     };
     for (const std::string& text : texts) {
-        codes.WriteCache(text, true);
-        EXPECT_EQ(codes.ReadCache(), text) << text.substr(0, 40);
+        // Both cached forms end with the level-0 separator.
+        codes.WriteCache(text + "∧", true);
+        EXPECT_EQ(codes.ReadCache(), text + "∧") << text.substr(0, 40);
         EXPECT_TRUE(codes.IsHtmCache());
     }
     // Other sections and keys of the shared file are kept.
@@ -118,6 +119,35 @@ TEST_F(CodeTables, TextTheFileCannotHoldIsNotCachedDamaged)
     codes.WriteCache("row1∧", false);
     codes.WriteCache("line\r\nbreak", false);
     EXPECT_EQ(codes.ReadCache(), "");
+}
+
+TEST_F(CodeTables, ACutCacheCountsAsNoCache)
+{
+    fake.answers["1001"] = {0, "00000000", kQueryAnswer};
+    codes.Init(nullptr);  // record set and its flag
+    CAlmList list(kLoginList, 0);
+    codes.Init(&list);  // then the nested list and its flag, in one write
+    const std::string whole = CacheFile();
+    ASSERT_NE(whole.find("CodeTableDataType=\r\ncode_table=b_market_id"), std::string::npos) << whole;
+
+    fake.answers["1001"] = {-1, "API00002", ""};
+    // The file cut at every byte: the table is either whole rows of the text
+    // written or nothing, never a cut name, half a character or the column
+    // names of another form read as a code row.
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+        {
+            std::ofstream out(dir.Path("ServerData.ini"), std::ios::binary | std::ios::trunc);
+            out << whole.substr(0, cut);
+        }
+        CCodeTableMgr reader;
+        reader.SetCachePath(dir.Path("ServerData.ini"));
+        reader.Init(nullptr);
+        const std::string spot = reader.GetMarketName("00");
+        EXPECT_TRUE(spot == "现货实盘" || spot == "00") << cut << ": " << spot;
+        const std::string deferred = reader.GetMarketName("02");
+        EXPECT_TRUE(deferred == "延期" || deferred == "02") << cut << ": " << deferred;
+        EXPECT_EQ(reader.GetCodeDesc("code_type", "code_id"), "code_id") << cut;
+    }
 }
 
 TEST(CodeTableLookups, NeverFailAndFirstItemWins)

@@ -38,7 +38,7 @@ protected:
         // The library reads client.pfx and server.crt from its working
         // folder, the stand-in server.key and client.crt from its cert_dir.
         ASSERT_TRUE(standin::MakeCerts(m_dir->Path())) << "scripts/make-certs failed (openssl missing?)";
-        m_standIn.WriteConfig(m_dir->Path(), m_dir->Path(), 0, true);
+        m_standIn.WriteConfig(m_dir->Path(), m_dir->Path(), 0, true, true);
         m_dir->Write("Api.cfg", standin::ApiConfig());
         ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
         ASSERT_EQ(m_standIn.Start(), "");
@@ -73,7 +73,7 @@ protected:
     }
 
     // Logs in through the login window; the text of the last box on failure.
-    int LogIn(std::string& box)
+    int LogIn(std::string& box, const QString& password = QStringLiteral("abc123"))
     {
         m_login = std::make_unique<LoginDlg>();
         if (m_login->LoginTypeCombo()->count() == 0) {
@@ -81,11 +81,13 @@ protected:
             return -1;
         }
         m_login->UserNameEdit()->setText(QStringLiteral("1001000001"));
-        m_login->PasswordEdit()->setText(QStringLiteral("abc123"));
+        m_login->PasswordEdit()->setText(password);
         BoxRecorder boxes;
         const int result = m_login->DoLogin();
-        if (!boxes.boxes.empty())
+        if (!boxes.boxes.empty()) {
             box = boxes.boxes.back().text.toStdString();
+            m_boxTitle = boxes.boxes.back().title.toStdString();
+        }
         return result;
     }
 
@@ -119,6 +121,7 @@ protected:
     std::vector<int> m_exits;
     std::vector<std::string> m_postLoginUsers;
     int m_passwordChanges = 0;
+    std::string m_boxTitle;
 };
 
 TEST_F(LoginAuthStandInTest, AuthenticatesThenLogsInTwiceOnTheLinksTheAnswerNamed)
@@ -163,6 +166,18 @@ TEST_F(LoginAuthStandInTest, AuthenticatesThenLogsInTwiceOnTheLinksTheAnswerName
     EXPECT_EQ(m_passwordChanges, 0);
     EXPECT_TRUE(m_exits.empty());
     EXPECT_NE(m_dir->Read("config_user.ini").find("UserName=1001000001"), std::string::npos);
+}
+
+TEST_F(LoginAuthStandInTest, AWrongPasswordIsRefusedByTheAuthentication)
+{
+    std::string box;
+    EXPECT_EQ(LogIn(box, QStringLiteral("abc124")), -1);
+    EXPECT_EQ(m_boxTitle, "认证失败");
+    EXPECT_NE(box.find("ERR08006"), std::string::npos) << box;
+    EXPECT_NE(box.find("用户名或密码错误"), std::string::npos) << box;
+    EXPECT_TRUE(m_postLoginUsers.empty());
+    for (const standin::RecordedRequest& r : m_standIn.Record())
+        EXPECT_NE(r.code, "8001") << "no login after a refused authentication";
 }
 
 TEST_F(LoginAuthStandInTest, CancelOfAnAcceptedOrderComesBackAsItsCancelReturn)

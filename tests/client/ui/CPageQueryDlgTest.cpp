@@ -9,6 +9,7 @@
 #include "client/comm/CAlmList.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/ui/CCmbCodeTable.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDateEditEx.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/CPageQueryDlg.h"
@@ -201,6 +202,47 @@ TEST_F(CPageQueryDlgTest, PagerMovesBetweenPagesAndStopsAtTheEnds)
     window->PageSizeCombo()->setCurrentIndex(1);
     EXPECT_EQ(LastRequest().GetValue("curr_page"), "1");
     EXPECT_EQ(LastRequest().GetValue("paginal_num"), "50");
+}
+
+TEST_F(CPageQueryDlgTest, AFailedDateCheckLeavesThePageListOnThePageShown)
+{
+    folder.WriteDescription("QryDated", "委托流水" + kBar,
+                            "kv:开始日期" + kHat + "DtStart" + kHat + "start_date" + kBar + "kv:结束日期" + kHat
+                                + "DtEnd" + kHat + "end_date" + kBar,
+                            {"order_no", "exch_date"});
+    QPointer<CPageQueryDlg> dated = new CPageQueryDlg;
+    ASSERT_EQ(dated->InitQuery("QryDated"), 0);
+    auto* start = dynamic_cast<CusDateEdit*>(dated->Conditions()[0].control);
+    auto* end = dynamic_cast<CusDateEdit*>(dated->Conditions()[1].control);
+    ASSERT_TRUE(start && end);
+    start->SetDateText("20240101");
+    end->SetDateText("20240131");
+    AnswerWith(Answer(3, 1, 45, {{"0001", "20240105"}}));
+    dated->onCheck();
+    ASSERT_EQ(dated->PageCombo()->currentIndex(), 0);
+
+    start->SetDateText("20240201");  // after the end date
+    for (int button : {2, 3}) {  // ">" then ">>|", each refused by the date check
+        BoxCloser boxes;
+        const size_t before = Sent();
+        dated->PagerButton(button)->click();
+        EXPECT_EQ(Sent(), before);
+        EXPECT_EQ(boxes.Texts(), QStringList({"结束日期不能小于开始日期！"}));
+        EXPECT_EQ(dated->PageCombo()->currentIndex(), 0) << "the rows are still page 1's";
+        EXPECT_EQ(dated->Table()->rowCount(), 1);
+    }
+    {
+        BoxCloser boxes;
+        dated->PageCombo()->setCurrentIndex(2);  // picked in the list itself
+        EXPECT_EQ(dated->PageCombo()->currentIndex(), 0);
+    }
+
+    start->SetDateText("20240101");
+    AnswerWith(Answer(3, 2, 45, {{"0021", "20240110"}}));
+    dated->PagerButton(2)->click();
+    EXPECT_EQ(LastRequest().GetValue("curr_page"), "2") << "the page after the one shown";
+    EXPECT_EQ(dated->PageCombo()->currentIndex(), 1);
+    delete dated;
 }
 
 TEST_F(CPageQueryDlgTest, ColumnButtonAsksForTheListsSettingsAndTheReloadRenewsTheViewFields)

@@ -6,14 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include "QueryTestSupport.h"
 #include "client/comm/CAlmList.h"
-#include "client/comm/CRspPacket.h"
 #include "client/comm/IniMap.h"
 #include "client/ui/CPageQueryDlg.h"
 #include "client/ui/GtTableWidget.h"
+
+#include <set>
 
 namespace {
 
@@ -68,32 +70,43 @@ TEST_F(PageQueryDataTest, DemoDataAnswersEveryShippedQuery)
     }
 }
 
-TEST_F(PageQueryDataTest, StandInAnswersWithRowsOfTheMatchFlow)
+// The stand-in answers each query id the menus reach from its own section,
+// whose columns are those of the query's description, and has rows for it.
+TEST_F(PageQueryDataTest, StandInHasRowsOfTheirOwnColumnsForEveryMenuQuery)
 {
     QFile file(QString::fromStdString(kResources + "bankserver_data/answers.ini"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QTextCodec::codecForName("GBK")->toUnicode(file.readAll());
-    const int section = text.indexOf(QStringLiteral("\n[6002]"));
-    ASSERT_GE(section, 0);
-    const int bodyAt = text.indexOf(QStringLiteral("body="), section);
-    const QString body = text.mid(bodyAt + 5, text.indexOf(QLatin1Char('\n'), bodyAt) - bodyAt - 5);
-    CRspPacket answer;
-    answer.Decode(("#" + body).toUtf8().toStdString());
-    CAlmList rows;
-    ASSERT_EQ(answer.GetList("alm_result", rows), 0);
-    ASSERT_GT(rows.Count(), 0u);
-
-    QPointer<CPageQueryDlg> window = new CPageQueryDlg;
-    ASSERT_EQ(window->InitQuery("AcctSFSMatchFlow"), 0);
-    // Empty trailing items may be left out; the others sit at their column's position.
-    for (size_t r = 0; r < rows.Count(); ++r) {
-        const CAlmList row = rows.GetChild(r);
-        EXPECT_LE(row.Count(), window->ViewFields().Count());
-        EXPECT_GE(row.Count(), window->ViewFields().Count() - 2);
-        EXPECT_EQ(window->ViewFields().GetString(3), "prod_code");
-        EXPECT_EQ(row.GetString(3).substr(0, 1), "A");
+    auto valueOf = [&text](int section, const QString& key) {
+        const int at = text.indexOf(QStringLiteral("\n") + key + QStringLiteral("="), section);
+        const int next = text.indexOf(QStringLiteral("\n["), section + 1);
+        if (at < 0 || (next >= 0 && at > next))
+            return QString();
+        const int begin = at + key.size() + 2;
+        return text.mid(begin, text.indexOf(QLatin1Char('\n'), begin) - begin).trimmed();
+    };
+    // The paged queries the shipped menus open.
+    std::set<std::string> menuQueries;
+    const QRegularExpression item(QStringLiteral("action_id=\"(\\w+)\" class_name=\"CPageQueryDlg\""));
+    for (const QString& menu : QDir(QString::fromStdString(kResources + "Setting")).entryList({"Menu*.xml"})) {
+        QFile xml(QString::fromStdString(kResources + "Setting/") + menu);
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        for (auto it = item.globalMatch(QString::fromUtf8(xml.readAll())); it.hasNext();)
+            menuQueries.insert(it.next().captured(1).toStdString());
     }
-    delete window;
+    ASSERT_GE(menuQueries.size(), 11u);
+    for (const std::string& name : menuQueries) {
+        const int section = text.indexOf(QStringLiteral("\n[6002 %1]").arg(QString::fromStdString(name)));
+        ASSERT_GE(section, 0) << name;
+        const QStringList fields = valueOf(section, QStringLiteral("fields")).split(QStringLiteral("｜"));
+        EXPECT_FALSE(valueOf(section, QStringLiteral("rows")).isEmpty()) << name;
+        QPointer<CPageQueryDlg> window = new CPageQueryDlg;
+        ASSERT_EQ(window->InitQuery(name), 0) << name;
+        for (size_t i = 0; i < window->ViewFields().Count(); ++i)
+            EXPECT_TRUE(fields.contains(QString::fromStdString(window->ViewFields().GetString(i))))
+                << name << ": " << window->ViewFields().GetString(i);
+        delete window;
+    }
 }
 
 }  // namespace

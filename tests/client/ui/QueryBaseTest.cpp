@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "QueryTestSupport.h"
+#include "XlsxProbe.h"
 #include "client/comm/CMessageBus.h"
 #include "client/ui/CCmbCodeTable.h"
 #include "client/ui/CmbData.h"
@@ -251,6 +254,26 @@ TEST_F(QueryBaseTest, ExportWritesTheFileAndOpensIt_AFailedOneShowsABoxAndOpensN
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("_成交_流水.xlsx"))) << opened[0].toStdString();
     EXPECT_TRUE(opened[0].startsWith(dir.path()));
 
+    // Each column as wide as its widest text: a long remark opens unclipped,
+    // a short column stays narrow.
+    const QString remark = QStringLiteral("银行转入，附加条款很长很长很长很长很长很长很长很长很长很长的备注 0100000000000021");
+    window->Table()->SetCellText(0, "prod_code", remark.toStdString());
+    QTemporaryDir widthsDir;
+    window->SetExportDirectory(widthsDir.path());
+    ASSERT_TRUE(window->ExportExcel());
+    const XlsxProbe x = XlsxProbe::Read(opened.back());
+    ASSERT_TRUE(x.ok);
+    ASSERT_EQ(x.widths.size(), 2u);
+    const QFontMetrics metrics(QApplication::font());
+    const auto expected = [&](const QString& widest) { return (metrics.horizontalAdvance(widest) + 20) / 7.0; };
+    const QString dateHeader = window->Table()->horizontalHeaderItem(0)->text();
+    const QString widestDate = metrics.horizontalAdvance(dateHeader) > metrics.horizontalAdvance("20240105")
+                                   ? dateHeader
+                                   : QStringLiteral("20240105");
+    EXPECT_NEAR(x.widths[0], expected(widestDate), 1.0);  // the format adds under a unit of padding
+    EXPECT_NEAR(x.widths[1], expected(remark), 1.0);
+    EXPECT_GT(x.widths[1], 2 * x.widths[0]);
+
     window->SetExportDirectory(dir.path() + QStringLiteral("/missing/folder"));
     {
         BoxCloser boxes;
@@ -258,7 +281,7 @@ TEST_F(QueryBaseTest, ExportWritesTheFileAndOpensIt_AFailedOneShowsABoxAndOpensN
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "保存excel失败");
     }
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.size(), 2);
     QueryBase::SetFileOpener(nullptr);
     delete window;
 }

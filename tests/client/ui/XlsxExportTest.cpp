@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include "tests/client/settings/CommaNumericLocale.h"
@@ -13,7 +16,9 @@
 #include "XlsxProbe.h"
 #include "client/settings/XlsxTableWriter.h"
 #include "client/ui/CusTableView.h"
+#include "client/ui/DesktopOpen.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/TemplateDialog.h"
 #include "client/ui/XlsxExport.h"
 
 // Stands in for the desktop's file handler: records what would be opened.
@@ -249,6 +254,71 @@ TEST_F(XlsxExportTest, FailedSaveIsShownAndNothingIsOpened)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("文件保存失败："))) << box->text().toStdString();
+}
+
+// What a spreadsheet program shows of a stored text: "_xHHHH_" is the
+// character with that code.
+QString AsSpreadsheetShows(const QString& stored)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString shown;
+    int at = 0;
+    for (auto it = escape.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        shown += stored.mid(at, m.capturedStart() - at);
+        shown += QChar(m.captured(1).toUShort(nullptr, 16));
+        at = m.capturedEnd();
+    }
+    return shown + stored.mid(at);
+}
+
+TEST_F(XlsxExportTest, TextsLikeTheFormatsCharacterEscapeAreShownAsTheyAre)
+{
+    const QStringList texts = {"_x0041_", "备注_x00e9_尾", "_x005F_x0041_", "_x005F_", "__x0041__",
+                               "_x12_", "_X0041_", "_x004G_", "_x", "plain_text"};
+    ColumnTable<GtTableWidget> table;
+    std::vector<QStringList> rows;
+    for (const QString& text : texts)
+        rows.push_back({text});
+    Fill(table, {"_x0048_eader"}, rows);
+    ASSERT_TRUE(Util::ExportTableToXlsx("escape", &table));
+    const XlsxProbe x = ReadOnly();
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.cells["A1"].text, "_x005F_x0048_eader");
+    EXPECT_EQ(AsSpreadsheetShows(x.cells["A1"].text), "_x0048_eader");
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString stored = x.cells[QString("A%1").arg(i + 2)].text;
+        EXPECT_EQ(AsSpreadsheetShows(stored), texts[i]) << stored.toStdString();
+    }
+    EXPECT_EQ(x.cells["A2"].text, "_x005F_x0041_");
+    EXPECT_EQ(x.cells["A8"].text, "_X0041_");  // upper-case X is no escape
+}
+
+// A desktop without a program for .xlsx: the file is saved all the same, and
+// a box says where.
+TEST_F(XlsxExportTest, WhenNothingOpensTheFileABoxSaysWhereItWasSaved)
+{
+    ColumnTable<GtTableWidget> table;
+    Fill(table, {"h"}, {{"v"}});
+    Util::SetDesktopOpener([](const QString&) { return false; });
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<TemplateDialog*>(w); box && box->isVisible()) {
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    texts << label->text();
+                for (QTextEdit* edit : box->findChildren<QTextEdit*>())
+                    texts << edit->toPlainText();
+                box->accept();
+            }
+        }
+    });
+    EXPECT_TRUE(Util::ExportTableToXlsx("持仓", &table));
+    Util::SetDesktopOpener(nullptr);
+    ASSERT_EQ(Written().size(), 1);
+    const QString where = QDir::toNativeSeparators(dir.filePath(Written().front()));
+    EXPECT_TRUE(texts.join("\n").contains(QString::fromUtf8("文件已保存")));
+    EXPECT_TRUE(texts.join("\n").contains(where)) << texts.join("\n").toStdString();
 }
 
 TEST_F(XlsxExportTest, ModelViewTableExportsItsModel)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,7 +151,8 @@ TEST_F(SettingsIniFile, NewKeysAndSectionsGoWhereTheyBelong)
 TEST_F(SettingsIniFile, ValuesRoundTripThroughQuotes)
 {
     const std::string path = Path("q.ini");
-    const char* values[] = {"a;b", "x#y", "trailing ", " leading", "say \"hi\"", "01|02∧03", "", "plain"};
+    const char* values[] = {"a;b", "x#y", "trailing ", " leading", "tab\t", "\tlead", "say \"hi\"",
+                            "01|02∧03", "", "plain"};
     for (const char* value : values) {
         ASSERT_EQ(1, IniPutString("S", "k", value, path)) << value;
         EXPECT_EQ(value, Get("S", "k", path)) << value;
@@ -268,4 +270,110 @@ TEST_F(SettingsIniFile, FileThatCannotBeReadIsNeverReplaced)
     ASSERT_EQ(0, chmod(path.c_str(), 0644));
     EXPECT_EQ(before, ReadFile(path));
     EXPECT_EQ(QStringList{"config_user.ini"}, DirEntries());
+}
+
+TEST_F(SettingsIniFile, RefusesKeysTheReaderCouldNeverFind)
+{
+    const std::string path = Path("k.ini");
+    const std::string before = "[S]\r\nk=1\r\n";
+    WriteFile(path, before);
+    for (const char* key : {"a=b", "#k", ";k", "[k", " k", "k ", "k\t"}) {
+        EXPECT_EQ(0, IniPutString("S", key, "v", path)) << key;
+        EXPECT_EQ(0, IniPutString("S", key, "v", path)) << key;  // nothing appended on a second try either
+    }
+    EXPECT_EQ(0, IniPutString(" S", "k", "v", path));
+    EXPECT_EQ(before, ReadFile(path));
+    // Keys the reader finds are taken, also with ":" or blanks inside.
+    for (const char* key : {"a:b", "a b", "k#", "k;"}) {
+        ASSERT_EQ(1, IniPutString("S", key, "v", path)) << key;
+        EXPECT_EQ("v", Get("S", key, path)) << key;
+    }
+}
+
+TEST_F(SettingsIniFile, SkipsAByteOrderMarkAndKeepsIt)
+{
+    const std::string path = Path("bom.ini");
+    WriteFile(path, "\xEF\xBB\xBF[System]\r\nSysTheme=1\r\n");
+    EXPECT_EQ("1", Get("System", "SysTheme", path));
+    ASSERT_EQ(1, IniPutString("System", "SysTheme", "22", path));
+    ASSERT_EQ(1, IniPutString("System", "Lang", "zh", path));
+    ASSERT_EQ(1, IniPutString("", "top", "1", path));
+    EXPECT_EQ("\xEF\xBB\xBFtop=1\r\n[System]\r\nSysTheme=22\r\nLang=zh\r\n", ReadFile(path));
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(IniGetSection(entries, "System", path));
+    EXPECT_EQ(2u, entries.size());
+}
+
+TEST_F(SettingsIniFile, WritesSeveralKeysInOneReplacement)
+{
+    const std::string path = Path("ServerData.ini");
+    WriteFile(path, "[Info]\r\nflag=1\r\ntable=old\r\n");
+    std::ifstream oldView(path, std::ios::binary);
+    ASSERT_EQ(1, IniPutValues("Info", {{"flag", ""}, {"table", "a∧b∧"}, {"extra", "x"}}, path));
+    EXPECT_EQ("[Info]\r\nflag=\r\ntable=a∧b∧\r\nextra=x\r\n", ReadFile(path));
+    std::ostringstream seen;
+    seen << oldView.rdbuf();
+    EXPECT_EQ("[Info]\r\nflag=1\r\ntable=old\r\n", seen.str());  // one rename, the old file never touched
+    // One key that cannot be written refuses them all.
+    EXPECT_EQ(0, IniPutValues("Info", {{"flag", "1"}, {"bad=key", "x"}}, path));
+    EXPECT_EQ("", Get("Info", "flag", path));
+    EXPECT_EQ(QStringList{"ServerData.ini"}, DirEntries());
+}
+
+TEST_F(SettingsIniFile, ATemporaryFileLeftByAKilledWriterIsReused)
+{
+    const std::string path = Path("ServerData.ini");
+    WriteFile(path, "[Info]\r\nk=1\r\n");
+    // What a writer killed before its rename leaves: the fixed temporary
+    // file, perhaps half written.
+    WriteFile(Path("ServerData.in~"), "[Info]\r\nk=half");
+    ASSERT_EQ(1, IniPutString("Info", "k", "2", path));
+    EXPECT_EQ("[Info]\r\nk=2\r\n", ReadFile(path));
+    EXPECT_EQ(QStringList{"ServerData.ini"}, DirEntries());
+
+    // A writer killed between writing and renaming, many times over, never
+    // leaves more than the one temporary file.
+    for (int round = 0; round < 5; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                IniPutString("Info", "k", std::string(static_cast<size_t>(1000 + i % 7), 'x'), path);
+        }
+        usleep(20000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_LE(DirEntries().size(), 2);
+    }
+    ASSERT_EQ(1, IniPutString("Info", "k", "3", path));
+    EXPECT_EQ("3", Get("Info", "k", path));
+    EXPECT_EQ(QStringList{"ServerData.ini"}, DirEntries());
+}
+
+TEST_F(SettingsIniFile, TwoProgramsCreatingAMissingFileLoseNoKey)
+{
+    for (int round = 0; round < 10; ++round) {
+        const std::string path = Path(("new" + std::to_string(round) + ".ini").c_str());
+        int go[2];
+        ASSERT_EQ(0, pipe(go));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char c;
+            close(go[1]);
+            _exit(read(go[0], &c, 1) == 1 && IniPutString("System", "child", "1", path) == 1 ? 0 : 1);
+        }
+        close(go[0]);
+        // Both start together: the child is released just before the parent writes.
+        ASSERT_EQ(1, write(go[1], "x", 1));
+        close(go[1]);
+        ASSERT_EQ(1, IniPutString("System", "parent", "1", path));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ("1", Get("System", "child", path)) << round;
+        EXPECT_EQ("1", Get("System", "parent", path)) << round;
+    }
+    EXPECT_EQ(10, DirEntries().size());
 }

@@ -28,7 +28,7 @@ TEST(SettingsNumberText, FormatNumberRoundsHalfAwayAndGroups)
         {"10000", true, 2, 2, "10,000.00"},
         {"1.2345", true, 2, 2, "1.23"},
         {"0.9999996", false, 6, 6, "1.000000"},
-        {"abc", true, 2, 2, "abc.00"},
+        {"abc", true, 2, 2, "abc"},  // a text of letters comes back unchanged
         // Every numeric text is rounded, however it is written.
         {" 1.235", true, 2, 2, "1.24"},
         {"+1.235", true, 2, 2, "1.24"},
@@ -80,6 +80,40 @@ TEST(SettingsNumberText, TextFormattersCutAndPass)
     EXPECT_DOUBLE_EQ(0.03, v);
     EXPECT_FALSE(Util::ParseSciNumber2("1.5e7", v));
     EXPECT_FALSE(Util::ParseSciNumber2("1E2.5", v));
+}
+
+// Cells of money and number columns may hold words (a unit, an instrument,
+// a server's remark): those come back as they are, and nothing is ever
+// grouped inside a multi-byte character.
+TEST(SettingsNumberText, TextsThatAreNoNumberComeBackWhole)
+{
+    struct Case {
+        const char* text;
+        const char* money;       // FormatMoney with 2 decimals
+        const char* numberText;  // FormatNumberText with 2 decimals
+        const char* number;      // FormatNumber grouped, 2 decimals (null: not asked)
+    } cases[] = {
+        {"元/克", "元/克", "元/克", "元/克"},
+        {"Au99.99", "Au99.99", "Au99.99", "Au99.99"},
+        {"Au(T+D)", "Au(T+D)", "Au(T+D)", "Au(T+D)"},
+        {"全额", "全额", "全额", "全额"},
+        {"现货实盘买入", "现货实盘买入", "现货实盘买入", "现货实盘买入"},
+        {"1234567.891", "1,234,567.89", "1,234,567.89", "1,234,567.89"},
+        {"-1234.5", "-1,234.50", "-1,234.50", "-1,234.50"},
+        {"", "", "", nullptr},
+        {"—", "—", "—", nullptr},
+        {"1.5E3", "1500.00", "1.5E3", "1,500.00"},
+        {"DEF", "DEF", "DEF", "DEF"},  // an "E" alone makes no exponent
+        // Symbols are no words: grouped, but by whole characters.
+        {"±1234567", "±1,234,567.00", "±1,234,567.00", "±1,234,567.00"},
+        {"—1234", "—1,234.00", "—1,234.00", "—1,234.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.money, Util::FormatMoney(c.text, 2)) << c.text;
+        EXPECT_EQ(c.numberText, Util::FormatNumberText(c.text, 2)) << c.text;
+        if (c.number)
+            EXPECT_EQ(c.number, Util::FormatNumber(c.text, true, 2, 2)) << c.text;
+    }
 }
 
 TEST(SettingsNumberText, FormatDoubleTable)

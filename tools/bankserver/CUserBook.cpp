@@ -1,0 +1,53 @@
+#include "tools/bankserver/CUserBook.h"
+
+#include "framework/util/Md5.h"
+#include "framework/util/TextUtil.h"
+
+#include <cctype>
+#include <fstream>
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+int CUserBook::Load(const std::string& path)
+{
+    m_digests.clear();
+    std::ifstream in(path);
+    if (!in)
+        return -1;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[')
+            continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        Set(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    }
+    return 0;
+}
+
+void CUserBook::Set(const std::string& userId, const std::string& passwordMd5)
+{
+    if (!userId.empty() && !passwordMd5.empty())
+        m_digests[userId] = Lower(passwordMd5);
+}
+
+bool CUserBook::Accepts(const std::string& userId, const std::string& sentPassword) const
+{
+    const auto it = m_digests.find(userId);
+    if (it == m_digests.end() || sentPassword.empty())
+        return false;
+    const std::string& digest = it->second;
+    const std::string sent = Lower(sentPassword);
+    return sent == digest || Md5Hex(digest) == sent || Md5Hex(sentPassword) == digest;
+}

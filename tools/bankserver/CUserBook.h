@@ -1,0 +1,30 @@
+#pragma once
+// Internal to the bank-server stand-in: the demo users and their passwords,
+// from a data file of their own ("users.ini"), so that a wrong password is
+// refused as the real servers refuse it.
+//
+// File: one line per user, "user_id=md5", the lower-case hexadecimal MD5 of
+// the user's password (the form the client sends); "#" and ";" start comment
+// lines. No file configured: every password is taken.
+
+#include <map>
+#include <string>
+
+class CUserBook
+{
+public:
+    // 0, or -1 when the file cannot be read (the book is then left empty and
+    // refuses everyone).
+    int Load(const std::string& path);
+    void Set(const std::string& userId, const std::string& passwordMd5);
+    bool Empty() const { return m_digests.empty(); }
+
+    // Whether the user exists and `sentPassword` is its password in one of
+    // the forms a login carries: the MD5 the client computes, that MD5 hashed
+    // once more by the library, or the typed password itself (a library set
+    // not to hash).
+    bool Accepts(const std::string& userId, const std::string& sentPassword) const;
+
+private:
+    std::map<std::string, std::string> m_digests;
+};
