@@ -11,6 +11,7 @@
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
@@ -104,34 +105,85 @@ PublicIpSettings LoadPublicIpSettings()
     return settings;
 }
 
-std::string FetchPublicAddress(const std::string& url, int timeoutMs)
+std::string ParsePublicAddress(const std::string& text, IpFamily family)
+{
+    const QString trimmed = QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
+    // Only the characters of the address forms: QHostAddress alone would also
+    // take a scope ("%eth0") and short IPv4 forms such as "127.1".
+    const QRegularExpression v4(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    const QRegularExpression v6(QStringLiteral("^[0-9A-Fa-f:.]{2,45}$"));
+    if (!(family == IpFamily::V4 ? v4 : v6).match(trimmed).hasMatch())
+        return std::string();
+    QHostAddress address;
+    if (!address.setAddress(trimmed))
+        return std::string();
+    const auto wanted = family == IpFamily::V4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol;
+    if (address.protocol() != wanted)
+        return std::string();
+    // "010.0.0.1" would be read in octal: an IPv4 text must be the plain form.
+    if (family == IpFamily::V4 && address.toString() != trimmed)
+        return std::string();
+    return address.toString().toStdString();
+}
+
+std::string FetchPublicAddress(const std::string& url, int timeoutMs, IpFamily family)
 {
     const QUrl target(QString::fromStdString(url));
-    if (!target.isValid() || target.scheme().isEmpty())
+    const QString scheme = target.scheme().toLower();
+    // A web service only: the manager would also read files and resources.
+    if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::string();
     // The manager and the event loop belong to the calling (work) thread.
     auto manager = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(target);
     QNetworkReply* reply = manager->get(request);
+    // The answer is never held whole beyond the limit: an endless or huge
+    // body is cut off as soon as it passes it.
+    reply->setReadBufferSize(kMaxEchoAnswerBytes + 1);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    bool tooLong = false;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
+    auto checkLength = [&] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (!tooLong && (reply->bytesAvailable() > kMaxEchoAnswerBytes || announced > kMaxEchoAnswerBytes)) {
+            tooLong = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, checkLength);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, checkLength);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs > 0 ? timeoutMs : PublicIpSettings::kDefaultTimeoutMs);
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    // Qt does not follow a redirect and reports no error for it: any status
+    // other than 2xx is no answer.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool httpOk = status >= 200 && status <= 299;
     std::string result;
-    if (!timedOut && reply->error() == QNetworkReply::NoError)
-        result = QString::fromUtf8(reply->readAll()).trimmed().toStdString();
-    else
-        FWLOG(E_WARNING, "public address look-up failed: %s", timedOut ? "time-out"
-                                                                       : reply->errorString().toStdString().c_str());
+    if (timedOut)
+        FWLOG(E_WARNING, "public address look-up failed: time-out");
+    else if (tooLong)
+        FWLOG(E_WARNING, "public address look-up failed: answer longer than %d bytes", kMaxEchoAnswerBytes);
+    else if (reply->error() != QNetworkReply::NoError)
+        FWLOG(E_WARNING, "public address look-up failed: %s", reply->errorString().toStdString().c_str());
+    else if (!httpOk)
+        FWLOG(E_WARNING, "public address look-up failed: HTTP status %d", status);
+    else {
+        const QByteArray body = reply->read(kMaxEchoAnswerBytes + 1);
+        result = body.size() > kMaxEchoAnswerBytes ? std::string()
+                                                    : ParsePublicAddress(body.toStdString(), family);
+        if (result.empty())
+            FWLOG(E_WARNING, "public address look-up failed: the answer is not an %s address",
+                  family == IpFamily::V4 ? "IPv4" : "IPv6");
+    }
     // The reply is a child of the manager and goes with it.
     return result;
 }
@@ -139,13 +191,13 @@ std::string FetchPublicAddress(const std::string& url, int timeoutMs)
 std::string FetchPublicIpv4()
 {
     const PublicIpSettings settings = LoadPublicIpSettings();
-    return FetchPublicAddress(settings.ipv4Url, settings.timeoutMs);
+    return FetchPublicAddress(settings.ipv4Url, settings.timeoutMs, IpFamily::V4);
 }
 
 std::string FetchPublicIpv6()
 {
     const PublicIpSettings settings = LoadPublicIpSettings();
-    return FetchPublicAddress(settings.ipv6Url, settings.timeoutMs);
+    return FetchPublicAddress(settings.ipv6Url, settings.timeoutMs, IpFamily::V6);
 }
 
 } // namespace Util

@@ -51,9 +51,25 @@ std::string GetMacAddress();
 
 // The settings of config.ini (defaults for what is missing).
 PublicIpSettings LoadPublicIpSettings();
-// GET of the URL with a local event loop, bounded by `timeoutMs`: the body,
-// trimmed, or empty on any error or time-out.
-std::string FetchPublicAddress(const std::string& url, int timeoutMs);
+enum class IpFamily
+{
+    V4,
+    V6,
+};
+
+// The longest answer an echo service may give; a longer one is cut off and
+// counts as no answer.
+constexpr int kMaxEchoAnswerBytes = 256;
+
+// The text of an address of `family` in its plain form ("203.0.113.7",
+// "2001:db8::1"), or empty when `text` (trimmed) is anything else.
+std::string ParsePublicAddress(const std::string& text, IpFamily family);
+
+// GET of the URL with a local event loop, bounded by `timeoutMs`: the
+// address of `family` that a 2xx answer of at most kMaxEchoAnswerBytes holds,
+// or empty on any error, time-out, other status, longer answer or a body
+// that is not such an address.
+std::string FetchPublicAddress(const std::string& url, int timeoutMs, IpFamily family);
 std::string FetchPublicIpv4();
 std::string FetchPublicIpv6();
 

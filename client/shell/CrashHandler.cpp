@@ -2,11 +2,15 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace CrashHandler {
@@ -16,10 +20,20 @@ constexpr int kMaxPath = 4096;
 constexpr int kMaxFrames = 64;
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr const char kUserText[] = "程序错误: 程序发生致命错误，已记录崩溃信息。\n";
+constexpr const char kReportName[] = "Crash_";
+// How long a thread that crashes while another writes the report waits for
+// that one to end the process.
+constexpr int kOtherThreadWaitMs = 10000;
 
 char g_dumpsDir[kMaxPath];
 long g_utcOffset = 0;
-volatile sig_atomic_t g_inHandler = 0;
+// The thread (kernel id) writing the report; 0 while nobody is. Taken with a
+// compare-and-swap, which is safe in a handler when the atomic is lock-free.
+std::atomic<long> g_handlerThread{0};
+static_assert(std::atomic<long>::is_always_lock_free, "the handler's guard must not take a lock");
+// The report being written, so that a fault inside the handler can end it.
+std::atomic<int> g_reportFd{-1};
+void (*g_reportHook)() = nullptr;
 
 void WriteText(int fd, const char* text)
 {
@@ -89,44 +103,112 @@ void MakeDirs(const char* path)
     }
 }
 
-void OnFatalSignal(int signo)
+// Opens a new report file in the Dumps folder without following a link, for
+// the folder as for the file: a planted link never has the report written
+// over its target. A report of the same second is replaced (unlinked, then
+// created anew). -1 when no report can be written.
+int OpenReport()
 {
-    if (g_inHandler) {
-        // A second fault inside the handler: end at once.
-        _exit(128 + signo);
-    }
-    g_inHandler = 1;
     MakeDirs(g_dumpsDir);
+    const int dir = open(g_dumpsDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return -1;
+    // An older folder may have been made with a wider mode.
+    fchmod(dir, S_IRWXU);
     char path[kMaxPath];
+    int fd = -1;
     if (FormatDumpPath(path, sizeof path, g_dumpsDir, time(nullptr), g_utcOffset) > 0) {
-        // A report of the same second replaces the earlier one.
-        const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd >= 0) {
-            fchmod(fd, S_IRUSR | S_IWUSR);
-            char line[128];
-            char* end = line + sizeof line - 1;
-            char* at = PutText(line, end, "Korvane crash report\nsignal ");
-            at = PutNumber(at, end, signo, 1);
-            at = PutText(at, end, "\npid ");
-            at = PutNumber(at, end, getpid(), 1);
-            at = PutText(at, end, "\nbacktrace:\n");
-            *at = '\0';
-            WriteText(fd, line);
-            void* frames[kMaxFrames];
-            const int count = backtrace(frames, kMaxFrames);
-            backtrace_symbols_fd(frames, count, fd);
-            close(fd);
+        const char* name = std::strrchr(path, '/');
+        name = name ? name + 1 : path;
+        if (std::strncmp(name, kReportName, sizeof kReportName - 1) == 0) {
+            unlinkat(dir, name, 0);
+            fd = openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         }
     }
+    close(dir);
+    return fd;
+}
+
+void WriteReport(int signo)
+{
+    const int fd = OpenReport();
+    if (fd < 0)
+        return;
+    g_reportFd.store(fd);
+    char line[128];
+    char* end = line + sizeof line - 1;
+    char* at = PutText(line, end, "Korvane crash report\nsignal ");
+    at = PutNumber(at, end, signo, 1);
+    at = PutText(at, end, "\npid ");
+    at = PutNumber(at, end, getpid(), 1);
+    at = PutText(at, end, "\nbacktrace:\n");
+    *at = '\0';
+    WriteText(fd, line);
+    if (g_reportHook)
+        g_reportHook();
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
+    backtrace_symbols_fd(frames, count, fd);
+    g_reportFd.store(-1);
+    close(fd);
+}
+
+// A fault inside the handler itself: the report says where it stopped, the
+// user is told, and the process ends at once.
+[[noreturn]] void EndAfterFaultInHandler(int signo)
+{
+    const int fd = g_reportFd.exchange(-1);
+    if (fd >= 0) {
+        char line[96];
+        char* end = line + sizeof line - 1;
+        char* at = PutText(line, end, "report ended early: signal ");
+        at = PutNumber(at, end, signo, 1);
+        at = PutText(at, end, " while writing it\n");
+        *at = '\0';
+        WriteText(fd, line);
+        close(fd);
+    }
     WriteText(STDERR_FILENO, kUserText);
-    // No core image: it would hold the session's keys and passwords.
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-    signal(signo, SIG_DFL);
+    _exit(128 + signo);
+}
+
+void OnFatalSignal(int signo)
+{
+    const long self = syscall(SYS_gettid);
+    long owner = 0;
+    if (!g_handlerThread.compare_exchange_strong(owner, self)) {
+        if (owner == self)
+            EndAfterFaultInHandler(signo);
+        // Another thread is writing the report and ends the process when it
+        // is done; this one waits for that rather than cutting it short.
+        for (int waited = 0; waited < kOtherThreadWaitMs; waited += 100) {
+            struct timespec pause = {0, 100 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        _exit(128 + signo);
+    }
+    WriteReport(signo);
+    WriteText(STDERR_FILENO, kUserText);
+    // End the way a crash ends, so that a supervising process sees the
+    // signal: the default action, with the signal unblocked (no core: the
+    // limit is 0 since Install).
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signo, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signo);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signo);
     _exit(128 + signo);
 }
 } // namespace
+
+void SetReportHook(void (*hook)())
+{
+    g_reportHook = hook;
+}
 
 int FormatDumpPath(char* out, int size, const char* dir, std::time_t now, long utcOffset)
 {
@@ -172,6 +254,16 @@ void Install(const std::string& dumpsDir)
     // The first backtrace loads the unwinder; done here, not in the handler.
     void* frames[2];
     backtrace(frames, 2);
+    // An existing folder from an older run is tightened now, not only at a crash.
+    const int dir = open(g_dumpsDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir >= 0) {
+        fchmod(dir, S_IRWXU);
+        close(dir);
+    }
+    // No core image, even when the handler itself fails or the default
+    // action runs: it would hold the session's keys and passwords.
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
 
     static char altStack[64 * 1024];
     stack_t stack = {};
@@ -180,7 +272,10 @@ void Install(const std::string& dumpsDir)
     sigaltstack(&stack, nullptr);
     struct sigaction action = {};
     action.sa_handler = &OnFatalSignal;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    // The handler stays installed and the signal unblocked while it runs: a
+    // fault inside it (or in a second thread) comes back to its guard rather
+    // than to the default action.
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int signo : kSignals)
         sigaction(signo, &action, nullptr);

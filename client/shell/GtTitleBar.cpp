@@ -36,6 +36,11 @@ void BuiltInHandler(const QString& key)
 {
     if (key != kLockScreenKey)
         return;
+    if (LockScreenDialog* active = LockScreenDialog::Active()) {
+        active->raise();
+        active->activateWindow();
+        return;
+    }
     auto* lock = new LockScreenDialog(nullptr);
     lock->showNormal();
     lock->activateWindow();

@@ -10,7 +10,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <memory>
 
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/CMessageBus.h"
@@ -20,6 +24,19 @@
 #include "client/settings/WidgetHelpers.h"
 #include "client/shell/MainWindow.h"
 #include "client/ui/StandardBoxes.h"
+
+namespace {
+// How long after an unlock the window manager has placed the windows shown
+// again, before a box that was kept open is raised once more.
+constexpr int kBoxSettleMs = 400;
+// The one lock screen that holds the session (GUI thread only).
+QPointer<LockScreenDialog> g_activeLock;
+} // namespace
+
+LockScreenDialog* LockScreenDialog::Active()
+{
+    return g_activeLock.data();
+}
 
 LockScreenDialog::LockScreenDialog(QWidget* parent)
     : QDialog(parent)
@@ -31,6 +48,9 @@ LockScreenDialog::LockScreenDialog(QWidget* parent)
         setWindowIcon(main->windowIcon());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // Blocks every other window, including a modal box that was already open:
+    // nothing behind the lock can be answered without the password.
+    setWindowModality(Qt::ApplicationModal);
     m_password->setFocus(Qt::OtherFocusReason);
     m_password->installEventFilter(this);
     connect(this, &LockScreenDialog::SigForceLogout, this, &LockScreenDialog::HandleForceLogout);
@@ -40,6 +60,8 @@ LockScreenDialog::LockScreenDialog(QWidget* parent)
 LockScreenDialog::~LockScreenDialog()
 {
     CMessageBus::Instance().Unsubscribe(kForceLogoutMsg, this);
+    if (g_activeLock == this)
+        g_activeLock = nullptr;
 }
 
 void LockScreenDialog::BuildForm()
@@ -184,6 +206,8 @@ void LockScreenDialog::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (g_activeLock == this)
+        g_activeLock = nullptr;
     if (m_unlocked) {
         if (MainWindow* main = MainWindow::Instance()) {
             main->SetLocked(false);
@@ -199,6 +223,39 @@ void LockScreenDialog::closeEvent(QCloseEvent* event)
             if (window)
                 window->show();
         }
+        // A box still waits for the user's answer: it comes back on top of
+        // everything it blocks. The window manager stacks the windows shown
+        // again above it (or left it minimised with the main window), and it
+        // does so after this call, so the box is raised once this lock has
+        // left the modal stack, again when the window manager has given one
+        // of the program's windows the focus, and once more shortly after.
+        const QList<QPointer<QWidget>> boxes = m_keptBoxes;
+        if (!boxes.isEmpty()) {
+            const auto raiseBoxes = [boxes] {
+                QWidget* top = QApplication::activeModalWidget();
+                for (const QPointer<QWidget>& box : boxes) {
+                    if (!box || !box->isVisible())
+                        continue;
+                    box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+                    box->raise();
+                }
+                // The box that takes input now ends on top, with the focus.
+                if (top && boxes.contains(top)) {
+                    top->raise();
+                    top->activateWindow();
+                }
+            };
+            QTimer::singleShot(0, qApp, raiseBoxes);
+            QTimer::singleShot(kBoxSettleMs, qApp, raiseBoxes);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                            [once, raiseBoxes](QWindow* focused) {
+                                if (!focused)
+                                    return;
+                                QObject::disconnect(*once);
+                                raiseBoxes();
+                            });
+        }
     }
     event->accept();
 }
@@ -209,15 +266,31 @@ void LockScreenDialog::showEvent(QShowEvent* event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    if (LockScreenDialog* other = Active(); other && other != this) {
+        // A lock is already up: this one goes away unseen and touches nothing,
+        // so unlocking it can never bring the session back past the first.
+        m_closing = true;
+        QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+        other->raise();
+        other->activateWindow();
+        return;
+    }
+    g_activeLock = this;
     if (MainWindow* main = MainWindow::Instance()) {
         main->SetLocked(true);
         main->showMinimized();
         main->hide();
     }
     // Nothing of the session stays on screen behind the lock. A modal box
-    // stays: hiding it would end its question with a silent "no".
+    // stays (hiding it would end its question with a silent "no"); the lock's
+    // own modality keeps it from being answered.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible() && !window->isModal() && !qobject_cast<MainWindow*>(window)) {
+        if (window == this || !window->isVisible() || qobject_cast<MainWindow*>(window)
+            || qobject_cast<LockScreenDialog*>(window))
+            continue;
+        if (window->isModal()) {
+            m_keptBoxes.append(window);
+        } else {
             m_hiddenWindows.append(window);
             window->hide();
         }

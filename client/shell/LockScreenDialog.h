@@ -6,6 +6,11 @@
 // window manager are refused, and when the main window refuses to close after
 // "退出", the lock screen stays. The client's other open windows (pop-ups,
 // lists, dialogs) are hidden with the main window and come back with it.
+//
+// The lock is application-modal: a box that was running its own loop when the
+// lock came (an order confirmation, say) stays open but takes no input until
+// the lock is gone, and nothing else behind the lock does either. There is
+// one lock at a time: a second one never hides the first.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +34,9 @@ public:
     ~LockScreenDialog() override;
 
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
+
+    // The lock screen on screen now (shown and not yet closed), or null.
+    static LockScreenDialog* Active();
 
     QLineEdit* PasswordEdit() const { return m_password; }
     QLabel* MessageLabel() const { return m_message; }
@@ -72,4 +80,6 @@ private:
     bool m_unlocked = false;
     bool m_closing = false;
     QList<QPointer<QWidget>> m_hiddenWindows;
+    // Modal boxes that were open when the lock came (left open, blocked).
+    QList<QPointer<QWidget>> m_keptBoxes;
 };

@@ -85,8 +85,8 @@ bool Near(int a, int b)
 MainWindow::Services& MainWindow::GetServices()
 {
     static Services services{
-        [] { return false; },
-        [] {},
+        [] { return CPreOrderMgr::Instance().HasUnsent(); },
+        [] { CPreOrderMgr::Instance().SavePreOrders(); },
         [] { CPreOrderMgr::Instance().ClearAll(); },
         [] { return 0; },
         [] {},
@@ -264,6 +264,34 @@ void MainWindow::RearmAutoLogout()
     m_autoLogoutTimer->start(minutes * 60000);
 }
 
+void MainWindow::SetLocked(bool locked)
+{
+    m_locked = locked;
+    // Held pop-ups come once the unlock has put the main window back on
+    // screen: they are placed over it.
+    if (!locked && !m_held.empty())
+        QMetaObject::invokeMethod(this, [this] { ReleaseHeld(); }, Qt::QueuedConnection);
+}
+
+bool MainWindow::HoldWhileLocked(std::function<void()> show)
+{
+    if (!m_locked)
+        return false;
+    m_held.push_back(std::move(show));
+    return true;
+}
+
+void MainWindow::ReleaseHeld()
+{
+    // One at a time: a pop-up that runs its own loop may see a new lock come,
+    // and the rest then wait for the next unlock, still in their order.
+    while (!m_held.empty() && !m_locked && !m_loggedOut) {
+        std::function<void()> show = std::move(m_held.front());
+        m_held.pop_front();
+        show();
+    }
+}
+
 void MainWindow::OnLockTimeout()
 {
     if (m_locked) {
@@ -312,9 +340,14 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         break;
     case ShellBusMsg::kViewRiskNotice:
         if (wparam) {
-            auto* dialog = new RiskNotifyDlg(this);
-            dialog->SetNotice(*reinterpret_cast<const RiskNotice*>(wparam));
-            dialog->show();
+            const RiskNotice notice = *reinterpret_cast<const RiskNotice*>(wparam);
+            auto show = [this, notice] {
+                auto* dialog = new RiskNotifyDlg(this);
+                dialog->SetNotice(notice);
+                dialog->show();
+            };
+            if (!HoldWhileLocked(show))
+                show();
         }
         break;
     case BusMsgId::kNewBulletin:
@@ -380,6 +413,8 @@ void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
 {
     if (kind != CSysMsgList::kAnnounceAdded || !m_tips || m_loggedOut)
         return;
+    if (HoldWhileLocked([this, id, kind] { HandleUpdateTips(id, kind); }))
+        return;
     SysMsgInfo message;
     if (!CSysMsgList::Instance().GetById(static_cast<int>(id), message) || message.popupMark != 1)
         return;
@@ -404,6 +439,10 @@ void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
     std::unique_ptr<RiskNotice> notice(reinterpret_cast<RiskNotice*>(record));
     if (m_loggedOut)
         return;
+    if (HoldWhileLocked([this, copy = *notice] {
+            HandleRiskNotify(reinterpret_cast<WPARAM>(new RiskNotice(copy)), 0);
+        }))
+        return;
     auto* dialog = new MessageDialog(this);
     dialog->SetRiskNotice(*notice);
     dialog->show();
@@ -413,6 +452,10 @@ void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 {
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
     if (m_loggedOut)
+        return;
+    if (HoldWhileLocked([this, copy = *bulletin] {
+            HandleNewMemberBulletin(reinterpret_cast<WPARAM>(new BulletinNotice(copy)), 0);
+        }))
         return;
     auto* dialog = new MessageDialog(this);
     dialog->SetNewBulletin(*bulletin);
@@ -424,6 +467,10 @@ void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
     std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
     if (m_loggedOut)
         return;
+    if (HoldWhileLocked([this, copy = *bulletin] {
+            HandleShowMemberBulletinDetail(reinterpret_cast<WPARAM>(new BulletinNotice(copy)), 0);
+        }))
+        return;
     auto* dialog = new MemberNoticeDetailsDlg(this);
     dialog->LoadBulletin(bulletin->bulletin_id, bulletin->title);
     dialog->show();
@@ -432,6 +479,8 @@ void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
 {
     if (m_loggedOut)
+        return;
+    if (HoldWhileLocked([this] { HandleShowNoticeNews(0, 0); }))
         return;
     // OTC push notices (bus 145) come with the OTC area; the pager is kept.
     if (!m_news) {
@@ -445,6 +494,10 @@ void MainWindow::HandleQueryFitness(WPARAM record, LPARAM)
 {
     std::unique_ptr<FitnessResult> result(reinterpret_cast<FitnessResult*>(record));
     if (m_loggedOut)
+        return;
+    if (HoldWhileLocked([this, copy = *result] {
+            HandleQueryFitness(reinterpret_cast<WPARAM>(new FitnessResult(copy)), 0);
+        }))
         return;
     if (result->state == "4" || result->state == "3")
         RunSuitabilityQuestionnaire();
@@ -477,6 +530,8 @@ void MainWindow::HandleRefreshPosiStoreFund()
 void MainWindow::PopInformationSlot()
 {
     if (m_loggedOut)
+        return;
+    if (HoldWhileLocked([this] { PopInformationSlot(); }))
         return;
     const CGlobalMgr& session = CGlobalMgr::Instance();
     const int unconfirmed = session.GetNoAffirmRptNum();

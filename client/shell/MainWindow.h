@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 
+#include <deque>
 #include <functional>
 
 #include "client/comm/CSubscriberBase.h"
@@ -74,8 +75,11 @@ public:
 
     void SetRefreshTimer(int seconds);
     void SwitchToTab(const QString& text);
-    void SetLocked(bool locked) { m_locked = locked; }
+    // While locked, notices, bulletins, tips and other pop-ups of the session
+    // are held; unlocking shows them in the order they came.
+    void SetLocked(bool locked);
     bool IsLocked() const { return m_locked; }
+    int HeldPopupCount() const { return static_cast<int>(m_held.size()); }
     void SetExitConfirmation(bool on) { m_exitConfirmation = on; }
     void SetCloseWithoutQuestion(bool on) { m_closeWithoutQuestion = on; }
     int GetResizeRegion() const { return m_resizeRegion; }
@@ -130,6 +134,9 @@ private:
     void RearmAutoLogout();
     int AutoLogoutMinutes();
     void OnLockTimeout();
+    // True when the window is locked and `show` was kept for the unlock.
+    bool HoldWhileLocked(std::function<void()> show);
+    void ReleaseHeld();
 
     NavigationBar* m_navigation = nullptr;
     GtTitleBar* m_titleBar = nullptr;
@@ -142,6 +149,7 @@ private:
     int m_resizeRegion = kRegionNone;
     bool m_exitConfirmation = true;
     bool m_locked = false;
+    std::deque<std::function<void()>> m_held;
     QTimer* m_lockTimer = nullptr;
     int m_lockMinutes = 0;
     QMap<QString, QWidget*> m_pages;

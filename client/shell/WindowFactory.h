@@ -67,6 +67,10 @@ public:
     void RegisterWindow(const std::string& key, Creator creator);
     // How a bus record reaches the open window of a key.
     void RegisterArgument(const std::string& key, Argument argument);
+    // A registration every factory made from now on runs at construction:
+    // the business areas' windows, added once at start-up
+    // (InstallClientServices), survive a new main window and its new factory.
+    static void AddAreaRegistration(std::function<void(WindowFactory&)> registration);
     // Closes the main window; true when it closed. `withoutQuestion` skips the
     // exit question (the logout). Default: close() with the dynamic property
     // "closeWithoutQuestion" set as asked.
@@ -87,6 +91,9 @@ public slots:
     void OnMenuItem(const QString& key);
 
 private:
+    // True when a lock screen is up or the main window is locked: the lock
+    // on screen is brought to the front and no second one is built.
+    bool RaiseActiveLock();
     void Logout();
     void ExitProgram();
     QWidget* CreateFixed(const std::string& key);

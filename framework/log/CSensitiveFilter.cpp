@@ -84,7 +84,7 @@ void CSensitiveFilter::Mask(std::string& text, const std::string& code) const
 bool CSensitiveFilter::IsSecretField(const char* name, std::size_t n)
 {
     return EndsWith(name, n, "_pwd") || EndsWith(name, n, "password") || EndsWith(name, n, "_pin") ||
-           Equals(name, n, "session_key") || Equals(name, n, "random_num");
+           Equals(name, n, "session_key") || Equals(name, n, "user_key") || Equals(name, n, "random_num");
 }
 
 void CSensitiveFilter::MaskSecrets(std::string& text) const

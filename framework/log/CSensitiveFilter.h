@@ -25,9 +25,9 @@ public:
     void Mask(std::string& text, const std::string& code) const;
 
     // Password, key and PIN fields are masked whatever the configuration says:
-    // any "*_pwd", "*password", "*_pin", "session_key" and "random_num" key
-    // followed by "=" has its value, up to the next "#", "&", line end or the
-    // end of the text, replaced. Applied to every logged text.
+    // any "*_pwd", "*password", "*_pin", "session_key", "user_key" and
+    // "random_num" key followed by "=" has its value, up to the next "#", "&",
+    // line end or the end of the text, replaced. Applied to every logged text.
     void MaskSecrets(std::string& text) const;
     static bool IsSecretField(const char* name, std::size_t length);
 

@@ -7,7 +7,9 @@
 //                   a match sheet's print preview, bulletin query), each with
 //                   a picture; exit through the question;
 //   phase "second": log in, the moved layout is back, "&默认布局" restores
-//                   the built one, lock, wrong and right password, exit.
+//                   the built one, a lock that comes while a question box
+//                   runs (the box takes no click until unlocked), lock,
+//                   wrong and right password, exit.
 //   phase "startup": the start-up steps up to the login window, then exit
 //                   (start-up benchmark);
 //   phase "login":   log in and show the main window with its routine page,
@@ -27,7 +29,9 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -66,6 +70,8 @@
 #include "client/ui/CPageQueryDlg.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/PasswordLineEdit.h"
+#include "client/ui/StandardBoxes.h"
+#include "client/ui/TemplateDialog.h"
 
 namespace {
 int g_failures = 0;
@@ -231,6 +237,25 @@ QAction* MenuAction(MainWindow& window, const QString& top, const QString& entry
 // The windows a user meets besides the main window, as they appear.
 void WindowsPhase(MainWindow& window)
 {
+    // The unconfirmed-statement notice: its "查看" opens the day statement of
+    // the last exchange date (bus 113).
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* notice = qobject_cast<MessageDialog*>(w);
+        if (!notice || !notice->isVisible() || notice->GetKind() != MessageDialog::kStatements)
+            continue;
+        Picture(QStringLiteral("statement-notice"));
+        notice->CheckButton()->click();
+        Wait(800);
+        QWidget* viewer = nullptr;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (v->isVisible() && v->objectName() == QLatin1String("StatementDlg"))
+                viewer = v;
+        Check(viewer != nullptr, "statement notice: 查看 opens the day statement");
+        Picture(QStringLiteral("statement-from-notice"));
+        if (viewer)
+            viewer->close();
+        break;
+    }
     // The start-up prompts (unconfirmed statements, unread bulletins) are closed first.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && (qobject_cast<MessageDialog*>(w) || qobject_cast<UnReadBulletinsDlg*>(w)))
@@ -361,6 +386,62 @@ void WindowsPhase(MainWindow& window)
     Wait(300);
 }
 
+// A left click as the window system delivers it, where a modal window's
+// block applies.
+void ClickThroughWindow(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QWidget* top = widget->window();
+    if (top->windowHandle())
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(top, widget->rect().center()));
+}
+
+QPushButton* ButtonOf(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// A question box runs its own loop when the inactivity lock comes: the box
+// stays but takes no click while locked; after the unlock it is answered.
+void LockOverABox(MainWindow& window)
+{
+    bool blocked = false;
+    QTimer::singleShot(800, [&] {
+        TemplateDialog* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<TemplateDialog*>(w); b && b->isVisible())
+                box = b;
+        Picture(QStringLiteral("box-before-lock"));
+        CMessageBus::Instance().Publish(150, reinterpret_cast<WPARAM>("LockScreen"), 0, 1);
+        Wait(800);
+        LockScreenDialog* lock = LockScreenDialog::Active();
+        Check(box && lock && window.IsLocked(), "locked while the box runs");
+        if (!box || !lock)
+            return;
+        ClickThroughWindow(ButtonOf(box, QStringLiteral("确定")));
+        Wait(200);
+        blocked = box->isVisible();
+        Check(blocked, "the box takes no click while locked");
+        Picture(QStringLiteral("locked-over-box"));
+        lock->PasswordEdit()->setText(QString::fromLocal8Bit(qgetenv("KORVANE_CHECK_PASSWORD")));
+        ClickThroughWindow(lock->UnlockButton());
+        Wait(800);
+        Check(window.isVisible() && !window.IsLocked(), "unlocked over the box");
+        Picture(QStringLiteral("unlocked-box-back"));
+        ClickThroughWindow(ButtonOf(box, QStringLiteral("确定")));
+        Wait(300);
+        if (box->isVisible())
+            box->reject();
+    });
+    const bool answered = AskYesNo(&window, QStringLiteral("确认下单吗?"), QStringLiteral("委托确认"));
+    Check(blocked && answered, "the box is answered after the unlock");
+}
+
 void SecondPhase(MainWindow& window, ADSBaseWidget* page)
 {
     Check(AreaTop(page, kDepth) < AreaTop(page, kQuotes), "restart: the moved layout came back");
@@ -372,6 +453,7 @@ void SecondPhase(MainWindow& window, ADSBaseWidget* page)
         Wait(300);
         Check(AreaTop(page, kDepth) == AreaTop(page, kQuotes), "&默认布局: the built layout is back");
     }
+    LockOverABox(window);
     // The lock as the inactivity timer opens it: bus 150 with "LockScreen".
     CMessageBus::Instance().Publish(150, reinterpret_cast<WPARAM>("LockScreen"), 0, 1);
     Wait(800);

@@ -27,29 +27,52 @@ NetInterface Iface(const std::string& name, std::vector<NetInterface::Address> a
     return ni;
 }
 
+std::string HttpAnswer(const std::string& body, const std::string& status = "200 OK",
+                       const std::string& headers = "Content-Type: text/plain\r\n")
+{
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size())
+         + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 // A loopback web server that answers every GET with a fixed body, or never
 // answers when `silent` is set.
 class EchoServer
 {
 public:
-    explicit EchoServer(const std::string& body, bool silent = false)
+    explicit EchoServer(const std::string& body, bool silent = false) : EchoServer(silent, HttpAnswer(body)) {}
+
+    // Answers with `raw` (status line, headers and body as they stand); when
+    // `endless` is set, keeps sending after it until the client goes.
+    EchoServer(bool silent, const std::string& raw, bool endless = false)
     {
         EnsureApp();
         m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this, body, silent] {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this, raw, silent, endless] {
             QTcpSocket* socket = m_server.nextPendingConnection();
             if (silent)
                 return;
-            QObject::connect(socket, &QTcpSocket::readyRead, [socket, body] {
+            QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, raw, endless] {
                 socket->readAll();
-                const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
-                                          + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-                socket->write(reply.data(), static_cast<qint64>(reply.size()));
-                socket->disconnectFromHost();
+                socket->write(raw.data(), static_cast<qint64>(raw.size()));
+                if (!endless) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                // Keeps the pipe full while the client reads.
+                QObject::connect(socket, &QTcpSocket::bytesWritten, [this, socket] {
+                    if (socket->state() != QAbstractSocket::ConnectedState || sent > kEndlessCap)
+                        return;
+                    const QByteArray chunk(64 * 1024, 'A');
+                    sent += socket->write(chunk);
+                });
+                sent += socket->write(QByteArray(64 * 1024, 'A'));
             });
         });
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + "/"; }
+
+    static constexpr qint64 kEndlessCap = 1024LL * 1024 * 1024;
+    qint64 sent = 0;
 
 private:
     QTcpServer m_server;
@@ -91,19 +114,77 @@ TEST(NetAddress, MacAddressOfFirstUpNonLoopbackAdapterEvenWhenVirtual)
 TEST(NetAddress, PublicAddressIsTheTrimmedBodyOfTheEchoService)
 {
     EchoServer server("203.0.113.7\r\n");
-    EXPECT_EQ(Util::FetchPublicAddress(server.Url(), 2000), "203.0.113.7");
+    EXPECT_EQ(Util::FetchPublicAddress(server.Url(), 2000, Util::IpFamily::V4), "203.0.113.7");
+}
+
+TEST(NetAddress, OnlyAnAddressOfTheAskedFamilyIsKept)
+{
+    using Util::IpFamily;
+    const struct
+    {
+        const char* text;
+        IpFamily family;
+        const char* kept;
+    } cases[] = {
+        {" 203.0.113.7\n", IpFamily::V4, "203.0.113.7"},
+        {"2001:DB8::1\r\n", IpFamily::V6, "2001:db8::1"},
+        {"2001:0db8:0000:0000:0000:0000:0000:0001", IpFamily::V6, "2001:db8::1"},
+        {"203.0.113.7", IpFamily::V6, ""},
+        {"2001:db8::1", IpFamily::V4, ""},
+        {"2001:db8::1#user_pwd=x", IpFamily::V6, ""},
+        {"fe80::1%eth0", IpFamily::V6, ""},
+        {"203.0.113.7 <script>x</script>", IpFamily::V4, ""},
+        {"127.1", IpFamily::V4, ""},
+        {"010.0.0.1", IpFamily::V4, ""},
+        {"256.1.1.1", IpFamily::V4, ""},
+        {"1.2.3.4.5", IpFamily::V4, ""},
+        {"", IpFamily::V4, ""},
+        {":::", IpFamily::V6, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Util::ParsePublicAddress(c.text, c.family), c.kept) << c.text;
+}
+
+TEST(NetAddress, HostileAnswersGiveEmpty)
+{
+    const std::string html = "<html><script>alert(1)</script>203.0.113.9</html>";
+    const struct
+    {
+        const char* what;
+        std::string raw;
+    } cases[] = {
+        {"redirect", HttpAnswer("203.0.113.9", "302 Found", "Location: http://127.0.0.1:1/\r\n")},
+        {"server error with an address", HttpAnswer("203.0.113.9", "500 Internal Server Error")},
+        {"HTML page", HttpAnswer(html, "200 OK", "Content-Type: text/html\r\n")},
+        {"address with a field after it", HttpAnswer("203.0.113.9#user_pwd=x")},
+        {"address padded past the limit", HttpAnswer("203.0.113.9" + std::string(300, ' '))},
+        {"50 MB announced", "HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\n\r\n203.0.113.9" + std::string(4096, ' ')},
+    };
+    for (const auto& c : cases) {
+        EchoServer server(false, c.raw);
+        EXPECT_EQ(Util::FetchPublicAddress(server.Url(), 3000, Util::IpFamily::V4), "") << c.what;
+    }
+}
+
+TEST(NetAddress, AnEndlessAnswerIsCutOffAtOnce)
+{
+    EchoServer server(false, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", true);
+    // The time-out is far off: only the length limit ends this look-up early.
+    EXPECT_EQ(Util::FetchPublicAddress(server.Url(), 60000, Util::IpFamily::V4), "");
+    EXPECT_LT(server.sent, 64LL * 1024 * 1024) << "the client stopped reading long before the time-out";
 }
 
 TEST(NetAddress, SilentServiceOrClosedPortGiveEmptyWithinTheTimeOut)
 {
     EchoServer silent("", true);
-    EXPECT_EQ(Util::FetchPublicAddress(silent.Url(), 300), "");
+    EXPECT_EQ(Util::FetchPublicAddress(silent.Url(), 300, Util::IpFamily::V4), "");
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const std::string closed = "http://127.0.0.1:" + std::to_string(probe.serverPort()) + "/";
     probe.close();
-    EXPECT_EQ(Util::FetchPublicAddress(closed, 2000), "");
-    EXPECT_EQ(Util::FetchPublicAddress("not a url", 2000), "");
+    EXPECT_EQ(Util::FetchPublicAddress(closed, 2000, Util::IpFamily::V4), "");
+    EXPECT_EQ(Util::FetchPublicAddress("not a url", 2000, Util::IpFamily::V4), "");
+    EXPECT_EQ(Util::FetchPublicAddress("file:///etc/hostname", 2000, Util::IpFamily::V4), "");
 }
 
 TEST(NetAddress, SessionAsksTheConfiguredServiceOnlyWhenSwitchedOn)

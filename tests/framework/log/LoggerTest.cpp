@@ -226,6 +226,7 @@ TEST(SensitiveFilter, MasksSecretsWithoutConfigurationAndHonoursTheReplaceWord)
         {"", "#fund_pwd=1#old_ch_exch_pwd=2#exch_pwd=3", "#fund_pwd=xx#old_ch_exch_pwd=xx#exch_pwd=xx"},
         {"", "GET /?proxy_password=s3&x=1", "GET /?proxy_password=xx&x=1"},
         {"", "#session_key=K#random_num=77#", "#session_key=xx#random_num=xx#"},
+        {"", "#user_id=1#user_key=123456789#user_type=2#", "#user_id=1#user_key=xx#user_type=2#"},
         {"", "#user_pwd=#", "#user_pwd=#"},
         {"", "#pwd=1#user_pwdx=2#", "#pwd=1#user_pwdx=2#"}, // not password fields
         {"1", "#user_pwd=a\r\n#b=c#", "#user_pwd=xx\r\n#b=c#"},
