@@ -40,6 +40,9 @@ constexpr const char kMsgPlainHasSeparator[] = "org_str解码后含有字段分�
 constexpr const char kBadServer[] = "API00011";
 constexpr const char kMsgBadServerInfo[] = "服务器信息有误";
 constexpr const char kMsgBadTradeAddress[] = "交易服务地址配置错误！";
+// Our own: "8006" while Api.cfg lacks a secret of the links; the missing keys
+// follow the text.
+constexpr const char kMsgMissingSecrets[] = "Api.cfg缺少设置项，无法认证：";
 
 constexpr const char kAlreadyInit[] = "API00012";
 constexpr const char kMsgAlreadyInit[] = "重复初始化，当前api已经初始化成功";

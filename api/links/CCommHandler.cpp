@@ -293,9 +293,10 @@ int CCommHandler::HandlePacketCommon(std::string& answer, const std::string& req
         return GetOfflineAnswer(answer, req, route.trans_code);
     }
 
+    const CDeadline deadline = route.Deadline();
     if (linkId == 1) {
         CTradePacket rsp;
-        int r = point->SendAndRecv(req, rsp, route.timeout_s);
+        int r = point->SendAndRecv(req, rsp, deadline);
         if (r != 0) {
             SwitchServer();
             return r;
@@ -307,8 +308,14 @@ int CCommHandler::HandlePacketCommon(std::string& answer, const std::string& req
     answer.clear();
     const size_t attempts = ServerCount();
     for (size_t i = 0; i < attempts; ++i) {
+        // The next server gets only what is left of the request's time.
+        if (i > 0 && deadline.TimeoutSeconds() != 0 && deadline.Passed()) {
+            NET_LOG("CCommHandler::HandlePacketCommon", E_ERROR, 0, "[%s] time-out of %d s used up after %zu servers",
+                    route.trans_code.c_str(), deadline.TimeoutSeconds(), i);
+            break;
+        }
         CTradePacket rsp;
-        int r = point->SendAndRecv(req, rsp, route.timeout_s);
+        int r = point->SendAndRecv(req, rsp, deadline);
         if (r == 0) {
             answer = rsp.GetText();
             break;
@@ -371,13 +378,17 @@ int CCommHandler::Forward(CPacket& packet, int linkId)
     auto* brc = dynamic_cast<CBroadcastPacket*>(&packet);
     if (!brc)
         return -1;
-    CBroadcastPacket copy(*brc);
-    std::string name = copy.GetValue("ApiName");
     if (CGlobal::Instance().PrintBrcDebug())
         NET_LOG("CCommHandler::Forward", E_PROINFO, 0, "Forward %d %s", static_cast<int>(m_receivers.size()),
-                name.c_str());
-    for (CPacketReceiver* receiver : m_receivers)
-        receiver->OnReceive(copy);
+                brc->GetValue("ApiName").c_str());
+    // The link hands its packet over: the last receiver takes it (the node's
+    // session queues it without a copy); any before it only borrow it.
+    for (size_t i = 0; i < m_receivers.size(); ++i) {
+        if (i + 1 < m_receivers.size())
+            m_receivers[i]->OnReceive(static_cast<const CBroadcastPacket&>(*brc));
+        else
+            m_receivers[i]->OnReceive(std::move(*brc));
+    }
     return 0;
 }
 

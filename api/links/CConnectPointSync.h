@@ -2,6 +2,7 @@
 // Internal to VantorApi: a short link's connect point: one exchange per call.
 
 #include "api/links/ProxyInfo.h"
+#include "api/net/CDeadline.h"
 
 #include <string>
 
@@ -20,8 +21,13 @@ public:
     // cut short or broken): the request may have reached the server.
     static constexpr int kFailedAfterSend = -2;
 
-    // 0; -1 when the request never left; kFailedAfterSend.
-    virtual int SendAndRecv(CPacket& request, CTradePacket& answer, int timeoutSeconds) = 0;
+    // 0; -1 when the request never left; kFailedAfterSend. The deadline
+    // bounds the whole exchange: connect, proxy handshake, send and answer.
+    virtual int SendAndRecv(CPacket& request, CTradePacket& answer, const CDeadline& deadline) = 0;
+    int SendAndRecv(CPacket& request, CTradePacket& answer, int timeoutSeconds)
+    {
+        return SendAndRecv(request, answer, CDeadline(timeoutSeconds));
+    }
     virtual void SetProxy(PROXY_INFO proxy) = 0;
     virtual void SetServer(const std::string& host, int port) = 0;
 

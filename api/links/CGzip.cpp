@@ -2,14 +2,17 @@
 
 #include <zlib.h>
 
+#include "api/net/CDeadline.h"
+
 #include <algorithm>
 
 namespace {
 constexpr int kGzipWindowBits = 31;
 constexpr size_t kFirstOutput = 16384;
+constexpr size_t kMaxStep = 1u << 20;
 }
 
-int CGzip::Inflate(const char* data, size_t len, size_t limit, std::string& out)
+int CGzip::Inflate(const char* data, size_t len, size_t limit, std::string& out, const CDeadline* deadline)
 {
     z_stream zs{};
     if (inflateInit2(&zs, kGzipWindowBits) != Z_OK)
@@ -18,26 +21,40 @@ int CGzip::Inflate(const char* data, size_t len, size_t limit, std::string& out)
     // (that byte tells an overflow), instead of zero-filling the whole limit
     // for every small answer.
     std::string buf;
-    size_t size = std::min(limit + 1, std::max<size_t>(len * 4, kFirstOutput));
+    size_t size = std::min(limit + 1, std::max<size_t>(std::min(len, kMaxStep) * 4, kFirstOutput));
     buf.resize(size);
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = static_cast<uInt>(len);
+    size_t inLeft = len;
     size_t produced = 0;
     int rc = Z_OK;
     for (;;) {
+        if (zs.avail_in == 0 && inLeft > 0) {
+            // zlib counts in 32 bits: feed a long frame in pieces.
+            zs.avail_in = static_cast<uInt>(std::min<size_t>(inLeft, kMaxStep));
+            inLeft -= zs.avail_in;
+        }
+        // At most one step of output per call, so a bomb is stopped by the
+        // limit or the deadline after one step, not after the whole buffer.
+        const size_t room = std::min(buf.size() - produced, kMaxStep);
         zs.next_out = reinterpret_cast<Bytef*>(&buf[produced]);
-        zs.avail_out = static_cast<uInt>(buf.size() - produced);
+        zs.avail_out = static_cast<uInt>(room);
         rc = inflate(&zs, Z_NO_FLUSH);
-        produced = buf.size() - zs.avail_out;
-        if (rc != Z_OK || produced > limit)
+        produced += room - zs.avail_out;
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || produced > limit)
             break;
-        if (zs.avail_out == 0) {
+        if (rc == Z_BUF_ERROR && zs.avail_in == 0 && inLeft == 0)
+            break; // the stream ended early
+        if (deadline != nullptr && deadline->TimeoutSeconds() != 0 && deadline->Passed()) {
+            rc = Z_DATA_ERROR;
+            break;
+        }
+        if (produced == buf.size()) {
             if (buf.size() > limit)
                 break;
             buf.resize(std::min(limit + 1, buf.size() * 2));
             continue;
         }
-        if (zs.avail_in == 0)
+        if (zs.avail_in == 0 && inLeft == 0 && zs.avail_out != 0)
             break; // the stream ended early
     }
     inflateEnd(&zs);

@@ -128,9 +128,14 @@ int CProcessInterfaceYC::OnConnect()
            GetSocket(), peerIp.c_str(), peerPort);
     m_loggedIn = false;
     m_loginAccepted = false;
+    // Pending before the login goes out: its answer may arrive on another
+    // network thread before SendLogin returns.
+    m_loginPending = true;
     BeforeLogin();
-    if (SendLogin() != 0)
+    if (SendLogin() != 0) {
+        m_loginPending = false;
         return 0; // connected without login; the framework closes it when it breaks
+    }
     CBrcMonitor::Instance()->OnLogin(node);
     CMutexGuard t(&m_timerLock);
     CreateTimer(kHeartbeatSeconds);
@@ -182,6 +187,7 @@ int CProcessInterfaceYC::OnRspLogin(CBroadcastPacket& packet)
     bool notify = false;
     {
         CMutexGuard g(&m_linkLock);
+        m_loginPending = false;
         m_loginAccepted = accepted;
         notify = accepted && !m_loggedIn.load();
         m_loggedIn = accepted;
@@ -223,10 +229,11 @@ int CProcessInterfaceYC::HandleTimeout(unsigned int& interval)
                        node.c_str());
                 m_hbLogOn = true;
             }
-            if (m_loggedIn.load()) {
+            if (m_loggedIn.load() || m_loginPending.load()) {
                 if (SendHello() != 0) {
-                    m_loggedIn = false;
-                    notifyDown = true;
+                    // Only a link that reported "1" reports "0".
+                    notifyDown = m_loggedIn.exchange(false);
+                    m_loginPending = false;
                     rc = -1;
                 }
             } else {
@@ -354,6 +361,7 @@ void CProcessInterfaceYC::OnClose()
 {
     m_loggedIn = false;
     m_loginAccepted = false;
+    m_loginPending = false;
     std::string localIp, peerIp;
     int localPort = 0, peerPort = 0;
     GetAddresses(localIp, localPort, peerIp, peerPort);

@@ -18,6 +18,9 @@ class CConfig;
 //
 // The link counts as logged in only after the server answered the login with
 // "RspCode" "0000"; a refused or unanswered login never reports "ConState" "1".
+// While the login is unanswered the heartbeat check runs as on a logged-in
+// link (a "ConnectTest" after every silent period), so a server that never
+// answers is still probed; a refused login stops the heartbeats.
 // Sends go through the framework's ordered send: bytes the socket does not take
 // at once stay queued behind each other and are flushed when it is writable.
 //
@@ -82,6 +85,8 @@ private:
     std::atomic<bool> m_loggedIn{false};
     // The login of the current connection was answered "0000".
     std::atomic<bool> m_loginAccepted{false};
+    // The login of the current connection went out and has no answer yet.
+    std::atomic<bool> m_loginPending{false};
     mutable CMutex m_linkLock; // sends of this link, the heartbeat check, the settings
     // Creating and destroying the process timer (connector thread, close
     // worker); never taken by the timer callback, so no lock cycle with the

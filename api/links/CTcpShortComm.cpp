@@ -6,6 +6,7 @@
 #include "framework/config/CConfig.h"
 #include "framework/threads/CMutexGuard.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -105,7 +106,7 @@ int CTcpShortComm::Send(const char* data, size_t len)
                 // The socket stays non-blocking for the exchange: wait until
                 // it can take more.
                 pollfd p{m_socket, POLLOUT, 0};
-                if (::poll(&p, 1, kSendWaitMs) > 0)
+                if (::poll(&p, 1, WaitMs(kSendWaitMs)) > 0)
                     continue;
             }
             RecordError(err);
@@ -137,14 +138,24 @@ int CTcpShortComm::Recv(char* buf, int size, int waitMs)
     return static_cast<int>(n);
 }
 
-int CTcpShortComm::WaitConnected(int timeoutSeconds)
+int CTcpShortComm::WaitMs(int stepLimitMs) const
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto limit = std::chrono::seconds(timeoutSeconds);
-    while (std::chrono::steady_clock::now() - start < limit) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - (std::chrono::steady_clock::now() - start));
+    return m_deadline.TimeoutSeconds() == 0 ? stepLimitMs : m_deadline.LeftMs(stepLimitMs);
+}
+
+CDeadline::Clock::time_point CTcpShortComm::HandshakeEnd() const
+{
+    const auto end = CDeadline::Clock::now() + std::chrono::seconds(kHandshakeWaitSeconds);
+    if (m_deadline.TimeoutSeconds() == 0)
+        return end;
+    return std::min(end, m_deadline.End());
+}
+
+int CTcpShortComm::WaitConnected()
+{
+    while (!m_deadline.Passed()) {
         pollfd p{m_socket, POLLOUT | POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(left.count()));
+        int r = ::poll(&p, 1, m_deadline.LeftMs());
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0) {
@@ -172,7 +183,34 @@ int CTcpShortComm::WaitConnected(int timeoutSeconds)
     return -1;
 }
 
-int CTcpShortComm::DirectConnect(const std::string& addr, int port, int timeoutSeconds)
+int CTcpShortComm::ConnectSocket(const sockaddr* addr, unsigned addrLen)
+{
+    if (m_deadline.TimeoutSeconds() == 0) {
+        if (::connect(m_socket, addr, addrLen) != 0) {
+            RecordError(CSockApi::LastError());
+            return -1;
+        }
+        SetKeepAliveNoDelay(m_socket);
+        return 0;
+    }
+    if (m_deadline.Passed()) {
+        RecordError(10060);
+        return -1;
+    }
+    CSockApi::SetNonBlocking(m_socket);
+    if (::connect(m_socket, addr, addrLen) == 0) {
+        NET_LOG("CTcpShortComm::Connect", E_DEBUG, 0, "connect2 sus");
+        SetKeepAliveNoDelay(m_socket);
+        return 0;
+    }
+    int err = CSockApi::LastError();
+    if (err == CSockApi::kWouldBlock || err == CSockApi::kInProgress)
+        return WaitConnected();
+    RecordError(err);
+    return -1;
+}
+
+int CTcpShortComm::DirectConnect(const std::string& addr, int port)
 {
     CSockApi::Close(m_socket);
     const int family = CSockApi::FamilyOf(addr);
@@ -196,28 +234,7 @@ int CTcpShortComm::DirectConnect(const std::string& addr, int port, int timeoutS
         return -1;
     }
     m_family = res->ai_family == AF_INET6 ? kAfInet6Win : kAfInetWin;
-    int result;
-    if (timeoutSeconds == 0) {
-        result = ::connect(m_socket, res->ai_addr, res->ai_addrlen) == 0 ? 0 : -1;
-        if (result == 0)
-            SetKeepAliveNoDelay(m_socket);
-        else
-            RecordError(CSockApi::LastError());
-    } else {
-        CSockApi::SetNonBlocking(m_socket);
-        if (::connect(m_socket, res->ai_addr, res->ai_addrlen) == 0) {
-            NET_LOG("CTcpShortComm::Connect", E_DEBUG, 0, "connect2 sus");
-            result = 0;
-        } else {
-            int err = CSockApi::LastError();
-            if (err == CSockApi::kWouldBlock || err == CSockApi::kInProgress) {
-                result = WaitConnected(timeoutSeconds);
-            } else {
-                RecordError(err);
-                result = -1;
-            }
-        }
-    }
+    const int result = ConnectSocket(res->ai_addr, static_cast<unsigned>(res->ai_addrlen));
     freeaddrinfo(res);
     if (result != 0)
         CSockApi::Close(m_socket);
@@ -236,8 +253,8 @@ int CTcpShortComm::ConnectProxy()
     m_socket = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
         return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "%s", "Error at Connect socket()\n");
-    if (::connect(m_socket, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
-        RecordError(CSockApi::LastError());
+    // The proxy is reached within the request's deadline too.
+    if (ConnectSocket(reinterpret_cast<sockaddr*>(&addr), len) != 0) {
         CSockApi::Close(m_socket);
         return NET_LOG("CTcpShortComm::Connect", E_SYSINFO, -1, "连[%s:%d]失败", ip.c_str(), port);
     }
@@ -249,7 +266,7 @@ int CTcpShortComm::ConnectProxy()
 bool CTcpShortComm::RecvExactly(std::string& out, size_t n)
 {
     out.clear();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kHandshakeWaitSeconds);
+    const auto end = HandshakeEnd();
     while (out.size() < n) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -283,11 +300,15 @@ int CTcpShortComm::HttpHandshake()
 
     // Read the reply head up to its empty line, then judge it by the status
     // code of its first line: only 2xx opens the tunnel ("407" fails).
+    // The whole head gets one handshake wait (cut to the deadline), however
+    // slowly its bytes come.
     std::string reply;
     static const char kPrefix[] = "HTTP/";
+    const auto end = HandshakeEnd();
     while (reply.size() < kMaxProxyReply) {
         char c;
-        if (Recv(&c, 1, kHandshakeWaitSeconds * 1000) != 1)
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || Recv(&c, 1, static_cast<int>(left.count())) != 1)
             return NET_LOG("CTcpShortComm::Connect", E_ERROR, -1, "proxy reply cut short");
         reply += c;
         size_t common = std::min(reply.size(), sizeof kPrefix - 1);
@@ -373,15 +394,17 @@ int CTcpShortComm::Socks5Handshake()
     return (reply[0] == 0x05 && reply[1] == 0x00) ? 0 : -1;
 }
 
-int CTcpShortComm::Connect(int timeoutSeconds)
+int CTcpShortComm::Connect(const CDeadline& deadline)
 {
-    int r = ConnectServer(timeoutSeconds);
+    m_deadline = deadline;
+    int r = ConnectServer();
     m_requestBytes = 0;
     return r;
 }
 
-int CTcpShortComm::ConnectServer(int timeoutSeconds)
+int CTcpShortComm::ConnectServer()
 {
+    const int timeoutSeconds = m_deadline.TimeoutSeconds();
     m_requestBytes = 0;
     if (m_proxy.proxy_type != PROXY_INFO::kNone) {
         if (ConnectProxy() != 0)
@@ -399,7 +422,7 @@ int CTcpShortComm::ConnectServer(int timeoutSeconds)
     }
     if (IsLiteral() || AddressCount() == 0) {
         std::string addr = CurrentAddress();
-        int r = DirectConnect(addr, m_port, timeoutSeconds);
+        int r = DirectConnect(addr, m_port);
         if (r == 0)
             NET_LOG("CTcpShortComm::Connect", E_DEBUG, 0, "与[%s:%d %d]的连接成功", addr.c_str(), m_port, timeoutSeconds);
         else
@@ -407,9 +430,13 @@ int CTcpShortComm::ConnectServer(int timeoutSeconds)
         return r;
     }
     int r = -1;
+    RecordError(10060); // stands when the deadline passes before any attempt
     for (size_t i = CurrentIndex(); i < AddressCount(); ++i) {
+        // Every address shares the one deadline of the request.
+        if (timeoutSeconds != 0 && m_deadline.Passed())
+            break;
         std::string addr = CurrentAddress();
-        r = DirectConnect(addr, m_port, timeoutSeconds);
+        r = DirectConnect(addr, m_port);
         if (r == 0) {
             NET_LOG("CTcpShortComm::Connect", E_DEBUG, 0, "与[%s:%d %d]的连接成功", addr.c_str(), m_port, timeoutSeconds);
             break;

@@ -4,11 +4,13 @@
 
 #include "api/links/CIPBase.h"
 #include "api/links/ProxyInfo.h"
+#include "api/net/CDeadline.h"
 #include "framework/threads/CMutex.h"
 
 #include <string>
 
 class CConfig;
+struct sockaddr;
 
 class CTcpShortComm : public CIPBase
 {
@@ -27,8 +29,12 @@ public:
     int Init(CConfig* config);
     void SetServer(const std::string& host, int port);
     void SetProxy(const PROXY_INFO& proxy);
-    int Connect(int timeoutSeconds);
-    // 0 when every byte went out, -1 otherwise.
+    // Connects within the deadline, which then also bounds every send and
+    // handshake read of this exchange (time-out 0: a blocking connect).
+    int Connect(const CDeadline& deadline);
+    int Connect(int timeoutSeconds) { return Connect(CDeadline(timeoutSeconds)); }
+    // 0 when every byte went out, -1 otherwise (also when the socket cannot
+    // take them before the exchange's deadline).
     int Send(const char* data, size_t len);
     // Bytes received (at most size), or -1 (nothing in time, error, peer closed).
     int Recv(char* buf, int size, int waitMs);
@@ -47,15 +53,23 @@ public:
 
 private:
     void RecordError(int code);
-    int ConnectServer(int timeoutSeconds);
-    int DirectConnect(const std::string& addr, int port, int timeoutSeconds);
-    int WaitConnected(int timeoutSeconds);
+    int ConnectServer();
+    int DirectConnect(const std::string& addr, int port);
+    int WaitConnected();
     int ConnectProxy();
+    // Connects the socket to the address, within the deadline when it has one.
+    int ConnectSocket(const sockaddr* addr, unsigned addrLen);
+    // Milliseconds a wait may last: the step's own limit, cut to the deadline
+    // (a time-out of 0 has no deadline to cut to).
+    int WaitMs(int stepLimitMs) const;
     int HttpHandshake();
     int Socks4Handshake();
     int Socks5Handshake();
     // Reads exactly n bytes within the handshake wait; false otherwise.
     bool RecvExactly(std::string& out, size_t n);
+    // The end of a handshake read that starts now: the handshake wait, cut
+    // to the deadline.
+    CDeadline::Clock::time_point HandshakeEnd() const;
 
     int m_lastErr = 0;
     std::string m_lastErrText;
@@ -68,4 +82,5 @@ private:
     PROXY_INFO m_proxy;
     bool m_proxyAuth = false;
     size_t m_requestBytes = 0;
+    CDeadline m_deadline{0};
 };

@@ -45,16 +45,17 @@ public:
         m_envelope.reset();
     }
 
-    int SendAndRecv(CPacket& request, CTradePacket& answer, int timeoutSeconds) override
+    using CConnectPointSync::SendAndRecv;
+    int SendAndRecv(CPacket& request, CTradePacket& answer, const CDeadline& deadline) override
     {
         CMutexGuard guard(&m_lock);
-        if (m_conn.Connect(timeoutSeconds) != 0)
+        if (m_conn.Connect(deadline) != 0)
             return -1;
         if (!m_envelope) {
             m_conn.Close();
             return -1;
         }
-        int r = m_envelope->SendPacket(request, answer, timeoutSeconds);
+        int r = m_envelope->SendPacket(request, answer, deadline);
         if (r != 0 && m_conn.RequestSent())
             r = kFailedAfterSend;
         m_conn.Close();

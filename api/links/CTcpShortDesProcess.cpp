@@ -8,6 +8,7 @@
 #include "framework/config/CConfig.h"
 #include "framework/packet/CTradePacket.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -65,17 +66,21 @@ int CTcpShortDesProcess::DecodeAnswer(const char* data, int len, size_t inflateL
         return -1;
     const unsigned char mode = static_cast<unsigned char>(data[8]);
     if (mode == kGzip) {
-        if (CGzip::Inflate(data + kFrameHead, static_cast<size_t>(len) - kFrameHead, inflateLimit, text) != 0)
-            return NET_LOG("CTcpShortDesProcess::SufRecvHandle", E_ERROR, -1, "inflate failed or over %d bytes",
-                           static_cast<int>(inflateLimit));
+        // The link's own limit (a multiple of the frame) and the absolute cap
+        // of the settings, whichever is smaller.
+        const size_t limit = std::min(inflateLimit, CGlobal::Instance().MaxInflateBytes());
+        if (CGzip::Inflate(data + kFrameHead, static_cast<size_t>(len) - kFrameHead, limit, text, m_deadline) != 0)
+            return NET_LOG("CTcpShortDesProcess::SufRecvHandle", E_ERROR, -1,
+                           "inflate failed, over %zu bytes or past the request's time-out", limit);
         return 1;
     }
     if (mode == kDefaultKey || mode == kLinkKey) {
         size_t skip = kFrameHead + m_frameId.size();
         if (static_cast<size_t>(len) < skip)
             return -1;
-        if (CTripleDes::Decrypt(m_key, m_iv, data + skip, static_cast<size_t>(len) - skip, text) != 0)
-            return NET_LOG("CTcpShortDesProcess::SufRecvHandle", E_ERROR, -1, "answer cannot be deciphered");
+        if (CTripleDes::Decrypt(m_key, m_iv, data + skip, static_cast<size_t>(len) - skip, text, m_deadline) != 0)
+            return NET_LOG("CTcpShortDesProcess::SufRecvHandle", E_ERROR, -1,
+                           "answer cannot be deciphered, or not within the request's time-out");
         return 1;
     }
     return 0;

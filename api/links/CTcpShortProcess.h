@@ -3,6 +3,7 @@
 // envelopes. Every frame on a short link, both ways, starts with eight
 // decimal digits giving the number of bytes that follow them.
 
+#include "api/net/CDeadline.h"
 #include "api/net/CTcpHandler.h"
 
 #include <string>
@@ -16,16 +17,22 @@ class CTcpShortProcess : public virtual CTcpHandler
 {
 public:
     static constexpr int kPieceSize = 1024;
+    static constexpr size_t kReserveAtOnce = 4u << 20;
 
     virtual int Init(CConfig* config);
     // -1 failure; 0 the exchange sends the packet's own text; 1 the envelope sent.
     virtual int PreSendHandle(CPacket& request) = 0;
     // -1 failure; 0 the answer is the frame unchanged; 1 the envelope filled it.
     virtual int SufRecvHandle(const char* data, int len, CTradePacket& answer) = 0;
-    // Sends the request, reads the whole answer within the time-out and
-    // hands it to the envelope. An answer that is cut short, or whose length
-    // cannot be read, is a failure.
-    virtual int SendPacket(CPacket& request, CTradePacket& answer, int timeoutSeconds);
+    // Sends the request, reads the whole answer before the deadline and
+    // hands it to the envelope. An answer that is cut short, whose length
+    // cannot be read, or that has bytes past its declared length, is a
+    // failure: exactly one frame reaches the envelope.
+    virtual int SendPacket(CPacket& request, CTradePacket& answer, const CDeadline& deadline);
+    int SendPacket(CPacket& request, CTradePacket& answer, int timeoutSeconds)
+    {
+        return SendPacket(request, answer, CDeadline(timeoutSeconds));
+    }
 
     void GetLengthInfo(LENGTH_INFO& info) override;
     void SetConnection(CTcpShortComm* conn) { m_conn = conn; }
@@ -37,4 +44,7 @@ protected:
 
     CConfig* m_config = nullptr;
     CTcpShortComm* m_conn = nullptr;
+    // The deadline of the exchange in progress (SufRecvHandle runs inside
+    // SendPacket); null between exchanges.
+    const CDeadline* m_deadline = nullptr;
 };

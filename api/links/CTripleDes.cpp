@@ -1,11 +1,18 @@
 #include "api/links/CTripleDes.h"
 
+#include <algorithm>
 #include <memory>
 #include <openssl/evp.h>
 
+#include "api/net/CDeadline.h"
+
 namespace {
 
-int Run(bool encrypt, const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out)
+// Bytes ciphered per step; the deadline is looked at between steps.
+constexpr size_t kStep = 1u << 20;
+
+int Run(bool encrypt, const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out,
+        const CDeadline* deadline = nullptr)
 {
     if (key.size() != CTripleDes::kKeyLength || iv.size() != CTripleDes::kIvLength)
         return -1;
@@ -17,13 +24,23 @@ int Run(bool encrypt, const std::string& key, const std::string& iv, const char*
     if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1)
         return -1;
     std::string buf(len + 16, '\0');
-    int n1 = 0, n2 = 0;
     auto* o = reinterpret_cast<unsigned char*>(&buf[0]);
-    if (EVP_CipherUpdate(ctx.get(), o, &n1, reinterpret_cast<const unsigned char*>(data), static_cast<int>(len)) != 1)
+    size_t produced = 0;
+    for (size_t done = 0; done < len;) {
+        if (deadline != nullptr && deadline->TimeoutSeconds() != 0 && deadline->Passed())
+            return -1;
+        const size_t step = std::min(kStep, len - done);
+        int n = 0;
+        if (EVP_CipherUpdate(ctx.get(), o + produced, &n, reinterpret_cast<const unsigned char*>(data + done),
+                             static_cast<int>(step)) != 1)
+            return -1;
+        produced += static_cast<size_t>(n);
+        done += step;
+    }
+    int last = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), o + produced, &last) != 1)
         return -1;
-    if (EVP_CipherFinal_ex(ctx.get(), o + n1, &n2) != 1)
-        return -1;
-    buf.resize(static_cast<size_t>(n1 + n2));
+    buf.resize(produced + static_cast<size_t>(last));
     out.swap(buf);
     return 0;
 }
@@ -35,7 +52,8 @@ int CTripleDes::Encrypt(const std::string& key, const std::string& iv, const cha
     return Run(true, key, iv, data, len, out);
 }
 
-int CTripleDes::Decrypt(const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out)
+int CTripleDes::Decrypt(const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out,
+                        const CDeadline* deadline)
 {
-    return Run(false, key, iv, data, len, out);
+    return Run(false, key, iv, data, len, out, deadline);
 }

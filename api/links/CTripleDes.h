@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CDeadline;
+
 class CTripleDes
 {
 public:
@@ -14,6 +16,8 @@ public:
     // 0, or -1 for a key or vector of the wrong length or a cipher failure.
     static int Encrypt(const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out);
     // -1 also when the padding does not check out: a cipher text that was cut
-    // or enciphered under another key is never passed on as an answer.
-    static int Decrypt(const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out);
+    // or enciphered under another key is never passed on as an answer; and
+    // when the deadline (if given) passes while deciphering a long answer.
+    static int Decrypt(const std::string& key, const std::string& iv, const char* data, size_t len, std::string& out,
+                       const CDeadline* deadline = nullptr);
 };

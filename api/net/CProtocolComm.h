@@ -13,6 +13,8 @@ class CProtocolComm : public virtual CAction
 {
 public:
     virtual int SendPacket(CPacket& packet) = 0;
+    // Hands a received packet on; the receiver may take its contents over,
+    // so the caller must not use the packet afterwards.
     virtual int NotifyPacket(CPacket& packet) = 0;
     virtual void RequestClose(CProtocolProcess* process) = 0;
     virtual int OnSendReady(IO_KEY* key) = 0;

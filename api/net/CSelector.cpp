@@ -14,7 +14,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
+#include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +44,8 @@ CSelector::~CSelector()
     ReleaseWorkers();
     CSockApi::Close(m_udpRecv);
     CSockApi::Close(m_udpSend);
+    if (m_epoll >= 0)
+        ::close(m_epoll);
 }
 
 int CSelector::Init(CConfig* config)
@@ -56,6 +60,9 @@ int CSelector::Init(CConfig* config)
     if (config->GetRoot()->GetProperty("cpu_num", cpu) == 0)
         m_workerCount = ParseWorkerCount(cpu);
 
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_epoll < 0)
+        return NET_LOG("CSelector::Init", E_ERROR, -1, "epoll_create1 err:%d", CSockApi::LastError());
     if (UdpSocket(m_udpRecv, m_udpPort) != 0)
         return NET_LOG("CSelector::Init", E_ERROR, -1, "unbind udp sig");
     m_udpSend = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -125,14 +132,38 @@ int CSelector::Register(const AIO_ITEM& item)
         if (item.direction == AIO_ITEM::kRead)
             NET_LOG("CSelector::Register", E_SYSINFO, 0, "Register:  0 == m_nFdsRead && 0 == m_nFdsWrite%s", "");
         (*table)[item.socket] = item;
+        Arm(item.socket);
         m_tableLock.Signal();
         m_tableLock.Unlock();
         return 0;
     }
     (*table)[item.socket] = item;
+    Arm(item.socket);
     m_tableLock.Unlock();
-    Signal();
     return 0;
+}
+
+void CSelector::Arm(int socket)
+{
+    if (m_epoll < 0)
+        return;
+    epoll_event ev{};
+    ev.data.fd = socket;
+    if (m_read.count(socket) != 0)
+        ev.events |= EPOLLIN;
+    if (m_write.count(socket) != 0)
+        ev.events |= EPOLLOUT;
+    if (ev.events == 0) {
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
+        return;
+    }
+    if (socket != m_udpRecv)
+        ev.events |= EPOLLONESHOT;
+    if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, socket, &ev) == 0)
+        return;
+    if (errno == ENOENT && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &ev) == 0)
+        return;
+    NET_LOG("CSelector::Register", E_ERROR, 0, "epoll_ctl err:%d socket %d", CSockApi::LastError(), socket);
 }
 
 void CSelector::UnregisterItem(const AIO_ITEM& item)
@@ -145,8 +176,9 @@ void CSelector::Unregister(int socket)
     m_tableLock.Lock();
     m_read.erase(socket);
     m_write.erase(socket);
+    if (m_epoll >= 0)
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
     m_tableLock.Unlock();
-    Signal();
 }
 
 int CSelector::TableCount(int direction)
@@ -187,18 +219,10 @@ bool CSelector::RunOnce()
         m_tableLock.Unlock();
         return false;
     }
-    // poll() in place of select(): no FD_SETSIZE limit on descriptor numbers;
-    // the tables keep the 64-entry limit per direction.
-    std::vector<pollfd> fds;
-    fds.reserve(m_read.size() + m_write.size());
-    for (const auto& e : m_read)
-        fds.push_back(pollfd{e.first, POLLIN, 0});
-    size_t firstWrite = fds.size();
-    for (const auto& e : m_write)
-        fds.push_back(pollfd{e.first, POLLOUT, 0});
     m_tableLock.Unlock();
 
-    int ready = ::poll(fds.data(), fds.size(), -1);
+    epoll_event events[2 * kMaxFds];
+    const int ready = ::epoll_wait(m_epoll, events, 2 * kMaxFds, -1);
     if (ready < 0) {
         if (errno == EINTR)
             return true;
@@ -207,41 +231,41 @@ bool CSelector::RunOnce()
         return true;
     }
 
-    for (size_t i = 0; i < firstWrite; ++i) {
-        if (fds[i].fd == m_udpRecv && fds[i].revents != 0) {
-            char buf[128];
-            long n = ::recv(m_udpRecv, buf, sizeof buf, 0);
-            if (n <= 0)
-                NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Read signal err:%d,", CSockApi::LastError());
-            return true; // the other ready sockets are served in the next pass
-        }
-    }
-
-    int k = 0;
     m_tableLock.Lock();
-    auto serve = [&](size_t from, size_t to, std::map<int, AIO_ITEM>& table) {
-        for (size_t i = from; i < to && k < ready; ++i) {
-            if (fds[i].revents == 0)
-                continue;
-            auto it = table.find(fds[i].fd);
-            if (it == table.end())
-                continue; // unregistered meanwhile
-            if (fds[i].revents & POLLNVAL) {
-                // Closed while still registered: it can never be served.
-                NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Select err:%d", 10038);
-                table.erase(it);
-                ++k;
-                continue;
-            }
-            AIO_ITEM item = it->second;
-            table.erase(it);
-            Dispatch(item);
-            ++k;
+    for (int i = 0; i < ready; ++i) {
+        const int fd = events[i].data.fd;
+        const uint32_t what = events[i].events;
+        if (fd == m_udpRecv) {
+            char buf[128];
+            long n = ::recv(m_udpRecv, buf, sizeof buf, MSG_DONTWAIT);
+            if (n <= 0 && CSockApi::LastError() != CSockApi::kWouldBlock)
+                NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Read signal err:%d,", CSockApi::LastError());
+            continue;
         }
-    };
-    serve(0, firstWrite, m_read);
-    if (k < ready)
-        serve(firstWrite, fds.size(), m_write);
+        // An error or hang-up is handed on to both directions, whose read or
+        // write then sees it.
+        const bool failed = (what & (EPOLLERR | EPOLLHUP)) != 0;
+        if ((what & EPOLLIN) || failed) {
+            auto it = m_read.find(fd);
+            if (it != m_read.end()) {
+                AIO_ITEM item = it->second;
+                m_read.erase(it);
+                Dispatch(item);
+            }
+        }
+        if ((what & EPOLLOUT) || failed) {
+            auto it = m_write.find(fd);
+            if (it != m_write.end()) {
+                AIO_ITEM item = it->second;
+                m_write.erase(it);
+                Dispatch(item);
+            }
+        }
+        // One-shot: the socket is disarmed now; the direction that did not
+        // fire keeps waiting.
+        if (m_read.count(fd) != 0 || m_write.count(fd) != 0)
+            Arm(fd);
+    }
     m_tableLock.Unlock();
 
     WakeWorkers();
@@ -298,5 +322,9 @@ void CSelector::FinishSelector()
     {
         CMutexGuard guard(&m_udpSendLock);
         CSockApi::Close(m_udpSend);
+    }
+    if (m_epoll >= 0) {
+        ::close(m_epoll);
+        m_epoll = -1;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Internal to VantorApi: the select loop of a long-lived connection. One
 // thread waits for readiness of every registered socket; a pool of workers
-// does the reading and writing. The loop is woken by a one-byte datagram
-// that the selector sends to itself on 127.0.0.1 whenever its tables change.
+// does the reading and writing. The wait sits on epoll with one-shot
+// registrations: a worker re-arms its socket itself (epoll_ctl is safe from
+// any thread), so a registration wakes no one. The one-byte datagram that the
+// selector sends to itself on 127.0.0.1 is left for stopping the loop.
 
 #include "api/net/CAio.h"
 #include "framework/threads/CCondMutex.h"
@@ -76,4 +78,9 @@ private:
     void WakeWorkers();
     // One pass of the loop; false when the thread must leave.
     bool RunOnce();
+    // Arms the socket in epoll for the directions its table entries ask for
+    // (one-shot; the wake-up socket stays armed); m_tableLock held.
+    void Arm(int socket);
+
+    int m_epoll = -1;
 };

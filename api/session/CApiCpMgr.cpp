@@ -174,6 +174,8 @@ PACKET_ROUTE_INFO CApiCpMgr::RouteOf(const PACKET_INFO_REQ* req)
     route.trans_code = req->trans_code;
     route.link_id = req->link_id;
     route.timeout_s = req->timeout_s;
+    route.deadline = CDeadline(req->timeout_s);
+    route.has_deadline = true;
     return route;
 }
 
@@ -238,6 +240,9 @@ int CApiCpMgr::SendOnAuthServers(CRspPacket& answer, CReqPacket& request, PACKET
         answer = attempt;
         if (rc == 0)
             break;
+        const CDeadline deadline = route.Deadline();
+        if (deadline.TimeoutSeconds() != 0 && deadline.Passed())
+            break; // the request's time is used up: no further server
     }
     return rc;
 }
@@ -266,6 +271,17 @@ int CApiCpMgr::Authenticate(PACKET_INFO_RSP* rsp, const PACKET_INFO_REQ* req)
     if (rc != 0) {
         WriteAnswer(rsp, answer);
         return rc;
+    }
+    // Without the links' secrets no session can work: say which are missing
+    // now rather than after a time-out.
+    const std::vector<std::string> missing = CGlobal::Instance().MissingSecrets();
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& key : missing)
+            names += (names.empty() ? "" : ",") + key;
+        SESSION_LOG("CApiCpMgr::Authenticate", E_ERROR, "Api.cfg lacks %s", names.c_str());
+        CAnswerWriter::SetMsg(*rsp, ApiAnswer::kBadServer, std::string(ApiAnswer::kMsgMissingSecrets) + names);
+        return -1;
     }
     AddSm3Forms(request);
     request.SetField("user_pwd", m_loginStore.GetValue("user_pwd"));
@@ -597,7 +613,23 @@ void CApiCpMgr::CPktReciver::ProcessItem(CBroadcastPacket& packet)
         owner->HandleReceivePkt(packet);
 }
 
+int CApiCpMgr::OnReceive(CBroadcastPacket&& packet)
+{
+    // As the borrowing form, but the packet travels on by move.
+    if (m_loginState.load() == kStateLoggedIn && CGlobal::Instance().IsBrcUseThread()) {
+        m_pktReciver.Post(std::move(packet));
+        return 0;
+    }
+    HandleReceivePkt(packet);
+    return 0;
+}
+
 int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
+{
+    return Post(CBroadcastPacket(packet));
+}
+
+int CApiCpMgr::CPktReciver::Post(CBroadcastPacket&& packet)
 {
     m_queue.Lock();
     if (m_stop.load()) {
@@ -608,7 +640,7 @@ int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
     // under this lock: a packet added to a non-empty queue is seen without a
     // signal.
     const bool wasEmpty = m_items.empty();
-    m_items.push_back(packet);
+    m_items.push_back(std::move(packet));
     if (wasEmpty)
         m_queue.Signal();
     std::deque<CBroadcastPacket> done;
@@ -643,6 +675,13 @@ int CApiCpMgr::CPktReciver::ThreadEntry()
         m_queue.Unlock();
         batch.clear();
     }
+    // A stop during a batch leaves the loop here: packets still queued belong
+    // to the ended session and must not reach the next one.
+    std::deque<CBroadcastPacket> dropped, done;
+    m_queue.Lock();
+    dropped.swap(m_items);
+    done.swap(m_done);
+    m_queue.Unlock();
     return 0;
 }
 

@@ -48,6 +48,8 @@ public:
         // Queues a copy; wakes the thread only when it may be waiting (the
         // queue was empty), so a busy stream costs no wake-up per packet.
         int Post(const CBroadcastPacket& packet) override;
+        // Queues the packet itself, without a copy.
+        int Post(CBroadcastPacket&& packet);
         // Stops the thread and waits for it; queued packets are dropped.
         void StopAndJoin();
 
@@ -87,6 +89,7 @@ public:
 
     // Broadcast delivery (receiver of the node's broadcast link).
     int OnReceive(const CBroadcastPacket& packet) override;
+    int OnReceive(CBroadcastPacket&& packet) override;
     void HandleReceivePkt(CBroadcastPacket& packet);
     // The delivery rule: only a logged-in session delivers, and public-stream
     // packets only to a session that asked for quotations.

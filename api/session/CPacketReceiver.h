@@ -12,4 +12,10 @@ public:
     virtual ~CPacketReceiver() = default;
     // Called once per packet; the packet is only borrowed for the call.
     virtual int OnReceive(const CBroadcastPacket& packet) = 0;
+    // The same, handing the packet over: a receiver that keeps it takes it
+    // without a copy. By default it is only borrowed.
+    virtual int OnReceive(CBroadcastPacket&& packet)
+    {
+        return OnReceive(static_cast<const CBroadcastPacket&>(packet));
+    }
 };

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "api/net/CDeadline.h"
+
 struct PACKET_ROUTE_INFO
 {
     std::string trans_code;
@@ -12,4 +14,11 @@ struct PACKET_ROUTE_INFO
     int timeout_s = 5;  // seconds to wait for the answer
     bool parse_body = true; // decode the answer body into fields
     std::map<std::string, std::string> extra; // left empty by the session
+    // Set by the session when it builds the route: one deadline for every
+    // attempt of the request, on every server it tries. Without it each
+    // exchange starts its own time-out of timeout_s.
+    bool has_deadline = false;
+    CDeadline deadline{0};
+
+    CDeadline Deadline() const { return has_deadline ? deadline : CDeadline(timeout_s); }
 };

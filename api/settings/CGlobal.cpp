@@ -20,6 +20,8 @@ const char kDefaultOfflineFile[] = "Simulate/Data.ini";
 // Would-block error of a non-blocking socket (EWOULDBLOCK and EAGAIN are one
 // value here).
 const int kWouldBlockError = EWOULDBLOCK;
+// Above this a compressed answer could take more memory than a desktop has.
+const int kMaxInflateMbSetting = 1024;
 
 bool IsOne(CConfig* cfg, const char* key)
 {
@@ -72,6 +74,23 @@ void CGlobal::Init(CConfig* cfg)
     m_des3Key = Read(cfg, "des3_key");
     m_des3Iv = Read(cfg, "des3_iv");
     m_riskFrameId = Read(cfg, "risk_frame_id");
+    const int inflateMb = StrToInt(Read(cfg, "max_inflate_mb"), 10);
+    m_maxInflateBytes = (inflateMb > 0 && inflateMb <= kMaxInflateMbSetting ? static_cast<std::size_t>(inflateMb)
+                                                                               : kDefaultMaxInflateMb)
+                        << 20;
+}
+
+std::vector<std::string> CGlobal::MissingSecrets() const
+{
+    std::vector<std::string> missing;
+    const std::pair<const char*, const std::string*> secrets[] = {{"cert_password", &m_certPassword},
+                                                                  {"des3_key", &m_des3Key},
+                                                                  {"des3_iv", &m_des3Iv},
+                                                                  {"risk_frame_id", &m_riskFrameId}};
+    for (const auto& s : secrets)
+        if (s.second->empty())
+            missing.push_back(s.first);
+    return missing;
 }
 
 std::string CGlobal::OfflineFile() const

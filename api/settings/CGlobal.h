@@ -5,8 +5,10 @@
 // locks afterwards.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 class CConfig;
 
@@ -32,6 +34,10 @@ public:
     bool IsDebugQtTimeDif() const { return m_isDebugQtTimeDif; }
     bool IsPrintSocketErr() const { return m_isPrintSocketErr; }
     const std::string& EncryptMode() const { return m_encryptMode; }
+    // Most bytes a compressed answer may inflate to ("max_inflate_mb",
+    // megabytes, 64 when missing or not a positive number).
+    std::size_t MaxInflateBytes() const { return m_maxInflateBytes; }
+    static constexpr std::size_t kDefaultMaxInflateMb = 64;
     // Full path of the library's offline answer file.
     std::string OfflineFile() const;
     // Secrets of the link envelopes, from "Api.cfg" only (empty when the
@@ -40,6 +46,9 @@ public:
     const std::string& Des3Key() const { return m_des3Key; }
     const std::string& Des3Iv() const { return m_des3Iv; }
     const std::string& RiskFrameId() const { return m_riskFrameId; }
+    // The "Api.cfg" keys of the secrets above that are missing or empty, in
+    // the order cert_password, des3_key, des3_iv, risk_frame_id.
+    std::vector<std::string> MissingSecrets() const;
 
     void SetUseAuth(bool on) { m_useAuth = on; }
     void SetReturnCom(bool on) { m_returnCom = on; }
@@ -79,4 +88,5 @@ private:
     std::string m_des3Key;
     std::string m_des3Iv;
     std::string m_riskFrameId;
+    std::size_t m_maxInflateBytes = kDefaultMaxInflateMb << 20;
 };

@@ -7,15 +7,28 @@
 // send to the callback (median and 99th percentile, microseconds). The
 // library's queue is unbounded, so loss shows up as latency, never as
 // missing packets; a lost packet would be a fault.
+//
+// Beside it, BM_PlainTcpFloor reads the same frames at the same pacing from a
+// stand-in of its own with a plain blocking socket on one thread (the floor:
+// what loopback TCP costs without the library). Both run unpinned and pinned
+// to one core ("pinned" 1: the whole process on CPU 3, where the machine has
+// one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/api/session/BrcNodeHarness.h"
 
@@ -55,8 +68,109 @@ double Percentile(std::vector<std::uint64_t>& v, double p)
     return static_cast<double>(v[k]) / 1000.0;
 }
 
+// Pins the calling thread (and so every thread it starts) to one core, or
+// gives it back every core; restored when the scope ends.
+class Pinning
+{
+public:
+    explicit Pinning(bool pinned)
+    {
+        pthread_getaffinity_np(pthread_self(), sizeof m_old, &m_old);
+        if (!pinned)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        CPU_SET(cores > 3 ? 3 : 0, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+    ~Pinning() { pthread_setaffinity_np(pthread_self(), sizeof m_old, &m_old); }
+
+private:
+    cpu_set_t m_old;
+};
+
+void Report(benchmark::State& state, std::uint64_t count, double seconds)
+{
+    std::vector<std::uint64_t> lat(g_latencyNs.begin(),
+                                   g_latencyNs.begin() +
+                                       static_cast<std::ptrdiff_t>(std::min(g_next.load(), kMaxSamples)));
+    state.counters["delivered_per_s"] = static_cast<double>(g_delivered.load()) / seconds;
+    state.counters["lost"] = static_cast<double>(count) - static_cast<double>(g_delivered.load());
+    state.counters["p50_us"] = Percentile(lat, 0.50);
+    state.counters["p99_us"] = Percentile(lat, 0.99);
+}
+
+// Args: rate, count, pinned. One plain reader thread: blocking recv, the
+// eight-digit framing, the time stamp read as the library's host reads it.
+void BM_PlainTcpFloor(benchmark::State& state)
+{
+    const int rate = static_cast<int>(state.range(0));
+    const std::uint64_t count = static_cast<std::uint64_t>(state.range(1));
+    Pinning pin(state.range(2) != 0);
+    CBrcServer server;
+    if (server.Start() != 0) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string login = "user_key=1#user_type=2#user_id=floor#user_pwd=x#again_flag=0#term_type=03#";
+    char head[16];
+    std::snprintf(head, sizeof head, "%08zu", login.size());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::send(fd, (head + login).data(), 8 + login.size(), 0) <= 0) {
+        ::close(fd);
+        state.SkipWithError("the plain reader could not log in");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        std::string buf;
+        char chunk[65536];
+        while (!stop.load()) {
+            const long n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            buf.append(chunk, static_cast<std::size_t>(n));
+            std::size_t off = 0;
+            while (buf.size() - off >= 8) {
+                const std::size_t len = std::strtoul(std::string(buf, off, 8).c_str(), nullptr, 10);
+                if (buf.size() - off < 8 + len)
+                    break;
+                OnBroadcast(buf.data() + off, static_cast<int>(8 + len), "");
+                off += 8 + len;
+            }
+            buf.erase(0, off);
+        }
+    });
+    // The login answer marks the reader logged in on the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto _ : state) {
+        g_delivered = 0;
+        g_next = 0;
+        const auto start = std::chrono::steady_clock::now();
+        server.StartStream(rate, count, true, false);
+        const auto deadline = start + std::chrono::seconds(30);
+        while (g_delivered.load() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        server.StopStream();
+        state.SetIterationTime(seconds);
+        Report(state, count, seconds);
+    }
+    stop = true;
+    ::shutdown(fd, SHUT_RDWR);
+    reader.join();
+    ::close(fd);
+    server.Stop();
+}
+
 // Args: rate (quotations per second, 0 = as fast as the server can send),
-// count, queue thread on (1) or off (0).
+// count, queue thread on (1) or off (0), pinned (1) or not (0).
 void BM_BroadcastDelivery(benchmark::State& state)
 {
     const int rate = static_cast<int>(state.range(0));
@@ -64,6 +178,7 @@ void BM_BroadcastDelivery(benchmark::State& state)
     BrcNodeHarness::Options options;
     options.useThread = state.range(2) != 0;
     options.node = "bench";
+    Pinning pin(state.range(3) != 0);
     BrcNodeHarness harness(options);
     harness.Mgr().SetBroadcastCallBack(&OnBroadcast, "");
     g_linkUp = false;
@@ -94,28 +209,33 @@ void BM_BroadcastDelivery(benchmark::State& state)
         harness.Server().StopStream();
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
-
-        std::vector<std::uint64_t> lat(g_latencyNs.begin(),
-                                       g_latencyNs.begin() + static_cast<std::ptrdiff_t>(
-                                                                 std::min(g_next.load(), kMaxSamples)));
-        state.counters["delivered_per_s"] = static_cast<double>(g_delivered.load()) / seconds;
-        state.counters["lost"] = static_cast<double>(count) - static_cast<double>(g_delivered.load());
-        state.counters["p50_us"] = Percentile(lat, 0.50);
-        state.counters["p99_us"] = Percentile(lat, 0.99);
+        Report(state, count, seconds);
     }
 }
 
 } // namespace
 
-// 1,000 and 10,000 a second for two seconds each, then as fast as possible.
-BENCHMARK(BM_BroadcastDelivery)
-    ->ArgNames({"rate", "count", "queue_thread"})
-    ->Args({1000, 2000, 1})
-    ->Args({10000, 20000, 1})
-    ->Args({0, 400000, 1})
-    ->Args({1000, 2000, 0})
+// 1,000 and 10,000 a second for two seconds each, then as fast as possible;
+// the plain floor at the same pacing, then the library with its queue thread
+// on and off; unpinned, then pinned.
+BENCHMARK(BM_PlainTcpFloor)
+    ->ArgNames({"rate", "count", "pinned"})
     ->Args({10000, 20000, 0})
     ->Args({0, 400000, 0})
+    ->Args({10000, 20000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BroadcastDelivery)
+    ->ArgNames({"rate", "count", "queue_thread", "pinned"})
+    ->Args({1000, 2000, 1, 0})
+    ->Args({10000, 20000, 1, 0})
+    ->Args({0, 400000, 1, 0})
+    ->Args({1000, 2000, 0, 0})
+    ->Args({10000, 20000, 0, 0})
+    ->Args({0, 400000, 0, 0})
+    ->Args({10000, 20000, 1, 1})
+    ->Args({10000, 20000, 0, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

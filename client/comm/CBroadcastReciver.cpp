@@ -84,6 +84,9 @@ int CBroadcastReciver::ThreadEntry()
         }
         batch.clear();
     }
+    // A stop during a batch leaves the loop here: what is still queued was
+    // received before the stop and must not be handled after the next start.
+    DiscardQueued();
     return 0;
 }
 

@@ -145,6 +145,11 @@ bool CFileLogDev::OpenRecord(FileRecord& record, const char* failText)
 {
     std::string path = PathOf(record);
     record.file = std::fopen(path.c_str(), "a");
+    if (record.file == nullptr && errno == ENOENT && CPlatform::MakeDirs(m_currentDir) == 0) {
+        // The folder is missing (never made, or removed while running):
+        // make it, root included, and log on.
+        record.file = std::fopen(path.c_str(), "a");
+    }
     if (record.file == nullptr) {
         Message(std::string(failText) + path + " 打开失败, ERRNO:" + std::to_string(errno));
         return false;
@@ -163,8 +168,8 @@ int CFileLogDev::Open()
     m_currentDate = Today();
     m_dayDir = m_currentDate.ToText("-") + "/";
     m_currentDir = m_root + m_dayDir;
-    // Only the day's level: the root directory must exist.
-    CPlatform::MakeDir(m_currentDir);
+    // The root folder too: a missing "log/" is made, not a reason to drop lines.
+    CPlatform::MakeDirs(m_currentDir);
     for (auto& kv : m_records) {
         if (kv.second->file == nullptr)
             OpenRecord(*kv.second, "日志文件:");
@@ -250,7 +255,7 @@ int CFileLogDev::SwitchDate()
 {
     m_dayDir = m_currentDate.ToText("-") + "/";
     m_currentDir = m_root + m_dayDir;
-    if (CPlatform::MakeDir(m_currentDir) != 0)
+    if (CPlatform::MakeDirs(m_currentDir) != 0)
         Message("目录已存在!" + m_currentDir);
     for (auto& kv : m_records) {
         FileRecord& record = *kv.second;

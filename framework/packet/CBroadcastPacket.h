@@ -14,6 +14,10 @@ public:
     explicit CBroadcastPacket(const std::string& name);
     CBroadcastPacket(const CBroadcastPacket&) = default;
     CBroadcastPacket& operator=(const CBroadcastPacket&) = default;
+    // Moves hand the fields over without copying them (the broadcast path
+    // passes each packet from the link to the queue this way).
+    CBroadcastPacket(CBroadcastPacket&&) = default;
+    CBroadcastPacket& operator=(CBroadcastPacket&&) = default;
 
     // Reads the first `len` bytes (cut at a NUL), skips the eight length
     // digits without checking them and parses the pairs; fields already

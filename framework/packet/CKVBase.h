@@ -10,6 +10,8 @@ public:
     CKVBase() = default;
     CKVBase(const CKVBase&) = default;
     CKVBase& operator=(const CKVBase&) = default;
+    CKVBase(CKVBase&&) = default;
+    CKVBase& operator=(CKVBase&&) = default;
     ~CKVBase() override = default;
 
     int Verify(int a, int b) override { return 0; }

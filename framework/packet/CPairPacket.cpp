@@ -1,7 +1,9 @@
 #include "framework/packet/CPairPacket.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 #include <tuple>
 
 #include "framework/log/CLogger.h"
@@ -149,19 +151,54 @@ void CPairPacket::StoreField(std::string_view key, std::string_view value)
 
 namespace {
 
+// Occurrences of c, eight bytes at a time: a byte loop (or a call per hit)
+// would cost as much as the parse of a short item.
+size_t CountByte(const char* p, size_t n, char c)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    size_t count = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        w ^= pattern; // bytes equal to c are now zero
+        // High bit of each byte set exactly when the byte is zero.
+        const uint64_t zero = ~(((w & kLow7) + kLow7) | w) & ~kLow7;
+        // One per zero byte, summed into the top byte.
+        count += static_cast<size_t>(((zero >> 7) * kOnes) >> 56);
+    }
+    for (; i < n; ++i)
+        count += p[i] == c;
+    return count;
+}
+
 bool KeyLess(const CPairPacket::Field& a, const CPairPacket::Field& b)
 {
     return a.first < b.first;
 }
 
 // Stable sort; small ranges (most packets) sort in place without the
-// temporary buffer of stable_sort.
+// temporary buffer of stable_sort. Large ranges sort positions, not the
+// owned strings: the fields are then moved once each into their place.
 void StableSortByKey(CPairPacket::FieldList::iterator begin,
                      CPairPacket::FieldList::iterator end)
 {
     constexpr std::ptrdiff_t kInsertionSortLimit = 32;
     if (end - begin > kInsertionSortLimit) {
-        std::stable_sort(begin, end, KeyLess);
+        const size_t count = static_cast<size_t>(end - begin);
+        std::vector<uint32_t> order(count);
+        for (size_t i = 0; i < count; ++i)
+            order[i] = static_cast<uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [begin](uint32_t a, uint32_t b) {
+            return begin[static_cast<std::ptrdiff_t>(a)].first < begin[static_cast<std::ptrdiff_t>(b)].first;
+        });
+        CPairPacket::FieldList sorted;
+        sorted.reserve(count);
+        for (uint32_t i : order)
+            sorted.push_back(std::move(begin[static_cast<std::ptrdiff_t>(i)]));
+        std::move(sorted.begin(), sorted.end(), begin);
         return;
     }
     for (auto it = begin + (begin == end ? 0 : 1); it < end; ++it) {
@@ -231,11 +268,24 @@ int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvS
     const char* const base = text.data();
     const size_t n = text.size();
     const size_t first = m_fields.size();
-    if (first == 0) {
-        // A guess from typical field sizes saves most regrowth of the list.
+    {
+        // Room for every piece at once: a large answer would otherwise regrow
+        // (and move) its list again and again. Counting the separators costs
+        // a small part of the parse.
         constexpr size_t kTypicalFieldBytes = 12;
-        constexpr size_t kMaxReserve = 256;
-        m_fields.reserve(std::min(n / kTypicalFieldBytes + 1, kMaxReserve));
+        constexpr size_t kCountFrom = 4096;
+        size_t pieces = 1;
+        if (n < kCountFrom) {
+            // Short texts (every broadcast): a guess from typical field sizes.
+            pieces += n / kTypicalFieldBytes;
+        } else if (pairSep.size() == 1) {
+            pieces += CountByte(base, n, pairSep[0]);
+        } else {
+            for (size_t pos = text.find(pairSep); pos != std::string_view::npos;
+                 pos = text.find(pairSep, pos + pairSep.size()))
+                ++pieces;
+        }
+        m_fields.reserve(first + pieces);
     }
     int stored = 0;
     if (pairSep.size() == 1) {

@@ -84,6 +84,8 @@ protected:
     CPairPacket() = default;
     CPairPacket(const CPairPacket&) = default;
     CPairPacket& operator=(const CPairPacket&) = default;
+    CPairPacket(CPairPacket&&) = default;
+    CPairPacket& operator=(CPairPacket&&) = default;
 
     // Stores without the writer's separator check (the parser's keys cannot
     // hold the separators it cut at).

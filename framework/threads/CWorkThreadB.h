@@ -53,7 +53,19 @@ protected:
             m_queue.Unlock();
             ProcessItem(item);
         }
+        // A stop that came while an item was being handled leaves the loop
+        // here: what is still queued belongs to the ended run and must not be
+        // handled after the next Start.
+        DiscardQueued();
         return 0;
+    }
+
+    void DiscardQueued()
+    {
+        std::deque<T> dropped;
+        m_queue.Lock();
+        dropped.swap(m_items);
+        m_queue.Unlock();
     }
 
     int End() override

@@ -30,6 +30,24 @@ TEST(ShippedFiles, ApiCfgHoldsTheLinkSecrets)
     EXPECT_EQ(0, cfg.GetSubCfg("logger")->GetProperty("type", types));
 }
 
+TEST(ShippedFiles, ApiCfgWatchesTheBroadcastLinkAndCapsInflation)
+{
+    CConfigImpl cfg;
+    ASSERT_EQ(0, cfg.Load(kResources + "Api.cfg"));
+    // The heartbeat monitor runs only with a non-empty section.
+    CConfig* monitor = cfg.GetSubCfg("BRCMON");
+    ASSERT_NE(nullptr, monitor);
+    std::string timeOut, action;
+    ASSERT_EQ(0, monitor->GetProperty("time_out", timeOut));
+    EXPECT_GT(std::stoi(timeOut), 3) << "longer than one heartbeat period";
+    EXPECT_LE(std::stoi(timeOut), 60);
+    monitor->GetProperty("time_out_action", action);
+    EXPECT_TRUE(action.empty() || action == "R") << "a silent link is logged in again";
+    CGlobal global;
+    global.Init(&cfg);
+    EXPECT_EQ(64u << 20, global.MaxInflateBytes());
+}
+
 TEST(ShippedFiles, OfflineAnswersDecode)
 {
     const std::string file = kResources + "Simulate/Api/Data.ini";

@@ -73,6 +73,14 @@ public:
         return n;
     }
 
+    // A copy of the calls so far, taken under the lock: the publishing thread
+    // may be appending while a test reads.
+    std::vector<Call> Snapshot() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return calls;
+    }
+
     std::vector<Call> calls;
     std::function<void(int, WPARAM, LPARAM, int)> hook;
 

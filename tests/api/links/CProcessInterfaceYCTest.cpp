@@ -414,6 +414,24 @@ TEST_F(BroadcastLinkTest, RefusedLoginNeverReportsUp)
     EXPECT_EQ(Count(m_server.ReceivedPackets(), "ConnectTest"), 0); // no heartbeat without login
 }
 
+TEST_F(BroadcastLinkTest, UnansweredLoginKeepsTheHeartbeatButNeverReportsUp)
+{
+    m_server.SetSilent(true); // takes the login, answers nothing
+    Open();
+    // The check runs from the connect: a silent period brings a heartbeat.
+    ASSERT_TRUE(m_server.WaitFor([](const auto& got) { return HasName(got, "ConnectTest"); }, 10000));
+    int logins = 0;
+    for (const auto& r : m_server.ReceivedPackets())
+        logins += r.fields.count("user_key") != 0;
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(m_mgr.ConStates().empty());
+    // A late acceptance reports the link up once.
+    m_server.SetSilent(false);
+    m_server.SendRaw(Frame("ApiName=RspLogin#RspCode=0000#"), false);
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(m_mgr.ConStates(), std::vector<std::string>{"1"});
+}
+
 TEST_F(BroadcastLinkTest, AnswersServerHeartbeatAndSendsOwnAfterSilence)
 {
     Open();

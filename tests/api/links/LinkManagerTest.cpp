@@ -8,9 +8,11 @@
 #include "framework/packet/CAlmTable.h"
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/timer/CVantorTimerMgrImp.h"
+#include "tests/api/net/NetTestUtil.h"
 #include "tools/bankserver/CBrcServer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -103,12 +105,12 @@ protected:
             t.AddRow(r);
         m_mgr.SetServerList(t);
     }
-    int Send(int link, std::string& answer, const std::string& code = "4061")
+    int Send(int link, std::string& answer, const std::string& code = "4061", int timeout = 3)
     {
         PACKET_ROUTE_INFO route;
         route.trans_code = code;
         route.link_id = link;
-        route.timeout_s = 3;
+        route.timeout_s = timeout;
         return m_mgr.HandlePacketCommon(answer, MakeRequest(code, "a=1#"), route);
     }
 
@@ -364,4 +366,21 @@ TEST_F(LinkManagerTest, ProxySettingsReachTheLinksOpenedAfterwards)
     yc.GetProperty("user_type", value);
     EXPECT_EQ(value, "2");
     m_mgr.CloseInterfaceYC();
+}
+
+TEST_F(LinkManagerTest, UnreachableRowsShareTheRequestsTimeOut)
+{
+    nettest::FullListener unreachable;
+    if (!unreachable.Usable())
+        GTEST_SKIP() << "this platform completes connects to a full accept queue";
+    const int p = unreachable.Port();
+    SetRows({Row(p, p, p), Row(p, p, p)});
+    ASSERT_EQ(m_mgr.OpenInterfaceB3C(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::string answer;
+    EXPECT_EQ(Send(3, answer, "4061", 2), 0); // every server failed: success with no answer
+    EXPECT_TRUE(answer.empty());
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(took, 1.8);
+    EXPECT_LT(took, 2.0 + 1.0) << "the second row got a time-out of its own";
 }

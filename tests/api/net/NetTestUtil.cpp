@@ -43,6 +43,41 @@ int Listener::Accept(int timeoutMs)
     return ::accept(m_fd, nullptr, nullptr);
 }
 
+FullListener::FullListener()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_fd, 0) != 0)
+        return;
+    socklen_t len = sizeof a;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+    m_port = ntohs(a.sin_port);
+    // Fill the queue until a connect stays pending.
+    for (int i = 0; i < 16 && !m_usable; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (c < 0)
+            return;
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        pollfd p{c, POLLOUT, 0};
+        if (::poll(&p, 1, 200) > 0) {
+            m_queued.push_back(c);
+        } else {
+            m_usable = true;
+            ::close(c);
+        }
+    }
+}
+
+FullListener::~FullListener()
+{
+    for (int c : m_queued)
+        ::close(c);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 bool SendAll(int fd, const std::string& bytes)
 {
     size_t off = 0;

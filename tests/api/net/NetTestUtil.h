@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace nettest {
 
@@ -40,6 +41,25 @@ public:
 private:
     int m_fd = -1;
     int m_port = 0;
+};
+
+// A listener on 127.0.0.1 whose accept queue is full and never served: a
+// connect to it is neither accepted nor refused (the platform drops its SYN),
+// as with an unreachable server. Usable() is false where the platform
+// completes such connects anyway.
+class FullListener
+{
+public:
+    FullListener();
+    ~FullListener();
+    int Port() const { return m_port; }
+    bool Usable() const { return m_usable; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    bool m_usable = false;
+    std::vector<int> m_queued;
 };
 
 // Sends all bytes (blocking).

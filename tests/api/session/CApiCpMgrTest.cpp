@@ -10,6 +10,7 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/packet/CodePage.h"
 #include "framework/packet/TRADE_HEAD.h"
+#include "tests/api/links/StandInFixture.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class ApiCpMgrTest : public ::testing::Test
 protected:
     ApiCpMgrTest() : m_mgr(CGlobal::Instance(), CComGlobal::Instance())
     {
+        linktest::ConfigureLibrary(); // the links' secrets, as Api.cfg holds them
         m_cfg.SetProperty("session_timeout", "-1");
         PROXY_INFO proxy;
         EXPECT_EQ(m_session.Init(proxy, &m_mgr, &m_cfg), 0);

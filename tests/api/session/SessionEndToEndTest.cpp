@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,7 +37,8 @@ int OnBroadcast(const char* text, int len, const char* /*node*/)
     CKVBase fields;
     fields.Parse(std::string(text, static_cast<std::size_t>(len)).substr(8));
     std::lock_guard<std::mutex> g(g_brcLock);
-    g_brcNames.push_back(fields.GetValue("ApiName") + ":" + fields.GetValue("status") + fields.GetValue("orderNo"));
+    g_brcNames.push_back(fields.GetValue("ApiName") + ":" + fields.GetValue("status") + fields.GetValue("orderNo") +
+                         fields.GetValue("con_state"));
     if (fields.GetValue("ApiName") == "cur_server_info")
         g_curPos.push_back(fields.GetValue("cur_pos"));
     return 0;
@@ -135,9 +137,15 @@ protected:
                          const std::string& ipInfo = std::string())
     {
         std::ofstream cfg(m_dir + "/Api.cfg");
-        cfg << "session_timeout=-1\n"
-            << "cert_password=650829\ndes3_key=685913072846159037264815\ndes3_iv=90817263\n"
-            << "risk_frame_id=7365218807\n"
+        cfg << "session_timeout=-1\n";
+        const char* secrets[][2] = {{"cert_password", "650829"},
+                                    {"des3_key", "685913072846159037264815"},
+                                    {"des3_iv", "90817263"},
+                                    {"risk_frame_id", "7365218807"}};
+        for (const auto& secret : secrets)
+            if (m_omitSecret != secret[0])
+                cfg << secret[0] << "=" << secret[1] << "\n";
+        cfg
             << "qt_brc=onRecvSpotQuotation,onRecvDeferQuotation\n"
             << "logger.type=console\nlogger.console.device=console\nlogger.console.level=E_CRITICAL\n"
             << extraCfg;
@@ -190,6 +198,7 @@ protected:
     CBrcServer m_brc;
     std::unique_ptr<CBusiMgr> m_mgr;
     int m_lastResult = 0;
+    std::string m_omitSecret; // an Api.cfg key Init leaves out
 };
 
 } // namespace
@@ -315,6 +324,61 @@ TEST_F(SessionEndToEndTest, SessionRefusalsAsTheHostSeesThem)
     // Still logged in: the broadcast login is allowed and logout works.
     EXPECT_EQ(Request("0002", "is_login=1#", 1, "n3").code, "00000000");
     EXPECT_EQ(Request("8002", "", 2, "n3").code, "00000000");
+}
+
+TEST_F(SessionEndToEndTest, MissingSecretIsNamedAtOnceByTheAuthentication)
+{
+    for (const char* key : {"cert_password", "des3_key", "des3_iv", "risk_frame_id"}) {
+        m_omitSecret = key;
+        ASSERT_EQ(Init().code, "00000000") << key;
+        const auto start = std::chrono::steady_clock::now();
+        PACKET_INFO_RSP rsp = Authenticate();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << key;
+        EXPECT_EQ(rsp.code, "API00011") << key;
+        EXPECT_EQ(Utf8(rsp.body), std::string("rsp_msg=Api.cfg缺少设置项，无法认证：") + key + "#");
+        EXPECT_EQ(m_lastResult, -1);
+        EXPECT_TRUE(m_bank.Link(1).ReceivedFrames().empty()) << key;
+        Request("0003", "");
+    }
+}
+
+TEST_F(SessionEndToEndTest, SilentBroadcastServerIsNoticedAndLoggedInAgain)
+{
+    // The shipped monitor section with a time-out short enough for a test.
+    ASSERT_EQ(Init("", "BRCMON.check_span=1\nBRCMON.time_out=2\nBRCMON.time_out_action=R\n").code, "00000000");
+    {
+        std::lock_guard<std::mutex> g(g_brcLock);
+        g_brcNames.clear();
+    }
+    m_mgr->SetBroadcastCallBack(&OnBroadcast, "");
+    ASSERT_EQ(Authenticate().code, "00000000");
+    ASSERT_EQ(Login().code, "00000000");
+    auto states = [] {
+        std::lock_guard<std::mutex> g(g_brcLock);
+        std::vector<std::string> out;
+        for (const std::string& n : g_brcNames)
+            if (n.rfind("ConState:", 0) == 0)
+                out.push_back(n.substr(9));
+        return out;
+    };
+    auto waitFor = [](const std::function<bool()>& pred, int ms) {
+        for (int i = 0; i < ms / 10 && !pred(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return pred();
+    };
+    ASSERT_TRUE(waitFor([&] { return states() == std::vector<std::string>{"1"}; }, 5000));
+    // Connected but silent: no login answer, no heartbeat answer.
+    m_brc.SetSilent(true);
+    ASSERT_TRUE(waitFor([&] { return states().size() >= 2; }, 8000)) << "the silence is noticed";
+    EXPECT_EQ(states()[1], "0");
+    const auto logins = [this] {
+        int n = 0;
+        for (const auto& r : m_brc.ReceivedPackets())
+            n += r.fields.count("user_key") != 0;
+        return n;
+    };
+    EXPECT_TRUE(waitFor([&] { return logins() >= 2; }, 5000)) << "a new login follows";
+    m_brc.SetSilent(false);
 }
 
 TEST_F(SessionEndToEndTest, NodeThatNeverLogsInIsWithdrawnAfterTheTimeOut)

@@ -135,9 +135,10 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
     EXPECT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 0; }, 5000));
     ASSERT_EQ(m_standIn.Start(), "");
     EXPECT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 1; }, 15000));
-    ASSERT_GE(states.calls.size(), 2u);
-    EXPECT_EQ(states.calls.front().w, 0u);
-    EXPECT_EQ(states.calls.back().w, 1u);
+    const std::vector<BusRecorder::Call> calls = states.Snapshot();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front().w, 0u);
+    EXPECT_EQ(calls.back().w, 1u);
 }
 
 #else

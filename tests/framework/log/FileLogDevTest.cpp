@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <set>
@@ -226,16 +229,23 @@ TEST_F(FileLogDevTest, TooLongTextsAreDroppedWhole)
     EXPECT_NE("", TempDir::Read(Day("LogDef.log")));
 }
 
-TEST_F(FileLogDevTest, MissingRootDirectoryMeansNothingIsWritten)
+TEST_F(FileLogDevTest, MissingFolderIsMadeAndEveryLineKept)
 {
-    cfg.SetProperty("path", dir.Path() + "/absent");
+    cfg.SetProperty("path", dir.Path() + "/absent/log");
     ASSERT_EQ(0, dev.Init(&cfg));
     messages.clear();
     EXPECT_EQ(0, dev.Open());
-    dev.Write("f", 1, E_ERROR, "lost");
-    ASSERT_EQ(2u, messages.size());
-    EXPECT_EQ("日志文件:" + dir.Path() + "/absent/2026-01-31/LogDef.log 打开失败, ERRNO:2", messages[0]);
-    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+    dev.Write("f", 1, E_ERROR, "first");
+    const std::string file = dir.Path() + "/absent/log/2026-01-31/LogDef.log";
+    EXPECT_NE(std::string::npos, TempDir::Read(file).find("first"));
+    // The folder removed while running: the next open makes it again.
+    dev.Close();
+    ASSERT_EQ(0, std::remove(file.c_str()));
+    ASSERT_EQ(0, ::rmdir((dir.Path() + "/absent/log/2026-01-31").c_str()));
+    ASSERT_EQ(0, ::rmdir((dir.Path() + "/absent/log").c_str()));
+    dev.Write("f", 2, E_ERROR, "second");
+    EXPECT_NE(std::string::npos, TempDir::Read(file).find("second"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(FileLogDevTest, InitWithoutLevelsAssignsNoFile)

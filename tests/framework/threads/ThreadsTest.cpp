@@ -143,6 +143,12 @@ TEST(QueueThread, EndDuringAnItemLetsItFinishAndDropsTheRest)
     q.Release();
     q.Join();
     EXPECT_EQ((std::vector<std::string>{"block"}), q.Seen());
+    // What the ended run held is gone: the next run handles only its own items.
+    ASSERT_EQ(0, q.Start());
+    EXPECT_EQ(0, q.Post("next run"));
+    ASSERT_TRUE(q.WaitForCount(2));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ((std::vector<std::string>{"block", "next run"}), q.Seen());
 }
 
 TEST(QueueThread, StopThenStartRunsAFreshThread)
