@@ -30,7 +30,7 @@ public:
     virtual void OnMatch(const CBroadcastPacket&) {}      // bus 131
 
     // A new trade day: RfqMgr::OnSysInit (reloads reference data, bus 97), then
-    // QuoteMgrRfq::ClearStdQuotes and ClearStdIndex.
+    // QuoteMgrRfq::ClearStdQuotes and ClearStdIndex (the store's instrument states).
     virtual void OnSysInit(const SysInitInfo&) {}
     virtual void ClearStdQuotes() {}
     virtual void ClearStdIndex() {}

@@ -1,6 +1,10 @@
 #include "client/rfq/InstMgrRfq.h"
 
 #include "client/comm/CAlmRecordSet.h"
+#include "client/rfq/RfqMgr.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -52,4 +56,67 @@ std::string InstMgrRfq::GetInstName(const std::string& instNo) const
             return entry.first;
     }
     return {};
+}
+
+std::map<std::string, RfqInstRecord> InstMgrRfq::GetAll() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_insts;
+}
+
+std::string InstMgrRfq::GetInstNo(const std::string& instId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_insts.find(instId);
+    return it == m_insts.end() ? std::string() : it->second.instno;
+}
+
+bool InstMgrRfq::GetWeight(double& weight, int hands, const std::string& instId) const
+{
+    weight = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_insts.find(instId);
+    if (it == m_insts.end())
+        return false;
+    // 32-bit arithmetic as the unit is given; wrap-around instead of overflow.
+    const int32_t unit = std::atoi(it->second.instunit.c_str());
+    weight = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(hands) * static_cast<uint32_t>(unit)));
+    return true;
+}
+
+bool InstMgrRfq::HasInst(const std::string& instId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_insts.count(instId) != 0;
+}
+
+void InstMgrRfq::BuildStdQuoteKeys(std::vector<RfqQuoteKey>& keys) const
+{
+    const std::vector<std::string> names = RfqMgr::Instance().GetTenorNames();
+    if (names.size() <= 1)
+        return;
+    const size_t n = names.size() - 1;
+    std::vector<std::string> dates(n);
+    for (size_t i = 0; i < n; ++i)
+        dates[i] = RfqMgr::Instance().GetDueDate(names[i]);
+    for (const auto& entry : GetAll()) {
+        RfqQuoteKey k;
+        k.instID = entry.second.instid;
+        k.instNo = entry.second.instno;
+        for (size_t i = 0; i < n; ++i) {
+            k.ternorName = names[i];
+            k.dueDate = dates[i];
+            k.farTernorName.clear();
+            k.farDueDate.clear();
+            keys.push_back(k);
+        }
+        for (size_t j = 0; j < n; ++j)
+            for (size_t i = j + 1; i < n; ++i) {
+                k.ternorName = names[j];
+                k.dueDate = dates[j];
+                k.farTernorName = names[i];
+                k.farDueDate = dates[i];
+                keys.push_back(k);
+            }
+    }
 }

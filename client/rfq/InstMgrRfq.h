@@ -8,6 +8,9 @@
 #include <string>
 
 #include "client/rfq/RfqInstRecord.h"
+#include "client/rfq/RfqQuote.h"
+
+#include <vector>
 
 class CAlmRecordSet;
 
@@ -23,6 +26,22 @@ public:
     // The instid of the first instrument (in instid order) whose instno equals
     // `instNo` byte for byte; empty when there is none.
     std::string GetInstName(const std::string& instNo) const;
+
+    // A copy of the whole table, in instid order.
+    std::map<std::string, RfqInstRecord> GetAll() const;
+    // Whether the table holds the instrument id.
+    bool HasInst(const std::string& instId) const;
+    // The instno of the instrument `instId`; empty when there is none.
+    std::string GetInstNo(const std::string& instId) const;
+    // The weight of `hands` hands of `instId` (hands times the integer value of
+    // its instunit, 0 when that is no number): true. False and 0 when the
+    // instrument is unknown.
+    bool GetWeight(double& weight, int hands, const std::string& instId) const;
+
+    // Appends the standard quotation lines: per instrument (in id order) one
+    // line per tenor (all but the last name, "Broken"), then one per pair of
+    // them (near before far). Nothing while the tenor table holds at most "Broken".
+    void BuildStdQuoteKeys(std::vector<RfqQuoteKey>& keys) const;
 
 private:
     InstMgrRfq() = default;

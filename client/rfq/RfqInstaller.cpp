@@ -2,6 +2,11 @@
 
 #include "client/comm/RfqServices.h"
 #include "client/rfq/InstMgrRfq.h"
+#include "client/rfq/OrderMgrRfq.h"
+#include "client/rfq/QuoteMgrRfq.h"
+#include "client/rfq/RfqCombos.h"
+#include "client/rfq/RfqMgr.h"
+#include "client/ui/QueryBase.h"
 
 namespace {
 
@@ -12,6 +17,19 @@ public:
     {
         return InstMgrRfq::Instance().GetInstName(instNo);
     }
+
+    void OnQuotationStd(const CBroadcastPacket& p) override { QuoteMgrRfq::GetInstance().OnRecvStdQuotation(p); }
+    void OnQuotationUnStd(const CBroadcastPacket& p) override { QuoteMgrRfq::GetInstance().OnRecvUnStdQuotation(p); }
+    void OnQuotationUnStdMatch(const CBroadcastPacket& p) override { QuoteMgrRfq::GetInstance().OnRecvUnStdMatch(p); }
+    void OnRfqBase(const CBroadcastPacket& p) override { QuoteMgrRfq::GetInstance().OnRecvInstState(p); }
+
+    void OnOrder(const CBroadcastPacket& p) override { OrderMgrRfq::Instance().OnOrderPush(p); }
+    void OnOrderState(const CBroadcastPacket& p) override { OrderMgrRfq::Instance().OnCancelPush(p); }
+    void OnMatch(const CBroadcastPacket& p) override { OrderMgrRfq::Instance().OnMatchPush(p); }
+
+    void OnSysInit(const SysInitInfo& info) override { RfqMgr::Instance().OnSysInit(info); }
+    void ClearStdQuotes() override { QuoteMgrRfq::GetInstance().ClearStdQuotes(); }
+    void ClearStdIndex() override { QuoteMgrRfq::GetInstance().ClearInstStates(); }
 };
 
 }  // namespace
@@ -20,4 +38,20 @@ void InstallRfqServices()
 {
     static RfqTrading services;
     RfqServices::Install(&services);
+    // The query conditions of RFQ instruments and trade types, each with the
+    // leading empty item ("no restriction").
+    static bool controlsRegistered = false;
+    if (controlsRegistered)
+        return;
+    controlsRegistered = true;
+    QueryBase::RegisterControlType("CmbInstRfq", [](const std::vector<std::string>&) -> QWidget* {
+        auto* combo = new CmbInstRfq();
+        combo->Fill(true);
+        return combo;
+    });
+    QueryBase::RegisterControlType("CmbTradeTypeRfq", [](const std::vector<std::string>&) -> QWidget* {
+        auto* combo = new CmbTradeTypeRfq();
+        combo->Fill(true);
+        return combo;
+    });
 }

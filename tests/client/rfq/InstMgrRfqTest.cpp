@@ -48,4 +48,34 @@ TEST(InstMgrRfq, LooksUpTheInstrumentIdByNumber)
     EXPECT_EQ(table.GetInstName("1003"), "");
 }
 
+TEST(InstMgrRfq, NumbersAndWeights)
+{
+    CAlmRecordSet set;
+    set.Parse(std::string("instid｜instno｜instunit｜fdtick｜maxhand｜∧") +
+              "AU_SPOTˇ1001ˇ1000ˇ0.01ˇ100ˇ｜" + "AG_Xˇ2001ˇkgˇxˇˇ｜" +
+              "AU_15ˇ1002ˇ15ˇˇˇ｜∧");
+    InstMgrRfq& table = InstMgrRfq::Instance();
+    table.Fill(set);
+    EXPECT_EQ(table.GetInstNo("AU_SPOT"), "1001");
+    EXPECT_EQ(table.GetInstNo("AU_NONE"), "");
+    const auto all = table.GetAll();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_DOUBLE_EQ(all.at("AU_SPOT").fdtick, 0.01);
+    EXPECT_EQ(all.at("AU_SPOT").maxhand, "100");
+    EXPECT_DOUBLE_EQ(all.at("AG_X").fdtick, 0);
+
+    const struct
+    {
+        const char* id;
+        int hands;
+        double weight;
+        bool known;
+    } cases[] = {{"AU_SPOT", 3, 3000, true}, {"AU_15", 2, 30, true}, {"AG_X", 5, 0, true}, {"AU_NONE", 5, 0, false}};
+    for (const auto& c : cases) {
+        double weight = -1;
+        EXPECT_EQ(table.GetWeight(weight, c.hands, c.id), c.known) << c.id;
+        EXPECT_DOUBLE_EQ(weight, c.weight) << c.id;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+// Internal: the bus messages of margin-RFQ trading.
+#pragma once
+
+namespace RfqBusMsg {
+
+constexpr int kStdQuote = 86;      // w = RfqStdQuote* (a copy, valid during the call)
+constexpr int kUnStdQuote = 88;    // w = RfqUnStdQuote* (a copy)
+constexpr int kUnStdMatch = 89;    // w = RfqUnStdQuote* (a copy)
+constexpr int kInstState = 90;     // w = RfqInstStateChange*
+constexpr int kRefDataReloaded = 97;
+constexpr int kOrder = 130;        // w = RfqOrderInfo* (the push as read)
+constexpr int kMatch = 131;        // w = RfqMatchInfo*
+constexpr int kCancel = 132;       // w = RfqCancelInfo* (state "d")
+constexpr int kLineSelected = 134; // w = RfqQuoteKey*, published on the GUI thread
+
+} // namespace RfqBusMsg

@@ -1,0 +1,310 @@
+// rfqdemo: the margin-RFQ order ticket on its own, over built-in demo data
+// (three RFQ instruments, the tenors TODAY to 3M, standard quotations of their
+// lines, the trade-type code table), answering its orders itself.
+//
+//   rfqdemo [collapsed|expanded|swap|confirm|click|boards|sorted|boardclick] [--shot <file.png>]
+//
+// collapsed: the ticket on a spot line, depth with five levels a side;
+// expanded: the same with all ten; swap: a SPOT-1M swap line; confirm: the
+// confirmation before sending; click: the click-to-trade ticket of the first
+// sell level; boards: both quotation boards beside the ticket with live
+// quotations; sorted: the standard board sorted by its last price while
+// quotations arrive; boardclick: "点价成交" from a bid price of the board.
+// With --shot the window (or the dialog) is saved as a PNG picture and the
+// program exits.
+
+#include "client/comm/CBroadcastPacket.h"
+#include "client/comm/CMessageBus.h"
+#include "client/comm/CommHandlerBase.h"
+#include "client/orders/OrdersInstaller.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/RefDataInstaller.h"
+#include "client/rfq/InstMgrRfq.h"
+#include "client/rfq/MultiQuotation.h"
+#include "client/rfq/QuoteMgrRfq.h"
+#include "client/rfq/RfqBusMsg.h"
+#include "client/rfq/RfqInstaller.h"
+#include "client/rfq/RfqMgr.h"
+#include "client/rfq/RfqQtDlg.h"
+#include "client/rfq/RfqUnStdQtDlg.h"
+#include "client/rfq/TradeRfq.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/SessionInstaller.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/SettingsInstaller.h"
+#include "client/settings/CTextMgr.h"
+#include "client/settings/StyleSheets.h"
+#include "client/ui/CusTableView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QToolButton>
+
+#include <string>
+
+namespace {
+
+constexpr int kShotDelayMs = 1200;
+
+// Answers every request of the ticket itself.
+class DemoComm : public CommHandlerBase
+{
+public:
+    DemoComm() { SetCurrent(this); }
+    int Init(StrRecord2&, CallContext&) override { return 0; }
+    int SendAndReceive(CRspPacket& rsp, CReqPacket&, CallContext& ctx) override
+    {
+        rsp.SetAnswer("#rsp_msg=询价下单成功#local_order_no=RFQ00000901#", "00000000", ctx);
+        return 0;
+    }
+};
+
+CAlmRecordSet Set(const std::string& text)
+{
+    CAlmRecordSet set;
+    set.Parse(text);
+    return set;
+}
+
+void LoadDemoData()
+{
+    InstMgrRfq::Instance().Fill(Set("instid｜instno｜instname｜instunit｜∧"
+                                    "Au99.99_RFQˇ1001ˇ黄金询价ˇ1000ˇ｜Au99.95_RFQˇ1002ˇ黄金99.95询价ˇ1000ˇ｜"
+                                    "Ag99.99_RFQˇ1003ˇ白银询价ˇ1000ˇ｜∧"));
+    RfqMgr::Instance().SetTenors(Set("duedatetype｜duedate｜ternorname｜∧"
+                                     "sˇ2026-12-17ˇTODAYˇ｜sˇ2026-12-18ˇTOMˇ｜sˇ2026-12-21ˇSPOTˇ｜"
+                                     "sˇ2027-01-18ˇ1Mˇ｜sˇ2027-03-17ˇ3Mˇ｜∧"));
+    CCodeTableMgr& codes = CCodeTableMgr::Instance();
+    codes.AddCode("b_rfqtradetype", CodeItem{"s", "即期"});
+    codes.AddCode("b_rfqtradetype", CodeItem{"f", "远期"});
+    codes.AddCode("b_rfqtradetype", CodeItem{"w", "掉期"});
+    CGlobalMgr::Instance().SetExchDate("20261217");
+    CGlobalMgr::Instance().SetLoginUserId("1001000001");
+
+    struct Line
+    {
+        const char* tenor;
+        const char* due;
+        const char* farTenor;
+        const char* farDue;
+        const char* type;
+        double last;
+    };
+    const Line lines[] = {{"SPOT", "20261221", " ", " ", "s", 452.30},
+                          {"SPOT", "20261221", "1M", "20270118", "w", 1.250}};
+    for (const Line& l : lines) {
+        CBroadcastPacket p;
+        p.SetString("instID", "Au99.99_RFQ");
+        p.SetString("instNo", "1001");
+        p.SetString("dueDate", l.due);
+        p.SetString("farDueDate", l.farDue);
+        p.SetString("ternorName", l.tenor);
+        p.SetString("farTernorName", l.farTenor);
+        p.SetString("tradeType", l.type);
+        const double step = l.type[0] == 'w' ? 0.005 : 0.05;
+        for (int i = 0; i < 10; ++i) {
+            const std::string k = std::to_string(i + 1);
+            p.SetString("askPrice" + k, std::to_string(l.last + step * (i + 1)));
+            p.SetString("bidPrice" + k, std::to_string(l.last - step * i));
+            p.SetString("askLot" + k, std::to_string(3 + i));
+            p.SetString("bidLot" + k, std::to_string(5 + 2 * i));
+        }
+        p.SetString("lastPrice", std::to_string(l.last));
+        QuoteMgrRfq::GetInstance().OnRecvStdQuotation(p);
+    }
+}
+
+// One round of live data: every standard line of two instruments (plain or
+// compact-looking prices moving up and down, some levels missing), a book
+// change of a broken-date and of a swap line, now and then a match.
+void FeedRound(int n)
+{
+    std::vector<RfqQuoteKey> lines;
+    InstMgrRfq::Instance().BuildStdQuoteKeys(lines);
+    QuoteMgrRfq& store = QuoteMgrRfq::GetInstance();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RfqQuoteKey& k = lines[i];
+        if (k.instID == "Ag99.99_RFQ" || (i + n) % 3 != 0)
+            continue;
+        const bool swap = !k.farTernorName.empty();
+        const double base = swap ? 1.2 : 452.3;
+        const double step = swap ? 0.005 : 0.05;
+        const double last = base + step * static_cast<double>((static_cast<int>(i) * 7 + n * 3) % 11 - 5);
+        CBroadcastPacket p;
+        for (const auto& f : {std::make_pair("instID", k.instID), std::make_pair("instNo", k.instNo),
+                              std::make_pair("dueDate", k.dueDate), std::make_pair("farDueDate", k.farDueDate),
+                              std::make_pair("ternorName", k.ternorName),
+                              std::make_pair("farTernorName", k.farTernorName)})
+            p.SetString(f.first, f.second.empty() ? " " : f.second);
+        p.SetString("instID", k.instID);
+        p.SetString("dueDate", k.dueDate);
+        p.SetString("tradeType", k.TradeType());
+        p.SetString("lastPrice", std::to_string(last));
+        p.SetString("openPrice", std::to_string(base));
+        p.SetString("highPrice", std::to_string(base + 5 * step));
+        p.SetString("lowPrice", std::to_string(base - 5 * step));
+        p.SetString("lastSettle", std::to_string(base));
+        p.SetString("bidPrice1", std::to_string(last - step));
+        p.SetString("askPrice1", (i % 5 == 4) ? "88888.888" : std::to_string(last + step));
+        p.SetString("bidLot1", std::to_string(2 + (n + i) % 9));
+        p.SetString("askLot1", (i % 5 == 4) ? "88888888" : std::to_string(1 + (n * 2 + i) % 7));
+        p.SetString("tradeVolume", std::to_string(10 * n + static_cast<int>(i)));
+        p.SetString("Posi", std::to_string(500 + n));
+        p.SetString("singleWeight", "1000");
+        p.SetString("turnOver", std::to_string((10 * n + static_cast<int>(i)) * 452300));
+        p.SetString("quoteDate", "20261217");
+        p.SetString("quoteTime", "0930" + std::to_string(10 + n % 50));
+        p.SetString("sequenceNo", std::to_string(n));
+        store.OnRecvStdQuotation(p);
+    }
+    const struct
+    {
+        const char* due;
+        const char* far;
+        double price;
+    } unstd[] = {{"20270215", "", 452.1}, {"20261221", "20270301", 1.27}};
+    for (const auto& u : unstd) {
+        CBroadcastPacket p;
+        p.SetString("instID", "Au99.99_RFQ");
+        p.SetString("instNo", "1001");
+        p.SetString("dueDate", u.due);
+        p.SetString("farDueDate", u.far);
+        p.SetString("tradeType", *u.far ? "w" : "f");
+        p.SetString("buyOrSell", n % 2 ? "b" : "s");
+        const double step = *u.far ? 0.005 : 0.05;
+        p.SetString("price", std::to_string(u.price + (n % 2 ? -step : step) * (1 + n % 3)));
+        p.SetString("quantity", std::to_string(1 + n % 4));
+        p.SetString("quoteDate", "20261217");
+        p.SetString("naturalDate", "20261217");
+        p.SetString("quoteTime", "0931" + std::to_string(10 + n % 50));
+        p.SetString("sequenceNo", std::to_string(n + 1));
+        store.OnRecvUnStdQuotation(p);
+        if (n % 4 == 3) {
+            p.SetString("matchPrice", std::to_string(u.price));
+            p.SetString("tradeVolume", "2");
+            p.SetString("sequenceNo", std::to_string(n + 1000));
+            store.OnRecvUnStdMatch(p);
+        }
+    }
+}
+
+// Grabs the top window (a dialog when one is open) after the delay, then quits.
+void ShootLater(QWidget* main, const QString& file)
+{
+    QTimer::singleShot(kShotDelayMs, [main, file] {
+        QWidget* target = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : main;
+        target->grab().save(file);
+        QApplication::exit(0);
+        if (QApplication::activeModalWidget())
+            QApplication::activeModalWidget()->close();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    CSysConfig::Instance().Load();
+    CSysConfig::Instance().SetLanguage(0);
+    InstallSettingsServices();
+    InstallRefDataServices();
+    InstallSessionServices();
+    InstallOrderServices();
+    InstallRfqServices();
+    CTextMgr::Instance().LoadCommonIni();
+    CTextMgr::Instance().Load();
+    Util::ApplyStyleSheets();
+    DemoComm comm;
+    LoadDemoData();
+
+    std::string mode = "collapsed";
+    QString shot;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--shot" && i + 1 < argc)
+            shot = argv[++i];
+        else
+            mode = arg;
+    }
+
+    const bool boards = mode == "boards" || mode == "sorted" || mode == "boardclick";
+    QWidget window;
+    window.setWindowTitle(QString::fromUtf8("保证金询价"));
+    TradeRfq ticket(boards ? &window : nullptr);
+    RfqQtDlg* stdBoard = nullptr;
+    RfqUnStdQtDlg* unStdBoard = nullptr;
+    QWidget* shown = &ticket;
+    if (boards) {
+        FeedRound(0);
+        auto* layout = new QHBoxLayout(&window);
+        auto* split = new QSplitter(Qt::Vertical, &window);
+        stdBoard = new RfqQtDlg(split);
+        unStdBoard = new RfqUnStdQtDlg(split);
+        split->setSizes({560, 240});
+        layout->addWidget(split, 3);
+        layout->addWidget(&ticket, 2);
+        window.resize(1560, 820);
+        shown = &window;
+        auto* feed = new QTimer(&window);
+        QObject::connect(feed, &QTimer::timeout, [] {
+            static int n = 1;
+            FeedRound(n++);
+        });
+        feed->start(250);
+    } else {
+        ticket.setWindowTitle(QString::fromUtf8("保证金询价"));
+        ticket.resize(720, 620);
+    }
+    shown->show();
+    if (mode == "sorted")
+        stdBoard->Table()->sortByColumn(stdBoard->FieldColumn(RfqQtDlg::kLast), Qt::DescendingOrder);
+    if (mode == "boardclick") {
+        QTimer::singleShot(600, [stdBoard] {
+            CusTableView* table = stdBoard->Table();
+            const int column = stdBoard->FieldColumn(RfqQtDlg::kBid1);
+            for (int row = 0; row < table->RowCount(); ++row) {
+                const QModelIndex cell = table->model()->index(row, column);
+                if (cell.data().toString() != "-") {
+                    emit table->doubleClicked(cell);
+                    break;
+                }
+            }
+        });
+    }
+    RfqQuoteKey key;
+    key.instID = "Au99.99_RFQ";
+    key.ternorName = "SPOT";
+    key.dueDate = "20261221";
+    if (mode == "swap") {
+        key.farTernorName = "1M";
+        key.farDueDate = "20270118";
+    }
+    CMessageBus::Instance().Publish(RfqBusMsg::kLineSelected, reinterpret_cast<WPARAM>(&key), 0, 0);
+    ticket.findChild<QSpinBox*>("spbAmount")->setValue(3);
+    if (mode == "expanded")
+        QTimer::singleShot(100, [&ticket] { ticket.Depth()->ToolButton()->click(); });
+    if (mode == "confirm") {
+        CSysConfig::Instance().SetConfirmSendOrder(true);
+        ticket.findChild<QDoubleSpinBox*>("dspbPrice")->setValue(452.35);
+        QTimer::singleShot(300, [&ticket] { ticket.on_btnAsk_clicked(); });
+    }
+    if (mode == "click") {
+        QTimer::singleShot(300, [&ticket] {
+            QTableWidget* table = ticket.Depth()->Table();
+            emit table->itemDoubleClicked(table->item(9, 1));
+        });
+    }
+    if (!shot.isEmpty())
+        ShootLater(shown, shot);
+    return app.exec();
+}

@@ -1,0 +1,80 @@
+// Internal header of the bank-server stand-in: the margin-RFQ broadcasts:
+// standard quotations (named fields and the compact "sZipBuff" form),
+// non-standard book changes with rising sequence numbers, non-standard
+// matches and instrument states by instrument number, streamed to every
+// logged-in broadcast link; the system initialisation on demand. With the
+// bank server it also follows the RFQ orders ("R401") and cancels ("R402")
+// the trading link accepted: an order gets its echo, answer and return
+// (T200, T201, T202, state "o"), a match of one hand (T222) and the return of
+// the rest; a cancel its answer and return (T211, T212). While the file
+// `refuseFile` exists the next order is refused instead (T201 with another
+// "RspCode"), and the file is removed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/bankserver/CPeriodicThread.h"
+
+class CBankServer;
+class CBrcServer;
+
+class CRfqFeed
+{
+public:
+    using Fields = std::map<std::string, std::string>;
+
+    explicit CRfqFeed(CBrcServer& brc, CBankServer* bank = nullptr, const std::string& refuseFile = std::string())
+        : m_brc(brc), m_bank(bank), m_refuseFile(refuseFile)
+    {
+    }
+    ~CRfqFeed()
+    {
+        Stop();
+        m_orderThread.Stop();
+    }
+    CRfqFeed(const CRfqFeed&) = delete;
+    CRfqFeed& operator=(const CRfqFeed&) = delete;
+
+    // One RFQ broadcast every periodMs, cycling through the kinds.
+    void Start(int periodMs) { m_thread.Start(periodMs, [this] { PushNext(); }); }
+    void Stop() { m_thread.Stop(); }
+    // Follows the RFQ orders and cancels of the trading link every periodMs.
+    void StartOrders(int periodMs = 50) { m_orderThread.Start(periodMs, [this] { PollOrders(); }); }
+    // Looks at the requests that came since the last look; the pushes sent.
+    int PollOrders();
+    // Sends the next broadcast of the cycle; returns the connections reached.
+    int PushNext();
+    // "onSysInit" of bourse "01" to every logged-in link.
+    int PushSysInit(const std::string& oldDate, const std::string& newDate);
+
+    // The broadcast of step n of the cycle (deterministic, for tests).
+    static Fields Make(std::uint64_t n);
+    // The RFQ compact buffer: sign-magnitude big-endian values (3 to 6 bytes).
+    static std::string PackSigned(const std::vector<std::pair<int, std::int64_t>>& items);
+
+private:
+    struct Order
+    {
+        Fields request;
+        std::string localNo;
+        std::string orderNo;
+        int remain = 0;
+        bool open = false;
+    };
+    int PushOrder(const Order& order, const char* apiName, const std::string& state, const std::string& rspCode,
+                  const std::string& rspMsg);
+
+    CBrcServer& m_brc;
+    CBankServer* m_bank;
+    std::string m_refuseFile;
+    std::size_t m_seen = 0;
+    std::uint64_t m_nextOrder = 1;
+    std::map<std::string, Order> m_orders;  // by local order number
+    CPeriodicThread m_orderThread;
+    std::atomic<std::uint64_t> m_step{0};
+    CPeriodicThread m_thread;
+};
