@@ -9,6 +9,9 @@ constexpr int kOrder = 1;          // w = OrderInfo*
 constexpr int kMatch = 2;          // w = MatchInfo*
 constexpr int kOrderState = 3;     // w = OrderCancelInfo*
 constexpr int kQuotation = 5;
+constexpr int kColumnsChanged = 8;  // w = const std::string* list name
+constexpr int kOptionalInsts = 10;  // the user's chosen instruments were saved
+constexpr int kTradeOption = 16;    // w = const std::string* option name ("ShowDefer", "ShowOrder")
 constexpr int kFunds = 22;
 constexpr int kInstState = 27;
 constexpr int kConnectState = 30;  // w = 1 up, 0 down
@@ -23,6 +26,7 @@ constexpr int kRiskDegree = 63;    // w = CustRiskDegree*
 constexpr int kRiskNotice = 64;    // w = RiskNotice*
 constexpr int kWindVane = 65;      // w = WindVaneInfo*
 constexpr int kNewBulletin = 120;  // w = BulletinNotice*
+constexpr int kTryClosePosition = 122; // w = OrderRequest* of the position to close, valid during the call
 constexpr int kDeliveryQuote = 125;
 constexpr int kPositions = 127;
 constexpr int kStorage = 128;

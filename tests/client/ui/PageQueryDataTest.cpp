@@ -21,11 +21,16 @@ namespace {
 
 const std::string kResources = std::string(KORVANE_SOURCE_DIR) + "/resources/";
 
-// The shipped descriptions that describe a query (they hold "MainInfo").
+// The shipped descriptions that describe a paged query (they hold "MainInfo");
+// the forced-close query's description serves an unpaged window of its own
+// request ("3069").
 std::vector<std::string> ShippedQueries()
 {
+    static const std::set<QString> unpaged = {QStringLiteral("QueryForceCosOrder.ini")};
     std::vector<std::string> names;
     for (const QString& file : QDir(QString::fromStdString(kResources + "List")).entryList({"*.ini"})) {
+        if (unpaged.count(file))
+            continue;
         IniMap info;
         const std::string path = kResources + "List/" + file.toStdString();
         if (info.Load(path, "Info") == 0 && !info.GetValue("MainInfo", "Info").empty())

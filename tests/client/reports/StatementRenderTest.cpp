@@ -1,0 +1,267 @@
+// The statement page: template, placeholders, appended tables and their sums.
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <fstream>
+
+#include "ReportsTestSupport.h"
+#include "client/reports/StatementDlg.h"
+#include "client/reports/StatementRequests.h"
+#include "client/session/CGlobalMgr.h"
+#include "tests/client/ui/QueryTestSupport.h"
+
+namespace {
+
+const char* const kSep = "\xEF\xBD\x9C";  // ｜
+const char* const kRow = "\xE2\x88\xA7";  // ∧
+
+CAlmRecordSet Set(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
+{
+    CAlmRecordSet set;
+    set.Parse(SetText(names, rows));
+    return set;
+}
+
+// One column-list value: rows of field｜caption｜show｜format.
+std::string Columns(const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        text += r ? kRow : "";
+        for (size_t i = 0; i < rows[r].size(); ++i)
+            text += (i ? kSep : "") + rows[r][i];
+    }
+    return text;
+}
+
+std::vector<std::vector<std::string>> NumberedColumns(const std::string& prefix, int count)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({prefix + std::to_string(i), "c", "1", "FmtString"});
+    return rows;
+}
+
+class StatementRenderTest : public GuiTest
+{
+protected:
+    StatementRenderTest()
+    {
+        CGlobalMgr::Instance().SetExchDate("20230105");
+        handler.answers["2201"] = Ok("oper_flag=1#affirm_date=20230104#");
+    }
+    ~StatementRenderTest() override { StatementDlg::SetTemplatePaths(QString(), QString()); }
+
+    void WriteList(const std::map<std::string, std::string>& info, const char* name = "DayStatement")
+    {
+        std::string text = "[Info]\n";
+        for (const auto& entry : info)
+            text += entry.first + "=" + entry.second + "\n";
+        std::ofstream(folder.Path() + "/List/" + name + ".ini", std::ios::binary) << text;
+    }
+
+    QString Render(const std::string& date, const RptDataRsp& data)
+    {
+        auto* viewer = new StatementDlg;
+        viewer->setAttribute(Qt::WA_DeleteOnClose, false);
+        viewer->ShowReport(date, data);
+        const QString html = viewer->Html();
+        delete viewer;
+        return html;
+    }
+
+    ProgramFolder folder;
+    ReportsHandler handler;
+};
+
+TEST_F(StatementRenderTest, HeadingsCarryTheDayOrTheMonth)
+{
+    CSysConfig::Instance().Load(std::string(KORVANE_BIN_DIR) + "/");
+    RptDataRsp data;
+    EXPECT_TRUE(Render("20230104", data).contains(QStringLiteral("2023年01月04日客户日结单")));
+    EXPECT_TRUE(Render("202303", data).contains(QStringLiteral("2023年03月客户月结单")));
+    // The template's own placeholders are numbered 1 to 49; with no set every
+    // section goes and the page ends after the heading.
+    EXPECT_FALSE(Render("20230104", data).contains(QStringLiteral("%2")));
+}
+
+TEST_F(StatementRenderTest, EmptyRiskRemovesTheCustomerSectionAndFundValuesTakeTheirOwnPlaces)
+{
+    WriteList({{"risk", Columns(NumberedColumns("r", 6))}, {"fund", Columns(NumberedColumns("f", 14))}});
+    RptDataRsp data;
+    data.Fund = Set({"f1", "f2"}, {{"FIRSTFUND", "SECONDFUND"}});
+    const QString html = Render("20230104", data);
+    EXPECT_FALSE(html.contains(QStringLiteral("客户信息")));
+    EXPECT_FALSE(html.contains(QStringLiteral("AcctSettleRisk_title")));
+    const int first = html.indexOf(QStringLiteral("上期余额"));
+    const int value = html.indexOf(QStringLiteral("FIRSTFUND"));
+    const int second = html.indexOf(QStringLiteral("本期余额"));
+    ASSERT_GT(first, 0);
+    EXPECT_LT(first, value);
+    EXPECT_LT(value, second);
+    EXPECT_LT(second, html.indexOf(QStringLiteral("SECONDFUND")));
+    // The fund-movement section had no data: removed as well.
+    EXPECT_FALSE(html.contains(QStringLiteral("资金发生明细")));
+}
+
+TEST_F(StatementRenderTest, WithoutAppendedSetsThePageEndsAfterTheFundMovements)
+{
+    WriteList({{"fund_detail", Columns(NumberedColumns("d", 27))}});
+    RptDataRsp data;
+    data.FundDetail = Set({"d1"}, {{"5"}});
+    data.Title = Set({"title"}, {{"x"}});
+    data.Forward = Set({"inst_code"}, {{"Au(T+5)"}});
+    const QString html = Render("20230104", data);
+    ASSERT_TRUE(html.endsWith(QStringLiteral("</body></html>")));
+    const int lastTable = html.lastIndexOf(QStringLiteral("<table"));
+    EXPECT_LT(lastTable, html.indexOf(QStringLiteral("轧差")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Au(T+5)")));  // Title and Forward are never shown
+}
+
+TEST_F(StatementRenderTest, MatchFlowGroupsByInstrumentWithSubtotalsAndOneTotalOfFares)
+{
+    WriteList({{"match", Columns({{"match_no", "no", "1", "FmtString"},
+                                  {"inst_code", "inst", "1", "FmtString"},
+                                  {"bs", "bs", "1", "FmtString"},
+                                  {"hidden", "hidden", "0", "FmtString"},
+                                  {"offset_flag", "of", "1", "FmtString"},
+                                  {"match_price", "price", "1", "FmtString"},
+                                  {"match_amt", "amt", "1", "FmtString"},
+                                  {"match_bal", "bal", "1", "FmtMoney:2"},
+                                  {"exch_fare", "fare", "1", "FmtMoney:2"}})}});
+    RptDataRsp data;
+    data.MatchFlow = Set({"match_no", "inst_code", "match_amt", "match_bal", "exch_fare", "hidden"},
+                         {{"M1", "B", "1", "10", "1.5", "HIDDEN"},
+                          {"M2", "A", "3", "1234.5", "2.25", ""},
+                          {"M3", "A", "2", "0.125", "0.25", ""},
+                          {"M4", "B", "x", "nan?", "0.5", ""}});
+    const QString html = Render("20230104", data);
+    const int m2 = html.indexOf(QStringLiteral(">M2<"));
+    const int m3 = html.indexOf(QStringLiteral(">M3<"));
+    const int subtotalA = html.indexOf(QStringLiteral("小计"));
+    const int m1 = html.indexOf(QStringLiteral(">M1<"));
+    const int m4 = html.indexOf(QStringLiteral(">M4<"));
+    const int subtotalB = html.indexOf(QStringLiteral("小计"), subtotalA + 1);
+    const int total = html.indexOf(QStringLiteral("合计"));
+    ASSERT_GT(m2, 0);
+    EXPECT_LT(m2, m3);
+    EXPECT_LT(m3, subtotalA);
+    EXPECT_LT(subtotalA, m1);
+    EXPECT_LT(m1, m4);
+    EXPECT_LT(m4, subtotalB);
+    EXPECT_LT(subtotalB, total);
+    EXPECT_EQ(html.count(QStringLiteral("合计")), 1);
+    EXPECT_FALSE(html.contains(QStringLiteral("HIDDEN")));
+    const QString groupA = html.mid(subtotalA, m1 - subtotalA);
+    EXPECT_TRUE(groupA.contains(QStringLiteral(">5<")));
+    EXPECT_TRUE(groupA.contains(QStringLiteral(">1,234.63<")));
+    EXPECT_TRUE(groupA.contains(QStringLiteral(">2.50<")));
+    // Texts that are no number count as 0; the total is the sum of the fares.
+    const QString groupB = html.mid(subtotalB, total - subtotalB);
+    EXPECT_TRUE(groupB.contains(QStringLiteral(">1<")));
+    EXPECT_TRUE(groupB.contains(QStringLiteral(">10.00<")));
+    EXPECT_TRUE(html.mid(total).contains(QStringLiteral(">4.50<")));
+    EXPECT_EQ(html.count(QStringLiteral("colspan=\"7\"")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("colspan=\"5\"")), 2);
+}
+
+TEST_F(StatementRenderTest, SurplusSettlePriceHasThreeDecimalsForCodesWithCOrZ)
+{
+    WriteList({{"surplus", Columns({{"inst_code", "inst", "1", "FmtString"},
+                                    {"settle_price", "price", "1", "FmtString"}})}});
+    const struct
+    {
+        const char* code;
+        const char* price;
+        const char* shown;
+    } cases[] = {
+        {"Au99.99", "385.1234", "385.12"},
+        {"PGC30g", "385.1", "385.100"},
+        {"Z1", "2", "2.000"},
+        {"cz", "7.1", "7.10"},  // lower case does not count
+    };
+    for (const auto& c : cases) {
+        RptDataRsp data;
+        data.Surplus = Set({"inst_code", "settle_price"}, {{c.code, c.price}});
+        const QString html = Render("20230104", data);
+        EXPECT_TRUE(html.contains(QStringLiteral(">%1<").arg(QString::fromLatin1(c.shown)))) << c.code;
+        EXPECT_EQ(data.Surplus.GetString(0, "settle_price"), c.price);  // the container stays as it was
+    }
+}
+
+TEST_F(StatementRenderTest, NetGoesIntoTheNetPlaceholderWhereverGaChaStandsAndIsNotCountedTwice)
+{
+    auto columns = NumberedColumns("d", 27);
+    for (auto& column : columns)
+        column[3] = "FmtMoney:2";
+    columns.insert(columns.begin(), {"ga_cha", "net", "1", "FmtMoney:2"});
+    WriteList({{"fund_detail", Columns(columns)}});
+    RptDataRsp data;
+    // The server's own net (999) must not be added to the sum of the others.
+    data.FundDetail = Set({"ga_cha", "d1", "d2", "d3"}, {{"999", "100.5", "-20.25", ""}});
+    const QString html = Render("20230104", data);
+    const int net = html.indexOf(QStringLiteral("轧差"));
+    ASSERT_GT(net, 0);
+    EXPECT_TRUE(html.mid(net).contains(QStringLiteral("80.25")));
+    EXPECT_FALSE(html.contains(QStringLiteral("1,079.25")));
+    EXPECT_TRUE(html.contains(QStringLiteral("0.00")));  // the empty d3
+    EXPECT_FALSE(html.contains(QStringLiteral("%")+ QString::number(49)));
+}
+
+TEST_F(StatementRenderTest, ColumnListWithoutGaChaLeavesTheNetPlaceholderUnfilled)
+{
+    WriteList({{"fund_detail", Columns(NumberedColumns("d", 27))}});
+    RptDataRsp data;
+    data.FundDetail = Set({"d1"}, {{"1"}});
+    const QString html = Render("20230104", data);
+    EXPECT_TRUE(html.contains(QStringLiteral("%49")));
+}
+
+TEST_F(StatementRenderTest, ServerTextsAreEscapedAndNeverTakenForPlaceholders)
+{
+    WriteList({{"risk", Columns(NumberedColumns("r", 6))},
+               {"fund", Columns(NumberedColumns("f", 14))},
+               {"storage", Columns({{"variety_id", "v", "1", "FmtString"}})}});
+    RptDataRsp data;
+    data.Risk = Set({"r1", "r2"}, {{"<b>bold</b>", "%7"}});
+    data.Fund = Set({"f1"}, {{"FUND1"}});
+    data.Storage = Set({"variety_id"}, {{"%9 & <i>"}});
+    const QString html = Render("20230104", data);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>bold")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">%7<")));  // shown as it came
+    EXPECT_TRUE(html.contains(QStringLiteral("%9 &amp; &lt;i&gt;")));
+    const int fund = html.indexOf(QStringLiteral("上期余额"));
+    EXPECT_LT(fund, html.indexOf(QStringLiteral("FUND1")));
+}
+
+TEST_F(StatementRenderTest, ColumnListRowWithFewerThanFourItemsEndsTheList)
+{
+    WriteList({{"storage", Columns({{"a", "A", "1", "FmtString"}, {"b", "B", "1"}, {"c", "C", "1", "FmtString"}})}});
+    RptDataRsp data;
+    data.Storage = Set({"a", "b", "c"}, {{"AV", "BV", "CV"}});
+    const QString html = Render("20230104", data);
+    EXPECT_TRUE(html.contains(QStringLiteral(">AV<")));
+    EXPECT_FALSE(html.contains(QStringLiteral(">BV<")));
+    EXPECT_FALSE(html.contains(QStringLiteral(">CV<")));
+}
+
+TEST_F(StatementRenderTest, ShippedListsFillEveryPlaceholderOfBothTemplates)
+{
+    CSysConfig::Instance().Load(std::string(KORVANE_BIN_DIR) + "/");
+    RptDataRsp data;
+    data.Risk = Set({"acct_no"}, {{"1001000001"}});
+    data.Fund = Set({"curr_bal"}, {{"100"}});
+    data.FundDetail = Set({"in_bal"}, {{"100"}});
+    for (const char* date : {"20230104", "202303"}) {
+        const QString html = Render(date, data);
+        EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral("%\\d"))))
+            << date << ": " << html.toStdString();
+    }
+}
+
+}  // namespace
