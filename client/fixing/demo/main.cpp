@@ -1,0 +1,197 @@
+// fpdemo: the fixing-price windows on their own, answered from the offline
+// demo data (Simulate/Data.ini) and fed with a game played into the store.
+//
+//   fpdemo [refprice|keep|quotation|query|form|form-supplement|form-declare]
+//          [--shot <file.png>]
+//
+// refprice the reference-price input counting down; keep the keep switch on
+// and off; quotation the full-screen quotation following rounds 1 to 3; query
+// the declaration-flow query with its pager; form the trade form in the
+// market phase with both panels live and keeping on; form-supplement in the
+// supplementary phase with only the sell panel live; form-declare an increase
+// of 12 lots on the buy side, with its answer box. With --shot the window (the
+// whole screen for form-declare) is saved as a PNG picture and the program
+// exits.
+
+#include "tests/client/BrcTestSupport.h"
+#include "tests/client/RefDataFixtures.h"
+
+#include "client/fixing/CFPAgInfoMgr.h"
+#include "client/fixing/FPTradeForm.h"
+#include "client/fixing/VantorTradeWidget.h"
+#include "client/fixing/FixingInstaller.h"
+#include "client/fixing/FpKeepSwitch.h"
+#include "client/fixing/FpPageQueryDlg.h"
+#include "client/fixing/FpQuotationDlg.h"
+#include "client/fixing/ReferencePriceInputDlg.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/RefDataInstaller.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/SessionInstaller.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/CTextMgr.h"
+#include "client/settings/SettingsInstaller.h"
+#include "client/settings/StyleSheets.h"
+#include "client/ui/RefDataLookupInstaller.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kShotDelayMs = 2500;
+constexpr int kRoundIntervalMs = 600;
+const char* const kProduct = "SHAG";
+
+void LoadDemoData()
+{
+    CInstMgr::Instance().ClearInsts();
+    AddInstRecord(InsInfo(kProduct), "05", 1, "Ag99.9");
+    AddInstRecord(InsInfo("SHAU"), "05", 0.01, "Au99.99");
+    CCodeTableMgr& codes = CCodeTableMgr::Instance();
+    const char* const states[][2] = {{"3", "等待开始"}, {"5", "交易中"}, {"6", "交易结束"}, {"7", "暂停"}};
+    for (const auto& s : states)
+        codes.AddCode("fp_ag_inst_exch_stat", CodeItem{s[0], s[1]});
+    codes.AddCode("fp_ag_round_phase", CodeItem{"1", "市场申报"});
+    codes.AddCode("fp_ag_round_phase", CodeItem{"3", "补充申报"});
+    codes.AddCode("term_type", CodeItem{"03", "客户端"});
+    codes.AddCode("deal_sign", CodeItem{"1", "有效"});
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    session.SetLoginUserId("1001000001");
+    session.SetExchDate("20261217");
+    CFPAgInfoMgr& store = CFPAgInfoMgr::GetInstance();
+    store.OnInitPrice(MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"InitPrice", "5700"}}));
+    store.OnGameStat(MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", "1"}, {"tradeState", "3"},
+                              {"roundPhase", "0"}, {"startTime", "20261217-10:00:00"}, {"continueTime", "300"}}));
+    store.SetCurProdCode(kProduct);
+    store.SetCurGameId("1");
+}
+
+void PushRound(int round)
+{
+    const char* const prices[] = {"5700", "5712", "5709"};
+    const char* const bids[] = {"120", "90", "64"};
+    const char* const asks[] = {"80", "88", "66"};
+    const int i = (round - 1) % 3;
+    CFPAgInfoMgr::GetInstance().OnRoundQuotation(
+        MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", std::to_string(round)}, {"price", prices[i]},
+                 {"bidLot1", bids[i]}, {"askLot1", asks[i]}, {"bidLot2", "30"}, {"askLot2", "10"}}));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    CSysConfig::Instance().Load();
+    CSysConfig::Instance().SetLanguage(0);
+    CSysConfig::Instance().SetOffline(true);
+    InstallSettingsServices();
+    InstallRefDataServices();
+    InstallSessionServices();
+    InstallRefDataLookups();
+    InstallFixingServices();
+    CTextMgr::Instance().LoadCommonIni();
+    CTextMgr::Instance().Load();
+    Util::ApplyStyleSheets();
+    LoadDemoData();
+
+    const QStringList args = app.arguments();
+    const QString view = args.size() > 1 && !args[1].startsWith("--") ? args[1] : QStringLiteral("refprice");
+    const int shotAt = args.indexOf(QStringLiteral("--shot"));
+    const QString shot = shotAt >= 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+
+    QWidget* window = nullptr;
+    if (view == "keep") {
+        auto* host = new QWidget;
+        host->setWindowTitle(QStringLiteral("客户申报量维持"));
+        auto* layout = new QVBoxLayout(host);
+        auto* on = new FpKeepSwitch(host);
+        on->SetKeepState(true);
+        auto* off = new FpKeepSwitch(host);
+        off->SetKeepState(false);
+        layout->addWidget(new QLabel(QStringLiteral("开启后："), host));
+        layout->addWidget(on);
+        layout->addWidget(new QLabel(QStringLiteral("关闭后："), host));
+        layout->addWidget(off);
+        host->resize(420, 140);
+        window = host;
+    } else if (view == "quotation") {
+        auto* dlg = new FpQuotationDlg;
+        PushRound(1);
+        dlg->SetProduct(kProduct, "1", "1");
+        auto* timer = new QTimer(dlg);
+        auto round = std::make_shared<int>(1);
+        QObject::connect(timer, &QTimer::timeout, [timer, round] {
+            if (++*round > 3)
+                return timer->stop();
+            PushRound(*round);
+        });
+        timer->start(kRoundIntervalMs);
+        window = dlg;
+    } else if (view == "query") {
+        auto* dlg = new FpPageQueryDlg;
+        dlg->InitQuery("FpEntrFlow");
+        QTimer::singleShot(200, dlg, [dlg] { dlg->RunQuery(); });
+        window = dlg;
+    } else if (view.startsWith("form")) {
+        auto* form = new FPTradeForm;
+        form->setWindowTitle(QStringLiteral("定价交易窗口"));
+        CFPAgInfoMgr& store = CFPAgInfoMgr::GetInstance();
+        store.SetCurProdCode(form->SelectFirstInst());
+        store.SetCurRoundId("12");
+        store.SetCurRoundPrice("5712");
+        store.SetCurTradeState("5");
+        form->SetGame(QStringLiteral("早盘"));
+        form->SetRound(QStringLiteral("12"));
+        form->SetServerTime(QStringLiteral("10:12:31"));
+        form->SetUsableFunds(QString::number(store.GetFunds(), 'f', 2));
+        form->SetMorningPrices("5700", "--");
+        form->SetAfternoonPrices("--", "--");
+        form->SetRefInstTitle("竞价参考合约\nAg(T+D)价格");
+        form->SetRefInstPrice("5720.00");
+        form->SetBuyTotals(QStringLiteral("20"), QStringLiteral("20"));
+        form->SetSellTotals(QStringLiteral("4"), QStringLiteral("4"));
+        const bool supplement = view == "form-supplement";
+        form->SetTradeState(QStringLiteral("市场申报"));
+        form->SetTradeState2(QStringLiteral("补充申报"));
+        form->SetBalanceTime(supplement ? QStringLiteral("00:00:00") : QStringLiteral("00:00:21"));
+        form->SetBalanceTime2(supplement ? QStringLiteral("00:00:14") : QStringLiteral("00:00:20"));
+        form->ShowStatistics({"5712", "12.00", supplement ? "90" : "--", supplement ? "88" : "--",
+                              supplement ? "2" : "--", supplement ? "8" : "--", supplement ? "-4" : "--"});
+        form->EnableBuyPanel(!supplement);
+        form->EnableSellPanel(true);
+        form->EnableKeepSwitch(!supplement);
+        form->SetKeepState(!supplement);
+        form->resize(1100, 560);
+        if (view == "form-declare") {
+            form->buyPanel->spinBox->setValue(12);
+            QTimer::singleShot(300, form, [form] { form->buyPanel->btnAdd->click(); });
+        }
+        window = form;
+    } else {
+        window = new ReferencePriceInputDlg;
+    }
+    window->show();
+    if (!shot.isEmpty()) {
+        const bool wholeScreen = view == "form-declare";
+        QTimer::singleShot(kShotDelayMs, [window, shot, wholeScreen] {
+            if (wholeScreen)
+                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            else
+                window->grab().save(shot);
+            QApplication::exit(0);
+            // A box still open runs its own loop: leave from here.
+            std::exit(0);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,248 @@
+#include "tools/bankserver/CFixingFeed.h"
+
+#include "framework/packet/CKVBase.h"
+#include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CBrcServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+// A request text: eight-digit length and 64-character header, "#", pairs.
+const std::size_t kBodyOffset = 73;
+const std::size_t kAnswerCodeOffset = 52;
+const std::size_t kAnswerCodeLength = 8;
+const std::size_t kAnswerBodyOffset = 61;
+const int kTradingLink = 2;
+
+std::map<std::string, std::string> Pairs(const std::string& text, std::size_t offset)
+{
+    CKVBase fields;
+    if (text.size() > offset)
+        fields.Parse(text.substr(offset));
+    return fields.GetFieldMap();
+}
+
+std::string Value(const std::map<std::string, std::string>& fields, const char* key)
+{
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+bool Accepted(const std::string& answer)
+{
+    return answer.size() >= kAnswerCodeOffset + kAnswerCodeLength &&
+           answer.compare(kAnswerCodeOffset, kAnswerCodeLength, "00000000") == 0;
+}
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string LocalTime(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, format, &tm);
+    return buf;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+bool IsFixingCode(const std::string& code)
+{
+    return code.size() == 4 && code[0] == 'F';
+}
+
+} // namespace
+
+CFixingFeed::CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& scriptPath,
+                         const std::string& switchPath)
+    : m_bank(bank), m_brc(brc), m_switchPath(switchPath)
+{
+    if (!scriptPath.empty())
+        LoadScript(scriptPath);
+    m_startMs = NowMs();
+    m_bank.Link(kTradingLink).SetNamedAnswerRule("fixing", [this](const CShortLinkServer::Received& request,
+                                                                  CAnswerBook::Answer& answer) {
+        return IsFixingCode(request.code) && Decide(request.code, request.text, answer);
+    });
+}
+
+CFixingFeed::~CFixingFeed()
+{
+    Stop();
+    m_bank.Link(kTradingLink).SetNamedAnswerRule("fixing", nullptr);
+}
+
+std::string CFixingFeed::ServerTime()
+{
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    std::tm tm{};
+    localtime_r(&tv.tv_sec, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(tv.tv_usec / 1000));
+    return buf;
+}
+
+int CFixingFeed::LoadScript(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return -1;
+    std::vector<Step> steps;
+    int cycle = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("cycle_ms=", 0) == 0) {
+            cycle = std::atoi(line.c_str() + 9);
+            continue;
+        }
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        steps.push_back({std::atoi(line.substr(0, space).c_str()), line.substr(space + 1)});
+    }
+    std::lock_guard<std::mutex> g(m_lock);
+    m_script = std::move(steps);
+    m_cycleMs = cycle > 0 ? cycle : (m_script.empty() ? 0 : m_script.back().offsetMs + 1000);
+    m_next = 0;
+    m_cycle = 0;
+    return 0;
+}
+
+bool CFixingFeed::Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer)
+{
+    CAnswerBook& book = m_bank.Answers();
+    const bool switchable = code == "F401" || code == "F402" || code == "F405" || code == "F406";
+    if (switchable && !m_switchPath.empty() && access(m_switchPath.c_str(), F_OK) == 0) {
+        unlink(m_switchPath.c_str());
+        if (!book.Lookup(code + " refused", answer)) {
+            answer = CAnswerBook::Answer();
+            answer.rspCode = "ERR" + code.substr(1) + "0";
+            answer.body = "rsp_msg=交易所拒绝#";
+        }
+        return true;
+    }
+    book.SetVariable("fp_server_time", ServerTime());
+    const std::string flag = Value(Pairs(text, kBodyOffset), "oper_flag");
+    if (!flag.empty() && book.Lookup(code + "_" + flag, answer))
+        return true;
+    if (book.Lookup(code, answer))
+        return true;
+    return false;
+}
+
+void CFixingFeed::PollOnce()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    CatchUp();
+    PlayScript();
+}
+
+void CFixingFeed::CatchUp()
+{
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(kTradingLink).ReceivedFrames();
+    if (frames.size() < m_seen)
+        m_seen = 0; // the record was cleared
+    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+        const CShortLinkServer::Received& r = frames[i];
+        if (!IsFixingCode(r.code) || !Accepted(r.answer))
+            continue;
+        const std::map<std::string, std::string> req = Pairs(r.text, kBodyOffset);
+        if (r.code == "F401" || r.code == "F402") {
+            const std::map<std::string, std::string> ans = Pairs(r.answer, kAnswerBodyOffset);
+            std::string orderNo = Value(ans, "order_no");
+            if (orderNo.empty() || orderNo.find('{') != std::string::npos)
+                orderNo = "FP" + std::to_string(100000 + m_orderSeq);
+            ++m_orderSeq;
+            CBrcServer::Fields push{{"ApiName", "onRecvRspFpAgEntrStatus"},
+                                    {"OrderNo", orderNo},
+                                    {"LocalOrderNo", Value(ans, "local_order_no")},
+                                    {"entryType", Value(req, "order_type") == "2" ? "2" : "1"},
+                                    {"cancelType", ""},
+                                    {"cancelFlag", "0"},
+                                    {"entryPhase", "1"},
+                                    {"MemberID", "0016"},
+                                    {"AcctNo", Value(req, "acct_no")},
+                                    {"ProdCode", Value(req, "prod_code")},
+                                    {"GameID", Value(req, "game_id")},
+                                    {"RoundID", Value(req, "round_id")},
+                                    {"buyOrSell", r.code == "F401" ? "b" : "s"},
+                                    {"price", Value(req, "price")},
+                                    {"quantity", Value(req, "entr_amount")},
+                                    {"applyDate", LocalTime("%Y%m%d")},
+                                    {"applyTime", LocalTime("%H:%M:%S")},
+                                    {"cashFrozen", "0"},
+                                    {"TraderID", Value(req, "sys_trade_no")}};
+            m_brc.Broadcast(push);
+            m_declarations[orderNo] = {push, true};
+        } else if (r.code == "F405") {
+            const std::string bs = Value(req, "bs");
+            for (auto& [no, d] : m_declarations) {
+                if (!d.open || Value(d.fields, "buyOrSell") != bs || Value(d.fields, "ProdCode") != Value(req, "prod_code"))
+                    continue;
+                d.open = false;
+                m_brc.Broadcast({{"ApiName", "onRecvRtnFpAgOrderCancel"},
+                                 {"MemberID", Value(d.fields, "MemberID")},
+                                 {"AcctNo", Value(d.fields, "AcctNo")},
+                                 {"ProdCode", Value(d.fields, "ProdCode")},
+                                 {"EntrPhase", Value(d.fields, "entryPhase")},
+                                 {"GameID", Value(d.fields, "GameID")},
+                                 {"RoundID", Value(d.fields, "RoundID")},
+                                 {"Bs", bs},
+                                 {"CancelAmount", Value(d.fields, "quantity")},
+                                 {"EntrPrice", Value(d.fields, "price")},
+                                 {"Status", "d"}});
+            }
+        }
+    }
+    m_seen = frames.size();
+}
+
+void CFixingFeed::PlayScript()
+{
+    if (m_script.empty() || m_cycleMs <= 0)
+        return;
+    const long long elapsed = NowMs() - m_startMs;
+    while (true) {
+        const long long due = m_cycle * m_cycleMs + m_script[m_next].offsetMs;
+        if (elapsed < due)
+            return;
+        Push(m_script[m_next].pairs);
+        if (++m_next == m_script.size()) {
+            m_next = 0;
+            ++m_cycle;
+        }
+    }
+}
+
+int CFixingFeed::Push(const std::string& pairs)
+{
+    std::string text = pairs;
+    ReplaceAll(text, "{now}", LocalTime("%Y%m%d-%H:%M:%S"));
+    ReplaceAll(text, "{date}", LocalTime("%Y%m%d"));
+    ReplaceAll(text, "{hms}", LocalTime("%H:%M:%S"));
+    CKVBase fields;
+    fields.Parse(text);
+    return m_brc.Broadcast(fields.GetFieldMap());
+}

@@ -1,0 +1,83 @@
+// Internal header of the bank-server stand-in: the fixing-price auction of the
+// trading link and the broadcast link.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CPeriodicThread.h"
+
+class CBankServer;
+class CBrcServer;
+
+// Answers and pushes of the fixing-price transactions (codes "F000" to
+// "F407"):
+// - an F-code request is answered from the section "<code>_<oper_flag>" of the
+//   answers file when there is one, else from "<code>"; "{fp_server_time}" in
+//   a body is the stand-in's clock as "yyyyMMdd-hh:mm:ss.zzz";
+// - while the switch file (settings folder, "fp_refuse_next") exists, the next
+//   F401, F402, F405 or F406 gets the section "<code> refused" and the file is
+//   removed;
+// - an accepted F401 or F402 brings the declaration's status push
+//   ("onRecvRspFpAgEntrStatus"), an accepted F405 the cancellation push of
+//   every open declaration of that side;
+// - the game script (a file of lines "<offset ms> <pairs>") is played to
+//   every logged-in broadcast link over and over; "{now}" in a value is the
+//   time of the push ("yyyyMMdd-hh:mm:ss"), "{date}" its date, "{hms}" its
+//   time of day ("hh:mm:ss").
+//
+// Lock order: the trading link's rule lock, then m_lock, then the link's
+// record and the broadcast server's locks.
+class CFixingFeed
+{
+public:
+    CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& scriptPath, const std::string& switchPath);
+    ~CFixingFeed();
+    CFixingFeed(const CFixingFeed&) = delete;
+    CFixingFeed& operator=(const CFixingFeed&) = delete;
+
+    // Reads the script; 0, or -1 when the file cannot be read (nothing is played).
+    int LoadScript(const std::string& path);
+    // One step: catches up with the requests and pushes the script's due lines.
+    void PollOnce();
+    void Start(int periodMs = 100) { m_thread.Start(periodMs, [this] { PollOnce(); }); }
+    void Stop() { m_thread.Stop(); }
+
+    // The stand-in's clock in the form of F000's "server_time".
+    static std::string ServerTime();
+
+private:
+    struct Step
+    {
+        int offsetMs = 0;
+        std::string pairs;
+    };
+    struct Declaration
+    {
+        std::map<std::string, std::string> fields;
+        bool open = true;
+    };
+
+    bool Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer);
+    void CatchUp();
+    void PlayScript();
+    int Push(const std::string& pairs);
+
+    CBankServer& m_bank;
+    CBrcServer& m_brc;
+    std::string m_switchPath;
+    std::mutex m_lock;
+    std::size_t m_seen = 0;
+    std::vector<Step> m_script;
+    int m_cycleMs = 0;
+    long long m_startMs = 0;
+    std::size_t m_next = 0;
+    long long m_cycle = 0;
+    std::map<std::string, Declaration> m_declarations; // by order number
+    int m_orderSeq = 1;
+    CPeriodicThread m_thread;
+};
