@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -76,7 +80,7 @@ TEST_F(WindowFactoryTest, EveryFixedKeyOpensSomethingOrActs)
     }
     EXPECT_NE(qobject_cast<DialogTest*>(factory.FindOpenWindow("Test")), nullptr);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith("help.chm"));
+    EXPECT_TRUE(opened[0].endsWith("help/index.html"));
     ASSERT_EQ(fitness.messages.size(), 1u);
 }
 
@@ -251,6 +255,32 @@ TEST_F(WindowFactoryTest, InstalledFactoryTakesTheTitleBarsMenuKeys)
     delete opened.data();
     EXPECT_EQ(WindowFactory::Program().FindOpenWindow("OtcBroker"), nullptr);
     GtTitleBar::SetMenuHandler(nullptr);
+}
+
+// The help document that "使用说明" opens is shipped beside the program, in
+// Chinese, and every page it links to is there too.
+TEST(ShippedHelp, TheDocumentAndEveryPageItLinksToExist)
+{
+    const QDir help(QStringLiteral(KORVANE_BIN_DIR "/help"));
+    ASSERT_TRUE(help.exists(QStringLiteral("index.html")));
+    QStringList pending{QStringLiteral("index.html")};
+    QSet<QString> seen;
+    const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+    while (!pending.isEmpty()) {
+        const QString page = pending.takeFirst();
+        if (seen.contains(page))
+            continue;
+        seen.insert(page);
+        QFile file(help.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        if (page.endsWith(QLatin1String(".html")))
+            EXPECT_TRUE(text.contains(QStringLiteral("使用说明"))) << page.toStdString();
+        for (auto it = link.globalMatch(text); it.hasNext();)
+            pending << it.next().captured(1);
+    }
+    for (const char* page : {"login.html", "mainwindow.html", "queries.html", "lockscreen.html", "offline.html"})
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(page))) << page;
 }
 
 }  // namespace
