@@ -37,6 +37,9 @@ const char* const ColChangeItemModel::kFallColour = "#0ACC5A";
 ColChangeItemModel::ColChangeItemModel(QObject* parent) : QStandardItemModel(parent)
 {
     setItemPrototype(new OrderedItem);  // the model owns it
+    m_clock.start();
+    m_sweep.setInterval(kSweepMs);
+    connect(&m_sweep, &QTimer::timeout, this, &ColChangeItemModel::SweepExpiredColours);
 }
 
 QVariant ColChangeItemModel::data(const QModelIndex& index, int role) const
@@ -75,15 +78,33 @@ void ColChangeItemModel::NoteChange(const QModelIndex& index, const QVariant& va
     const double newValue = newText.toDouble(&newOk);
     // Adding 1 keeps the fuzzy comparison meaningful around zero.
     const QPersistentModelIndex cell(index);
-    if (oldOk && newOk && !qFuzzyCompare(oldValue + 1, newValue + 1))
+    if (oldOk && newOk && !qFuzzyCompare(oldValue + 1, newValue + 1)) {
         m_changeColors.insert(cell, QColor(newValue > oldValue ? kRiseColour : kFallColour));
+        // A colour ends one second after the first change of the cell still
+        // waiting to be cleared, so a later change does not extend it. The
+        // persistent index follows the cell if rows move meanwhile, and is
+        // invalid once the cell is gone, so no stale cell is announced.
+        if (!m_colourEnds.contains(cell))
+            m_colourEnds.insert(cell, m_clock.elapsed() + kColourMs);
+        if (!m_sweep.isActive())
+            m_sweep.start();
+    }
+}
 
-    // Every display change clears its cell's colour one second later. The
-    // persistent index follows the cell if rows move meanwhile, and is
-    // invalid once the cell is gone, so no stale cell is announced.
-    QTimer::singleShot(kColourMs, this, [this, cell]() {
+void ColChangeItemModel::SweepExpiredColours()
+{
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_colourEnds.begin(); it != m_colourEnds.end();) {
+        if (it.value() > now) {
+            ++it;
+            continue;
+        }
+        const QPersistentModelIndex cell = it.key();
+        it = m_colourEnds.erase(it);
         m_changeColors.remove(cell);
         if (cell.isValid())
             emit dataChanged(cell, cell, {Qt::ForegroundRole});
-    });
+    }
+    if (m_colourEnds.isEmpty())
+        m_sweep.stop();
 }

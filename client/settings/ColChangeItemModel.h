@@ -13,9 +13,11 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QStandardItemModel>
+#include <QTimer>
 
 class ColChangeItemModel : public QStandardItemModel
 {
@@ -24,6 +26,9 @@ public:
     static const char* const kRiseColour;  // "#F01432"
     static const char* const kFallColour;  // "#0ACC5A"
     static constexpr int kColourMs = 1000;
+    // One timer sweeps the expired colours: a live board changes thousands of
+    // cells a second, and a timer per change would swamp the event loop.
+    static constexpr int kSweepMs = 100;
 
     explicit ColChangeItemModel(QObject* parent = nullptr);
 
@@ -40,10 +45,15 @@ public:
 
 private:
     void NoteChange(const QModelIndex& index, const QVariant& value);
+    void SweepExpiredColours();
 
     // Cells whose change colour is showing; an entry lives one second. Keyed
     // by persistent index, which moves with the cell when rows move.
     QHash<QPersistentModelIndex, QColor> m_changeColors;
+    // When each colour ends, on m_clock.
+    QHash<QPersistentModelIndex, qint64> m_colourEnds;
+    QElapsedTimer m_clock;
+    QTimer m_sweep;
     bool m_colourOnChange = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

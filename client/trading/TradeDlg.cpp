@@ -73,7 +73,10 @@ TradeDlg::TradeDlg(QWidget* parent) : QWidget(parent), m_form(std::make_unique<T
     CtrlUtl::SetOkStyle(m_form->btnAsk);
     CtrlUtl::SetOkStyle(m_form->btnPreOrder);
 
-    CMessageBus::Instance().Subscribe(BusMsgId::kQuotation, this);
+    for (int id : {BusMsgId::kQuotation, BusMsgId::kOptionalInsts, BusMsgId::kTradeOption, BusMsgId::kFunds,
+                   TradingBusMsg::kOrderFill, BusMsgId::kPositions, BusMsgId::kStorage, TradingBusMsg::kDeliveryFill,
+                   TradingBusMsg::kPositionFill, TradingBusMsg::kStorageFill, TradingBusMsg::kLoadAllInst})
+        CMessageBus::Instance().Subscribe(id, this);
 
     // Pre-orders belong to accounts of type "1"; the server stop setting holds
     // the same condition once the login has set it.
@@ -114,21 +117,15 @@ TradeDlg::~TradeDlg()
     CMessageBus::Instance().UnsubscribeAll(this);
 }
 
-void TradeDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
-{
-    if (msgId != BusMsgId::kQuotation || wparam == 0)
-        return;
-    // The record lives only during the publish: the slot gets a heap copy.
-    auto* copy = new QtCommon(*reinterpret_cast<const QtCommon*>(wparam));
-    if (!QMetaObject::invokeMethod(this, "UpdateQuotationPrice", Qt::QueuedConnection,
-                                   Q_ARG(const QtCommon*, copy)))
-        delete copy;
-}
-
 void TradeDlg::ReloadInstruments()
 {
+    ReloadInstruments(CSysConfig::Instance().m_QtLoadAllInst);
+}
+
+void TradeDlg::ReloadInstruments(bool allInstruments)
+{
     CCmbInst* combo = m_form->cmbProdCode;
-    const int source = CSysConfig::Instance().m_QtLoadAllInst ? CCmbInst::kGroupsThenTable : CCmbInst::kGroupsOnly;
+    const int source = allInstruments ? CCmbInst::kGroupsThenTable : CCmbInst::kGroupsOnly;
     combo->SetFilter(std::string(), source, "default", false, true);
     combo->Reload();
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
@@ -426,12 +423,17 @@ void TradeDlg::UpdateCustInfo()
     m_form->labelCusInfo->setText(text);
 }
 
-void TradeDlg::FillOrder(OrderRequest& order) const
+void TradeDlg::FillOrderFromForm(OrderRequest& order) const
 {
     order.ins = m_inst;
     order.tradeType = m_trade;
     order.tradeType.text = m_tradeType;
-    order.price = m_form->dspbPrice->value();
+    if (!Business::IsBourse03(m_inst.bourseId)) {
+        // One rounding, to the decimals the box shows for the instrument's
+        // tick: a price on a 0.001 tick is sent as the price on screen.
+        const double shown = m_form->dspbPrice->value();
+        order.price = Util::RoundPrice(shown, Business::PriceDecimals(shown, m_inst));
+    }
     order.amount = m_form->spbAmount->value();
     order.orderType = m_orderType;
 }
@@ -446,7 +448,7 @@ void TradeDlg::UpdateMaxAmount()
     if (Util::IsKeyIncomplete(m_inst))
         return;
     OrderRequest order;
-    FillOrder(order);
+    FillOrderFromForm(order);
     order.ins.bourseId = CGlobalMgr::NormalizeBourseId(order.ins.bourseId);
     m_maxLots = CCustomInfoMgr::Instance().GetMaxAmount(order);
     m_form->lbMaxAmt->setText(QString::number(m_maxLots));
@@ -526,21 +528,8 @@ void TradeDlg::on_btnHelp_clicked()
     m_helpBox->show();
 }
 
-void TradeDlg::on_btnPreOrder_clicked()
-{
-    OrderRequest order;
-    FillOrder(order);
-    if (order.orderType != kOrdinaryOrderType) {
-        ShowInfoBox(this, InfoText("预埋单只支持普通下单指令！"), QStringLiteral("提示"));
-        return;
-    }
-    auto* dialog = new PreOrderSettingDlg(this);
-    dialog->SetOrder(order);
-    dialog->ExecAndDelete();
-}
-
 void TradeDlg::PublishInstrument()
 {
     InsInfo inst = m_inst;
-    CMessageBus::Instance().Publish(TradingBusMsg::kTradeInst, reinterpret_cast<WPARAM>(&inst), 0, 0);
+    CMessageBus::Instance().Publish(TradingBusMsg::kTradeInst, reinterpret_cast<WPARAM>(&inst), 0, 1);
 }

@@ -1,5 +1,8 @@
 #include "tools/bankserver/CBrcServer.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -496,12 +499,38 @@ int CBrcServer::PushCancelReturn(const Fields& order, const std::string& orderNo
     return Broadcast(rtn);
 }
 
-void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
+void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery,
+                             int stateBurst)
 {
     StopStream();
     m_streamStop = false;
     m_streamSent = 0;
-    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery);
+    m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery,
+                           stateBurst);
+}
+
+void CBrcServer::SetQuoteLevels(int levels)
+{
+    m_quoteLevels = std::max(1, std::min(levels, 10));
+}
+
+void CBrcServer::AddDepth(Fields& fields, int levels)
+{
+    const auto bid = fields.find("bid1");
+    const auto ask = fields.find("ask1");
+    if (bid == fields.end() || ask == fields.end())
+        return;
+    // Silver is priced in whole yuan, gold in fen.
+    const double tick = FieldOf(fields, "instID") == "Ag(T+D)" ? 1.0 : 0.01;
+    const double bid1 = std::atof(bid->second.c_str());
+    const double ask1 = std::atof(ask->second.c_str());
+    for (int level = 2; level <= std::min(levels, 10); ++level) {
+        const std::string n = std::to_string(level);
+        fields["bid" + n] = Price(bid1 - tick * (level - 1));
+        fields["ask" + n] = Price(ask1 + tick * (level - 1));
+        fields["bidLot" + n] = std::to_string(5 + 3 * level);
+        fields["askLot" + n] = std::to_string(7 + 2 * level);
+    }
 }
 
 void CBrcServer::StopStream()
@@ -511,7 +540,7 @@ void CBrcServer::StopStream()
         m_stream.join();
 }
 
-void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery)
+void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery, int stateBurst)
 {
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -532,6 +561,8 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
         for (std::size_t i = 0; i < ids.size(); ++i)
             for (bool packed : {false, true}) {
                 Fields f = MakeQuotation(ids[i], i, packed);
+                if (!packed)
+                    AddDepth(f, m_quoteLevels.load());
                 f["send_ns"] = std::string(kStampDigits, '0');
                 Ready r;
                 r.frame = Encode(f);
@@ -559,12 +590,17 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
             if (!m_silent.load())
                 SendRaw(frame, true);
         } else {
-            Broadcast(MakeQuotation(ids[seq % ids.size()], seq, packed));
+            Fields f = MakeQuotation(ids[seq % ids.size()], seq, packed);
+            if (!packed)
+                AddDepth(f, m_quoteLevels.load());
+            Broadcast(f);
         }
         if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
             // Trading states run through a small cycle per instrument.
             static const char* const kStates[] = {"0", "1", "2", "3"};
-            Broadcast(MakeInstState(ids[seq % ids.size()], kStates[(seq / stateEvery) % 4], seq));
+            const size_t burst = std::min<size_t>(stateBurst > 1 ? stateBurst : 1, ids.size());
+            for (size_t k = 0; k < burst; ++k)
+                Broadcast(MakeInstState(ids[(seq + k) % ids.size()], kStates[(seq / stateEvery) % 4], seq + k));
         }
         ++seq;
         m_streamSent = seq;

@@ -83,10 +83,16 @@ public:
     // until count were sent (0: until StopStream), alternating named and
     // packed forms when mixed is set, only packed when packedOnly is set.
     // With stateEvery above 0, an instrument state change follows every
-    // stateEvery-th quotation (not counted).
+    // stateEvery-th quotation (not counted); stateBurst instruments change
+    // at once (a burst, as at the opening and closing of a session).
     void StartStream(int ratePerSecond, std::uint64_t count, bool mixed = true, bool packedOnly = false,
-                     int stateEvery = 0);
+                     int stateEvery = 0, int stateBurst = 1);
     void StopStream();
+    // Price levels of the streamed quotations' named form, 1 to 10 (1 until
+    // set): levels 2 and up step one tick further from the best prices.
+    void SetQuoteLevels(int levels);
+    // Adds levels 2 to `levels` to a named quotation that holds bid1 and ask1.
+    static void AddDepth(Fields& fields, int levels);
     std::uint64_t StreamSent() const { return m_streamSent.load(); }
 
     // What arrived from clients, in order.
@@ -109,7 +115,7 @@ private:
     };
 
     void IoLoop();
-    void StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery);
+    void StreamLoop(int rate, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery, int stateBurst);
     void OnData(const std::shared_ptr<Conn>& conn);
     void OnPacket(const std::shared_ptr<Conn>& conn, const std::string& body);
     int SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame);
@@ -147,4 +153,5 @@ private:
     std::atomic<bool> m_streamStop{false};
     std::atomic<std::uint64_t> m_streamSent{0};
     std::atomic<std::uint64_t> m_orderSeq{1};
+    std::atomic<int> m_quoteLevels{1};
 };

@@ -46,7 +46,9 @@ COrderReturnFeed::COrderReturnFeed(CBankServer& bank, CBrcServer& brc) : m_bank(
 {
     m_bank.Link(kTradingLink).SetAnswerRule([this](const CShortLinkServer::Received& request,
                                                    CAnswerBook::Answer& answer) {
-        return request.code == kCancelCode && DecideCancel(request.text, answer);
+        if (request.code == kCancelCode)
+            return DecideCancel(request.text, answer);
+        return IsOrderCode(request.code) && DecideRefusal(request.code, answer);
     });
 }
 
@@ -110,6 +112,40 @@ int COrderReturnFeed::PollLocked()
     }
     m_seen = frames.size();
     return pushed;
+}
+
+void COrderReturnFeed::SetRefusedOrders(const std::string& codes)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_refused.clear();
+    size_t start = 0;
+    while (start <= codes.size()) {
+        size_t end = codes.find(',', start);
+        if (end == std::string::npos)
+            end = codes.size();
+        std::string code = codes.substr(start, end - start);
+        code.erase(0, code.find_first_not_of(' '));
+        code.erase(code.find_last_not_of(' ') + 1);
+        if (!code.empty())
+            m_refused.insert(code);
+        start = end + 1;
+    }
+}
+
+bool COrderReturnFeed::DecideRefusal(const std::string& code, CAnswerBook::Answer& answer)
+{
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_refused.count(code) == 0)
+            return false;
+    }
+    if (m_bank.Answers().Lookup(kOrderRefusedSection, answer))
+        return true;
+    answer = m_bank.Answers().Find(code, kTradingLink);
+    answer.rspCode = "HJ5001";
+    // "报单失败" in GBK, as answers travel.
+    answer.body = "rsp_msg=\xb1\xa8\xb5\xa5\xca\xa7\xb0\xdc#";
+    return true;
 }
 
 bool COrderReturnFeed::DecideCancel(const std::string& requestText, CAnswerBook::Answer& answer)

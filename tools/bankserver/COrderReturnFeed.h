@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "tools/bankserver/CAnswerBook.h"
@@ -39,6 +40,10 @@ public:
     COrderReturnFeed& operator=(const COrderReturnFeed&) = delete;
 
     static bool IsOrderCode(const std::string& code);
+    // Order codes ("4041,4048") refused with the answers file's section
+    // "order refused" (or a built-in refusal); no returns follow them.
+    void SetRefusedOrders(const std::string& codes);
+    static constexpr const char* kOrderRefusedSection = "order refused";
     static constexpr const char* kCancelCode = "4061";
     static constexpr const char* kCancelRefusedSection = "4061 refused";
 
@@ -58,11 +63,13 @@ private:
 
     int PollLocked();
     bool DecideCancel(const std::string& requestText, CAnswerBook::Answer& answer);
+    bool DecideRefusal(const std::string& code, CAnswerBook::Answer& answer);
 
     CBankServer& m_bank;
     CBrcServer& m_brc;
     std::mutex m_lock;
     std::size_t m_seen = 0;
     std::map<std::string, Order> m_orders; // by order number
+    std::set<std::string> m_refused;       // order codes refused
     CPeriodicThread m_thread;
 };

@@ -2,12 +2,16 @@
 // (instruments of every market, order types, trade codes, quotations, a
 // customer of account type "1" with storage and deferred positions).
 //
-//   tradedemo [au9999|follow|delivery|preorder] [--shot <file.png>]
+//   tradedemo [au9999|follow|delivery|preorder|board|confirm|autokp] [--shot <file.png>]
 //
 // au9999 the spot instrument; follow Au(T+D) following the market while
 // quotations arrive; delivery Au(T+D) with "交收"; preorder the creation
-// dialog with the condition row open. With --shot the window is saved as a
-// PNG picture and the program exits.
+// dialog with the condition row open; board the quotation board beside the
+// panel while ten-level quotations rise and fall; confirm a double click on
+// the board's Au(T+D) row with "下单确认" asked; autokp "自动" with a short
+// position of 3 and an order of 5, asking to close then open. With --shot
+// the window (or the box that is asked) is saved as a PNG picture and the
+// program exits.
 
 #include "tests/client/RefDataFixtures.h"
 
@@ -28,16 +32,22 @@
 #include "client/settings/CTradeDefaultAmt.h"
 #include "client/settings/SettingsInstaller.h"
 #include "client/settings/StyleSheets.h"
+#include "client/trading/QuotationDlg.h"
 #include "client/trading/TradeDlg.h"
 #include "client/ui/CCmbInst.h"
+#include "client/ui/CusSpinBox.h"
+#include "client/ui/CusTableView.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QRandomGenerator>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +98,7 @@ void LoadDemoData()
     CGlobalMgr::Instance().StoreLoginAnswer(LoginRequest(), login);
     CSysConfig::Instance().SetServerStopPL(true);
     CSysConfig::Instance().m_QtLoadAllInst = true;
+    CSysConfig::Instance().m_ShowAutoKp = true;
 
     CusInfoSgeBase& calc = CusInfoSge::Instance().Select("01");
     calc.ReadStorage(Table({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {{"Au99.99", "3000", "2500"}}));
@@ -99,6 +110,38 @@ void LoadDemoData()
     row.exch_code = "4041";
     row.amt = 2;
     CTradeDefaultAmt::Instance().Add(row);
+}
+
+// Ten levels around the last price; the last price walks a little.
+void StreamQuote(const std::string& id, double base, double tick, int step)
+{
+    const int walk = static_cast<int>(QRandomGenerator::global()->bounded(-3, 4));
+    const double last = base + (step % 7 + walk) * tick;
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"last", QString::number(last, 'f', 2).toStdString()},
+        {"upDown", QString::number(last - base, 'f', 2).toStdString()},
+        {"upDownRate", QString::number((last - base) / base * 100, 'f', 4).toStdString()},
+        {"volume", std::to_string(3560 + step * 7)},
+        {"weight", std::to_string((3560 + step * 7) * 1000)},
+        {"quoteTime", std::to_string(93000 + step % 60)}};
+    for (int level = 1; level <= 10; ++level) {
+        const std::string n = std::to_string(level);
+        fields.push_back({"bid" + n, QString::number(last - tick * level, 'f', 2).toStdString()});
+        fields.push_back({"ask" + n, QString::number(last + tick * level, 'f', 2).toStdString()});
+        fields.push_back({"bidLot" + n, std::to_string(QRandomGenerator::global()->bounded(1, 60))});
+        fields.push_back({"askLot" + n, std::to_string(QRandomGenerator::global()->bounded(1, 60))});
+    }
+    StoreQuote(id, fields);
+}
+
+// Saves the box the panel is asking (the active modal window) and ends the program.
+void ShotOfModal(const QString& shot, int delayMs)
+{
+    QTimer::singleShot(delayMs, [shot] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->grab().save(shot);
+        QApplication::exit(0);
+    });
 }
 
 }  // namespace
@@ -128,16 +171,55 @@ int main(int argc, char* argv[])
     const TradeDlgForm& f = panel.Form();
     QWidget* window = &panel;
     PreOrderSettingDlg* dialog = nullptr;
+    std::unique_ptr<QWidget> page;
+    QuotationDlg* board = nullptr;
     InsInfo autd("Au(T+D)");
-    if (view == "au9999") {
+    if (view == "board" || view == "confirm") {
+        // The board beside the panel, as on the routine trading page.
+        page = std::make_unique<QWidget>();
+        page->setWindowTitle(QStringLiteral("竞价行情(F1) / 竞价下单(F9)"));
+        auto* layout = new QHBoxLayout(page.get());
+        board = new QuotationDlg(page.get());
+        layout->addWidget(board, 3);
+        panel.setParent(page.get());
+        layout->addWidget(&panel, 1);
+        page->resize(1500, 520);
+        window = page.get();
+        auto* timer = new QTimer(page.get());
+        QObject::connect(timer, &QTimer::timeout, [step = 0]() mutable {
+            ++step;
+            StreamQuote("Au99.99", 452.30, 0.01, step);
+            StreamQuote("Au(T+D)", 451.20, 0.01, step + 3);
+            StreamQuote("Ag(T+D)", 5720, 1, step + 5);
+        });
+        timer->start(kQuoteIntervalMs / 2);
+        if (view == "confirm") {
+            CSysConfig::Instance().m_ConfirmSendOrder = true;
+            QTimer::singleShot(kShotDelayMs / 2, [board] {
+                board->on_tableView_doubleClicked(board->Table()->model()->index(board->FindRow(InsInfo("Au(T+D)")), 0));
+            });
+            if (!shot.isEmpty())
+                ShotOfModal(shot, kShotDelayMs);
+        }
+    } else if (view == "au9999") {
         f.cmbProdCode->SelectInst(InsInfo("Au99.99"));
     } else if (view == "delivery") {
         f.cmbProdCode->SelectInst(autd);
         f.rdbTradeFlagDery->setChecked(true);
+    } else if (view == "autokp") {
+        CusInfoSge::Instance().Select("01").ReadDeferPositions(
+            Table({"td_prod_code", "td_long_amt", "td_can_use_long", "td_short_amt", "td_can_use_short"},
+                  {{"Au(T+D)", "0", "0", "3", "3"}}));
+        f.cmbProdCode->SelectInst(autd);
+        f.rdbOffsetFlagAutoKP->setChecked(true);
+        f.spbAmount->setValue(5);
+        QTimer::singleShot(kShotDelayMs / 2, [&panel] { panel.on_btnAsk_clicked(); });
+        if (!shot.isEmpty())
+            ShotOfModal(shot, kShotDelayMs);
     } else if (view == "preorder") {
         f.cmbProdCode->SelectInst(autd);
         OrderRequest order;
-        panel.FillOrder(order);
+        panel.FillOrderFromForm(order);
         dialog = new PreOrderSettingDlg;
         dialog->SetOrder(order);
         dialog->rdbCondiSend->click();
@@ -155,7 +237,8 @@ int main(int argc, char* argv[])
         timer->start(kQuoteIntervalMs);
     }
     window->show();
-    if (!shot.isEmpty()) {
+    const bool asksABox = view == "confirm" || view == "autokp";
+    if (!shot.isEmpty() && !asksABox) {
         QTimer::singleShot(kShotDelayMs, [window, shot] {
             window->grab().save(shot);
             QApplication::quit();
@@ -163,5 +246,7 @@ int main(int argc, char* argv[])
     }
     const int result = app.exec();
     delete dialog;
+    if (page)
+        panel.setParent(nullptr);
     return result;
 }

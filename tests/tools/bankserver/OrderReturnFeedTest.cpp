@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -222,6 +223,35 @@ TEST_F(OrderReturnFeedTest, CancelRightAfterTheOrderIsNotRefusedBeforeThePollerL
     EXPECT_EQ(AnswerCode(Send("4061", "oper_flag=1#cancel_order_no=100001#")), "00000000");
     m_feed->PollOnce();
     EXPECT_EQ(m_client.NextNamed("onRecvRtnSpotOrderCancel").at("orderNo"), "100001");
+}
+
+TEST_F(OrderReturnFeedTest, ChosenOrderCodesAreRefusedWithTheAnswersFileRefusalAndNoReturns)
+{
+    m_feed->SetRefusedOrders("4042, 4048");
+    const std::string body = "b_market_id=02#prod_code=Au(T+D)#bs=s#entr_price=451.80#entr_amount=2#";
+    const CShortLinkServer::Received refused = Send("4042", body);
+    EXPECT_EQ(AnswerCode(refused), "HJ5001");
+    EXPECT_FALSE(AnswerFields(refused).at("rsp_msg").empty());
+    EXPECT_EQ(m_feed->PollOnce(), 0) << "no returns for a refused order";
+    // Other codes are answered as before.
+    EXPECT_EQ(AnswerCode(Send("4041", body)), "00000000");
+    EXPECT_EQ(m_feed->PollOnce(), 1);
+    m_feed->SetRefusedOrders("");
+    EXPECT_EQ(AnswerCode(Send("4042", body)), "00000000");
+}
+
+TEST(StandInQuotations, TenLevelsStepOneTickAwayFromTheBestPrices)
+{
+    CBrcServer::Fields f = CBrcServer::MakeQuotation("Au(T+D)", 3, false);
+    CBrcServer::AddDepth(f, 10);
+    const double bid1 = std::atof(f.at("bid1").c_str());
+    const double ask1 = std::atof(f.at("ask1").c_str());
+    EXPECT_NEAR(std::atof(f.at("bid10").c_str()), bid1 - 0.09, 1e-9);
+    EXPECT_NEAR(std::atof(f.at("ask2").c_str()), ask1 + 0.01, 1e-9);
+    EXPECT_FALSE(f.at("askLot10").empty());
+    CBrcServer::Fields one = CBrcServer::MakeQuotation("Au(T+D)", 3, false);
+    CBrcServer::AddDepth(one, 1);
+    EXPECT_EQ(one.count("bid2"), 0u);
 }
 
 TEST(OrderReturnFeed, RefusesWithItsOwnAnswerWhenTheAnswersFileHasNone)

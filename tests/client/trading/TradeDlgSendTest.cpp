@@ -1,0 +1,386 @@
+// The order-entry panel sends: checks in their order, the questions the
+// settings ask, the automatic close-then-open and the pre-order button, with
+// the requests that reach the communication handler.
+
+#include "TradeDlgTestSupport.h"
+
+#include "tests/client/comm/FakeCommHandler.h"
+
+#include "client/comm/CAlmList.h"
+#include "client/comm/CommSettings.h"
+#include "client/comm/OrderRequest.h"
+#include "client/refdata/CVarietyMgr.h"
+#include "client/session/CTradeHandler.h"
+#include "client/trading/TradeDlg.h"
+#include "client/ui/CCmbInst.h"
+#include "client/ui/CmbData.h"
+#include "client/ui/ConfirmDlg.h"
+#include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/CusSpinBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The panel with its boxes answered by the test: every box is recorded as
+// "kind:text" and answered from the script.
+class ScriptedPanel : public TradeDlg
+{
+public:
+    std::vector<QString> boxes;
+    bool askAnswer = true;
+    int confirmAnswer = 1;
+
+    int Count(const QString& prefix) const
+    {
+        return static_cast<int>(std::count_if(boxes.begin(), boxes.end(),
+                                               [&](const QString& b) { return b.startsWith(prefix); }));
+    }
+
+protected:
+    void ShowInfo(const QString& text) override { boxes.push_back("info:" + text); }
+    void ShowMessage(const QString& text) override { boxes.push_back("message:" + text); }
+    bool Ask(const QString& text) override
+    {
+        boxes.push_back("ask:" + text);
+        return askAnswer;
+    }
+    int RunConfirm(ConfirmDlg* dialog) override
+    {
+        boxes.push_back("confirm:" + dialog->windowTitle() + "|" + dialog->Label()->text());
+        delete dialog;
+        return confirmAnswer;
+    }
+    void OpenPreOrderDialog(const OrderRequest& order) override
+    {
+        boxes.push_back(QStringLiteral("preorder:%1x%2").arg(QString::fromStdString(order.ins.prodCode)).arg(order.amount));
+    }
+};
+
+// The stand-in's answer of a code (GBK on disk), as the library hands it over.
+std::string StandInValue(const std::string& section, const std::string& key)
+{
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini", std::ios::binary);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            inSection = line == "[" + section + "]";
+        else if (inSection && line.rfind(key + "=", 0) == 0)
+            return CommSettings::GbkToUtf8(line.substr(key.size() + 1));
+    }
+    return std::string();
+}
+
+class OrderSending : public TradePanelTest
+{
+protected:
+    OrderSending()
+    {
+        config.m_ConfirmSendOrder = false;
+        config.m_ConfirmOverClose = false;
+        config.m_MaxAmt = -1;
+        config.m_MaxDeviateToLast = -1;
+        config.m_OrderClearFirst = true;
+        config.m_OrderClearSecond = false;
+        CTradeHandler::Instance().InitSerialNoFrom("U10017093015");
+    }
+    ~OrderSending() override { CVarietyMgr::Instance().Clear(); }
+
+    std::unique_ptr<ScriptedPanel> Open(std::vector<InsInfo> chosen, const InsInfo& select)
+    {
+        lookup.chosen = std::move(chosen);
+        auto panel = std::make_unique<ScriptedPanel>();
+        panel->Form().cmbProdCode->SelectInst(select);
+        return panel;
+    }
+    // The order codes and lots that reached the handler, in order.
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent;
+        for (const FakeCommHandler::Sent& s : fake.Requests())
+            if (s.code.rfind("40", 0) == 0)
+                sent.push_back(s.code + " x" + s.fields.GetValue("entr_amount"));
+        return sent;
+    }
+    static void SetPositions(int usableLong, int usableShort)
+    {
+        const std::string l = std::to_string(usableLong);
+        const std::string s = std::to_string(usableShort);
+        CusInfoSge::Instance().Select("01").ReadDeferPositions(
+            Table({"td_prod_code", "td_long_amt", "td_can_use_long", "td_short_amt", "td_can_use_short"},
+                  {{"Au(T+D)", l, l, s, s}}));
+    }
+    static void QuoteAuTD()
+    {
+        StoreQuote("Au(T+D)", {{"last", "451.20"}, {"bid1", "451.18"}, {"ask1", "451.25"}, {"highLimit", "487.30"},
+                               {"lowLimit", "414.70"}});
+    }
+
+    FakeCommHandler fake;
+};
+
+}  // namespace
+
+TEST_F(OrderSending, ChecksRefuseInTheirOrderAndSendNothing)
+{
+    // Silver deliveries come in whole 30 kg standard weights.
+    const InsInfo ag = Key("Ag(T+D)");
+    CVarietyMgr::Instance().ParseAlm(CAlmList("Ag99.9｜白银99.9｜Ag999｜2｜30｜15｜kg｜0∧", 0));
+    QuoteAuTD();
+    config.m_MaxAmt = 1;
+    config.m_ConfirmSendOrder = true;
+
+    struct Case
+    {
+        const char* what;
+        std::vector<InsInfo> chosen;
+        InsInfo select;
+        std::function<void(ScriptedPanel&)> form;
+        const char* box;  // "" passes the checks
+    };
+    const Case cases[] = {
+        {"no instrument", {}, Key("Au(T+D)"), [](ScriptedPanel&) {}, "info:请选择合约代码！"},
+        {"unknown market", {Key("XAU")}, Key("XAU"), [](ScriptedPanel&) {}, "info:请选择开平方向！"},
+        {"no lots, before any question", {Key("Au(T+D)")}, Key("Au(T+D)"),
+         [](ScriptedPanel& p) { p.Form().spbAmount->setValue(0); }, "info:报单手数不能为0！"},
+        {"price above the limit", {Key("Au(T+D)")}, Key("Au(T+D)"),
+         [](ScriptedPanel& p) { p.Form().dspbPrice->setValue(500); }, "info:报单价格不在涨跌范围之内！"},
+        {"silver delivery of 1 lot", {ag}, ag,
+         [](ScriptedPanel& p) {
+             p.Form().rdbTradeFlagDery->setChecked(true);
+             p.Form().spbAmount->setValue(1);
+         },
+         "message:申报手数必须是标准交割重量的整数倍"},
+        {"silver middle of 30 lots", {ag}, ag,
+         [](ScriptedPanel& p) {
+             p.Form().rdbTradeFlagMid->setChecked(true);
+             p.Form().spbAmount->setValue(30);
+         },
+         ""},
+        {"gold delivery has no weight test", {Key("Au(T+D)")}, Key("Au(T+D)"),
+         [](ScriptedPanel& p) {
+             p.Form().rdbTradeFlagDery->setChecked(true);
+             p.Form().spbAmount->setValue(1);
+         },
+         ""},
+        {"bourse 03 skips kind and price", {Key("SHAU", "03")}, Key("SHAU", "03"),
+         [](ScriptedPanel& p) { p.Form().spbAmount->setValue(1); }, ""},
+    };
+    for (const Case& c : cases) {
+        auto panel = Open(c.chosen, c.select);
+        c.form(*panel);
+        OrderRequest order;
+        panel->FillOrderFromForm(order);
+        const bool passes = panel->CheckOrder(order);
+        EXPECT_EQ(passes, std::string(c.box).empty()) << c.what;
+        if (!passes) {
+            ASSERT_EQ(panel->boxes.size(), 1u) << c.what;
+            EXPECT_EQ(panel->boxes[0], QString::fromUtf8(c.box)) << c.what;
+            panel->boxes.clear();
+            panel->on_btnAsk_clicked();
+            EXPECT_EQ(panel->boxes.size(), 1u) << c.what << ": the same box, no question";
+        }
+    }
+    EXPECT_TRUE(Sent().empty());
+
+    // A direction the form cannot produce is refused before the kind.
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    OrderRequest order;
+    panel->FillOrderFromForm(order);
+    order.tradeType.direction = 0;
+    EXPECT_FALSE(panel->CheckOrder(order));
+    EXPECT_EQ(panel->boxes.back(), "info:请选择买卖方向！");
+}
+
+TEST_F(OrderSending, PriceIsSentWithTheTickDecimalsTheBoxShows)
+{
+    AddInst(Key("Pt(T+D)"), "02", 0.001);
+    auto panel = Open({Key("Pt(T+D)")}, Key("Pt(T+D)"));
+    panel->Form().dspbPrice->setValue(210.456);
+    panel->Form().spbAmount->setValue(1);
+    OrderRequest order;
+    panel->FillOrderFromForm(order);
+    EXPECT_DOUBLE_EQ(order.price, 210.456);
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
+    EXPECT_EQ(fake.Requests().back().fields.GetValue("entr_price"), "210.456");
+}
+
+TEST_F(OrderSending, OneQuestionHoldsEveryLimitLineThenTheConfirmations)
+{
+    QuoteAuTD();
+    config.m_MaxAmt = 10;
+    config.m_MaxDeviateToLast = 5;
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    const TradeDlgForm& f = panel->Form();
+    f.spbAmount->setValue(11);
+    f.dspbPrice->setValue(451.30);  // 10 ticks above the last 451.20
+    panel->askAnswer = false;
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 1u);
+    EXPECT_EQ(panel->boxes[0], "ask:手数大于单笔最大下单限制，当前设置单笔最大手数：10\r\n"
+                               "委托价格偏离最新价设定价位！当前最新价[451.20] 最大偏离tick[5]\r\n是否继续？\r\n");
+    EXPECT_TRUE(Sent().empty()) << "no sends after no";
+
+    // Exactly five ticks away passes without a question.
+    panel->boxes.clear();
+    f.spbAmount->setValue(10);
+    f.dspbPrice->setValue(451.25);
+    panel->on_btnAsk_clicked();
+    EXPECT_EQ(panel->Count("ask:"), 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4041 x10"}));
+
+    // Over-closing asks with the overflow box; the order confirmation comes last.
+    fake.sent.clear();
+    SetPositions(0, 2);
+    config.m_ConfirmOverClose = true;
+    config.m_ConfirmSendOrder = true;
+    panel->boxes.clear();
+    f.rdbOffsetFlagCov->setChecked(true);
+    f.spbAmount->setValue(3);
+    f.dspbPrice->setValue(451.25);
+    panel->confirmAnswer = 0;
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 1u);
+    EXPECT_TRUE(panel->boxes[0].startsWith("confirm:库存/持仓报单溢出提示|平仓/卖出库存超过当前可用量，继续报单？"));
+    EXPECT_TRUE(Sent().empty());
+    panel->boxes.clear();
+    panel->confirmAnswer = 1;
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 2u);
+    EXPECT_TRUE(panel->boxes[1].startsWith("confirm:下单确认|"));
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4044 x3"}));
+}
+
+TEST_F(OrderSending, WithConfirmSendOrderNothingLeavesWithoutTheConfirmation)
+{
+    QuoteAuTD();
+    config.m_ConfirmSendOrder = true;
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    panel->confirmAnswer = 0;
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 1u);
+    EXPECT_TRUE(panel->boxes[0].startsWith("confirm:下单确认|"));
+    EXPECT_TRUE(Sent().empty());
+
+    // Without the setting and without limits the first press sends.
+    config.m_ConfirmSendOrder = false;
+    panel->boxes.clear();
+    panel->on_btnAsk_clicked();
+    EXPECT_TRUE(panel->boxes.empty());
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
+}
+
+TEST_F(OrderSending, StandInAnswersDecideWhetherTheFormIsCleared)
+{
+    QuoteAuTD();
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    const TradeDlgForm& f = panel->Form();
+
+    // The stand-in refuses with its own code and message: the form stays.
+    const std::string refusedCode = StandInValue("order refused", "rsp_code");
+    ASSERT_FALSE(refusedCode.empty());
+    fake.answers["4041"] = {0, refusedCode, "#" + StandInValue("order refused", "body")};
+    f.spbAmount->setValue(4);
+    f.dspbPrice->setValue(451.30);
+    panel->on_btnAsk_clicked();
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4041 x4"}));
+    EXPECT_EQ(f.spbAmount->value(), 4);
+    EXPECT_DOUBLE_EQ(f.dspbPrice->value(), 451.30);
+
+    // Accepted: the lots are cleared, the price stays (OrderClearInfo default).
+    fake.answers["4041"] = {0, "00000000", "#" + StandInValue("4041", "body")};
+    panel->on_btnAsk_clicked();
+    EXPECT_EQ(f.spbAmount->value(), 0);
+    EXPECT_DOUBLE_EQ(f.dspbPrice->value(), 451.30);
+
+    // The second flag clears the price too.
+    config.m_OrderClearSecond = true;
+    f.spbAmount->setValue(1);
+    panel->on_btnAsk_clicked();
+    EXPECT_DOUBLE_EQ(f.dspbPrice->value(), 0);
+}
+
+TEST_F(OrderSending, AutomaticChoiceClosesTheOppositePositionFirst)
+{
+    QuoteAuTD();
+    config.m_ShowAutoKp = true;
+    config.m_ConfirmSendOrder = true;  // close-then-open asks its own question only
+    config.m_MaxAmt = 1;
+    struct Case
+    {
+        int usableShort;
+        bool yes;
+        bool closeRefused;
+        const char* question;  // "" no question
+        std::vector<std::string> sent;
+        int lotsAfter;
+    };
+    const Case cases[] = {
+        {3, true, false, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3", "4041 x2"}, 0},
+        {7, true, false, "ask:当前可用仓位：7，大于开仓仓位：5，本次下单将从已有仓位中平掉当前开仓的手数",
+         {"4044 x5"}, 5},
+        {3, true, true, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3"}, 5},
+        {3, false, false, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {}, 5},
+    };
+    for (const Case& c : cases) {
+        fake.sent.clear();
+        fake.answers.clear();
+        if (c.closeRefused)
+            fake.answers["4044"] = {0, "HJ4044", "#rsp_msg=refused#"};
+        SetPositions(0, c.usableShort);
+        auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+        const TradeDlgForm& f = panel->Form();
+        f.rdbOffsetFlagAutoKP->setChecked(true);
+        f.spbAmount->setValue(5);
+        panel->askAnswer = c.yes;
+        panel->on_btnAsk_clicked();
+        ASSERT_EQ(panel->boxes.size(), 1u) << c.question;
+        EXPECT_EQ(panel->boxes[0], QString::fromUtf8(c.question));
+        EXPECT_EQ(Sent(), c.sent) << c.question;
+        EXPECT_EQ(f.spbAmount->value(), c.lotsAfter) << c.question;
+    }
+
+    // Without an opposite position the order takes the ordinary way.
+    fake.sent.clear();
+    SetPositions(0, 0);
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    panel->Form().rdbOffsetFlagAutoKP->setChecked(true);
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 1u);
+    EXPECT_TRUE(panel->boxes[0].startsWith("confirm:下单确认|"));
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
+}
+
+TEST_F(OrderSending, PreOrderButtonTakesOnlyOrdinaryLimitOrdersAfterTheChecks)
+{
+    QuoteAuTD();
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    const TradeDlgForm& f = panel->Form();
+    f.spbAmount->setValue(0);
+    panel->on_btnPreOrder_clicked();
+    EXPECT_EQ(panel->boxes, std::vector<QString>({"info:报单手数不能为0！"}));
+
+    panel->boxes.clear();
+    f.spbAmount->setValue(2);
+    f.cmbOrderType->SetCurrentByData("1");
+    panel->on_btnPreOrder_clicked();
+    EXPECT_EQ(panel->boxes, std::vector<QString>({"info:预埋单只支持普通下单指令！"}));
+
+    panel->boxes.clear();
+    f.cmbOrderType->SetCurrentByData("0");
+    f.spbAmount->setValue(2);
+    panel->on_btnPreOrder_clicked();
+    EXPECT_EQ(panel->boxes, std::vector<QString>({"preorder:Au(T+D)x2"}));
+    EXPECT_TRUE(Sent().empty());
+}
