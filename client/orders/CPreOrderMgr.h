@@ -6,14 +6,19 @@
 // (wparam id, lparam 0 added, 1 sent, 2 trigger changed, 3 partner removed,
 // 4 all cleared; flag 1), published on the caller's thread.
 //
-// The manager sends nothing: sending a pre-order fails as an unknown id,
-// quotations and trading states fire nothing and nothing is stored to restore.
+// Quotations fire condition and stop pre-orders, trading-state changes fire
+// automatic ones; a fired pre-order is only queued ("send_pre_order" on the
+// work thread), never sent on the broadcast thread. A send takes the record
+// to state 3 (sending) under the lock first, so one pre-order never leaves
+// twice. Unsent pre-orders survive a restart within the trading day in
+// section "PreOrder" of config_user.ini.
 
 #include "client/comm/PreOrderInfo.h"
 
 #include "framework/threads/CMutex.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct InstStateUpdate;
@@ -64,8 +69,22 @@ public:
     // "添加" (kLogAdded) or "修改" log line of the record, level 6.
     void WriteLog(const PreOrderInfo& record, int type) const;
 
-    // Sends the stored pre-order as an order. -1 for an unknown id.
-    int SendOrder(int preOrderId, int flag);
+    // The user's send: at once on the caller's thread (SendOrder with manual
+    // 1), or queued to the work thread, after which it runs as a triggered
+    // send. False when no record has the id.
+    bool SendManually(int id, bool atOnce);
+    // Stop orders (kinds 1 and 2): `out` receives a copy of the record whose
+    // order price is the quotation's price of the order price type plus the
+    // offset in ticks. False for other kinds, an unknown id and when the store
+    // holds no usable price of that type (no stop order is priced from 0).
+    bool RefreshStopOrderPrice(PreOrderInfo& out, int id) const;
+    // Sends the pre-order as an order (manual 0: a triggered send). Only a
+    // record in state 0 or 2 is sent; it is taken to state 3 under the lock
+    // before the request, so a second send of the same record does nothing.
+    // 0 accepted, -1 otherwise (also not sent at all).
+    int SendOrder(int preOrderId, int manual);
+    // Posts "send_pre_order" with "pre_order_id" to the work thread.
+    static void QueueSend(int id);
 
     // Called by the broadcast receiver thread: fires the automatic pre-orders
     // that wait for this instrument state.
@@ -75,15 +94,41 @@ public:
     void HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot& snapshot);
     // Publishes bus 160: server stop-profit/stop-loss orders were added.
     void NotifyServerStopPLRefresh();
-    // Restores the local pre-orders of section "PreOrder" of config_user.ini
-    // kept for the current trade date (post-login initialisation).
+    // Writes the whole list to section "PreOrder" of config_user.ini: the
+    // trading date, then the records of each kind ("Hand", "Auto", "Cond",
+    // "Profit", "Loss"). Records of no kind, server records and records whose
+    // texts hold a separator ("|", "∧", CR, LF) are left out.
+    void SavePreOrders();
+    // Restores the records stored for the current trading date (post-login
+    // initialisation); another date clears everything. Records that could
+    // send a different order than the one stored (a bad kind, direction or
+    // lots, an unknown instrument) are dropped with a log line.
     void LoadPreOrders();
-    // A new trade day or the end of the session: drops every pre-order,
-    // publishes bus 57 with (-1, 4).
+    // Fills the head fields of a record from its split text; returns the
+    // position of the first tail field. Raises the next id past the record's.
+    size_t ParseHead(PreOrderInfo& record, const std::vector<std::string>& fields);
+    // One key of section "PreOrder" of config_user.ini.
+    static void WritePreOrderKey(const std::string& key, const std::string& value);
+    static std::string ReadPreOrderKey(const std::string& key);
+    // A new trade day or the end of the session: empties the stored records
+    // (the date stays), drops every pre-order, publishes bus 57 with (-1, 4).
     void ClearAll();
 
 private:
+    // The record that a send may take, or null.
+    PreOrderInfo* FindLocked(int id);
+    // A triggered send that did not go out stays armed; a manual one is told.
+    void ReportNotSent(const PreOrderInfo& record, bool manual, const std::string& reason);
+
+    // The positions of the quotation-fired records (kinds 0 to 2) by
+    // instrument id, so that a quotation looks only at its own instrument's
+    // records. Rebuilt at the first quotation after the list changed shape.
+    void IndexLocked();
+
     mutable CMutex m_mutex;
     std::vector<PreOrderInfo> m_list;
     int m_nextId = 0;
+    std::unordered_map<std::string, std::vector<size_t>> m_byInstrument;
+    unsigned m_listVersion = 1;  // raised whenever records are added or removed
+    unsigned m_indexedVersion = 0;
 };

@@ -3,6 +3,7 @@
 #include "client/comm/PreOrderInfo.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
+#include "client/refdata/QtCommon.h"
 #include "client/settings/CTextMgr.h"
 
 namespace {
@@ -43,6 +44,14 @@ std::string TriggerConditionText(const PreOrderInfo& record)
         return "自动";
     return "当" + Business::PriceTypeName(record.triggerPriceType) + Business::CompareOpText(record.compareType) +
            Business::FormatInstPrice(record.triggerPrice, record.order.ins) + "时发出";
+}
+
+std::string TriggerScenarioText(const PreOrderInfo& record, const QtCommon& quote)
+{
+    if (record.kind != PreOrderInfo::kCondition && !IsStopKind(record.kind))
+        return std::string();
+    return Business::PriceTypeName(record.triggerPriceType) + ":" +
+           Business::FormatInstPrice(quote.GetPriceByType(record.triggerPriceType), record.order.ins);
 }
 
 std::string StopTickOffsetText(const PreOrderInfo& record)

@@ -6,6 +6,7 @@
 #include <string>
 
 struct PreOrderInfo;
+struct QtCommon;
 
 // "未发送", "已发送", "发送失败", "发送中", "冻结" (section "Info" of the text
 // table) for states 0 to 4; any other state reads "未发送".
@@ -18,6 +19,9 @@ std::string StopTickOffsetText(const PreOrderInfo& record);
 std::string OrderPriceText(const PreOrderInfo& record);
 // The related match number of stop orders, "" for other kinds.
 std::string RelatedMatchNoText(const PreOrderInfo& record);
+// Condition and stop pre-orders: "<price type name>:<that price of the
+// quotation>" for the trigger log; "" for other kinds.
+std::string TriggerScenarioText(const PreOrderInfo& record, const QtCommon& quote);
 // The first character of a text, 0 for an empty text.
 char FirstCharOf(const std::string& text);
 // The text of the "added" system message: one "label：value\r\n" line each for

@@ -339,9 +339,11 @@ int CQuotationStore::OnInstStateUpdate(const InstStateUpdate& update)
 {
     if (!IsNewerState(update.instID, update))
         return -1;
-    PreOrderServices::Get().HandleRevInstStateUpdate(update);
     if (SetInstState(update.instID, update) != 0)
         return -1;
+    // Only a state the store took as newer may fire automatic pre-orders: a
+    // stale one would make the next current state look like a change.
+    PreOrderServices::Get().HandleRevInstStateUpdate(update);
     CMessageBus::Instance().Publish(BusMsgId::kInstState, reinterpret_cast<WPARAM>(&update), 0, 0);
     return 0;
 }

@@ -195,8 +195,8 @@ void CBroadcastHandler::onRecvRtnInstStateUpdate(CBroadcastPacket& packet)
     update.tradeState = packet.Value("tradeState");
     update.SequenceNo = packet.Value("SequenceNo");
     update.bourseId = kExchangeBourse;
+    // The store hands the pre-orders only the states it accepted as newer.
     CQuotationStore::GetInstance().OnInstStateUpdate(update);
-    PreOrderServices::Get().HandleRevInstStateUpdate(update);
 }
 
 void CBroadcastHandler::onSysInit(CBroadcastPacket& packet)
