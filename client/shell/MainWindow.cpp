@@ -30,8 +30,8 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/WidgetHelpers.h"
-#include "client/shell/ADSBaseWidget.h"
-#include "client/shell/BusinessPages.h"
+#include "client/ui/ADSBaseWidget.h"
+#include "client/ui/BusinessPages.h"
 #include "client/shell/DurationNewsDlg.h"
 #include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
@@ -116,6 +116,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_navigation = new NavigationBar(central);
 
     g_mainWindow = this;
+    // The pages fill the "视图" menu of whichever main window is current.
+    ADSBaseWidget::SetViewMenuProvider([] { return g_mainWindow ? g_mainWindow->GetViewMenu() : nullptr; });
     setWindowTitle(QStringLiteral("Korvane客户端"));
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

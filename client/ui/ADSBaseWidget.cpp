@@ -1,4 +1,4 @@
-#include "client/shell/ADSBaseWidget.h"
+#include "client/ui/ADSBaseWidget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -7,13 +7,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 #include <qtadvanceddocking/FloatingDockContainer.h>
 
 #include "client/comm/CMessageBus.h"
-#include "client/shell/MainWindow.h"
 #include "client/ui/CtrlUtl.h"
 
 namespace {
@@ -22,7 +23,18 @@ QString& DefaultStateDir()
     static QString dir;
     return dir;
 }
+
+ADSBaseWidget::ViewMenuProvider& ViewMenuSource()
+{
+    static ADSBaseWidget::ViewMenuProvider provider;
+    return provider;
+}
 } // namespace
+
+void ADSBaseWidget::SetViewMenuProvider(ViewMenuProvider provider)
+{
+    ViewMenuSource() = std::move(provider);
+}
 
 void ADSBaseWidget::SetDefaultStateDir(const QString& dir)
 {
@@ -144,8 +156,8 @@ void ADSBaseWidget::showEvent(QShowEvent* event)
 
 void ADSBaseWidget::UpdateViewMenu()
 {
-    MainWindow* main = MainWindow::Instance();
-    QMenu* menu = main ? main->GetViewMenu() : nullptr;
+    const ViewMenuProvider& provider = ViewMenuSource();
+    QMenu* menu = provider ? provider() : nullptr;
     if (!menu)
         return;
     menu->clear();

@@ -14,6 +14,9 @@
 
 #include "client/comm/CSubscriberBase.h"
 
+#include <functional>
+
+class QMenu;
 class QVBoxLayout;
 namespace ads {
 class CDockManager;
@@ -55,6 +58,11 @@ public:
     // directory unless a folder is set (the program sets its own directory).
     static void SetDefaultStateDir(const QString& dir);
     static QString DefaultStatePath();
+
+    // The main window's "视图" menu, which the shown page fills with its docks.
+    // The main window sets where to find it; without it no menu is filled.
+    using ViewMenuProvider = std::function<QMenu*()>;
+    static void SetViewMenuProvider(ViewMenuProvider provider);
 
 protected:
     void showEvent(QShowEvent* event) override;

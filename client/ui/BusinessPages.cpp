@@ -1,9 +1,9 @@
-#include "client/shell/BusinessPages.h"
+#include "client/ui/BusinessPages.h"
 
 #include <map>
 
 #include "client/settings/CSysConfig.h"
-#include "client/shell/EmptyBusinessPage.h"
+#include "client/ui/EmptyBusinessPage.h"
 
 namespace BusinessPages {
 

@@ -1,4 +1,4 @@
-#include "client/shell/EmptyBusinessPage.h"
+#include "client/ui/EmptyBusinessPage.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // menu behave as they will with the real panels.
 #pragma once
 
-#include "client/shell/ADSBaseWidget.h"
+#include "client/ui/ADSBaseWidget.h"
 
 #include <QStringList>
 

@@ -49,7 +49,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/StyleSheets.h"
-#include "client/shell/ADSBaseWidget.h"
+#include "client/ui/ADSBaseWidget.h"
 #include "client/shell/ClientServices.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/GlobalApplication.h"

@@ -16,7 +16,7 @@
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/StyleSheets.h"
-#include "client/shell/ADSBaseWidget.h"
+#include "client/ui/ADSBaseWidget.h"
 #include "client/shell/ClientServices.h"
 #include "client/shell/CrashHandler.h"
 #include "client/shell/GlobalApplication.h"

@@ -8,7 +8,7 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 
-#include "client/shell/EmptyBusinessPage.h"
+#include "client/ui/EmptyBusinessPage.h"
 #include "client/shell/GtTitleBar.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
 

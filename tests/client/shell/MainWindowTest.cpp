@@ -18,7 +18,7 @@
 #include "client/comm/WorkThreadHolder.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/NbTabWidget.h"
-#include "client/shell/BusinessPages.h"
+#include "client/ui/BusinessPages.h"
 #include "client/shell/GtToolBar.h"
 #include "client/shell/MessageDialog.h"
 #include "client/shell/NavigationBar.h"

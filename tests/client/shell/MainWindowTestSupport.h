@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/ADSBaseWidget.h"
+#include "client/ui/ADSBaseWidget.h"
 #include "client/shell/MainWindow.h"
 #include "client/ui/TemplateDialog.h"
 #include "tests/client/shell/ShellTestSupport.h"
