@@ -7,22 +7,15 @@
 #include "client/rfq/QuoteMgrRfq.h"
 #include "client/rfq/RfqBoard.h"
 #include "client/rfq/RfqBusMsg.h"
-#include "client/settings/CSysConfig.h"
 #include "client/settings/ColChangeItemModel.h"
 #include "client/ui/CusTableView.h"
 
 #include <QCoreApplication>
-#include <QFrame>
-#include <QGridLayout>
-#include <QStandardItem>
 
 #include <cmath>
 #include <memory>
 
 namespace {
-
-// The line number of a row, kept on its first cell.
-constexpr int kLineRole = Qt::UserRole + 40;
 
 int64_t IntPart(double value)
 {
@@ -37,13 +30,8 @@ const std::string RfqQtDlg::kFieldNames[kFieldCount] = {
     "singleWeight", "turnOver",  "close",        "settle",   "lastSettle", "quoteDate",  "quoteTime",
     "naturalDate", "sequenceNo"};
 
-RfqQtDlg::RfqQtDlg(QWidget* parent) : QWidget(parent)
+RfqQtDlg::RfqQtDlg(QWidget* parent) : RfqBoardBase(parent, "RfqQtDlg", kListName, kFieldNames, kFieldCount)
 {
-    BuildForm();
-    m_table->SetChangeColouring(true);
-    m_table->InitColumns(CSysConfig::Instance().GetListIniPath(kListName).c_str());
-    BindColumns(m_table, kFieldNames, kFieldCount, kFieldCount - 1);
-    m_pending = new RfqPendingQueue(this, m_table);
     IniListData();
     CMessageBus& bus = CMessageBus::Instance();
     bus.Subscribe(RfqBusMsg::kStdQuote, this);
@@ -57,25 +45,6 @@ RfqQtDlg::~RfqQtDlg()
     bus.Unsubscribe(RfqBusMsg::kStdQuote, this);
     bus.Unsubscribe(RfqBusMsg::kInstState, this);
     bus.Unsubscribe(BusMsgId::kSysInit, this);
-}
-
-void RfqQtDlg::BuildForm()
-{
-    setObjectName("RfqQtDlg");
-    resize(400, 300);
-    setWindowTitle("Form");
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName("gridLayout");
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(this);
-    frame->setObjectName("frame_central");
-    grid->addWidget(frame, 0, 0);
-    auto* inner = new QGridLayout(frame);
-    inner->setObjectName("gridLayout_2");
-    m_table = new CusTableView(frame);
-    m_table->setObjectName("tableView");
-    inner->addWidget(m_table, 0, 0);
-    QMetaObject::connectSlotsByName(this);
 }
 
 void RfqQtDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
@@ -95,38 +64,6 @@ void RfqQtDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     }
 }
 
-void RfqQtDlg::ApplyPending()
-{
-    m_pending->Flush();
-}
-
-void RfqQtDlg::SetText(int row, int field, const QString& text)
-{
-    const int column = ColumnOf(field);
-    if (row < 0 || column < 0)
-        return;
-    m_table->SetCellQTextAt(row, column, text);
-}
-
-int RfqQtDlg::RowOf(const RfqQuoteKey& key) const
-{
-    auto it = m_rows.find(key);
-    return it == m_rows.end() || !it->second.isValid() ? -1 : it->second.row();
-}
-
-bool RfqQtDlg::LineOfRow(int row, RfqQuoteKey& key) const
-{
-    QStandardItem* item = m_table->Item(row, 0);
-    if (!item)
-        return false;
-    bool ok = false;
-    const int line = item->data(kLineRole).toInt(&ok);
-    if (!ok || line < 0 || line >= static_cast<int>(m_lines.size()))
-        return false;
-    key = m_lines[line];
-    return true;
-}
-
 void RfqQtDlg::IniListData()
 {
     QMutexLocker lock(&m_fillMutex);
@@ -142,15 +79,12 @@ void RfqQtDlg::IniListData()
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const int row = static_cast<int>(i);
         const RfqQuoteKey& key = m_lines[i];
-        m_table->InsertRow(row);
-        if (QStandardItem* first = m_table->Item(row, 0))
-            first->setData(static_cast<int>(i), kLineRole);
+        InsertLineRow(row, row, key);
         SetText(row, kInstNo, QString::fromStdString(key.StdLineText()));
         RfqStdQuote q;
         q.key = key;
         store.GetStdQuote(q);
         SetText(row, kTradeState, QString::fromStdString(store.GetInstState(key.instNo)));
-        m_rows[key] = QPersistentModelIndex(m_table->model()->index(row, 0));
         WriteFresh(row, q);
     }
 }
@@ -218,45 +152,5 @@ void RfqQtDlg::HandleRecvQuotation(const RfqStdQuote& q)
 
 void RfqQtDlg::HandleInstStateChange(const RfqInstStateChange& change)
 {
-    for (const auto& entry : m_rows)
-        if (entry.first.instID == change.instId)
-            SetText(RowOf(entry.first), kTradeState, QString::fromStdString(change.instState));
-}
-
-void RfqQtDlg::on_tableView_clicked(const QModelIndex& index)
-{
-    RfqQuoteKey key;
-    RfqQuoteKey empty;
-    const bool found = LineOfRow(index.row(), key);
-    CMessageBus::Instance().Publish(RfqBusMsg::kLineSelected, reinterpret_cast<WPARAM>(found ? &key : &empty), 0, 1);
-}
-
-void RfqQtDlg::on_tableView_doubleClicked(const QModelIndex& index)
-{
-    std::string id;
-    for (int n = 0; n < m_table->ColumnCountInSet(); ++n) {
-        const ColumnInfo* column = m_table->ColumnAt(n);
-        if (column && column->index == index.column())
-            id = column->id;
-    }
-    const bool bid = id.find("bid") != std::string::npos;
-    const bool ask = id.find("ask") != std::string::npos;
-    if ((!bid && !ask) || id.find("Lot") != std::string::npos)
-        return;
-    QString text = index.data(Qt::DisplayRole).toString();
-    if (text == "-")
-        return;
-    text.remove(',');
-    RfqOrderFields order;
-    LineOfRow(index.row(), order.key);
-    order.price = text.toDouble();
-    order.quantity = 0;
-    order.buyOrSell = bid ? "s" : "b";
-    order.rfqTradeType = order.key.TradeType();
-    OpenClickToTrade(order);
-}
-
-void RfqQtDlg::OpenClickToTrade(const RfqOrderFields& order)
-{
-    RfqBoard::OpenClickToTrade(this, order);
+    ShowInstState(change.instId, kTradeState, change.instState);
 }

@@ -1,30 +1,17 @@
 // Internal: the "标准行情" page: one row per standard RFQ quotation line
 // (instrument and tenor combination), showing the line's latest standard
-// quotation and kept current from the RFQ quotation store's pushes. A click
-// selects the line for the order ticket (bus 134); a double click on a bid or
-// ask price opens a click-to-trade ticket at that price.
-//
-// Rows are found by their line, not by a remembered index, so a header sort
-// never sends a quotation, a state or a click to another line's row.
+// quotation and kept current from the RFQ quotation store's pushes. Clicks
+// act as on every RFQ board (RfqBoardBase).
 #pragma once
 
-#include "client/comm/CSubscriberBase.h"
-#include "client/rfq/RfqOrder.h"
-#include "client/ui/ListBase.h"
+#include "client/rfq/RfqBoardBase.h"
 
 #include <QMutex>
-#include <QPersistentModelIndex>
-#include <QWidget>
 
 #include <map>
 #include <string>
-#include <vector>
 
-class CusTableView;
-class RfqPendingQueue;
-class QModelIndex;
-
-class RfqQtDlg : public QWidget, public CSubscriberBase, public ListBase
+class RfqQtDlg : public RfqBoardBase
 {
     Q_OBJECT
 public:
@@ -41,36 +28,15 @@ public:
 
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
-    CusTableView* Table() const { return m_table; }
-    // Applies the pushes that wait for the GUI thread now (they are applied
-    // in batches otherwise).
-    void ApplyPending();
-    // The model row that shows the line; -1 when none.
-    int RowOf(const RfqQuoteKey& key) const;
-    // The line a model row shows; false for a row of no line.
-    bool LineOfRow(int row, RfqQuoteKey& key) const;
-    int FieldColumn(int field) const { return ColumnOf(field); }
-
 public slots:
     // Refills every row from the instrument and tenor tables and the store.
     void IniListData();
     void HandleRecvQuotation(const RfqStdQuote& quote);
     void HandleInstStateChange(const RfqInstStateChange& change);
-    void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_doubleClicked(const QModelIndex& index);
-
-protected:
-    virtual void OpenClickToTrade(const RfqOrderFields& order);
 
 private:
-    void BuildForm();
-    void SetText(int row, int field, const QString& text);
     void WriteFresh(int row, const RfqStdQuote& q);
 
-    CusTableView* m_table = nullptr;
-    RfqPendingQueue* m_pending = nullptr;  // pushes waiting for the GUI thread
-    std::vector<RfqQuoteKey> m_lines;                       // by line number
-    std::map<RfqQuoteKey, QPersistentModelIndex> m_rows;   // line -> its row's first cell
     std::map<RfqQuoteKey, RfqStdQuote> m_lastShown;
     QMutex m_fillMutex;
 };

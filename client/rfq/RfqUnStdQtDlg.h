@@ -2,25 +2,15 @@
 // has announced (instrument and value dates), with the best bid and ask of
 // its book and its last match. Rows are appended in order of first
 // appearance and never removed; a click and a double click act as on the
-// standard board, with the line's tenor names taken from the tenor table.
+// standard board (RfqBoardBase), with the line's tenor names taken from the
+// tenor table.
 #pragma once
 
-#include "client/comm/CSubscriberBase.h"
-#include "client/rfq/RfqOrder.h"
-#include "client/ui/ListBase.h"
+#include "client/rfq/RfqBoardBase.h"
 
-#include <QPersistentModelIndex>
-#include <QWidget>
-
-#include <map>
 #include <string>
-#include <vector>
 
-class CusTableView;
-class RfqPendingQueue;
-class QModelIndex;
-
-class RfqUnStdQtDlg : public QWidget, public CSubscriberBase, public ListBase
+class RfqUnStdQtDlg : public RfqBoardBase
 {
     Q_OBJECT
 public:
@@ -36,30 +26,7 @@ public:
 
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
-    CusTableView* Table() const { return m_table; }
-    // Applies the pushes that wait for the GUI thread now (they are applied
-    // in batches otherwise).
-    void ApplyPending();
-    int RowOf(const RfqQuoteKey& key) const;
-    // The completed key (tenor names from the dates) of a model row.
-    bool LineOfRow(int row, RfqQuoteKey& key) const;
-    int FieldColumn(int field) const { return ColumnOf(field); }
-
 public slots:
     void HandleRecvQuotation(const RfqUnStdQuote& quote);
     void HandleInstStateChange(const RfqInstStateChange& change);
-    void on_tableView_clicked(const QModelIndex& index);
-    void on_tableView_doubleClicked(const QModelIndex& index);
-
-protected:
-    virtual void OpenClickToTrade(const RfqOrderFields& order);
-
-private:
-    void BuildForm();
-    void SetText(int row, int field, const QString& text);
-
-    CusTableView* m_table = nullptr;
-    RfqPendingQueue* m_pending = nullptr;  // pushes waiting for the GUI thread
-    std::vector<RfqQuoteKey> m_lines;  // completed keys, by line number
-    std::map<RfqQuoteKey, QPersistentModelIndex> m_rows;
 };

@@ -14,6 +14,7 @@
 // exits.
 
 #include "tests/client/BrcTestSupport.h"
+#include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
 #include "client/fixing/CFPAgInfoMgr.h"
@@ -25,13 +26,8 @@
 #include "client/fixing/FpQuotationDlg.h"
 #include "client/fixing/ReferencePriceInputDlg.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/RefDataInstaller.h"
 #include "client/session/CGlobalMgr.h"
-#include "client/session/SessionInstaller.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/CTextMgr.h"
-#include "client/settings/SettingsInstaller.h"
-#include "client/settings/StyleSheets.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
@@ -91,23 +87,15 @@ void PushRound(int round)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    CSysConfig::Instance().Load();
-    CSysConfig::Instance().SetLanguage(0);
-    CSysConfig::Instance().SetOffline(true);
-    InstallSettingsServices();
-    InstallRefDataServices();
-    InstallSessionServices();
-    InstallRefDataLookups();
-    InstallFixingServices();
-    CTextMgr::Instance().LoadCommonIni();
-    CTextMgr::Instance().Load();
-    Util::ApplyStyleSheets();
+    StartDemoClient(true, [] {
+        InstallRefDataLookups();
+        InstallFixingServices();
+    });
     LoadDemoData();
 
-    const QStringList args = app.arguments();
-    const QString view = args.size() > 1 && !args[1].startsWith("--") ? args[1] : QStringLiteral("refprice");
-    const int shotAt = args.indexOf(QStringLiteral("--shot"));
-    const QString shot = shotAt >= 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+    const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("refprice"));
+    const QString& view = args.view;
+    const QString& shot = args.shot;
 
     QWidget* window = nullptr;
     if (view == "keep") {

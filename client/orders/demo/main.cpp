@@ -11,6 +11,7 @@
 // the converter on its own. With --shot the screen is saved as a PNG picture
 // after a moment and the program exits.
 
+#include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
 #include "client/comm/CommHandlerBase.h"
@@ -19,15 +20,9 @@
 #include "client/orders/ForecastsOrderDlg.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/RefDataInstaller.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
-#include "client/session/SessionInstaller.h"
-#include "client/settings/CSysConfig.h"
-#include "client/settings/CTextMgr.h"
-#include "client/settings/SettingsInstaller.h"
-#include "client/settings/StyleSheets.h"
 #include "client/ui/CCmbCodeTable.h"
 #include "client/ui/CCmbInst.h"
 #include "client/ui/CmbTradeType.h"
@@ -37,7 +32,6 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTimer>
@@ -138,24 +132,17 @@ int RowOf(const GtTableWidget* table, const std::string& seq)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    CSysConfig::Instance().Load();
-    CSysConfig::Instance().SetLanguage(0);
-    InstallSettingsServices();
-    InstallRefDataServices();
-    InstallSessionServices();
-    InstallOrderServices();
-    InstallRefDataLookups();
-    CTextMgr::Instance().LoadCommonIni();
-    CTextMgr::Instance().Load();
-    Util::ApplyStyleSheets();
+    StartDemoClient(false, [] {
+        InstallOrderServices();
+        InstallRefDataLookups();
+    });
     DemoComm comm;
     CommHandlerBase::SetCurrent(&comm);
     LoadDemoData(comm);
 
-    const QStringList args = app.arguments();
-    const QString view = args.size() > 1 && !args[1].startsWith("--") ? args[1] : QStringLiteral("batch");
-    const int shotAt = args.indexOf(QStringLiteral("--shot"));
-    const QString shot = shotAt >= 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+    const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("batch"));
+    const QString& view = args.view;
+    const QString& shot = args.shot;
 
     QWidget* window = nullptr;
     if (view == "batch") {
@@ -224,12 +211,7 @@ int main(int argc, char* argv[])
         }
     }
     window->show();
-    if (!shot.isEmpty()) {
-        QTimer::singleShot(kShotDelayMs, [shot] {
-            QApplication::primaryScreen()->grabWindow(0).save(shot);
-            QApplication::quit();
-        });
-    }
+    SaveShotLater(window, shot, kShotDelayMs, true);
     const int result = app.exec();
     CommHandlerBase::SetCurrent(nullptr);
     return result;

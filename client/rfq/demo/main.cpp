@@ -13,12 +13,13 @@
 // With --shot the window (or the dialog) is saved as a PNG picture and the
 // program exits.
 
+#include "tests/client/DemoDriverSupport.h"
+
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/RefDataInstaller.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/MultiQuotation.h"
 #include "client/rfq/QuoteMgrRfq.h"
@@ -29,11 +30,7 @@
 #include "client/rfq/RfqUnStdQtDlg.h"
 #include "client/rfq/TradeRfq.h"
 #include "client/session/CGlobalMgr.h"
-#include "client/session/SessionInstaller.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/SettingsInstaller.h"
-#include "client/settings/CTextMgr.h"
-#include "client/settings/StyleSheets.h"
 #include "client/ui/CusTableView.h"
 
 #include <QApplication>
@@ -214,16 +211,10 @@ void ShootLater(QWidget* main, const QString& file)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    CSysConfig::Instance().Load();
-    CSysConfig::Instance().SetLanguage(0);
-    InstallSettingsServices();
-    InstallRefDataServices();
-    InstallSessionServices();
-    InstallOrderServices();
-    InstallRfqServices();
-    CTextMgr::Instance().LoadCommonIni();
-    CTextMgr::Instance().Load();
-    Util::ApplyStyleSheets();
+    StartDemoClient(false, [] {
+        InstallOrderServices();
+        InstallRfqServices();
+    });
     DemoComm comm;
     LoadDemoData();
 

@@ -13,6 +13,7 @@
 // the window (or the box that is asked) is saved as a PNG picture and the
 // program exits.
 
+#include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
 #include "client/comm/OrderRequest.h"
@@ -21,17 +22,12 @@
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
-#include "client/refdata/RefDataInstaller.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CusInfoSge.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
-#include "client/session/SessionInstaller.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/CTextMgr.h"
 #include "client/settings/CTradeDefaultAmt.h"
-#include "client/settings/SettingsInstaller.h"
-#include "client/settings/StyleSheets.h"
 #include "client/trading/QuotationDlg.h"
 #include "client/trading/TradeDlg.h"
 #include "client/ui/CCmbInst.h"
@@ -149,22 +145,15 @@ void ShotOfModal(const QString& shot, int delayMs)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    CSysConfig::Instance().Load();
-    CSysConfig::Instance().SetLanguage(0);
-    InstallSettingsServices();
-    InstallRefDataServices();
-    InstallSessionServices();
-    InstallOrderServices();
-    InstallRefDataLookups();
-    CTextMgr::Instance().LoadCommonIni();
-    CTextMgr::Instance().Load();
-    Util::ApplyStyleSheets();
+    StartDemoClient(false, [] {
+        InstallOrderServices();
+        InstallRefDataLookups();
+    });
     LoadDemoData();
 
-    const QStringList args = app.arguments();
-    const QString view = args.size() > 1 && !args[1].startsWith("--") ? args[1] : QStringLiteral("follow");
-    const int shotAt = args.indexOf(QStringLiteral("--shot"));
-    const QString shot = shotAt >= 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+    const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("follow"));
+    const QString& view = args.view;
+    const QString& shot = args.shot;
 
     TradeDlg panel;
     panel.setWindowTitle(QStringLiteral("竞价下单(F9)"));
@@ -238,12 +227,8 @@ int main(int argc, char* argv[])
     }
     window->show();
     const bool asksABox = view == "confirm" || view == "autokp";
-    if (!shot.isEmpty() && !asksABox) {
-        QTimer::singleShot(kShotDelayMs, [window, shot] {
-            window->grab().save(shot);
-            QApplication::quit();
-        });
-    }
+    if (!asksABox)
+        SaveShotLater(window, shot, kShotDelayMs, false);
     const int result = app.exec();
     delete dialog;
     if (page)

@@ -20,20 +20,7 @@ constexpr const char* kCust = "1000000001";
 constexpr const char* kSessionId = "S0123456789";
 constexpr const char* kMember = "0016";
 
-// A record-set text: column names, then the rows.
-inline std::string TableText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& n : names)
-        text += n + "｜";
-    text += "∧";
-    for (const auto& row : rows) {
-        for (const std::string& cell : row)
-            text += cell + "ˇ";
-        text += "｜";
-    }
-    return text + "∧";
-}
+using ::TableText;
 
 // A nested list text: one row per element, items by position.
 inline std::string ListText(const std::vector<std::vector<std::string>>& rows)

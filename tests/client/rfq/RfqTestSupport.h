@@ -12,20 +12,7 @@
 
 namespace rfqtest {
 
-// A nested table text: column names, then the rows.
-inline std::string TableText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& n : names)
-        text += n + "｜";
-    text += "∧";
-    for (const auto& row : rows) {
-        for (const std::string& cell : row)
-            text += cell + "ˇ";
-        text += "｜";
-    }
-    return text + "∧";
-}
+using ::TableText;
 
 inline std::string InstTable(const std::vector<std::vector<std::string>>& rows)
 {

@@ -14,6 +14,21 @@
 #include <string>
 #include <vector>
 
+// A record-set text as answers carry it: column names, then the rows.
+inline std::string TableText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text;
+    for (const std::string& n : names)
+        text += n + "｜";
+    text += "∧";
+    for (const auto& row : rows) {
+        for (const std::string& cell : row)
+            text += cell + "ˇ";
+        text += "｜";
+    }
+    return text + "∧";
+}
+
 inline void EnsureApp()
 {
     if (!QCoreApplication::instance()) {

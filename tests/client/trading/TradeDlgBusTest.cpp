@@ -28,27 +28,7 @@
 
 namespace {
 
-class BusPanel : public TradeDlg
-{
-public:
-    std::vector<QString> boxes;
-    int confirmAnswer = 1;
-
-protected:
-    void ShowInfo(const QString& text) override { boxes.push_back("info:" + text); }
-    void ShowMessage(const QString& text) override { boxes.push_back("message:" + text); }
-    bool Ask(const QString& text) override
-    {
-        boxes.push_back("ask:" + text);
-        return true;
-    }
-    int RunConfirm(ConfirmDlg* dialog) override
-    {
-        boxes.push_back("confirm:" + dialog->windowTitle());
-        delete dialog;
-        return confirmAnswer;
-    }
-};
+using BusPanel = RecordingPanel;
 
 OrderRequest Order(const InsInfo& ins, int direction, int kind, double price, int lots)
 {
@@ -61,16 +41,11 @@ OrderRequest Order(const InsInfo& ins, int direction, int kind, double price, in
     return order;
 }
 
-class PanelBus : public TradePanelTest
+class PanelBus : public PanelSendTest
 {
 protected:
     PanelBus()
     {
-        config.m_ConfirmSendOrder = false;
-        config.m_ConfirmOverClose = false;
-        config.m_MaxAmt = -1;
-        config.m_MaxDeviateToLast = -1;
-        CTradeHandler::Instance().InitSerialNoFrom("U10017093015");
         StoreQuote("Au(T+D)", {{"last", "451.20"}, {"bid1", "451.18"}, {"ask1", "451.25"}, {"highLimit", "487.30"},
                                {"lowLimit", "414.70"}});
     }
@@ -83,16 +58,6 @@ protected:
     {
         CMessageBus::Instance().Publish(id, reinterpret_cast<WPARAM>(payload), lparam, 1);
     }
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> sent;
-        for (const FakeCommHandler::Sent& s : fake.Requests())
-            if (s.code.rfind("40", 0) == 0)
-                sent.push_back(s.code + " x" + s.fields.GetValue("entr_amount"));
-        return sent;
-    }
-
-    FakeCommHandler fake;
 };
 
 }  // namespace

@@ -29,34 +29,14 @@
 
 namespace {
 
-// The panel with its boxes answered by the test: every box is recorded as
-// "kind:text" and answered from the script.
-class ScriptedPanel : public TradeDlg
+// The recording panel that keeps a confirmation's text beside its title and
+// records the pre-order button instead of opening its dialog.
+class ScriptedPanel : public RecordingPanel
 {
-public:
-    std::vector<QString> boxes;
-    bool askAnswer = true;
-    int confirmAnswer = 1;
-
-    int Count(const QString& prefix) const
-    {
-        return static_cast<int>(std::count_if(boxes.begin(), boxes.end(),
-                                               [&](const QString& b) { return b.startsWith(prefix); }));
-    }
-
 protected:
-    void ShowInfo(const QString& text) override { boxes.push_back("info:" + text); }
-    void ShowMessage(const QString& text) override { boxes.push_back("message:" + text); }
-    bool Ask(const QString& text) override
+    QString ConfirmText(ConfirmDlg* dialog) const override
     {
-        boxes.push_back("ask:" + text);
-        return askAnswer;
-    }
-    int RunConfirm(ConfirmDlg* dialog) override
-    {
-        boxes.push_back("confirm:" + dialog->windowTitle() + "|" + dialog->Label()->text());
-        delete dialog;
-        return confirmAnswer;
+        return dialog->windowTitle() + "|" + dialog->Label()->text();
     }
     void OpenPreOrderDialog(const OrderRequest& order) override
     {
@@ -81,18 +61,13 @@ std::string StandInValue(const std::string& section, const std::string& key)
     return std::string();
 }
 
-class OrderSending : public TradePanelTest
+class OrderSending : public PanelSendTest
 {
 protected:
     OrderSending()
     {
-        config.m_ConfirmSendOrder = false;
-        config.m_ConfirmOverClose = false;
-        config.m_MaxAmt = -1;
-        config.m_MaxDeviateToLast = -1;
         config.m_OrderClearFirst = true;
         config.m_OrderClearSecond = false;
-        CTradeHandler::Instance().InitSerialNoFrom("U10017093015");
     }
     ~OrderSending() override { CVarietyMgr::Instance().Clear(); }
 
@@ -102,15 +77,6 @@ protected:
         auto panel = std::make_unique<ScriptedPanel>();
         panel->Form().cmbProdCode->SelectInst(select);
         return panel;
-    }
-    // The order codes and lots that reached the handler, in order.
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> sent;
-        for (const FakeCommHandler::Sent& s : fake.Requests())
-            if (s.code.rfind("40", 0) == 0)
-                sent.push_back(s.code + " x" + s.fields.GetValue("entr_amount"));
-        return sent;
     }
     static void SetPositions(int usableLong, int usableShort)
     {
@@ -125,8 +91,6 @@ protected:
         StoreQuote("Au(T+D)", {{"last", "451.20"}, {"bid1", "451.18"}, {"ask1", "451.25"}, {"highLimit", "487.30"},
                                {"lowLimit", "414.70"}});
     }
-
-    FakeCommHandler fake;
 };
 
 }  // namespace

@@ -1,22 +1,31 @@
 // The reference data, customer picture and settings the order-entry panel
 // tests run with: instruments of every market, the order-type and trade-code
-// tables, and an instrument look-up whose chosen instruments the test sets.
+// tables, and an instrument look-up whose chosen instruments the test sets;
+// a panel whose boxes the test answers, and the fixture of the sending tests.
 #pragma once
 
 #include "tests/client/RefDataFixtures.h"
+#include "tests/client/comm/FakeCommHandler.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
+#include "client/comm/OrderRequest.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/CTradeHandler.h"
 #include "client/session/CusInfoSge.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CTradeDefaultAmt.h"
+#include "client/trading/TradeDlg.h"
+#include "client/ui/ConfirmDlg.h"
 #include "client/ui/TableInstLookup.h"
 
+#include <QString>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,4 +111,66 @@ protected:
     CSysConfig& config = CSysConfig::Instance();
     const CSysConfig saved = CSysConfig::Instance();
     ChosenInstLookup lookup;
+};
+
+// The panel with its boxes answered by the test: every box is recorded as
+// "kind:text"; a question is answered askAnswer, a confirmation confirmAnswer.
+class RecordingPanel : public TradeDlg
+{
+public:
+    std::vector<QString> boxes;
+    bool askAnswer = true;
+    int confirmAnswer = 1;
+
+    int Count(const QString& prefix) const
+    {
+        return static_cast<int>(std::count_if(boxes.begin(), boxes.end(),
+                                               [&](const QString& b) { return b.startsWith(prefix); }));
+    }
+
+protected:
+    // What a confirmation is recorded by: its title.
+    virtual QString ConfirmText(ConfirmDlg* dialog) const { return dialog->windowTitle(); }
+
+    void ShowInfo(const QString& text) override { boxes.push_back("info:" + text); }
+    void ShowMessage(const QString& text) override { boxes.push_back("message:" + text); }
+    bool Ask(const QString& text) override
+    {
+        boxes.push_back("ask:" + text);
+        return askAnswer;
+    }
+    int RunConfirm(ConfirmDlg* dialog) override
+    {
+        boxes.push_back("confirm:" + ConfirmText(dialog));
+        delete dialog;
+        return confirmAnswer;
+    }
+};
+
+// The panel tests that send: no confirmation and no amount or price limit
+// unless a test asks for one, serial numbers from a known start, and the
+// requests that reach the communication handler.
+class PanelSendTest : public TradePanelTest
+{
+protected:
+    PanelSendTest()
+    {
+        config.m_ConfirmSendOrder = false;
+        config.m_ConfirmOverClose = false;
+        config.m_MaxAmt = -1;
+        config.m_MaxDeviateToLast = -1;
+        CTradeHandler::Instance().InitSerialNoFrom("U10017093015");
+    }
+
+    // The order codes and lots that reached the handler, in order.
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent;
+        for (const FakeCommHandler::Sent& s : fake.Requests())
+            if (s.code.rfind("40", 0) == 0)
+                sent.push_back(s.code + " x" + s.fields.GetValue("entr_amount"));
+        return sent;
+    }
+
+    FakeCommHandler fake;
 };

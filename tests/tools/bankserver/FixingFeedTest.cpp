@@ -2,40 +2,16 @@
 // the trading link, their answers, and the pushes on a logged-in broadcast
 // connection.
 
-#include "LoopbackClient.h"
-#include "tools/bankserver/CBankServer.h"
+#include "StandInTestSupport.h"
 #include "tools/bankserver/CFixingFeed.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <map>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
-
-using Fields = std::map<std::string, std::string>;
-const int kWaitMs = 5000;
-
-Fields Pairs(const std::string& text)
-{
-    Fields fields;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('#', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string pair = text.substr(start, end - start);
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-        start = end + 1;
-    }
-    return fields;
-}
 
 class FixingFeedTest : public ::testing::Test
 {
@@ -48,14 +24,12 @@ protected:
         std::ofstream(m_dir + "/script.ini") << "cycle_ms=600000\n"
                                                 "0 ApiName=onRecvRtnFpAgGameStat#ProdCode=SHAG#GameID=1#tradeState=3#startTime={now}#\n"
                                                 "300000 ApiName=onRecvRtnFpAgServerTime#systemTime={hms}#\n";
-        CBankServer::Options o;
-        o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
-        o.proxies = false;
-        ASSERT_EQ(m_bank.Start(o), 0);
-        m_fd = ConnectLoopback(m_bank.Broadcast().Port());
-        const std::string login = "00000012user_key=k1#";
-        ASSERT_EQ(::send(m_fd, login.data(), login.size(), 0), static_cast<ssize_t>(login.size()));
-        ASSERT_FALSE(Next("RspLogin").empty());
+        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
+        m_client.SetIdle([this] {
+            if (m_feed)
+                m_feed->PollOnce();
+        });
+        ASSERT_TRUE(m_client.Login(m_bank.Broadcast().Port()));
         // Made after the login: the script's first line goes out at once.
         m_feed = std::make_unique<CFixingFeed>(m_bank, m_bank.Broadcast(), m_dir + "/script.ini",
                                                m_dir + "/fp_refuse_next");
@@ -64,7 +38,7 @@ protected:
     {
         m_feed.reset();
         m_bank.Stop();
-        ::close(m_fd);
+        m_client.Close();
         std::remove((m_dir + "/script.ini").c_str());
         std::remove((m_dir + "/fp_refuse_next").c_str());
         ::rmdir(m_dir.c_str());
@@ -73,50 +47,16 @@ protected:
     // Sends one request to a link (the trading link by default); its answer code and fields.
     std::pair<std::string, Fields> Send(const std::string& code, const std::string& body, int link = 2)
     {
-        const size_t before = m_bank.Link(link).ReceivedFrames().size();
-        const int fd = ConnectLoopback(m_bank.Link(link).Port());
-        const std::string frame = CBankServer::MakeRequest(code, body);
-        EXPECT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
-        EXPECT_TRUE(m_bank.Link(link).WaitForCount(before + 1, kWaitMs));
-        ::close(fd);
-        const CShortLinkServer::Received r = m_bank.Link(link).ReceivedFrames().at(before);
-        std::string rspCode = r.answer.substr(52, 8);
-        return {rspCode.substr(0, rspCode.find(' ')), Pairs(r.answer.substr(61))};
+        const CShortLinkServer::Received r = SendRecorded(m_bank, link, code, body);
+        return {AnswerCode(r), AnswerFields(r)};
     }
     // The next push of that name (empty after the wait).
-    Fields Next(const std::string& apiName)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        for (;;) {
-            while (m_buffer.size() >= 8) {
-                const size_t len = std::stoul(m_buffer.substr(0, 8));
-                if (m_buffer.size() < 8 + len)
-                    break;
-                Fields f = Pairs(m_buffer.substr(8, len));
-                m_buffer.erase(0, 8 + len);
-                if (f["ApiName"] == apiName)
-                    return f;
-            }
-            if (std::chrono::steady_clock::now() > deadline)
-                return Fields();
-            if (m_feed)
-                m_feed->PollOnce();
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                return Fields();
-            m_buffer.append(buf, static_cast<size_t>(n));
-        }
-    }
+    Fields Next(const std::string& apiName) { return m_client.NextNamed(apiName); }
 
     std::string m_dir;
     CBankServer m_bank;
     std::unique_ptr<CFixingFeed> m_feed;
-    int m_fd = -1;
-    std::string m_buffer;
+    BrcClient m_client;
 };
 
 TEST_F(FixingFeedTest, AnswersByOperFlagAndTellsItsClock)

@@ -2,48 +2,24 @@
 // an order by its send type from sections of their own in the shipped
 // answers file.
 
-#include "framework/packet/CodePage.h"
-#include "tools/bankserver/CBankServer.h"
-#include "LoopbackClient.h"
+#include "StandInTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace {
 
-bool ReadAll(int fd, std::string& out, size_t n)
-{
-    out.clear();
-    char buf[4096];
-    while (out.size() < n) {
-        const ssize_t got = ::recv(fd, buf, std::min(sizeof buf, n - out.size()), 0);
-        if (got <= 0)
-            return false;
-        out.append(buf, static_cast<size_t>(got));
-    }
-    return true;
-}
-
 // One plain request on the query link: the answer code and the answer text (UTF-8).
-std::pair<std::string, std::string> Ask(CBankServer& server, const std::string& code, std::string body)
+std::pair<std::string, std::string> Ask(CBankServer& server, const std::string& code, const std::string& body)
 {
-    Utf8ToAnsi(body);
-    const std::string frame = CBankServer::MakeRequest(code, body);
+    const std::string rest = AskQueryLink(server, code, body);
     std::pair<std::string, std::string> answer;
-    const int fd = ConnectLoopback(server.Link(3).Port());
-    if (fd < 0)
-        return answer;
-    (void)!::send(fd, frame.data(), frame.size(), 0);
-    std::string length, rest;
-    if (ReadAll(fd, length, 8) && ReadAll(fd, rest, std::stoul(length))) {
+    if (rest.size() >= 53) {
         answer.first = rest.substr(44, 8);
         answer.first.erase(answer.first.find_last_not_of(' ') + 1);
         answer.second = rest.substr(53);
-        AnsiToUtf8(answer.second);
     }
-    ::close(fd);
     return answer;
 }
 
@@ -52,10 +28,8 @@ std::pair<std::string, std::string> Ask(CBankServer& server, const std::string& 
 TEST(ForecastOrderAnswers, ShippedFileAnswersByOperationAndSendType)
 {
     CBankServer server;
-    CBankServer::Options o;
+    CBankServer::Options o = ShippedAnswers();
     o.broadcast = false;
-    o.proxies = false;
-    o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
     ASSERT_EQ(server.Start(o), 0);
 
     const auto list = Ask(server, "4073", "oper_flag=1#acct_no=1000000001#prod_code=#send_stat=#send_type=#");

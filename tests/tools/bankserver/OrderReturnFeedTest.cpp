@@ -1,130 +1,25 @@
 // The stand-in's order desk seen from outside: requests on the trading link,
 // answers in its record, returns read on a logged-in broadcast connection.
 
-#include "tools/bankserver/CBankServer.h"
-#include "LoopbackClient.h"
+#include "StandInTestSupport.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
 
-#include <arpa/inet.h>
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Fields = std::map<std::string, std::string>;
-
-const int kWaitMs = 5000;
-
-// Reads until the peer closes or the time runs out.
-void Drain(int fd)
-{
-    char buf[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        if (::recv(fd, buf, sizeof buf, 0) <= 0)
-            return;
-    }
-}
-
-Fields Pairs(const std::string& text)
-{
-    Fields fields;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('#', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string pair = text.substr(start, end - start);
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-        start = end + 1;
-    }
-    return fields;
-}
-
-// A client of the broadcast link: logs in and collects what is pushed.
-class BrcClient
-{
-public:
-    ~BrcClient()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Login(CBrcServer& server)
-    {
-        m_fd = ConnectLoopback(server.Port());
-        const std::string login = "user_key=k1#";
-        char head[16];
-        std::snprintf(head, sizeof head, "%08zu", login.size());
-        if (m_fd < 0 || ::send(m_fd, (head + login).data(), 8 + login.size(), 0) <= 0)
-            return false;
-        return Next([](const Fields& f) { return f.count("ApiName") && f.at("ApiName") == "RspLogin"; }).size() > 0;
-    }
-    // The first packet from now on that pred accepts (empty after the wait);
-    // every packet read on the way is kept in Seen().
-    Fields Next(const std::function<bool(const Fields&)>& pred)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        for (;;) {
-            while (m_buffer.size() >= 8) {
-                const size_t len = std::stoul(m_buffer.substr(0, 8));
-                if (m_buffer.size() < 8 + len)
-                    break;
-                Fields f = Pairs(m_buffer.substr(8, len));
-                m_buffer.erase(0, 8 + len);
-                m_seen.push_back(f);
-                if (pred(f))
-                    return f;
-            }
-            if (std::chrono::steady_clock::now() > deadline)
-                return Fields();
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                return Fields();
-            m_buffer.append(buf, static_cast<size_t>(n));
-        }
-    }
-    Fields NextNamed(const std::string& apiName)
-    {
-        return Next([&](const Fields& f) { return f.count("ApiName") && f.at("ApiName") == apiName; });
-    }
-    const std::vector<Fields>& Seen() const { return m_seen; }
-
-private:
-    int m_fd = -1;
-    std::string m_buffer;
-    std::vector<Fields> m_seen;
-};
 
 class OrderReturnFeedTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        CBankServer::Options o;
-        o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
-        o.proxies = false;
-        ASSERT_EQ(m_bank.Start(o), 0);
+        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
         m_feed = std::make_unique<COrderReturnFeed>(m_bank, m_bank.Broadcast());
-        ASSERT_TRUE(m_client.Login(m_bank.Broadcast()));
+        ASSERT_TRUE(m_client.Login(m_bank.Broadcast().Port()));
     }
     void TearDown() override
     {
@@ -135,22 +30,8 @@ protected:
     // Sends one plain request to the trading link; the record of it.
     CShortLinkServer::Received Send(const std::string& code, const std::string& body)
     {
-        const size_t before = m_bank.Link(2).ReceivedFrames().size();
-        const int fd = ConnectLoopback(m_bank.Link(2).Port());
-        EXPECT_GE(fd, 0);
-        const std::string frame = CBankServer::MakeRequest(code, body);
-        EXPECT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
-        Drain(fd);
-        ::close(fd);
-        EXPECT_TRUE(m_bank.Link(2).WaitForCount(before + 1, kWaitMs));
-        return m_bank.Link(2).ReceivedFrames().at(before);
+        return SendRecorded(m_bank, 2, code, body);
     }
-    static std::string AnswerCode(const CShortLinkServer::Received& r)
-    {
-        std::string code = r.answer.substr(52, 8);
-        return code.substr(0, code.find(' '));
-    }
-    static Fields AnswerFields(const CShortLinkServer::Received& r) { return Pairs(r.answer.substr(61)); }
 
     // An order of the market, accepted; its order return as the client sees it.
     Fields PlaceOrder(const std::string& market, const std::string& kind)
@@ -275,10 +156,7 @@ TEST(OrderReturnFeed, RefusesWithItsOwnAnswerWhenTheAnswersFileHasNone)
 TEST(StandInAnswers, AuthenticationAnswerNamesTheStandInsOwnLinks)
 {
     CBankServer bank;
-    CBankServer::Options o;
-    o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
-    o.proxies = false;
-    ASSERT_EQ(bank.Start(o), 0);
+    ASSERT_EQ(bank.Start(ShippedAnswers()), 0);
     const std::string body = bank.Answers().Find("8006", 1).body;
     EXPECT_EQ(body.find("{host}"), std::string::npos);
     EXPECT_EQ(body.find("_port}"), std::string::npos);

@@ -2,44 +2,18 @@
 // the trading link, their pushes on a logged-in broadcast connection, and the
 // quotation cycle's broadcasts.
 
-#include "LoopbackClient.h"
+#include "StandInTestSupport.h"
 #include "framework/util/TextUtil.h"
-#include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CRfqFeed.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <set>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-using Fields = std::map<std::string, std::string>;
-const int kWaitMs = 5000;
-
-Fields Pairs(const std::string& text)
-{
-    Fields fields;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('#', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string pair = text.substr(start, end - start);
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-        start = end + 1;
-    }
-    return fields;
-}
 
 class RfqFeedTest : public ::testing::Test
 {
@@ -49,62 +23,20 @@ protected:
         char dir[] = "/tmp/rfqfeedXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_refuse = std::string(dir) + "/rfq_refuse_next";
-        CBankServer::Options o;
-        o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
-        o.proxies = false;
-        ASSERT_EQ(m_bank.Start(o), 0);
+        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
         m_feed = std::make_unique<CRfqFeed>(m_bank.Broadcast(), &m_bank, m_refuse);
-        m_fd = ConnectLoopback(m_bank.Broadcast().Port());
-        const std::string login = "00000012user_key=k1#";
-        ASSERT_EQ(::send(m_fd, login.data(), login.size(), 0), static_cast<ssize_t>(login.size()));
-        ASSERT_FALSE(NextNamed("RspLogin").empty());
+        ASSERT_TRUE(m_client.Login(m_bank.Broadcast().Port()));
     }
     void TearDown() override
     {
-        ::close(m_fd);
+        m_client.Close();
         m_feed.reset();
         m_bank.Stop();
         std::remove(m_refuse.c_str());
     }
 
-    void Send(const std::string& code, const std::string& body)
-    {
-        const size_t before = m_bank.Link(2).ReceivedFrames().size();
-        const int fd = ConnectLoopback(m_bank.Link(2).Port());
-        const std::string frame = CBankServer::MakeRequest(code, body);
-        ASSERT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
-        char buf[4096];
-        pollfd p{fd, POLLIN, 0};
-        while (::poll(&p, 1, kWaitMs) > 0 && ::recv(fd, buf, sizeof buf, 0) > 0) {
-        }
-        ::close(fd);
-        ASSERT_TRUE(m_bank.Link(2).WaitForCount(before + 1, kWaitMs));
-    }
-    Fields NextNamed(const std::string& apiName)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        for (;;) {
-            while (m_buffer.size() >= 8) {
-                const size_t len = std::stoul(m_buffer.substr(0, 8));
-                if (m_buffer.size() < 8 + len)
-                    break;
-                Fields f = Pairs(m_buffer.substr(8, len));
-                m_buffer.erase(0, 8 + len);
-                if (f["ApiName"] == apiName)
-                    return f;
-            }
-            if (std::chrono::steady_clock::now() > deadline)
-                return Fields();
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            char buf[4096];
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-            if (n <= 0)
-                return Fields();
-            m_buffer.append(buf, static_cast<size_t>(n));
-        }
-    }
+    void Send(const std::string& code, const std::string& body) { SendRecorded(m_bank, 2, code, body); }
+    Fields NextNamed(const std::string& apiName) { return m_client.NextNamed(apiName); }
     static std::string Order(const char* amount)
     {
         return std::string("oper_flag=1#instid=Au99.99_RFQ#instno=1001#bs=b#rfqtradetype=s#duedate=20240109#"
@@ -115,8 +47,7 @@ protected:
     CBankServer m_bank;
     std::unique_ptr<CRfqFeed> m_feed;
     std::string m_refuse;
-    int m_fd = -1;
-    std::string m_buffer;
+    BrcClient m_client;
 };
 
 TEST_F(RfqFeedTest, OrderPushesMatchAndCancel)

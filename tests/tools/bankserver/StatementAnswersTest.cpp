@@ -2,9 +2,7 @@
 // month report data, the two steps of the affirmation, the close-position
 // trial, the forced-close orders and the complete customer information.
 
-#include "framework/packet/CodePage.h"
-#include "tools/bankserver/CBankServer.h"
-#include "LoopbackClient.h"
+#include "StandInTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,46 +14,11 @@ namespace {
 const char* const kRowSep = "\xE2\x88\xA7";    // ∧
 const char* const kValueSep = "\xEF\xBD\x9C";  // ｜
 
-bool ReadAll(int fd, std::string& out, size_t n)
-{
-    out.clear();
-    char buf[4096];
-    while (out.size() < n) {
-        const ssize_t got = ::recv(fd, buf, std::min(sizeof buf, n - out.size()), 0);
-        if (got <= 0)
-            return false;
-        out.append(buf, static_cast<size_t>(got));
-    }
-    return true;
-}
-
 // One plain request on the query link; the answer's fields (UTF-8).
-std::map<std::string, std::string> Ask(CBankServer& server, const std::string& code, std::string body)
+Fields Ask(CBankServer& server, const std::string& code, const std::string& body)
 {
-    std::map<std::string, std::string> fields;
-    Utf8ToAnsi(body);
-    const std::string frame = CBankServer::MakeRequest(code, body);
-    const int fd = ConnectLoopback(server.Link(3).Port());
-    if (fd < 0)
-        return fields;
-    (void)!::send(fd, frame.data(), frame.size(), 0);
-    std::string length, rest;
-    if (ReadAll(fd, length, 8) && ReadAll(fd, rest, std::stoul(length))) {
-        std::string pairs = rest.substr(53);
-        AnsiToUtf8(pairs);
-        for (size_t at = 0; at < pairs.size();) {
-            size_t end = pairs.find('#', at);
-            if (end == std::string::npos)
-                end = pairs.size();
-            const std::string pair = pairs.substr(at, end - at);
-            const size_t eq = pair.find('=');
-            if (eq != std::string::npos)
-                fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-            at = end + 1;
-        }
-    }
-    ::close(fd);
-    return fields;
+    const std::string rest = AskQueryLink(server, code, body);
+    return rest.size() >= 53 ? Pairs(rest.substr(53)) : Fields();
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -71,10 +34,8 @@ class StatementAnswers : public ::testing::Test
 protected:
     StatementAnswers()
     {
-        CBankServer::Options o;
+        CBankServer::Options o = ShippedAnswers();
         o.broadcast = false;
-        o.proxies = false;
-        o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
         started = m_server.Start(o) == 0;
     }
     ~StatementAnswers() override { m_server.Stop(); }

@@ -1,0 +1,69 @@
+#pragma once
+// Shared by the demo drivers (client/<area>/demo): the client's start-up
+// without a login, the command line "[view] [--shot <file.png>]", and the
+// picture saved after a moment.
+
+#include "client/refdata/RefDataInstaller.h"
+#include "client/session/SessionInstaller.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/CTextMgr.h"
+#include "client/settings/SettingsInstaller.h"
+#include "client/settings/StyleSheets.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+struct DemoArgs
+{
+    QString view;  // the first argument unless it is an option; else the default
+    QString shot;  // the file after "--shot"; empty without one
+};
+
+inline DemoArgs ParseDemoArgs(const QStringList& args, const QString& defaultView)
+{
+    DemoArgs parsed;
+    parsed.view = args.size() > 1 && !args[1].startsWith("--") ? args[1] : defaultView;
+    const int shotAt = args.indexOf(QStringLiteral("--shot"));
+    parsed.shot = shotAt >= 0 && shotAt + 1 < args.size() ? args[shotAt + 1] : QString();
+    return parsed;
+}
+
+// Loads the configuration in Chinese (offline: without the servers),
+// installs the settings, reference-data and session services, then the
+// driver's own (installAreas), and loads the texts and the style sheets.
+inline void StartDemoClient(bool offline, const std::function<void()>& installAreas)
+{
+    CSysConfig::Instance().Load();
+    CSysConfig::Instance().SetLanguage(0);
+    if (offline)
+        CSysConfig::Instance().SetOffline(true);
+    InstallSettingsServices();
+    InstallRefDataServices();
+    InstallSessionServices();
+    installAreas();
+    CTextMgr::Instance().LoadCommonIni();
+    CTextMgr::Instance().Load();
+    Util::ApplyStyleSheets();
+}
+
+// After delayMs saves the window (or the whole screen, boxes included) as a
+// PNG picture to `shot` and quits; nothing without a file.
+inline void SaveShotLater(QWidget* window, const QString& shot, int delayMs, bool wholeScreen)
+{
+    if (shot.isEmpty())
+        return;
+    QTimer::singleShot(delayMs, [window, shot, wholeScreen] {
+        if (wholeScreen)
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+        else
+            window->grab().save(shot);
+        QApplication::quit();
+    });
+}

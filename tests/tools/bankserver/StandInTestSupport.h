@@ -1,0 +1,205 @@
+#pragma once
+// Test helper of the stand-in's tests: the server started on the shipped
+// answers, plain requests on its short links, and a logged-in client of its
+// broadcast link that reads the pushes frame by frame.
+
+#include "LoopbackClient.h"
+#include "framework/packet/CodePage.h"
+#include "tools/bankserver/CBankServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+using Fields = std::map<std::string, std::string>;
+
+// How long a test waits for an answer, a record or a push.
+constexpr int kWaitMs = 5000;
+
+// "k1=v1#k2=v2#" as a map; a pair without "=" is left out.
+inline Fields Pairs(const std::string& text)
+{
+    Fields fields;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('#', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string pair = text.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            fields[pair.substr(0, eq)] = pair.substr(eq + 1);
+        start = end + 1;
+    }
+    return fields;
+}
+
+// Options of a stand-in that answers from the shipped answers file, without
+// the proxies.
+inline CBankServer::Options ShippedAnswers()
+{
+    CBankServer::Options o;
+    o.answersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
+    o.proxies = false;
+    return o;
+}
+
+// Reads exactly n bytes; false when the peer closes first.
+inline bool ReadAll(int fd, std::string& out, size_t n)
+{
+    out.clear();
+    char buf[4096];
+    while (out.size() < n) {
+        const ssize_t got = ::recv(fd, buf, std::min(sizeof buf, n - out.size()), 0);
+        if (got <= 0)
+            return false;
+        out.append(buf, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+// Reads until the peer closes or the time runs out.
+inline void Drain(int fd)
+{
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        if (::recv(fd, buf, sizeof buf, 0) <= 0)
+            return;
+    }
+}
+
+// One plain request on the query link (3); the answer after its length, the
+// text part turned to UTF-8 from offset 53 on. Empty when nothing answers.
+inline std::string AskQueryLink(CBankServer& server, const std::string& code, std::string body)
+{
+    Utf8ToAnsi(body);
+    const std::string frame = CBankServer::MakeRequest(code, body);
+    const int fd = ConnectLoopback(server.Link(3).Port());
+    if (fd < 0)
+        return std::string();
+    (void)!::send(fd, frame.data(), frame.size(), 0);
+    std::string length, rest;
+    if (!ReadAll(fd, length, 8) || !ReadAll(fd, rest, std::stoul(length)))
+        rest.clear();
+    ::close(fd);
+    if (rest.size() > 53) {
+        std::string text = rest.substr(53);
+        AnsiToUtf8(text);
+        rest = rest.substr(0, 53) + text;
+    }
+    return rest;
+}
+
+// Sends one plain request to a short link, reads its answer to the end and
+// returns the link's record of it.
+inline CShortLinkServer::Received SendRecorded(CBankServer& bank, int link, const std::string& code,
+                                               const std::string& body)
+{
+    const size_t before = bank.Link(link).ReceivedFrames().size();
+    const int fd = ConnectLoopback(bank.Link(link).Port());
+    EXPECT_GE(fd, 0);
+    const std::string frame = CBankServer::MakeRequest(code, body);
+    EXPECT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+    Drain(fd);
+    ::close(fd);
+    EXPECT_TRUE(bank.Link(link).WaitForCount(before + 1, kWaitMs));
+    return bank.Link(link).ReceivedFrames().at(before);
+}
+
+// The answer code of a recorded request, without its padding.
+inline std::string AnswerCode(const CShortLinkServer::Received& r)
+{
+    std::string code = r.answer.substr(52, 8);
+    return code.substr(0, code.find(' '));
+}
+
+inline Fields AnswerFields(const CShortLinkServer::Received& r)
+{
+    return Pairs(r.answer.substr(61));
+}
+
+// A client of the broadcast link: logs in and collects what is pushed.
+class BrcClient
+{
+public:
+    BrcClient() = default;
+    BrcClient(const BrcClient&) = delete;
+    BrcClient& operator=(const BrcClient&) = delete;
+    ~BrcClient() { Close(); }
+
+    // Run while waiting for a push, e.g. to let a feed send what is due.
+    void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
+
+    bool Login(int port)
+    {
+        m_fd = ConnectLoopback(port);
+        const std::string login = "user_key=k1#";
+        char head[16];
+        std::snprintf(head, sizeof head, "%08zu", login.size());
+        if (m_fd < 0 || ::send(m_fd, (head + login).data(), 8 + login.size(), 0) <= 0)
+            return false;
+        return !NextNamed("RspLogin").empty();
+    }
+    void Close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    // The first packet from now on that pred accepts (empty after the wait or
+    // when the server closes); every packet read on the way is kept in Seen().
+    Fields Next(const std::function<bool(const Fields&)>& pred)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        for (;;) {
+            while (m_buffer.size() >= 8) {
+                const size_t len = std::stoul(m_buffer.substr(0, 8));
+                if (m_buffer.size() < 8 + len)
+                    break;
+                Fields f = Pairs(m_buffer.substr(8, len));
+                m_buffer.erase(0, 8 + len);
+                m_seen.push_back(f);
+                if (pred(f))
+                    return f;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return Fields();
+            if (m_idle)
+                m_idle();
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                return Fields();
+            m_buffer.append(buf, static_cast<size_t>(n));
+        }
+    }
+    // The next push of that name (empty after the wait).
+    Fields NextNamed(const std::string& apiName)
+    {
+        return Next([&](const Fields& f) { return f.count("ApiName") && f.at("ApiName") == apiName; });
+    }
+    const std::vector<Fields>& Seen() const { return m_seen; }
+
+private:
+    int m_fd = -1;
+    std::string m_buffer;
+    std::vector<Fields> m_seen;
+    std::function<void()> m_idle;
+};
