@@ -596,11 +596,16 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
             Broadcast(f);
         }
         if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
-            // Trading states run through a small cycle per instrument.
-            static const char* const kStates[] = {"0", "1", "2", "3"};
+            // Trading states run through a small cycle per instrument: the
+            // opening auction's order entry and matching ("2", "3"),
+            // continuous trading ("5") and a pause ("6").
+            static const char* const kStates[] = {"2", "3", "5", "6"};
+            const std::uint64_t round = seq / stateEvery;
             const size_t burst = std::min<size_t>(stateBurst > 1 ? stateBurst : 1, ids.size());
             for (size_t k = 0; k < burst; ++k)
-                Broadcast(MakeInstState(ids[(seq + k) % ids.size()], kStates[(seq / stateEvery) % 4], seq + k));
+                Broadcast(MakeInstState(ids[(seq + k) % ids.size()], kStates[round % 4], seq + k));
+            if (m_staleStates.load() && seq > 0)
+                Broadcast(MakeInstState(ids[seq % ids.size()], kStates[(round + 3) % 4], seq - 1));
         }
         ++seq;
         m_streamSent = seq;

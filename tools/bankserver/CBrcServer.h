@@ -88,6 +88,10 @@ public:
     void StartStream(int ratePerSecond, std::uint64_t count, bool mixed = true, bool packedOnly = false,
                      int stateEvery = 0, int stateBurst = 1);
     void StopStream();
+    // Stale states: after every state burst the stream repeats the first
+    // instrument's previous state with a lower "SequenceNo" than the one just
+    // sent, which a client must not take (off until set).
+    void SetStaleStates(bool on) { m_staleStates = on; }
     // Price levels of the streamed quotations' named form, 1 to 10 (1 until
     // set): levels 2 and up step one tick further from the best prices.
     void SetQuoteLevels(int levels);
@@ -154,4 +158,5 @@ private:
     std::atomic<std::uint64_t> m_streamSent{0};
     std::atomic<std::uint64_t> m_orderSeq{1};
     std::atomic<int> m_quoteLevels{1};
+    std::atomic<bool> m_staleStates{false};
 };

@@ -114,10 +114,11 @@ int COrderReturnFeed::PollLocked()
     return pushed;
 }
 
-void COrderReturnFeed::SetRefusedOrders(const std::string& codes)
+void COrderReturnFeed::SetRefusedOrders(const std::string& codes, const std::string& section)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_refused.clear();
+    m_refusedSection = section.empty() ? kOrderRefusedSection : section;
     size_t start = 0;
     while (start <= codes.size()) {
         size_t end = codes.find(',', start);
@@ -134,12 +135,14 @@ void COrderReturnFeed::SetRefusedOrders(const std::string& codes)
 
 bool COrderReturnFeed::DecideRefusal(const std::string& code, CAnswerBook::Answer& answer)
 {
+    std::string section;
     {
         std::lock_guard<std::mutex> g(m_lock);
         if (m_refused.count(code) == 0)
             return false;
+        section = m_refusedSection;
     }
-    if (m_bank.Answers().Lookup(kOrderRefusedSection, answer))
+    if (m_bank.Answers().Lookup(section, answer))
         return true;
     answer = m_bank.Answers().Find(code, kTradingLink);
     answer.rspCode = "HJ5001";

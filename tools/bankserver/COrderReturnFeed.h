@@ -41,8 +41,9 @@ public:
 
     static bool IsOrderCode(const std::string& code);
     // Order codes ("4041,4048") refused with the answers file's section
-    // "order refused" (or a built-in refusal); no returns follow them.
-    void SetRefusedOrders(const std::string& codes);
+    // `section` ("order refused" unless named; a built-in refusal when the
+    // file lacks it); no returns follow them.
+    void SetRefusedOrders(const std::string& codes, const std::string& section = kOrderRefusedSection);
     static constexpr const char* kOrderRefusedSection = "order refused";
     static constexpr const char* kCancelCode = "4061";
     static constexpr const char* kCancelRefusedSection = "4061 refused";
@@ -71,5 +72,6 @@ private:
     std::size_t m_seen = 0;
     std::map<std::string, Order> m_orders; // by order number
     std::set<std::string> m_refused;       // order codes refused
+    std::string m_refusedSection = kOrderRefusedSection; // their answer
     CPeriodicThread m_thread;
 };

@@ -54,19 +54,25 @@ int main(int argc, char** argv)
     // logged-in link, and order and match returns for accepted orders.
     // A trading-state change follows every "brc_state_every"-th quotation
     // (default 20), for "brc_state_burst" instruments at once (default 1).
-    std::string brcRate, stateEvery, stateBurst;
+    // "brc_state_stale=1" repeats a state with an older "SequenceNo" after
+    // every burst.
+    std::string brcRate, stateEvery, stateBurst, stateStale;
     cfg.GetProperty("brc_rate", brcRate);
     cfg.GetProperty("brc_state_every", stateEvery);
     cfg.GetProperty("brc_state_burst", stateBurst);
+    cfg.GetProperty("brc_state_stale", stateStale);
+    server.Broadcast().SetStaleStates(stateStale == "1");
     COrderReturnFeed orderReturns(server, server.Broadcast());
     // "brc_levels": price levels of the streamed quotations (1 to 10);
-    // "refuse_orders": order codes answered with the section "order refused".
-    std::string levels, refuseOrders;
+    // "refuse_orders": order codes answered with the section "order refused",
+    // or with the section that "refuse_orders_answer" names.
+    std::string levels, refuseOrders, refuseAnswer;
     cfg.GetProperty("brc_levels", levels);
     cfg.GetProperty("refuse_orders", refuseOrders);
+    cfg.GetProperty("refuse_orders_answer", refuseAnswer);
     if (!levels.empty())
         server.Broadcast().SetQuoteLevels(atoi(levels.c_str()));
-    orderReturns.SetRefusedOrders(refuseOrders);
+    orderReturns.SetRefusedOrders(refuseOrders, refuseAnswer);
     if (atoi(brcRate.c_str()) > 0)
         server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false,
                                        stateEvery.empty() ? 20 : atoi(stateEvery.c_str()),
