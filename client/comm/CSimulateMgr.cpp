@@ -17,6 +17,10 @@
 #include "framework/util/CTimeValue.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +32,39 @@ constexpr const char* kSpotMarket = "00";
 constexpr int kLocalNoLength = 3;
 constexpr int kOrderNoLength = 20;
 constexpr int kRadix = 10;
+
+constexpr const char* kDefaultStreamSection = "quotations";
+constexpr int kPriceLevels = 10;
+// The offset, in ticks, of each step of the quotation walk: at most three
+// ticks either way, back to the file's prices every twelve steps.
+constexpr int kWalkTicks[] = {0, 1, 2, 3, 2, 1, 0, -1, -2, -3, -2, -1};
+constexpr unsigned kWalkLength = sizeof kWalkTicks / sizeof kWalkTicks[0];
+
+// Decimal places of a price text ("452.35" 2, "5721" 0); -1 when it is no price.
+int PriceDecimals(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return -1;
+    const std::string::size_type dot = text.find('.');
+    return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
+
+std::string FormatTicks(long long ticks, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(ticks) / std::pow(10.0, decimals));
+    return text;
+}
+
+// The price in whole ticks of 10^-decimals, rounded half away from zero.
+long long ToTicks(const std::string& text, int decimals)
+{
+    return std::llround(std::strtod(text.c_str(), nullptr) * std::pow(10.0, decimals));
+}
 
 const char* const kOrderCodes[] = {"4041", "4042", "4043", "4044", "4045", "4046",
                                    "4047", "4048", "4011", "4012", "4021", "4022"};
@@ -221,6 +258,128 @@ void CSimulateMgr::SimulateOrderCancel(const CReqPacket& req, const std::string&
     packet.SetString("ApiName", "onRecvRtnDeferOrderCancel");
     packet.SetString("RspCode", "RSP000000");
     PostBroadcast(packet.Encode());
+}
+
+CSimulateMgr::~CSimulateMgr()
+{
+    StopQuoteStream();
+}
+
+std::string CSimulateMgr::MoveQuotation(const std::string& line, unsigned step)
+{
+    CBroadcastPacket packet;
+    packet.Decode(line);
+    if (packet.GetApiName().find("Quotation") == std::string::npos)
+        return line;
+    std::string reference = packet.Value("last");
+    if (PriceDecimals(reference) < 0)
+        reference = packet.Value("bid1");
+    const int decimals = PriceDecimals(reference);
+    if (decimals < 0)
+        return line;
+    const int offset = kWalkTicks[step % kWalkLength];
+
+    std::vector<std::string> moved{"last"};
+    for (int level = 1; level <= kPriceLevels; ++level) {
+        moved.push_back("bid" + std::to_string(level));
+        moved.push_back("ask" + std::to_string(level));
+    }
+    for (const std::string& key : moved) {
+        const std::string value = packet.Value(key);
+        // A level the exchange left empty (or 0: no order there) stays so.
+        if (PriceDecimals(value) < 0 || std::strtod(value.c_str(), nullptr) == 0.0)
+            continue;
+        const long long ticks = ToTicks(value, decimals) + offset;
+        if (ticks > 0)
+            packet.SetString(key, FormatTicks(ticks, decimals));
+    }
+    const std::string last = packet.Value("last");
+    if (PriceDecimals(last) >= 0) {
+        const long long lastTicks = ToTicks(last, decimals);
+        if (PriceDecimals(packet.Value("high")) >= 0 && ToTicks(packet.Value("high"), decimals) < lastTicks)
+            packet.SetString("high", last);
+        if (PriceDecimals(packet.Value("low")) >= 0 && ToTicks(packet.Value("low"), decimals) > lastTicks)
+            packet.SetString("low", last);
+    }
+    packet.SetString("quoteTime", CTimeValue::TimeText(""));
+    const std::string sequence = packet.Value("sequenceNo");
+    if (!sequence.empty())
+        packet.SetString("sequenceNo", std::to_string(std::strtoull(sequence.c_str(), nullptr, 10) + step));
+    return packet.Encode();
+}
+
+bool CSimulateMgr::StartQuoteStream()
+{
+    int rate = kDefaultStreamRate;
+    std::string value;
+    ReadDataIni(value, "rate", kStreamSection);
+    if (!value.empty()) {
+        char* end = nullptr;
+        const long read = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != '\0' || read > 1000) {
+            CommLog::Log("CSimulateMgr::StartQuoteStream", __LINE__, CommLog::kWarning, -1,
+                         "[%s] rate=%s is no rate (rounds a second, 0 to 1000); using %d", kStreamSection,
+                         value.c_str(), kDefaultStreamRate);
+        } else {
+            rate = static_cast<int>(read);
+        }
+    }
+    std::string section = kDefaultStreamSection;
+    ReadDataIni(section, "section", kStreamSection);
+    return StartQuoteStream(rate, section);
+}
+
+bool CSimulateMgr::StartQuoteStream(int rate, const std::string& section, unsigned rounds)
+{
+    StopQuoteStream();
+    if (rate <= 0)
+        return false;
+    CConfigMgrL brc;
+    const IniSection* found = brc.Load(GetBrcIniPath(), section) == 0 ? brc.FindSection(section) : nullptr;
+    if (!found || found->lines.empty()) {
+        CommLog::Log("CSimulateMgr::StartQuoteStream", __LINE__, CommLog::kWarning, -1,
+                     "no section [%s] in %s: no quotation stream", section.c_str(), GetBrcIniPath().c_str());
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        m_streamStop = false;
+    }
+    m_streamRounds = 0;
+    m_streamRunning = true;
+    m_stream = std::thread(&CSimulateMgr::StreamLoop, this, rate, found->lines, rounds);
+    return true;
+}
+
+void CSimulateMgr::StopQuoteStream()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        m_streamStop = true;
+    }
+    m_streamCond.notify_all();
+    if (m_stream.joinable())
+        m_stream.join();
+    m_streamRunning = false;
+}
+
+void CSimulateMgr::StreamLoop(int rate, std::vector<std::string> lines, unsigned rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (unsigned round = 0; rounds == 0 || round < rounds; ++round) {
+        // Paced by the schedule, so a slow round does not slow the rate.
+        const Clock::time_point due = start + std::chrono::microseconds(1000000LL * round / rate);
+        {
+            std::unique_lock<std::mutex> lock(m_streamMutex);
+            if (m_streamCond.wait_until(lock, due, [this] { return m_streamStop; }))
+                break;
+        }
+        for (size_t i = 0; i < lines.size(); ++i)
+            PostBroadcast(MoveQuotation(lines[i], round + static_cast<unsigned>(i)));
+        ++m_streamRounds;
+    }
+    m_streamRunning = false;
 }
 
 void CSimulateMgr::ReplayBrcSection(const std::string& section)

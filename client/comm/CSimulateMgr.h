@@ -4,13 +4,20 @@
 // section per answer key, keys "rsp_code" and "rsp_body"), read afresh for every
 // request so the file can be edited while the client runs. Order and cancel
 // requests also produce the broadcasts the exchange would send back; after an
-// offline login a prepared list of broadcasts is replayed from Simulate/brc.ini.
+// offline login a prepared list of broadcasts is replayed from Simulate/brc.ini,
+// then its quotations (ten price levels a side) are replayed over and over at the
+// rate of the section "brc_stream" of Data.ini, prices moving a few ticks each
+// round, so that the boards and the order-entry panel live offline.
 // Simulated broadcasts take the same path as real ones: the broadcast receiver.
 
 #include "framework/threads/CMutex.h"
 #include "framework/util/CSeqNumHander.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CReqPacket;
@@ -34,6 +41,35 @@ public:
     // Posts every line of the section of Simulate/brc.ini, in file order, to the
     // broadcast receiver. Nothing when the file or the section is missing.
     void ReplayBrcSection(const std::string& section);
+
+    // Quotation stream of the offline mode: keys of the section "brc_stream"
+    // of Data.ini. "rate" is rounds a second (default 1; 0 or less: no stream,
+    // the quotations come only with the login's replay), "section" the section
+    // of brc.ini replayed each round (default "quotations").
+    static constexpr const char* kStreamSection = "brc_stream";
+    static constexpr int kDefaultStreamRate = 1;
+    // Reads the settings and starts the stream; false when the rate is 0 or
+    // less. A stream already running is stopped first.
+    bool StartQuoteStream();
+    // Replays the brc.ini section `rate` times a second, `rounds` rounds (0
+    // until stopped); each quotation's prices moved by MoveQuotation. False,
+    // and no stream, when the rate is 0 or less.
+    bool StartQuoteStream(int rate, const std::string& section, unsigned rounds = 0);
+    // Stops the stream and waits for its thread; nothing when none runs.
+    void StopQuoteStream();
+    bool IsQuoteStreamRunning() const { return m_streamRunning.load(); }
+    // Rounds posted since the stream started.
+    unsigned QuoteRoundsPlayed() const { return m_streamRounds.load(); }
+    // A quotation line of brc.ini as round `step` plays it: the prices last and
+    // bid1..ask10 moved by the same few ticks (a walk of at most three ticks
+    // either way, so the ladder keeps its order; empty, 0 and prices that would
+    // fall to 0 or below stay as they are), high and low
+    // widened to the new last, "quoteTime" the time now and "sequenceNo" counted
+    // on by the step. The tick is the last decimal place of the line's "last"
+    // (or "bid1"). Other broadcasts, and lines that cannot be read, come back
+    // unchanged.
+    static std::string MoveQuotation(const std::string& line, unsigned step);
+
     std::string GetBrcIniPath() const;
     std::string GetDataIniPath() const;
 
@@ -56,6 +92,7 @@ public:
     static bool IsOrderCode(const std::string& code);
 
     CSimulateMgr() = default;
+    ~CSimulateMgr();
     CSimulateMgr(const CSimulateMgr&) = delete;
     CSimulateMgr& operator=(const CSimulateMgr&) = delete;
 
@@ -66,9 +103,20 @@ private:
     std::string NextLocalNo();
     std::string NextOrderNo();
     static void PostBroadcast(const std::string& text);
+    void StreamLoop(int rate, std::vector<std::string> lines, unsigned rounds);
 
     // Requests arrive on several threads; the generators are not locked themselves.
     CMutex m_seqMutex;
     CSeqNumHander m_localNo;
     CSeqNumHander m_orderNo;
+
+    // The stream thread waits on m_streamCond between rounds, so a stop ends
+    // it at once. m_streamMutex guards m_streamStop only; the thread itself is
+    // started and joined by the GUI thread (login, shutdown).
+    std::thread m_stream;
+    std::mutex m_streamMutex;
+    std::condition_variable m_streamCond;
+    bool m_streamStop = false;
+    std::atomic<bool> m_streamRunning{false};
+    std::atomic<unsigned> m_streamRounds{0};
 };

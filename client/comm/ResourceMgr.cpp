@@ -3,6 +3,7 @@
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CDelayReqHandler.h"
+#include "client/comm/CSimulateMgr.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/WorkThreadHolder.h"
 
@@ -10,6 +11,8 @@
 
 void ResourceMgr::Clear()
 {
+    // The offline quotation stream feeds the broadcast receiver: it ends first.
+    CSimulateMgr::Instance().StopQuoteStream();
     CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "close WorkThreadMgr");
     WorkThreadHolder::Stop();
     CommLog::Log("ResourceMgr::Clear", __LINE__, CommLog::kAppInfo, 0, "关闭延迟处理线程");

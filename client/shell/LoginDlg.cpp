@@ -403,6 +403,7 @@ int LoginDlg::DoLogin()
                 if (CSysConfig::Instance().IsOffline()) {
                     CSimulateMgr::Instance().InitSeqNum();
                     CSimulateMgr::Instance().ReplayBrcSection("default");
+                    CSimulateMgr::Instance().StartQuoteStream();
                 }
                 result = 0;
             }

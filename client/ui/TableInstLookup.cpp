@@ -4,6 +4,7 @@
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CInstMgr.h"
+#include "client/refdata/COptionalInstMgr.h"
 
 std::string TableInstLookup::GetDisplayName(const InsInfo& inst) const
 {
@@ -14,6 +15,12 @@ void TableInstLookup::GetInstList(std::vector<InsInfo>& keys, const std::string&
                                   const std::string& markets) const
 {
     CInstMgr::Instance().GetInstList(keys, bourse, markets);
+}
+
+void TableInstLookup::GetOptionalInsts(std::vector<InsInfo>& keys, const std::string& group,
+                                       const std::string& markets) const
+{
+    COptionalInstMgr::Instance().GetInsts(keys, group, markets);
 }
 
 std::string TableInstLookup::FormatInstPrice(double price, const InsInfo& inst) const

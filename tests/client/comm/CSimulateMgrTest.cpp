@@ -65,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        sim().StopQuoteStream();
         receiver().StopAndJoin();
         receiver().SetDispatcher(nullptr);
         CSysConfig::Instance().SetOffline(false);
@@ -240,6 +241,152 @@ TEST_F(SimulateTest, ReplayPostsTheSectionInFileOrder)
     EXPECT_EQ(b[1].GetApiName(), "two");
 }
 
+// Two instruments of ten levels a side (gold on a 0.01 tick, silver on 1) and
+// a broadcast that is no quotation.
+std::string StreamBrcIni()
+{
+    BrcFields gold{{"ApiName", "onRecvDeferQuotation"}, {"instID", "Au(T+D)"}, {"sequenceNo", "2"},
+                   {"last", "451.85"},  {"high", "451.86"},  {"low", "451.83"}};
+    BrcFields silver{{"ApiName", "onRecvDeferQuotation"}, {"instID", "Ag(T+D)"}, {"last", "5721"}};
+    for (int level = 1; level <= 10; ++level) {
+        const std::string n = std::to_string(level);
+        gold.push_back({"bid" + n, QString::number(451.84 - 0.01 * level, 'f', 2).toStdString()});
+        gold.push_back({"ask" + n, QString::number(451.85 + 0.01 * level, 'f', 2).toStdString()});
+        gold.push_back({"bidLot" + n, "7"});
+        silver.push_back({"bid" + n, std::to_string(5721 - level)});
+        silver.push_back({"ask" + n, std::to_string(5721 + level)});
+    }
+    return "[quotations]\n" + MakeBrcText(gold) + "\n" + MakeBrcText(silver) + "\n" +
+           MakeBrcText({{"ApiName", "onNewMemberBulletin"}, {"bulletin_id", "B1"}}) + "\n";
+}
+
+CBroadcastPacket Moved(const std::string& line, unsigned step)
+{
+    CBroadcastPacket packet;
+    packet.Decode(CSimulateMgr::MoveQuotation(line, step));
+    return packet;
+}
+
+TEST_F(SimulateTest, MovedQuotationsWalkAFewTicksAndKeepTheLadder)
+{
+    dir.Write("Simulate/brc.ini", StreamBrcIni());
+    CConfigMgrL brc;
+    ASSERT_EQ(brc.Load(sim().GetBrcIniPath(), "quotations"), 0);
+    const std::vector<std::string> lines = brc.FindSection("quotations")->lines;
+    ASSERT_EQ(lines.size(), 3u);
+
+    struct Case
+    {
+        unsigned step;
+        const char* goldLast;
+        const char* goldBid10;
+        const char* goldAsk10;
+        const char* goldHigh;
+        const char* goldLow;
+        const char* silverLast;
+    };
+    const Case cases[] = {
+        {0, "451.85", "451.74", "451.95", "451.86", "451.83", "5721"},
+        {1, "451.86", "451.75", "451.96", "451.86", "451.83", "5722"},
+        {3, "451.88", "451.77", "451.98", "451.88", "451.83", "5724"},  // high follows the last
+        {9, "451.82", "451.71", "451.92", "451.86", "451.82", "5718"},  // and so does low
+        {12, "451.85", "451.74", "451.95", "451.86", "451.83", "5721"}, // the walk comes back
+    };
+    for (const Case& c : cases) {
+        const CBroadcastPacket gold = Moved(lines[0], c.step);
+        EXPECT_EQ(gold.Value("last"), c.goldLast) << c.step;
+        EXPECT_EQ(gold.Value("bid10"), c.goldBid10) << c.step;
+        EXPECT_EQ(gold.Value("ask10"), c.goldAsk10) << c.step;
+        EXPECT_EQ(gold.Value("high"), c.goldHigh) << c.step;
+        EXPECT_EQ(gold.Value("low"), c.goldLow) << c.step;
+        EXPECT_EQ(gold.Value("bidLot1"), "7") << c.step;
+        EXPECT_EQ(gold.Value("sequenceNo"), std::to_string(2 + c.step));
+        EXPECT_EQ(gold.Value("quoteTime").size(), 6u);
+        EXPECT_EQ(gold.Value("instID"), "Au(T+D)");
+        EXPECT_EQ(Moved(lines[1], c.step).Value("last"), c.silverLast) << c.step;
+    }
+    // Every step keeps ten ordered levels a side, the best bid below the best ask.
+    for (unsigned step = 0; step < 24; ++step)
+        for (size_t i = 0; i < 2; ++i) {
+            const CBroadcastPacket q = Moved(lines[i], step);
+            for (int level = 1; level < 10; ++level) {
+                const std::string n = std::to_string(level), next = std::to_string(level + 1);
+                EXPECT_GT(std::stod(q.Value("bid" + n)), std::stod(q.Value("bid" + next))) << step;
+                EXPECT_LT(std::stod(q.Value("ask" + n)), std::stod(q.Value("ask" + next))) << step;
+            }
+            EXPECT_LT(std::stod(q.Value("bid1")), std::stod(q.Value("ask1"))) << step;
+        }
+    // A broadcast that is no quotation, and a quotation without prices, pass unchanged.
+    EXPECT_EQ(CSimulateMgr::MoveQuotation(lines[2], 3), lines[2]);
+    const std::string bare = MakeBrcText({{"ApiName", "onRecvSpotQuotation"}, {"last", "x"}});
+    EXPECT_EQ(CSimulateMgr::MoveQuotation(bare, 3), bare);
+}
+
+TEST_F(SimulateTest, QuoteStreamPlaysRoundsAtTheRateWithMovingPrices)
+{
+    dir.Write("Simulate/brc.ini", StreamBrcIni());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(sim().StartQuoteStream(20, "quotations", 4));
+    const auto b = Broadcasts(12);
+    ASSERT_EQ(b.size(), 12u);
+    // Round k goes out k/20 s after the start: four rounds take 150 ms at least.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+    for (int i = 0; i < 100 && sim().IsQuoteStreamRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sim().IsQuoteStreamRunning());
+    EXPECT_EQ(sim().QuoteRoundsPlayed(), 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(Broadcasts(12).size(), 12u) << "no fifth round";
+
+    std::vector<std::string> goldLasts;
+    for (size_t round = 0; round < 4; ++round) {
+        EXPECT_EQ(b[round * 3].Value("instID"), "Au(T+D)");
+        EXPECT_FALSE(b[round * 3].Value("ask10").empty());
+        EXPECT_EQ(b[round * 3 + 2].GetApiName(), "onNewMemberBulletin");
+        goldLasts.push_back(b[round * 3].Value("last"));
+    }
+    EXPECT_EQ(goldLasts, (std::vector<std::string>{"451.85", "451.86", "451.87", "451.88"}));
+}
+
+TEST_F(SimulateTest, QuoteStreamSettingsOfTheDemoData)
+{
+    dir.Write("Simulate/brc.ini", StreamBrcIni() + "[other]\n" +
+                                      MakeBrcText({{"ApiName", "onRecvSpotQuotation"}, {"last", "1.00"}}) + "\n");
+    struct Case
+    {
+        const char* settings;
+        bool streams;
+        const char* firstApiName;
+    };
+    const Case cases[] = {
+        {"", true, "onRecvDeferQuotation"}, // one round a second, "quotations"
+        {"[brc_stream]\nrate=0\n", false, ""},
+        {"[brc_stream]\nrate=-2\n", false, ""},
+        {"[brc_stream]\nrate=5\nsection=other\n", true, "onRecvSpotQuotation"},
+        {"[brc_stream]\nrate=fast\n", true, "onRecvDeferQuotation"}, // logged, the default rate
+        {"[brc_stream]\nsection=missing\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        dir.Write("Simulate/Data.ini", std::string(kDataIni) + c.settings);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            broadcasts.clear();
+        }
+        EXPECT_EQ(sim().StartQuoteStream(), c.streams) << c.settings;
+        EXPECT_EQ(sim().IsQuoteStreamRunning(), c.streams) << c.settings;
+        if (c.streams) {
+            const auto b = Broadcasts(1);
+            ASSERT_FALSE(b.empty()) << c.settings;
+            EXPECT_EQ(b[0].GetApiName(), c.firstApiName) << c.settings;
+        }
+        // A stop ends the stream at once, between rounds.
+        const auto stopping = std::chrono::steady_clock::now();
+        sim().StopQuoteStream();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
+        EXPECT_FALSE(sim().IsQuoteStreamRunning());
+    }
+}
+
 TEST_F(SimulateTest, RequestPathAnswersOfflineAndWarnsForEachForcedRequest)
 {
     std::vector<std::pair<int, std::string>> lines;
@@ -343,6 +490,36 @@ TEST(ShippedSimulation, EveryDemoBroadcastIsKnownAndTheLoginIsAnswered)
         ReadIniString(code, section, "rsp_code", base + "Data.ini");
         EXPECT_EQ(code, "00000000") << section;
     }
+}
+
+TEST(ShippedSimulation, TheStreamedQuotationsCarryTenLevelsEveryRound)
+{
+    const std::string base = std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/";
+    std::string rate, section;
+    ReadIniString(rate, "brc_stream", "rate", base + "Data.ini");
+    ReadIniString(section, "brc_stream", "section", base + "Data.ini");
+    EXPECT_EQ(rate, "1");
+    CConfigMgrL brc;
+    ASSERT_EQ(brc.Load(base + "brc.ini", section), 0);
+    ASSERT_NE(brc.FindSection(section), nullptr) << section;
+    const std::vector<std::string>& lines = brc.FindSection(section)->lines;
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines)
+        for (unsigned step = 0; step < 12; ++step) {
+            CBroadcastPacket q;
+            q.Decode(CSimulateMgr::MoveQuotation(line, step));
+            EXPECT_NE(BrcHandlerTable::Find(q.GetApiName()), nullptr);
+            double previousBid = 1e12, previousAsk = 0;
+            for (int level = 1; level <= 10; ++level) {
+                const double bid = std::stod(q.Value("bid" + std::to_string(level)));
+                const double ask = std::stod(q.Value("ask" + std::to_string(level)));
+                EXPECT_LT(bid, previousBid) << line << " " << step;
+                EXPECT_GT(ask, previousAsk) << line << " " << step;
+                previousBid = bid;
+                previousAsk = ask;
+            }
+            EXPECT_LT(std::stod(q.Value("bid1")), std::stod(q.Value("ask1")));
+        }
 }
 
 TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)

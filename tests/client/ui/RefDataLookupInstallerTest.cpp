@@ -14,6 +14,7 @@
 #include "client/comm/IniMap.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
+#include "client/refdata/COptionalInstMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
@@ -183,6 +184,32 @@ TEST_F(InstalledRefDataLookups, InstrumentCombosShowTheDisplayNamesOfTheTable)
     // Order texts take the decimals of the instrument's tick.
     EXPECT_EQ(InstLookup::Instance().FormatInstPrice(5123.5, Key("Ag(T+D)", "01")), "5,124");
     EXPECT_EQ(InstLookup::Instance().FormatInstPrice(2345.6789, Key("XAU", "03")), "2,345.679");
+}
+
+TEST_F(InstalledRefDataLookups, ChosenInstrumentCombosListTheUsersGroups)
+{
+    ASSERT_TRUE(loggedIn);
+    // The user's file as the settings dialog writes it: one group per bourse.
+    COptionalInstMgr& chosen = COptionalInstMgr::Instance();
+    chosen.Clear();
+    chosen.LoadFrom(dir.Write("DIRUruvuvav.ini", "[01]\r\ninst=Ag(T+D)｜01｜∧Au99.99｜01｜∧\r\n"
+                                                 "[02]\r\ninst=au2406｜02｜∧\r\n"));
+
+    // A combo of the chosen instruments only, as the order-entry panel's list
+    // with all instruments off: the groups, with the table's display names.
+    CCmbInst combo;
+    combo.AddFilter("01");
+    combo.AddFilter("02");
+    combo.Reload();
+    EXPECT_EQ(Texts(combo), (std::vector<std::string>{"AG-TD", "Au99.99", "沪金2406"}));
+    ASSERT_EQ(combo.SelectInst(Key("Ag(T+D)", "01")), 0);
+    EXPECT_EQ(combo.SelectInst(Key("Au(T+D)", "01")), -2);
+
+    // Filtered by market; "05" reads the group "01".
+    std::vector<InsInfo> keys;
+    InstLookup::Instance().GetOptionalInsts(keys, "05", "02");
+    EXPECT_EQ(keys, (std::vector<InsInfo>{Key("Ag(T+D)", "01")}));
+    chosen.Clear();
 }
 
 TEST_F(InstalledRefDataLookups, TraderAndWarehouseLookupsReadTheSessionAndTheirTables)
