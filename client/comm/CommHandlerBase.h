@@ -77,18 +77,8 @@ template <typename Ans, typename Req>
 int CommHandlerBase::SendTypedRequest(Ans& answer, const Req& request, const std::string& code,
                                       const std::string& operation, int mode, int minTimeout)
 {
-    CReqPacket req;
-    CallContext ctx;
-    ctx.timeout = std::max(minTimeout, m_timeout);
-    PackRequest(request, req);
-    ctx.code = code;
-    CRspPacket rsp;
-    StrRecord2& head = answer;
-    const int result = HandlePacketCommon(rsp, head, req, ctx);
-    if (result == 0) {
-        head.rsp_code = rsp.GetRspCode();
-        UnpackAnswer(answer, rsp);
-    }
+    const int result = SendUncheckedRequest(answer, request, code, minTimeout);
+    const StrRecord2& head = answer;
     const int judgement = CheckResult(result, head.rsp_code);
     Notify(judgement, mode, operation, head.rsp_msg);
     return judgement;

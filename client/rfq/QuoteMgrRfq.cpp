@@ -292,6 +292,17 @@ void QuoteMgrRfq::OnRecvStdQuotation(const CBroadcastPacket& p)
     Publish(RfqBusMsg::kStdQuote, &copy);
 }
 
+RfqUnStdQuote& QuoteMgrRfq::UnStdLine(const RfqQuoteKey& key)
+{
+    auto it = m_unStd.find(key);
+    if (it == m_unStd.end()) {
+        RfqUnStdQuote fresh;
+        fresh.key = key;
+        it = m_unStd.emplace(key, fresh).first;
+    }
+    return it->second;
+}
+
 void QuoteMgrRfq::OnRecvUnStdQuotation(const CBroadcastPacket& p)
 {
     RfqQuoteKey key;
@@ -305,13 +316,7 @@ void QuoteMgrRfq::OnRecvUnStdQuotation(const CBroadcastPacket& p)
     RfqUnStdQuote copy;
     {
         CMutexGuard guard(&m_unStdMutex);
-        auto it = m_unStd.find(key);
-        if (it == m_unStd.end()) {
-            RfqUnStdQuote fresh;
-            fresh.key = key;
-            it = m_unStd.emplace(key, fresh).first;
-        }
-        RfqUnStdQuote& line = it->second;
+        RfqUnStdQuote& line = UnStdLine(key);
         const std::string seq = p.Value("sequenceNo");
         if (!line.sequenceNo.empty() && ReadInt(line.sequenceNo) >= ReadInt(seq))
             return;
@@ -361,13 +366,7 @@ void QuoteMgrRfq::OnRecvUnStdMatch(const CBroadcastPacket& p)
     RfqUnStdQuote copy;
     {
         CMutexGuard guard(&m_unStdMutex);
-        auto it = m_unStd.find(key);
-        if (it == m_unStd.end()) {
-            RfqUnStdQuote fresh;
-            fresh.key = key;
-            it = m_unStd.emplace(key, fresh).first;
-        }
-        RfqUnStdQuote& line = it->second;
+        RfqUnStdQuote& line = UnStdLine(key);
         const std::string seq = p.Value("sequenceNo");
         std::string& last = m_matchSeq[key];
         if (!last.empty() && ReadInt(last) >= ReadInt(seq))

@@ -54,6 +54,9 @@ public:
     QuoteMgrRfq& operator=(const QuoteMgrRfq&) = delete;
 
 private:
+    // The non-standard line of the key, created empty when new; m_unStdMutex held.
+    RfqUnStdQuote& UnStdLine(const RfqQuoteKey& key);
+
     mutable CMutex m_stdMutex;
     std::map<RfqQuoteKey, RfqStdQuote> m_std;
     mutable CMutex m_unStdMutex;
