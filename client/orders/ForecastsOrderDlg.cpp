@@ -539,13 +539,7 @@ void ForecastsOrderDlg::SaveNew()
     order.priceDecimals = Business::PriceDecimals(order.entr_price, inst);
     order.entr_amount = spinAmt->value();
     order.order_send_type = ComboCurrentData(cmbSendType);
-    if (order.order_send_type == ForecastOrder::kSendOnStateChange) {
-        order.auto_send_stat_s = ComboCurrentData(cmbSrcStat);
-        order.auto_send_stat_t = ComboCurrentData(cmbTargetStat);
-    } else if (order.order_send_type == ForecastOrder::kSendInTimeWindow) {
-        order.auto_send_time_s = timeStart->time().toString(TimeFormat()).toStdString();
-        order.auto_send_time_e = timeEnd->time().toString(TimeFormat()).toStdString();
-    }
+    FillSendCondition(order, order.order_send_type);
     OrderAnswer answer;
     // Judged as every answer is: "00000000" and "000000" both mean accepted.
     if (CTradeHandler::Instance().SendOrderRequest(answer, order, code) == 0) {
@@ -554,6 +548,18 @@ void ForecastsOrderDlg::SaveNew()
     }
     // A refusal shows the server's text; no answer shows the request path's.
     ShowInfoBox(this, Q(answer.rsp_msg), kTipTitle);
+}
+
+template <typename Rec>
+void ForecastsOrderDlg::FillSendCondition(Rec& rec, const std::string& sendType) const
+{
+    if (sendType == ForecastOrder::kSendOnStateChange) {
+        rec.auto_send_stat_s = ComboCurrentData(cmbSrcStat);
+        rec.auto_send_stat_t = ComboCurrentData(cmbTargetStat);
+    } else if (sendType == ForecastOrder::kSendInTimeWindow) {
+        rec.auto_send_time_s = timeStart->time().toString(TimeFormat()).toStdString();
+        rec.auto_send_time_e = timeEnd->time().toString(TimeFormat()).toStdString();
+    }
 }
 
 std::string ForecastsOrderDlg::ShownOrderKey()
@@ -580,13 +586,7 @@ void ForecastsOrderDlg::SaveModified()
     request.seq_no = record.seq_no;
     request.prod_code = cmbInst->CurrentCode();
     request.send_type = ComboCurrentData(cmbSendType);
-    if (request.send_type == ForecastOrder::kSendOnStateChange) {
-        request.auto_send_stat_s = ComboCurrentData(cmbSrcStat);
-        request.auto_send_stat_t = ComboCurrentData(cmbTargetStat);
-    } else if (request.send_type == ForecastOrder::kSendInTimeWindow) {
-        request.auto_send_time_s = timeStart->time().toString(TimeFormat()).toStdString();
-        request.auto_send_time_e = timeEnd->time().toString(TimeFormat()).toStdString();
-    }
+    FillSendCondition(request, request.send_type);
     RspForecastOrder answer;
     const int result = CommHandlerBase::Current().SendUncheckedRequest(answer, request, ForecastOrder::kRequestCode, 0);
     ReportChange(result, answer, QStringLiteral("修改成功！"));

@@ -112,6 +112,10 @@ private:
     // The key of the order shown in the form; empty (after the message)
     // when no listed order is shown.
     std::string ShownOrderKey();
+    // Fills the send condition of an order or a request from the form: the
+    // two states of a state-triggered order, the window of a time-triggered one.
+    template <typename Rec>
+    void FillSendCondition(Rec& rec, const std::string& sendType) const;
     // Shows the outcome of a modify or revoke; true on success.
     bool ReportChange(int callResult, const RspForecastOrder& answer, const QString& success);
     void AfterSuccess(const QString& message);
