@@ -97,6 +97,20 @@ protected:
         return broadcasts;
     }
 
+    // Waits until the receiver has handed over what a stopped stream posted
+    // (no new broadcast for 200 ms, at most two seconds).
+    void WaitForQuiet()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (size_t seen = broadcasts.size(); std::chrono::steady_clock::now() < deadline;) {
+            m_cond.wait_for(lock, std::chrono::milliseconds(200));
+            if (broadcasts.size() == seen)
+                return;
+            seen = broadcasts.size();
+        }
+    }
+
     TempDir dir;
     std::mutex m_mutex;
     std::condition_variable m_cond;
@@ -384,6 +398,9 @@ TEST_F(SimulateTest, QuoteStreamSettingsOfTheDemoData)
         sim().StopQuoteStream();
         EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
         EXPECT_FALSE(sim().IsQuoteStreamRunning());
+        // What the stream posted before the stop still arrives through the
+        // receiver's queue; the next case starts after it.
+        WaitForQuiet();
     }
 }
 
