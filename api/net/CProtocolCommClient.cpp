@@ -58,11 +58,8 @@ void CProtocolCommClient::Stop()
     if (m_process) {
         int sock = m_process->GetSocket();
         NET_LOG("CProtocolCommClient::Stop", E_SYSINFO, 0, "ProtocolCommCli closed scoekt:%d", sock);
-        if (sock >= 0) {
-            m_process->SetSocket(-1);
-            if (CSockApi::Close(sock) != 0)
-                NET_LOG("CProtocolCommClient::Stop", E_ERROR, 0, "closesocket err");
-        }
+        if (sock >= 0)
+            ForgetAndClose(m_process.get(), sock);
     }
 }
 
@@ -104,8 +101,7 @@ int CProtocolCommClient::OnConnect(int sock, const std::string& localIp, int loc
             process->Init(m_config);
         }
         if (RegisterAio(process, AIO_ITEM::kRead) != 0) {
-            process->SetSocket(-1);
-            CSockApi::Close(sock);
+            ForgetAndClose(process, sock);
             return -1;
         }
         m_linkStatus = kConnected;

@@ -61,11 +61,9 @@ void CProtocolCommImp::StopImp()
         if (m_aio)
             m_aio->Unregister(sock);
         CProtocolProcess* process = key->process;
-        if (process && process->GetSocket() == sock)
-            process->SetSocket(-1);
         if (m_aio)
             m_aio->FreeKey(key);
-        CSockApi::Close(sock);
+        ForgetAndClose(process, sock);
         if (process)
             CloseProcess(process);
     }
@@ -192,8 +190,16 @@ int CProtocolCommImp::RecvData(IO_KEY* key)
 int CProtocolCommImp::SendData(CProtocolProcess* process, const char* data, int len)
 {
     try {
-        const int sock = process->GetSocket();
-        long n = sock < 0 ? -1 : CSockApi::Send(sock, data, static_cast<size_t>(len));
+        int sock;
+        long n;
+        int sendErr = 0;
+        {
+            CMutexGuard guard(&m_sendLock);
+            sock = process->GetSocket();
+            n = sock < 0 ? -1 : CSockApi::Send(sock, data, static_cast<size_t>(len));
+            if (n < 0)
+                sendErr = CSockApi::LastError();
+        }
         if (n == len)
             return static_cast<int>(n);
         IO_KEY* key = nullptr;
@@ -209,7 +215,7 @@ int CProtocolCommImp::SendData(CProtocolProcess* process, const char* data, int 
                 RegisterAgain(sock, AIO_ITEM::kWrite, key);
             return static_cast<int>(n);
         }
-        int err = CSockApi::LastError();
+        const int err = sendErr;
         if (n < 0 && err == CSockApi::kWouldBlock) {
             if (key)
                 RegisterAgain(sock, AIO_ITEM::kWrite, key);
@@ -222,6 +228,16 @@ int CProtocolCommImp::SendData(CProtocolProcess* process, const char* data, int 
     } catch (...) {
         return NET_LOG("CProtocolCommImp::SendData", E_ERROR, -1, "Unknown exception");
     }
+}
+
+void CProtocolCommImp::ForgetAndClose(CProtocolProcess* process, int sock)
+{
+    // The process forgets the socket before it is closed, so that nobody
+    // closes or sends on a number the system may already have handed out again.
+    CMutexGuard guard(&m_sendLock);
+    if (process && process->GetSocket() == sock)
+        process->SetSocket(-1);
+    CSockApi::Close(sock);
 }
 
 int CProtocolCommImp::OnSendReady(IO_KEY* key)
@@ -258,11 +274,7 @@ int CProtocolCommImp::Handle(IO_KEY* key)
         if (m_aio)
             m_aio->Unregister(key->socket);
         CProtocolProcess* process = key->process;
-        // The process forgets the socket before it is closed, so that nobody
-        // closes a number the system may already have handed out again.
-        if (process && process->GetSocket() == key->socket)
-            process->SetSocket(-1);
-        CSockApi::Close(key->socket);
+        ForgetAndClose(process, key->socket);
         std::string lip, pip;
         int lport = 0, pport = 0;
         if (process) {

@@ -53,6 +53,9 @@ protected:
     int InitImp(CConfig* config);
     void StartImp();
     void StopImp();
+    // The process forgets the socket (when it still holds this one) and the
+    // socket is closed, both under the send lock.
+    void ForgetAndClose(CProtocolProcess* process, int sock);
     void FinishImp();
     CProtocolConnectPoint* ConnectPoint() { return m_point; }
 
@@ -65,6 +68,10 @@ private:
     std::map<int, IO_KEY*> m_sockets;
     CMutex m_socketLock;
     CMutex m_ioLock;
+    // Held while a send uses a process's socket number and while the close
+    // takes it away: a send never reaches a closed number, nor one the system
+    // already gave to a new socket. Nothing is locked inside it.
+    CMutex m_sendLock;
     // Set while the connection stops: a worker that is reading leaves its
     // loop at the next packet, so that the stop gets the I/O lock even while
     // the server sends faster than the process handles.

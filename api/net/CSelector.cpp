@@ -21,6 +21,11 @@
 namespace {
 
 constexpr int kSelectErrorPauseMs = 1000;
+// Events one wait takes: other workers take the rest.
+constexpr int kEventsPerWait = 16;
+// A worker looks at the closing flag at least this often, even if the
+// closing datagram's wake-up went to another worker.
+constexpr int kWaitMs = 200;
 
 // "cpu_num" as a decimal number in 1..128; anything else gives the default.
 int ParseWorkerCount(const std::string& text)
@@ -80,7 +85,6 @@ int CSelector::Init(CConfig* config)
 
     for (auto& worker : m_workers)
         worker->Start();
-    CWorkThread::Start();
 
     AIO_ITEM wake;
     wake.socket = m_udpRecv;
@@ -126,16 +130,6 @@ int CSelector::Register(const AIO_ITEM& item)
     if (count >= kMaxFds && table->find(item.socket) == table->end()) {
         m_tableLock.Unlock();
         return NET_LOG("CSelector::Register", E_ERROR, -1, "no %s fd,now num %d,max num %d", which, count, kMaxFds);
-    }
-    if (m_read.empty() && m_write.empty()) {
-        // The select thread waits on the condition while both tables are empty.
-        if (item.direction == AIO_ITEM::kRead)
-            NET_LOG("CSelector::Register", E_SYSINFO, 0, "Register:  0 == m_nFdsRead && 0 == m_nFdsWrite%s", "");
-        (*table)[item.socket] = item;
-        Arm(item.socket);
-        m_tableLock.Signal();
-        m_tableLock.Unlock();
-        return 0;
     }
     (*table)[item.socket] = item;
     Arm(item.socket);
@@ -210,112 +204,83 @@ void CSelector::Signal()
     }
 }
 
-bool CSelector::RunOnce()
+bool CSelector::Serve(int worker)
 {
-    m_tableLock.Lock();
-    while (m_read.empty() && m_write.empty() && !IsStopRequested())
-        m_tableLock.Wait();
-    if (IsStopRequested()) {
-        m_tableLock.Unlock();
+    epoll_event events[kEventsPerWait];
+    const int ready = ::epoll_wait(m_epoll, events, kEventsPerWait, kWaitMs);
+    if (m_closing.load())
         return false;
-    }
-    m_tableLock.Unlock();
-
-    epoll_event events[2 * kMaxFds];
-    const int ready = ::epoll_wait(m_epoll, events, 2 * kMaxFds, -1);
     if (ready < 0) {
         if (errno == EINTR)
             return true;
-        NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Select err:%d", CSockApi::LastError());
+        NET_LOG("CSelector::Serve", E_ERROR, 0, "Select err:%d", CSockApi::LastError());
         CPlatform::SleepMs(kSelectErrorPauseMs);
         return true;
     }
 
-    m_tableLock.Lock();
-    for (int i = 0; i < ready; ++i) {
-        const int fd = events[i].data.fd;
-        const uint32_t what = events[i].events;
-        if (fd == m_udpRecv) {
-            char buf[128];
-            long n = ::recv(m_udpRecv, buf, sizeof buf, MSG_DONTWAIT);
-            if (n <= 0 && CSockApi::LastError() != CSockApi::kWouldBlock)
-                NET_LOG("CSelector::ThreadEntry", E_ERROR, 0, "Read signal err:%d,", CSockApi::LastError());
-            continue;
-        }
-        // An error or hang-up is handed on to both directions, whose read or
-        // write then sees it.
-        const bool failed = (what & (EPOLLERR | EPOLLHUP)) != 0;
-        if ((what & EPOLLIN) || failed) {
-            auto it = m_read.find(fd);
-            if (it != m_read.end()) {
-                AIO_ITEM item = it->second;
-                m_read.erase(it);
-                Dispatch(item);
+    bool taken = false;
+    {
+        CMutexGuard table(&m_tableLock);
+        CMutexGuard queue(m_queueLocks[worker].get());
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[i].data.fd;
+            const uint32_t what = events[i].events;
+            if (fd == m_udpRecv) {
+                // Only a closing selector signals; a stray datagram is read away.
+                char buf[128];
+                long n = ::recv(m_udpRecv, buf, sizeof buf, MSG_DONTWAIT);
+                if (n <= 0 && CSockApi::LastError() != CSockApi::kWouldBlock)
+                    NET_LOG("CSelector::Serve", E_ERROR, 0, "Read signal err:%d,", CSockApi::LastError());
+                continue;
             }
-        }
-        if ((what & EPOLLOUT) || failed) {
-            auto it = m_write.find(fd);
-            if (it != m_write.end()) {
-                AIO_ITEM item = it->second;
-                m_write.erase(it);
-                Dispatch(item);
+            // An error or hang-up is handed on to both directions, whose read
+            // or write then sees it.
+            const bool failed = (what & (EPOLLERR | EPOLLHUP)) != 0;
+            if ((what & EPOLLIN) || failed) {
+                auto it = m_read.find(fd);
+                if (it != m_read.end()) {
+                    m_queues[worker].push_back(it->second);
+                    m_read.erase(it);
+                    taken = true;
+                }
             }
+            if ((what & EPOLLOUT) || failed) {
+                auto it = m_write.find(fd);
+                if (it != m_write.end()) {
+                    m_queues[worker].push_back(it->second);
+                    m_write.erase(it);
+                    taken = true;
+                }
+            }
+            // One-shot: the socket is disarmed now; the direction that did
+            // not fire keeps waiting.
+            if (m_read.count(fd) != 0 || m_write.count(fd) != 0)
+                Arm(fd);
         }
-        // One-shot: the socket is disarmed now; the direction that did not
-        // fire keeps waiting.
-        if (m_read.count(fd) != 0 || m_write.count(fd) != 0)
-            Arm(fd);
     }
-    m_tableLock.Unlock();
-
-    WakeWorkers();
+    if (taken)
+        Handle(worker);
     return true;
-}
-
-void CSelector::WakeWorkers()
-{
-    for (size_t n = 0; n < m_workers.size(); ++n) {
-        bool pending;
-        {
-            CMutexGuard guard(m_queueLocks[n].get());
-            pending = !m_queues[n].empty();
-        }
-        if (pending)
-            m_workers[n]->Wake();
-    }
 }
 
 int CSelector::ThreadEntry()
 {
-    try {
-        while (!IsStopRequested()) {
-            if (!RunOnce())
-                break;
-        }
-    } catch (const std::exception& e) {
-        return NET_LOG("CSelector::ThreadEntry", E_ERROR, -1, "exception:%s!", e.what());
-    } catch (...) {
-        return NET_LOG("CSelector::ThreadEntry", E_ERROR, -1, "Unknown exception!");
-    }
-    NET_LOG("CSelector::ThreadEntry", E_SYSINFO, 0, "Selector thread exit");
     return 0;
 }
 
 int CSelector::End()
 {
-    m_tableLock.Lock();
-    m_tableLock.Signal();
-    m_tableLock.Unlock();
-    Signal();
-    Join();
     return 0;
 }
 
 void CSelector::FinishSelector()
 {
+    // The datagram is left unread from here on: every worker waiting on the
+    // set sees it and leaves.
+    m_closing.store(true);
+    Signal();
     for (auto& worker : m_workers)
         worker->Stop();
-    CWorkThread::Stop();
     Unregister(m_udpRecv);
     ReleaseWorkers();
     CSockApi::Close(m_udpRecv);

@@ -1,16 +1,20 @@
 #pragma once
-// Internal to VantorApi: the select loop of a long-lived connection. One
-// thread waits for readiness of every registered socket; a pool of workers
-// does the reading and writing. The wait sits on epoll with one-shot
-// registrations: a worker re-arms its socket itself (epoll_ctl is safe from
-// any thread), so a registration wakes no one. The one-byte datagram that the
-// selector sends to itself on 127.0.0.1 is left for stopping the loop.
+// Internal to VantorApi: the select loop of a long-lived connection. A pool of
+// workers waits on one epoll set for readiness of every registered socket,
+// and the worker that sees a socket ready reads or writes it itself: no
+// thread hands the socket on to another, so a packet costs no wake-up
+// between threads before it is read. Registrations are one-shot: the kernel
+// reports a socket to one worker only, and that worker re-arms it when it is
+// done (epoll_ctl is safe from any thread), so a registration wakes no one.
+// The one-byte datagram the selector sends to itself on 127.0.0.1 stays
+// unread while the selector closes, so every waiting worker sees it and ends.
 
 #include "api/net/CAio.h"
 #include "framework/threads/CCondMutex.h"
 #include "framework/threads/CMutex.h"
 #include "framework/threads/CWorkThread.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -40,12 +44,16 @@ public:
     void Unregister(int socket) override;
     void Signal();
 
-    // The select thread.
+    // The selector runs no thread of its own: its workers wait.
     int ThreadEntry() override;
     int End() override;
 
+    // One wait of a worker: the sockets it finds ready go to its own queue
+    // and are served there (Handle). False once the selector closes.
+    bool Serve(int worker);
+    bool IsClosing() const { return m_closing.load(); }
+
     virtual int Handle(int worker) = 0;
-    virtual int Dispatch(const AIO_ITEM& item) = 0;
     virtual int UdpSocket(int& sock, int& port) = 0;
 
     int WorkerCount() const { return m_workerCount; }
@@ -60,7 +68,6 @@ protected:
     void FinishSelector();
 
     int m_workerCount = kDefaultWorkers;
-    int m_turn = 0;
     std::map<int, AIO_ITEM> m_read;
     std::map<int, AIO_ITEM> m_write;
     CCondMutex m_tableLock;
@@ -75,12 +82,10 @@ protected:
 
 private:
     void ReleaseWorkers();
-    void WakeWorkers();
-    // One pass of the loop; false when the thread must leave.
-    bool RunOnce();
     // Arms the socket in epoll for the directions its table entries ask for
     // (one-shot; the wake-up socket stays armed); m_tableLock held.
     void Arm(int socket);
 
     int m_epoll = -1;
+    std::atomic<bool> m_closing{false};
 };

@@ -51,18 +51,6 @@ void CSelectorIo2::Finish()
     FinishSelector();
 }
 
-int CSelectorIo2::Dispatch(const AIO_ITEM& item)
-{
-    if (m_turn >= static_cast<int>(m_queues.size()))
-        m_turn = 0;
-    {
-        CMutexGuard guard(m_queueLocks[m_turn].get());
-        m_queues[m_turn].push_back(item);
-    }
-    ++m_turn;
-    return 0;
-}
-
 int CSelectorIo2::Handle(int worker)
 {
     std::deque<AIO_ITEM> items;

@@ -1,6 +1,6 @@
 #pragma once
-// Internal to VantorApi: the selector that connections create. Work goes to
-// the workers by turns, not by load.
+// Internal to VantorApi: the selector that connections create. A worker
+// serves the sockets it finds ready itself.
 
 #include "api/net/CSelector.h"
 
@@ -12,6 +12,5 @@ public:
 
     void Finish() override;
     int Handle(int worker) override;
-    int Dispatch(const AIO_ITEM& item) override;
     int UdpSocket(int& sock, int& port) override;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// Internal to VantorApi: one I/O worker of a selector. It sleeps on its own
-// condition and, when woken, serves its queue through the selector's Handle.
+// Internal to VantorApi: one I/O worker of a selector. It waits on the
+// selector's epoll set and serves what it finds ready (CSelector::Serve).
 
-#include "framework/threads/CCondMutex.h"
 #include "framework/threads/CWorkThread.h"
 
 class CSelector;
@@ -13,14 +12,10 @@ public:
     CSelectorWorker(int number, CSelector* selector);
 
     int ThreadEntry() override;
+    // Waits for the thread: it leaves its wait once the selector closes.
     int End() override;
-
-    // Wakes the worker; waits while it is still serving its queue, so no
-    // wake-up is lost.
-    void Wake();
 
 private:
     int m_number;
     CSelector* m_selector;
-    CCondMutex m_cond;
 };

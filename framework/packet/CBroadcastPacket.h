@@ -23,8 +23,14 @@ public:
     // digits without checking them and parses the pairs; fields already
     // present stay unless overwritten. 0 when a field was read, -1 when none
     // was (null data, a negative length, a text of eight bytes or fewer).
+    // A packet decoded from nothing keeps the text it was read from when
+    // every piece of it became a field as it stands (no blank trimmed, no
+    // piece skipped or repeated, the last one ended by "#").
     int Decode(const char* data, int len) override;
-    // Eight-digit length plus the pair text of every field.
+    // Eight-digit length plus the pair text of every field. A kept received
+    // text whose fields have not changed since is returned as it came (its
+    // pairs in the sender's order, its length digits made right) instead of
+    // being written again.
     const char* Encode(int& len) override;
     // The field "ApiName"; also refreshes the stored broadcast name.
     std::string GetCmdID() override;
@@ -38,8 +44,13 @@ public:
     void SetPublicStream(bool on) { m_publicStream = on ? 1 : 0; }
 
 private:
+    void WriteLengthDigits();
+
     std::string m_name;
     std::string m_encoded;
+    // m_encoded is the received text while the fields' change count is this.
+    uint64_t m_keptAt = 0;
+    bool m_kept = false;
     unsigned char m_quotation = 0;
     unsigned char m_publicStream = 0;
 };

@@ -122,6 +122,7 @@ int CPairPacket::TakeField(const std::string& key, std::string& value)
     }
     value = std::move(it->second);
     m_fields.erase(it);
+    ++m_changes;
     return 0;
 }
 
@@ -131,11 +132,13 @@ int CPairPacket::RemoveField(const std::string& key)
     if (it == m_fields.end() || it->first != key)
         return -1;
     m_fields.erase(it);
+    ++m_changes;
     return 0;
 }
 
 void CPairPacket::StoreField(std::string_view key, std::string_view value)
 {
+    ++m_changes;
     if (m_fields.empty() || m_fields.back().first < key) {
         m_fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                               std::forward_as_tuple(value));
@@ -326,18 +329,25 @@ int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvS
             pos = end + pairSep.size();
         }
     }
-    if (stored > 0)
+    if (stored > 0) {
         MergeAppended(first);
+        ++m_changes;
+    }
     return stored > 0 ? 0 : -1;
+}
+
+size_t CPairPacket::TextLength(std::string_view pairSep, std::string_view kvSep) const
+{
+    size_t total = 0;
+    for (const auto& [key, value] : m_fields)
+        total += key.size() + value.size();
+    return total + m_fields.size() * (pairSep.size() + kvSep.size());
 }
 
 void CPairPacket::AppendFields(std::string& out, std::string_view pairSep,
                                std::string_view kvSep) const
 {
-    size_t total = 0;
-    for (const auto& [key, value] : m_fields)
-        total += key.size() + value.size();
-    total += m_fields.size() * (pairSep.size() + kvSep.size());
+    const size_t total = TextLength(pairSep, kvSep);
     const size_t start = out.size();
     out.resize(start + total);
     char* p = out.data() + start;
@@ -368,6 +378,7 @@ int CPairPacket::SetFields(FieldList&& fields)
         m_fields.push_back(std::move(f));
     }
     MergeAppended(first);
+    ++m_changes;
     return result;
 }
 

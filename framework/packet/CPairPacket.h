@@ -2,6 +2,7 @@
 // Internal to the library: the field-map packet behind every request, answer
 // and broadcast. Its text is key=value items, each ended by "#".
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,11 +60,18 @@ public:
         for (const auto& key : keys)
             RemoveField(key);
     }
-    void ClearFields() { m_fields.clear(); }
+    void ClearFields()
+    {
+        m_fields.clear();
+        ++m_changes;
+    }
     FieldMap GetFieldMap() const { return FieldMap(m_fields.begin(), m_fields.end()); }
     // Read-only view in key order.
     const FieldList& Fields() const { return m_fields; }
     size_t FieldCount() const { return m_fields.size(); }
+    // Counts every change of the fields, so a kept text of them can tell
+    // whether it still holds.
+    uint64_t Changes() const { return m_changes; }
 
     // Reads a pair text: items at pairSep, each cut at its first kvSep; items
     // without kvSep are skipped, keys trimmed, values kept byte for byte, a
@@ -71,6 +79,8 @@ public:
     int Parse(std::string_view text, std::string_view pairSep = "#", char kvSep = '=');
 
     std::string JoinFields(std::string_view pairSep = "#", std::string_view kvSep = "=") const;
+    // Bytes of the pair text AppendFields writes.
+    size_t TextLength(std::string_view pairSep = "#", std::string_view kvSep = "=") const;
     // Appends the pair text of the fields to `out` (no allocation per field).
     void AppendFields(std::string& out, std::string_view pairSep = "#",
                       std::string_view kvSep = "=") const;
@@ -102,4 +112,5 @@ private:
     bool ParsePiece(std::string_view key, std::string_view value, bool checked);
 
     FieldList m_fields;
+    uint64_t m_changes = 0;
 };

@@ -168,51 +168,48 @@ TEST(Selector, RegistrationsAreOneShot)
     sel.Finish();
 }
 
-TEST(Selector, DispatchGoesRoundTheWorkersInTurn)
+// Workers wait for readiness themselves: while one is held in the read of a
+// socket, another serves the next ready socket, and the held socket is not
+// reported again before its read re-arms it.
+TEST(Selector, AHeldReadDoesNotHoldUpOtherSockets)
 {
-    // Records which worker's queue each item was served from. A worker
-    // thread that has not waited yet may serve its queue itself, so the test
-    // asserts on the queue an item went to, not on when it was served.
-    class TurnSelector : public CSelectorIo2
+    class HoldingComm : public RecordingComm
     {
     public:
-        int Handle(int worker) override
+        int RecvData(IO_KEY* key) override
         {
-            std::deque<AIO_ITEM> items;
-            {
-                CMutexGuard guard(m_queueLocks[worker].get());
-                items.swap(m_queues[worker]);
+            if (key->socket == heldSocket) {
+                ++heldCalls;
+                while (!release.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            std::lock_guard<std::mutex> g(lock);
-            for (const AIO_ITEM& item : items)
-                servedBy[item.socket] = worker;
-            return 0;
+            return RecordingComm::RecvData(key);
         }
-        std::map<int, int> ServedBy()
-        {
-            std::lock_guard<std::mutex> g(lock);
-            return servedBy;
-        }
-        std::mutex lock;
-        std::map<int, int> servedBy;
+        int heldSocket = -1;
+        std::atomic<int> heldCalls{0};
+        std::atomic<bool> release{false};
     };
 
     CConfigImpl cfg;
-    cfg.SetProperty("cpu_num", "3");
-    TurnSelector sel;
+    cfg.SetProperty("cpu_num", "2");
+    CSelectorIo2 sel;
     ASSERT_EQ(sel.Init(&cfg), 0);
-    for (int i = 0; i < 5; ++i)
-        sel.Dispatch(AIO_ITEM{100 + i, AIO_ITEM::kRead, nullptr});
-    sel.Dispatch(AIO_ITEM{200, AIO_ITEM::kRead, nullptr});
-    for (int w = 0; w < 3; ++w)
-        sel.Handle(w);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return sel.ServedBy().size() == 6; }, 10000));
-    // Round the three workers, and the next pass continues where the last
-    // one stopped.
-    const std::map<int, int> expected{{100, 0}, {101, 1}, {102, 2}, {103, 0}, {104, 1}, {200, 2}};
-    EXPECT_EQ(sel.ServedBy(), expected);
-    for (int w = 0; w < 3; ++w)
-        EXPECT_EQ(sel.WorkerQueueSize(w), 0);
+    HoldingComm comm;
+    SocketPair held, other;
+    comm.heldSocket = held.fd[0];
+    IO_KEY heldKey{nullptr, &comm, held.fd[0]};
+    IO_KEY otherKey{nullptr, &comm, other.fd[0]};
+    ASSERT_EQ(sel.Register(AIO_ITEM{held.fd[0], AIO_ITEM::kRead, &heldKey}), 0);
+    ASSERT_EQ(sel.Register(AIO_ITEM{other.fd[0], AIO_ITEM::kRead, &otherKey}), 0);
+    ::send(held.fd[1], "h", 1, 0);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return comm.heldCalls.load() == 1; }, 10000));
+    ::send(other.fd[1], "o", 1, 0);
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 1; }, 10000));
+    ::send(held.fd[1], "h", 1, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(comm.heldCalls.load(), 1);
+    comm.release.store(true);
+    EXPECT_TRUE(nettest::WaitUntil([&] { return comm.Reads() == 2; }, 10000));
     sel.Finish();
 }
 

@@ -202,6 +202,59 @@ TEST(BroadcastPacket, RoundTripsAndCopiesFlags)
     EXPECT_FALSE(q.IsQuotation());
 }
 
+// The host gets the received text itself when it holds exactly the fields
+// (in the sender's order, length digits made right); any other text, or a
+// packet changed after decoding, is written again from the fields.
+TEST(BroadcastPacket, EncodeGivesTheReceivedTextWhileItHoldsTheFields)
+{
+    struct Case
+    {
+        const char* received;
+        const char* delivered;
+    };
+    const Case cases[] = {
+        {"00000025last=1.5#ApiName=onQuote#", "00000025last=1.5#ApiName=onQuote#"},   // sender's order kept
+        {"99999999last=1.5#ApiName=onQuote#", "00000025last=1.5#ApiName=onQuote#"},   // length made right
+        {"00000025last=1.5#ApiName=onQuote", "00000025ApiName=onQuote#last=1.5#"},    // no last "#"
+        {"00000027 last=1.5#ApiName=onQuote#", "00000025ApiName=onQuote#last=1.5#"},  // trimmed key
+        {"00000029last=1#last=1.5#ApiName=q#", "00000019ApiName=q#last=1.5#"},        // repeated key
+        {"00000027last=1.5##ApiName=onQuote#", "00000025ApiName=onQuote#last=1.5#"},  // empty piece
+        {"00000029last=1.5#junk#ApiName=q#", "00000019ApiName=q#last=1.5#"},          // piece without "="
+    };
+    for (const Case& c : cases) {
+        CBroadcastPacket p;
+        const std::string text = c.received;
+        ASSERT_EQ(p.Decode(text.data(), static_cast<int>(text.size())), 0) << c.received;
+        int len = 0;
+        const char* out = p.Encode(len);
+        EXPECT_EQ(std::string(out, static_cast<size_t>(len)), c.delivered) << c.received;
+    }
+
+    // Any change after decoding writes the text again.
+    const std::string text = "00000025last=1.5#ApiName=onQuote#";
+    CBroadcastPacket changed;
+    ASSERT_EQ(changed.Decode(text.data(), static_cast<int>(text.size())), 0);
+    changed.SetField("last", "2");
+    int len = 0;
+    EXPECT_EQ(std::string(changed.Encode(len)), "00000023ApiName=onQuote#last=2#");
+    CBroadcastPacket removed;
+    ASSERT_EQ(removed.Decode(text.data(), static_cast<int>(text.size())), 0);
+    removed.RemoveField("last");
+    EXPECT_EQ(std::string(removed.Encode(len)), "00000016ApiName=onQuote#");
+    // A packet that held fields before decoding is written from all of them.
+    CBroadcastPacket earlier;
+    earlier.SetField("keep", "1");
+    ASSERT_EQ(earlier.Decode(text.data(), static_cast<int>(text.size())), 0);
+    EXPECT_EQ(std::string(earlier.Encode(len)), "00000032ApiName=onQuote#keep=1#last=1.5#");
+    // A copy carries the kept text along with the fields it stands for.
+    CBroadcastPacket fresh;
+    ASSERT_EQ(fresh.Decode(text.data(), static_cast<int>(text.size())), 0);
+    CBroadcastPacket copy(fresh);
+    EXPECT_EQ(std::string(copy.Encode(len)), text);
+    copy.ClearFields();
+    EXPECT_EQ(std::string(copy.Encode(len)), "00000000");
+}
+
 TEST(KVBase, HasNoWireFormOfItsOwn)
 {
     CKVBase p;
