@@ -45,6 +45,35 @@ CFPAgInfoMgr::~CFPAgInfoMgr()
     StopCounting(true);
 }
 
+void CFPAgInfoMgr::Clear()
+{
+    {
+        CMutexGuard guard(&m_gameStateLock);
+        m_gameStates.clear();
+    }
+    {
+        CMutexGuard guard(&m_roundLock);
+        m_rounds.clear();
+    }
+    {
+        CMutexGuard guard(&m_initPriceLock);
+        m_initPrices.clear();
+    }
+    ClearGames();
+    {
+        CMutexGuard guard(&m_orderLock);
+        m_orders.clear();
+    }
+    {
+        CMutexGuard guard(&m_quoteLock);
+        m_quotes.clear();
+        m_prices.clear();
+    }
+    for (CurrentValue* v : {&m_curGameId, &m_curProdCode, &m_curRoundId, &m_curRoundPrice, &m_curTradeState,
+                            &m_curTradePurpose})
+        Set(*v, std::string());
+}
+
 // ---- current values ---------------------------------------------------------------
 
 std::string CFPAgInfoMgr::Get(const CurrentValue& v) const

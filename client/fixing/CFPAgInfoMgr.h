@@ -44,6 +44,10 @@ public:
     CFPAgInfoMgr(const CFPAgInfoMgr&) = delete;
     CFPAgInfoMgr& operator=(const CFPAgInfoMgr&) = delete;
 
+    // Forgets everything received and every current value (the store of a
+    // session that starts afresh).
+    void Clear();
+
     // ---- games -------------------------------------------------------------
     // F003 (oper_flag 1, message on failure); on success the game list is
     // rebuilt, ascending by count start time. A failure keeps the old list.

@@ -2,7 +2,9 @@
 
 #include "client/comm/FpBrcServices.h"
 #include "client/fixing/CFPAgInfoMgr.h"
+#include "client/fixing/FocusPricing.h"
 #include "client/fixing/FpPageQueryDlg.h"
+#include "client/ui/BusinessPages.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void InstallFixingServices()
 {
     static FpBroadcastForwarder services;
     FpBrcServices::Install(&services);
+    // The navigation tab "定\n价" builds the page on its first selection.
+    BusinessPages::Register(QString::fromLatin1(FocusPricing::kPageName), [] { return new FocusPricing; });
 }
 
 QWidget* CreateFpPageQueryWindow(QWidget* mainWindow, const std::string& key)

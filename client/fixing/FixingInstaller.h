@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the client: what the fixing-price auction offers the layers
 // below (the intake of its nine broadcasts) and the shell above (its query
-// window class for the menus). Installing is done once at start-up; calling
+// window class for the menus and its page "FP" of the navigation bar). Installing is done once at start-up; calling
 // it again changes nothing.
 
 #include <string>

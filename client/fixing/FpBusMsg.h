@@ -12,6 +12,7 @@ constexpr int kGameState = 78;      // w = FpGameState* (continueTime as adjuste
 constexpr int kRoundQuotation = 79; // w = FpRoundQuotation*
 constexpr int kOrder = 80;          // w = FpOrderInfo*, the customer's own
 constexpr int kOrderCancel = 81;    // w = FpOrderCancel*, an order was removed
+constexpr int kOrderKeep = 84;      // w = FpOrderKeepState*
 constexpr int kInstChanged = 85;    // w = const std::string* instrument code, flag 1 (GUI thread)
 
 } // namespace FpBusMsg

@@ -150,3 +150,13 @@ struct FpEntrStatistics
     int32_t lr_add_buy = 0;
     int32_t lr_add_sell = 0;
 };
+
+// A keep-switch state of the customer for one product (bus 84).
+struct FpOrderKeepState
+{
+    std::string AcctNo;
+    std::string MemberID;
+    std::string ProdCode;
+    std::string operation_type; // "1" on, "2" off
+    std::string GameID;
+};

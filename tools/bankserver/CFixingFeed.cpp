@@ -67,6 +67,16 @@ bool IsFixingCode(const std::string& code)
     return code.size() == 4 && code[0] == 'F';
 }
 
+// The list separators of a nested value, in GBK as answers travel: "｜"
+// between items, "∧" after each row.
+const char* const kItemSep = "\xa3\xfc";
+const char* const kRowSep = "\xa1\xc4";
+
+int Lots(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
 } // namespace
 
 CFixingFeed::CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& scriptPath,
@@ -144,6 +154,8 @@ bool CFixingFeed::Decide(const std::string& code, const std::string& text, CAnsw
         return true;
     }
     book.SetVariable("fp_server_time", ServerTime());
+    if (code == "F407" && AnswerOrderFlow(text, answer))
+        return true;
     const std::string flag = Value(Pairs(text, kBodyOffset), "oper_flag");
     if (!flag.empty() && book.Lookup(code + "_" + flag, answer))
         return true;
@@ -194,8 +206,9 @@ void CFixingFeed::CatchUp()
                                     {"applyTime", LocalTime("%H:%M:%S")},
                                     {"cashFrozen", "0"},
                                     {"TraderID", Value(req, "sys_trade_no")}};
+            // Kept before it goes out: a statistics query may follow the push at once.
+            Remember(push);
             m_brc.Broadcast(push);
-            m_declarations[orderNo] = {push, true};
         } else if (r.code == "F405") {
             const std::string bs = Value(req, "bs");
             for (auto& [no, d] : m_declarations) {
@@ -244,5 +257,79 @@ int CFixingFeed::Push(const std::string& pairs)
     ReplaceAll(text, "{hms}", LocalTime("%H:%M:%S"));
     CKVBase fields;
     fields.Parse(text);
-    return m_brc.Broadcast(fields.GetFieldMap());
+    const std::map<std::string, std::string> push = fields.GetFieldMap();
+    Remember(push);
+    return m_brc.Broadcast(push);
+}
+
+void CFixingFeed::Remember(const std::map<std::string, std::string>& push)
+{
+    const std::string api = Value(push, "ApiName");
+    if (api == "onRecvRtnFpAgGameStat") {
+        m_games[Value(push, "ProdCode")] = {Value(push, "GameID"), Value(push, "RoundID")};
+    } else if (api == "onRecvRspFpAgEntrStatus") {
+        m_declarations[Value(push, "OrderNo")] = {push, true};
+    } else if (api == "onRecvRtnFpAgOrderCancel") {
+        for (auto& [no, d] : m_declarations) {
+            const auto& f = d.fields;
+            if (d.open && Value(f, "AcctNo") == Value(push, "AcctNo") && Value(f, "ProdCode") == Value(push, "ProdCode") &&
+                Value(f, "GameID") == Value(push, "GameID") && Value(f, "RoundID") == Value(push, "RoundID") &&
+                Value(f, "entryPhase") == Value(push, "EntrPhase") && Value(f, "buyOrSell") == Value(push, "Bs"))
+                d.open = false;
+        }
+    }
+}
+
+bool CFixingFeed::AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& answer)
+{
+    const std::map<std::string, std::string> req = Pairs(text, kBodyOffset);
+    const std::string prod = Value(req, "ProdCode");
+    const std::string acct = Value(req, "acct_no");
+    const std::string flag = Value(req, "oper_flag");
+    std::lock_guard<std::mutex> g(m_lock);
+    auto state = m_games.find(prod);
+    if (state == m_games.end() || (flag != "1" && flag != "2"))
+        return false;
+    std::string list;
+    if (flag == "1") {
+        // One item of 21 positions per open declaration of the customer.
+        for (const auto& [no, d] : m_declarations) {
+            const auto& f = d.fields;
+            if (!d.open || Value(f, "AcctNo") != acct || Value(f, "ProdCode") != prod)
+                continue;
+            const std::string items[21] = {Value(f, "applyDate"), no, Value(f, "LocalOrderNo"), prod,
+                                           Value(f, "GameID"), Value(f, "RoundID"), Value(f, "buyOrSell"),
+                                           Value(f, "price"), Value(f, "quantity"), "", "", Value(f, "cancelFlag"),
+                                           Value(f, "TraderID"), Value(f, "applyTime"), "", "", "", "",
+                                           Value(f, "entryPhase"), Value(f, "entryType"), Value(f, "MemberID")};
+            for (const std::string& item : items)
+                list += item + kItemSep;
+            list += kRowSep;
+        }
+    } else {
+        // Lots of the current and the last round of the current game:
+        // market buy, market sell, supplementary buy, supplementary sell.
+        const std::string game = Value(req, "GameID").empty() ? state->second.game : Value(req, "GameID");
+        const int round = Lots(state->second.round);
+        int counts[8] = {};
+        for (const auto& [no, d] : m_declarations) {
+            const auto& f = d.fields;
+            if (!d.open || Value(f, "AcctNo") != acct || Value(f, "ProdCode") != prod || Value(f, "GameID") != game)
+                continue;
+            const int r = Lots(Value(f, "RoundID"));
+            const int base = r == round ? 0 : (r == round - 1 ? 4 : -1);
+            if (base < 0)
+                continue;
+            const int slot = base + (Value(f, "entryPhase") == "2" ? 2 : 0) + (Value(f, "buyOrSell") == "s" ? 1 : 0);
+            // A decrease ("2") takes lots away.
+            counts[slot] += Value(f, "entryType") == "2" ? -Lots(Value(f, "quantity")) : Lots(Value(f, "quantity"));
+        }
+        list = LocalTime("%Y%m%d") + kItemSep + prod + kItemSep + game + kItemSep;
+        for (int c : counts)
+            list += std::to_string(c) + kItemSep;
+        list += kRowSep;
+    }
+    answer = CAnswerBook::Answer();
+    answer.body = "rsp_msg=ok#oper_flag=" + flag + "#htm_orderInfoData=" + list + "#";
+    return true;
 }

@@ -28,7 +28,13 @@ class CBrcServer;
 // - the game script (a file of lines "<offset ms> <pairs>") is played to
 //   every logged-in broadcast link over and over; "{now}" in a value is the
 //   time of the push ("yyyyMMdd-hh:mm:ss"), "{date}" its date, "{hms}" its
-//   time of day ("hh:mm:ss").
+//   time of day ("hh:mm:ss");
+// - the declarations it pushed (its own and the script's) and the game states
+//   of the script are kept: F407 answers from them once the product has a
+//   game state, the customer's open declarations (oper_flag 1) or their lots
+//   by round, phase and side (oper_flag 2: the current and the last round of
+//   the current game); a cancellation push closes the declarations of its
+//   account, product, game, round, phase and side.
 //
 // Lock order: the trading link's rule lock, then m_lock, then the link's
 // record and the broadcast server's locks.
@@ -62,7 +68,17 @@ private:
         bool open = true;
     };
 
+    struct GameState
+    {
+        std::string game;
+        std::string round;
+    };
+
     bool Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer);
+    // F407 from the kept declarations; false when the product has no game state.
+    bool AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& answer);
+    // Keeps what a push tells: a declaration, a cancellation, a game state.
+    void Remember(const std::map<std::string, std::string>& push);
     void CatchUp();
     void PlayScript();
     int Push(const std::string& pairs);
@@ -78,6 +94,7 @@ private:
     std::size_t m_next = 0;
     long long m_cycle = 0;
     std::map<std::string, Declaration> m_declarations; // by order number
+    std::map<std::string, GameState> m_games;          // by product
     int m_orderSeq = 1;
     CPeriodicThread m_thread;
 };

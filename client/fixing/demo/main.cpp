@@ -1,24 +1,30 @@
 // fpdemo: the fixing-price windows on their own, answered from the offline
 // demo data (Simulate/Data.ini) and fed with a game played into the store.
 //
-//   fpdemo [refprice|keep|quotation|query|form|form-supplement|form-declare]
-//          [--shot <file.png>]
+//   fpdemo [refprice|keep|quotation|query|form|form-supplement|form-declare|
+//           page|page-supplement|page-orders|page-query] [--shot <file.png>]
 //
 // refprice the reference-price input counting down; keep the keep switch on
 // and off; quotation the full-screen quotation following rounds 1 to 3; query
 // the declaration-flow query with its pager; form the trade form in the
 // market phase with both panels live and keeping on; form-supplement in the
 // supplementary phase with only the sell panel live; form-declare an increase
-// of 12 lots on the buy side, with its answer box. With --shot the window (the
-// whole screen for form-declare) is saved as a PNG picture and the program
-// exits.
+// of 12 lots on the buy side, with its answer box. page the whole
+// fixing-price page in the market phase of round 1, counting down;
+// page-supplement in the supplementary phase of round 2 with only the sell
+// panel live and the rounds so far; page-orders its declarations page;
+// page-query a query opened from the information dock. With --shot the window
+// (the whole screen for form-declare and page-query) is saved as a PNG
+// picture and the program exits.
 
 #include "tests/client/BrcTestSupport.h"
 #include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
 #include "client/fixing/CFPAgInfoMgr.h"
+#include "client/fixing/FPInformationForm.h"
 #include "client/fixing/FPTradeForm.h"
+#include "client/fixing/FocusPricing.h"
 #include "client/fixing/VantorTradeWidget.h"
 #include "client/fixing/FixingInstaller.h"
 #include "client/fixing/FpKeepSwitch.h"
@@ -32,6 +38,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QAction>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QLabel>
@@ -59,6 +66,12 @@ void LoadDemoData()
     codes.AddCode("fp_ag_round_phase", CodeItem{"1", "市场申报"});
     codes.AddCode("fp_ag_round_phase", CodeItem{"3", "补充申报"});
     codes.AddCode("term_type", CodeItem{"03", "客户端"});
+    codes.AddCode("b_buyorsell", CodeItem{"b", "买"});
+    codes.AddCode("b_buyorsell", CodeItem{"s", "卖"});
+    codes.AddCode("fp_entr_phase", CodeItem{"1", "市场申报"});
+    codes.AddCode("fp_entr_phase", CodeItem{"2", "补充申报"});
+    codes.AddCode("fp_ag_order_type", CodeItem{"1", "增量"});
+    codes.AddCode("fp_ag_order_type", CodeItem{"2", "减量"});
     codes.AddCode("deal_sign", CodeItem{"1", "有效"});
     CGlobalMgr& session = CGlobalMgr::Instance();
     session.SetLoginUserId("1001000001");
@@ -80,6 +93,55 @@ void PushRound(int round)
     CFPAgInfoMgr::GetInstance().OnRoundQuotation(
         MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", std::to_string(round)}, {"price", prices[i]},
                  {"bidLot1", bids[i]}, {"askLot1", asks[i]}, {"bidLot2", "30"}, {"askLot2", "10"}}));
+}
+
+void Declare(const char* orderNo, const char* side, const char* quantity, const char* round, const char* phase,
+             const char* time)
+{
+    CFPAgInfoMgr::GetInstance().OnOrderStatus(
+        MakeBrc({{"OrderNo", orderNo}, {"LocalOrderNo", std::string("L") + orderNo}, {"entryType", "1"},
+                 {"cancelFlag", "0"}, {"entryPhase", phase}, {"MemberID", "0001"}, {"AcctNo", "1001000001"},
+                 {"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", round}, {"buyOrSell", side},
+                 {"price", "5700"}, {"quantity", quantity}, {"applyDate", "20261217"}, {"applyTime", time},
+                 {"cashFrozen", "0"}}));
+}
+
+void GameState(const char* round, const char* phase, const char* start, const char* seconds)
+{
+    CFPAgInfoMgr::GetInstance().OnGameStat(MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", round},
+                                                    {"tradeState", "5"}, {"roundPhase", phase},
+                                                    {"startTime", start}, {"continueTime", seconds}}));
+}
+
+// Game 1 of SHAG as far as the view needs it; the page then starts from the store.
+QWidget* MakePage(const QString& view)
+{
+    GameState("1", "1", "20261217-10:00:00", "30");
+    CFPAgInfoMgr::GetInstance().OnRoundQuotation(MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", "1"},
+                                                          {"price", "5700"}}));
+    Declare("FPS000011", "b", "12", "1", "1", "09:59:30");
+    Declare("FPS000012", "s", "4", "1", "1", "09:59:41");
+    if (view == "page-supplement") {
+        PushRound(1);
+        GameState("2", "1", "20261217-09:59:20", "30");
+        Declare("FPS000013", "s", "6", "2", "1", "09:59:52");
+        CFPAgInfoMgr::GetInstance().OnRoundQuotation(
+            MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", "2"}, {"price", "5712"},
+                     {"bidLot1", "120"}, {"askLot1", "80"}, {"bidLot2", "3"}, {"askLot2", "5"}}));
+        GameState("2", "3", "20261217-10:00:00", "20");
+    }
+    auto* page = new FocusPricing;
+    page->setWindowTitle(QStringLiteral("定价"));
+    page->resize(1560, 860);
+    if (view == "page-orders")
+        page->InformationForm()->btnOrderPage->click();
+    if (view == "page-query")
+        QTimer::singleShot(300, page, [page] {
+            page->InformationForm()->QueryActions().front()->trigger();
+            if (auto* query = qobject_cast<FpPageQueryDlg*>(page->InformationForm()->WindowOf("FpEntrFlow")))
+                query->RunQuery();
+        });
+    return page;
 }
 
 }  // namespace
@@ -130,6 +192,8 @@ int main(int argc, char* argv[])
         dlg->InitQuery("FpEntrFlow");
         QTimer::singleShot(200, dlg, [dlg] { dlg->RunQuery(); });
         window = dlg;
+    } else if (view.startsWith("page")) {
+        window = MakePage(view);
     } else if (view.startsWith("form")) {
         auto* form = new FPTradeForm;
         form->setWindowTitle(QStringLiteral("定价交易窗口"));
@@ -170,7 +234,7 @@ int main(int argc, char* argv[])
     }
     window->show();
     if (!shot.isEmpty()) {
-        const bool wholeScreen = view == "form-declare";
+        const bool wholeScreen = view == "form-declare" || view == "page-query";
         QTimer::singleShot(kShotDelayMs, [window, shot, wholeScreen] {
             if (wholeScreen)
                 QGuiApplication::primaryScreen()->grabWindow(0).save(shot);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -107,6 +108,41 @@ TEST_F(FixingFeedTest, DeclarationsArePushedAndCancelledBySide)
     ASSERT_FALSE(cancel.empty());
     EXPECT_EQ(cancel.at("Bs"), "s");
     EXPECT_EQ(cancel.at("CancelAmount"), "4");
+}
+
+TEST_F(FixingFeedTest, OrderFlowAndStatisticsFollowTheDeclarations)
+{
+    EXPECT_FALSE(Next("onRecvRtnFpAgGameStat").empty());
+    // The script moves SHAG to game 1, round 2.
+    std::ofstream(m_dir + "/round2.ini") << "cycle_ms=600000\n"
+                                            "0 ApiName=onRecvRtnFpAgGameStat#ProdCode=SHAG#GameID=1#RoundID=2#tradeState=5#roundPhase=1#\n";
+    ASSERT_EQ(m_feed->LoadScript(m_dir + "/round2.ini"), 0);
+    ASSERT_FALSE(Next("onRecvRtnFpAgGameStat").empty());
+    const std::string acct = "acct_no=1000000001#";
+    Send("F401", "oper_flag=1#" + acct + "prod_code=SHAG#game_id=1#round_id=2#entr_amount=3#price=5712#");
+    ASSERT_FALSE(Next("onRecvRspFpAgEntrStatus").empty());
+    Send("F402", "oper_flag=1#" + acct + "prod_code=SHAG#game_id=1#round_id=1#entr_amount=4#price=5700#");
+    ASSERT_FALSE(Next("onRecvRspFpAgEntrStatus").empty());
+    Send("F401", "oper_flag=1#acct_no=1000000002#prod_code=SHAG#game_id=1#round_id=2#entr_amount=9#");
+    ASSERT_FALSE(Next("onRecvRspFpAgEntrStatus").empty());
+
+    const std::string sep = "\xa3\xfc";
+    auto stats = [&] {
+        const std::string list = Send("F407", "oper_flag=2#" + acct + "ProdCode=SHAG#GameID=1#").second["htm_orderInfoData"];
+        const std::size_t at = list.find("SHAG" + sep + "1" + sep);
+        return at == std::string::npos ? list : list.substr(at + 4 + 1 + 2 * sep.size());
+    };
+    // This round: market buy 3; the last round: market sell 4. Another
+    // customer's lots do not count.
+    EXPECT_EQ(stats(), "3" + sep + "0" + sep + "0" + sep + "0" + sep + "0" + sep + "4" + sep + "0" + sep + "0" + sep +
+                           "\xa1\xc4");
+    const std::string flow = Send("F407", "oper_flag=1#" + acct + "ProdCode=SHAG#").second["htm_orderInfoData"];
+    EXPECT_EQ(std::count(flow.begin(), flow.end(), '\xc4'), 2) << "two rows of the customer";
+
+    Send("F405", "oper_flag=1#" + acct + "prod_code=SHAG#bs=s#");
+    ASSERT_FALSE(Next("onRecvRtnFpAgOrderCancel").empty());
+    EXPECT_EQ(stats().substr(0, 1 + sep.size() + 1), "3" + sep + "0");
+    EXPECT_EQ(stats().find("4"), std::string::npos) << "the cancelled sell side is gone";
 }
 
 } // namespace

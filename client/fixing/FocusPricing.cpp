@@ -1,0 +1,609 @@
+#include "client/fixing/FocusPricing.h"
+
+#include "client/comm/BusMsgId.h"
+#include "client/comm/CMessageBus.h"
+#include "client/fixing/CFPAgInfoMgr.h"
+#include "client/fixing/FPInformationForm.h"
+#include "client/fixing/FPStatisticsDeclarationForm.h"
+#include "client/fixing/FpBusMsg.h"
+#include "client/fixing/FpRequestApi.h"
+#include "client/fixing/FpSession.h"
+#include "client/refdata/BusinessInstKeys.h"
+#include "client/refdata/BusinessTexts.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/QtCommon.h"
+#include "client/refdata/QuoteFacade.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/settings/DateTextHelpers.h"
+#include "client/settings/NumberText.h"
+#include "client/ui/CtrlUtl.h"
+#include "client/ui/StandardBoxes.h"
+
+#include "framework/log/CLogger.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kNotifyNever = 3;
+constexpr int kTickMs = 1000;
+constexpr int kLastPrice = 1; // price type of "last"
+constexpr int kInfoWidth = 560;
+constexpr int kTradeWidth = 1000;
+const char* const kNoValue = "--";
+const char* const kNoTime = "--:--:--";
+const char* const kClockFormat = "yyyy-MM-dd hh:mm:ss";
+const char* const kMarketPhase = "市场申报";
+const char* const kSupplementPhase = "补充申报";
+const char* const kStateTable = "fp_ag_inst_exch_stat";
+const char* const kPhaseTable = "fp_ag_round_phase";
+
+const int kSubscribed[] = {BusMsgId::kQuotation,     BusMsgId::kFunds,          FpBusMsg::kGameState,
+                           FpBusMsg::kRoundQuotation, FpBusMsg::kOrder,          FpBusMsg::kOrderCancel,
+                           FpBusMsg::kOrderKeep,      FpBusMsg::kInstChanged};
+
+// atoi of the text; an empty text counts 0.
+int Number(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+ads::CDockWidget* Dock(const char* title, QWidget* content)
+{
+    ads::CDockWidget* dock = CtrlUtl::CreateDockWidget(QString::fromUtf8(title), content);
+    dock->setObjectName(QString::fromUtf8(title));
+    return dock;
+}
+
+} // namespace
+
+FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
+    : ADSBaseWidget(parent), m_store(CFPAgInfoMgr::GetInstance()), m_clock(std::move(ticks))
+{
+    m_pageName = QString::fromLatin1(kPageName);
+    setObjectName(QStringLiteral("FocusPricing"));
+
+    m_infoForm = new FPInformationForm(this);
+    m_tradeForm = new FPTradeForm(this);
+    m_statsForm = new FPStatisticsDeclarationForm(this);
+    ads::CDockManager* manager = DockManager();
+    ads::CDockAreaWidget* infoArea = manager->addDockWidget(ads::LeftDockWidgetArea, Dock(kInfoDock, m_infoForm));
+    ads::CDockAreaWidget* tradeArea = manager->addDockWidget(ads::RightDockWidgetArea, Dock(kTradeDock, m_tradeForm));
+    manager->addDockWidget(ads::BottomDockWidgetArea, Dock(kStatisticsDock, m_statsForm), tradeArea);
+    // The round table needs about a third of the width, the trade form the rest.
+    manager->setSplitterSizes(infoArea, {kInfoWidth, kTradeWidth});
+    CollectDockGroups();
+    SaveDefaultLayout(0);
+    RestoreUserLayoutLater();
+
+    m_timer = new QTimer(this);
+    for (int id : kSubscribed)
+        CMessageBus::Instance().Subscribe(id, this);
+    connect(m_timer, &QTimer::timeout, this, &FocusPricing::ServerTimerSlot);
+    connect(m_tradeForm, &FPTradeForm::RefreshServerTime, this, &FocusPricing::SyncServerTime);
+
+    m_inst = m_tradeForm->SelectFirstInst();
+    m_store.SetCurProdCode(m_inst);
+    m_timer->start(kTickMs);
+    SyncServerTime();
+    ResetAndReload();
+    QueryKeepSwitch();
+    UpdateReferenceInstrument();
+    m_infoForm->SyncState(m_gameId, m_roundId, m_inst);
+}
+
+FocusPricing::~FocusPricing()
+{
+    for (int id : kSubscribed)
+        CMessageBus::Instance().Unsubscribe(id, this);
+}
+
+// ---- the bus ------------------------------------------------------------------------
+
+void FocusPricing::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
+{
+    // Every record is copied here: it lives only during the publication. The
+    // copies travel with the queued calls and are released with them, also
+    // when the page is gone before they run.
+    switch (msgId) {
+    case BusMsgId::kQuotation: {
+        if (!wparam)
+            return;
+        const QtCommon& quote = *reinterpret_cast<const QtCommon*>(wparam);
+        {
+            QMutexLocker lock(&m_refLock);
+            if (m_refInstShared.empty() || quote.ins.prodCode != m_refInstShared)
+                return;
+        }
+        const QString price = Q(Util::FormatDouble(quote.GetPriceByType(kLastPrice), 2, true));
+        QMetaObject::invokeMethod(this, [this, price] { UpdateRefPrice(price); });
+        break;
+    }
+    case BusMsgId::kFunds:
+        QMetaObject::invokeMethod(this, [this] { RefreshFund(); });
+        break;
+    case FpBusMsg::kGameState: {
+        if (!wparam)
+            return;
+        const FpGameState state = *reinterpret_cast<const FpGameState*>(wparam);
+        QMetaObject::invokeMethod(this, [this, state] { OnInstStatUpdateAg(state); });
+        break;
+    }
+    case FpBusMsg::kRoundQuotation: {
+        if (!wparam)
+            return;
+        const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
+        QMetaObject::invokeMethod(this, [this, round] { OnRoundQuotationUpdateAg(round); });
+        break;
+    }
+    case FpBusMsg::kOrder:
+    case FpBusMsg::kOrderCancel: {
+        if (!wparam)
+            return;
+        // The store's current values are the page's, readable from any thread.
+        const std::string& prod = msgId == FpBusMsg::kOrder ? reinterpret_cast<const FpOrderInfo*>(wparam)->ProdCode
+                                                            : reinterpret_cast<const FpOrderCancel*>(wparam)->ProdCode;
+        const std::string& game = msgId == FpBusMsg::kOrder ? reinterpret_cast<const FpOrderInfo*>(wparam)->GameID
+                                                            : reinterpret_cast<const FpOrderCancel*>(wparam)->GameID;
+        if (prod == m_store.GetCurProdCode() && game == m_store.GetCurGameId())
+            RequestStatisticsRefresh();
+        return;
+    }
+    case FpBusMsg::kOrderKeep: {
+        if (!wparam)
+            return;
+        const FpOrderKeepState keep = *reinterpret_cast<const FpOrderKeepState*>(wparam);
+        QMetaObject::invokeMethod(this, [this, keep] { OnOrderKeep(keep); });
+        break;
+    }
+    case FpBusMsg::kInstChanged: // GUI thread
+        if (wparam)
+            OnInstChanged(*reinterpret_cast<const std::string*>(wparam));
+        break;
+    default:
+        break;
+    }
+    ADSBaseWidget::OnMessage(msgId, wparam, lparam, flag);
+}
+
+void FocusPricing::RequestStatisticsRefresh()
+{
+    if (m_statsQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Pushes from here on queue the next refresh: this one may not see them.
+            m_statsQueued.store(false);
+            RefreshStatistics();
+        },
+        Qt::QueuedConnection);
+}
+
+void FocusPricing::OnInstChanged(const std::string& prodCode)
+{
+    m_inst = prodCode;
+    m_store.SetCurProdCode(m_inst);
+    SyncServerTime();
+    ResetAndReload();
+    QueryKeepSwitch();
+    UpdateReferenceInstrument();
+}
+
+// ---- the clock -----------------------------------------------------------------------
+
+void FocusPricing::SyncServerTime()
+{
+    std::string message;
+    if (m_clock.Sync(kNotifyNever, &message) != 0) {
+        m_synced = false;
+        m_tradeForm->SetServerTime(QString::fromLatin1(kNoTime));
+        if (isVisible())
+            ShowInfoBox(this,
+                        QStringLiteral("同步服务时间失败，%1 \r\n请点击刷新服务器时间按钮重新获取服务器时间！").arg(Q(message)),
+                        QStringLiteral("提示"));
+        return;
+    }
+    m_synced = true;
+    m_tradeForm->SetServerTime(m_clock.Now().toString(QString::fromLatin1(kClockFormat)));
+}
+
+qint64 FocusPricing::RemainingSeconds() const
+{
+    if (!m_phaseEnd.isValid() || !m_clock.IsValid())
+        return -1;
+    const qint64 remaining = m_clock.SecondsUntil(m_phaseEnd);
+    return remaining < 0 ? -1 : remaining;
+}
+
+void FocusPricing::ServerTimerSlot()
+{
+    if (!m_synced)
+        return;
+    m_clock.Advance();
+    m_tradeForm->SetServerTime(m_clock.Now().toString(QString::fromLatin1(kClockFormat)));
+    const qint64 remaining = RemainingSeconds();
+    const QString text =
+        remaining < 0 ? QString::fromLatin1(kNoTime) : Q(Util::SecondsToHms(static_cast<unsigned>(remaining)));
+    if (m_firstRuns) {
+        m_tradeForm->SetBalanceTime(text);
+        if (remaining == 0)
+            m_firstRuns = false;
+    }
+    if (m_secondRuns) {
+        m_tradeForm->SetBalanceTime2(text);
+        if (remaining == 0)
+            m_secondRuns = false;
+    }
+}
+
+// ---- loading ---------------------------------------------------------------------------
+
+void FocusPricing::ResetAndReload()
+{
+    FPTradeForm* form = m_tradeForm;
+    const QString none = QString::fromLatin1(kNoValue);
+    form->SetGame(none);
+    form->SetRound(none);
+    form->SetBalanceTime(QString::fromLatin1(kNoTime));
+    form->SetBalanceTime2(QString::fromLatin1(kNoTime));
+    form->SetTradeState(none);
+    form->SetTradeState2(none);
+    form->ResetStatistics();
+    form->ClearPanels();
+    m_statsForm->Clear();
+    form->ShowTradeState(false);
+    form->ShowTradeState2(false);
+    form->ShowBalanceTime(false);
+    form->ShowBalanceTime2(false);
+    ClearRoundDisplay();
+    SetPanels(false, false, false);
+
+    if (m_inst.empty()) {
+        ShowInfoBox(this, QStringLiteral("您必须选择一个合约品种才能进行交易!"), QStringLiteral("提示"));
+        return;
+    }
+    m_store.LoadGames();
+    const std::vector<FpRoundQuotation> rounds = m_store.GetRoundQuotations(m_inst);
+    FpGameState state;
+    m_store.CopyGameState(state, m_inst);
+    if (!rounds.empty() && !state.GameID.empty()) {
+        for (const FpRoundQuotation& round : rounds)
+            if (round.GameID == state.GameID)
+                ApplyRoundQuotation(round);
+    }
+    UpdateRoundInfo(nullptr);
+    ShowFixingPrices();
+    RefreshStatistics();
+    RefreshFund();
+}
+
+void FocusPricing::QueryKeepSwitch()
+{
+    const std::optional<FpGameState> state = m_store.GetGameState(m_inst);
+    if (!state)
+        return;
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    ReqF406 request;
+    request.oper_flag = 3;
+    request.acct_no = FpSession::CustCode();
+    request.member_id = session.GetCustMemberId();
+    request.prod_code = m_inst;
+    request.exch_date = session.GetExchDate();
+    request.game_id = state->GameID;
+    request.trade_purpose_no = m_store.GetCurTradePurpose();
+    RspF406 answer;
+    if (FpRequestApi::OrderKeep(answer, request, kNotifyNever) != 0) {
+        m_tradeForm->SetKeepState(false);
+        ShowInfoBox(this, Q(answer.rsp_msg), QStringLiteral("提示"));
+        return;
+    }
+    if (answer.alm_info.RowCount() == 0) {
+        m_tradeForm->SetKeepState(false);
+        return;
+    }
+    const std::string type = answer.alm_info.GetString(0, "operation_type");
+    if (type == "1")
+        m_tradeForm->SetKeepState(true);
+    else if (type == "2")
+        m_tradeForm->SetKeepState(false);
+}
+
+void FocusPricing::UpdateReferenceInstrument()
+{
+    const InsInfo key = Business::GetVarietyInst(InsInfo(m_inst));
+    if (Util::IsKeyIncomplete(key)) {
+        m_refInst.clear();
+        {
+            QMutexLocker lock(&m_refLock);
+            m_refInstShared.clear();
+        }
+        m_tradeForm->SetRefInstTitle(std::string());
+        m_tradeForm->SetRefInstPrice(std::string());
+        return;
+    }
+    m_refInst = key.prodCode;
+    {
+        QMutexLocker lock(&m_refLock);
+        m_refInstShared = m_refInst;
+    }
+    m_tradeForm->SetRefInstTitle(QStringLiteral("竞价参考合约\n%1价格").arg(Q(m_refInst)).toStdString());
+    QtCommon quote(key);
+    QuoteFacade::GetQuote(quote); // an all-zero record when the store has none
+    m_tradeForm->SetRefInstPrice(Util::FormatDouble(quote.GetPriceByType(kLastPrice), 2, true));
+}
+
+void FocusPricing::UpdateRefPrice(const QString& text)
+{
+    m_tradeForm->SetRefInstPrice(text.toStdString());
+}
+
+void FocusPricing::RefreshFund()
+{
+    m_tradeForm->SetUsableFunds(Q(Util::FormatDouble(m_store.GetFunds(), 2, true)));
+}
+
+void FocusPricing::RefreshStatistics()
+{
+    if (m_roundId.empty() || m_gameId.empty()) {
+        m_statsForm->Clear();
+        return;
+    }
+    UpdateStatisticsAndTotalVol(m_store.GetEntrStatistics(m_inst));
+}
+
+void FocusPricing::UpdateStatisticsAndTotalVol(const FpEntrStatistics& stats)
+{
+    m_statsForm->Fill(stats);
+    ShowTotalVolumes(stats);
+}
+
+void FocusPricing::ShowTotalVolumes(const FpEntrStatistics& s)
+{
+    const int buy = s.market_buy + s.add_buy + s.lr_market_buy + s.lr_add_buy;
+    const int sell = s.market_sell + s.add_sell + s.lr_market_sell + s.lr_add_sell;
+    const int buyWeight = static_cast<int>(m_store.HandsToWeight(buy, m_inst));
+    const int sellWeight = static_cast<int>(m_store.HandsToWeight(sell, m_inst));
+    m_tradeForm->SetBuyTotals(Q(Util::IntToString(buy)), Q(Util::IntToString(buyWeight)));
+    m_tradeForm->SetSellTotals(Q(Util::IntToString(sell)), Q(Util::IntToString(sellWeight)));
+}
+
+void FocusPricing::ShowFixingPrices()
+{
+    // A running game has no fixing price yet: the server is asked once per
+    // game, later the cache answers (a game's end, trade state "6", and the
+    // fixing-price quotation fill it).
+    auto price = [this](const std::string& game) -> std::optional<FpPriceInfo> {
+        const std::string key = m_inst + ":" + game;
+        if (m_askedPriceGames.count(key))
+            return m_store.FindCachedPrice(m_inst, game);
+        m_askedPriceGames.insert(key);
+        return m_store.GetFixingPrice(m_inst, game);
+    };
+    const int g = Number(m_gameId);
+    if (g < 2) {
+        const std::optional<FpPriceInfo> r = price(m_gameId);
+        if (r)
+            m_tradeForm->SetMorningPrices(r->init_price, r->fp_price);
+        else
+            m_tradeForm->SetMorningPrices(kNoValue, kNoValue);
+        m_tradeForm->SetAfternoonPrices(kNoValue, kNoValue);
+        return;
+    }
+    const std::optional<FpPriceInfo> afternoon = price(m_gameId);
+    const std::optional<FpPriceInfo> morning = price(Util::IntToString(g - 1));
+    m_tradeForm->SetAfternoonPrices(afternoon ? afternoon->init_price : kNoValue,
+                                    afternoon ? afternoon->fp_price : kNoValue);
+    m_tradeForm->SetMorningPrices(morning ? morning->init_price : kNoValue, morning ? morning->fp_price : kNoValue);
+}
+
+// ---- game states ------------------------------------------------------------------------
+
+void FocusPricing::OnInstStatUpdateAg(const FpGameState& s)
+{
+    if (s.ProdCode != m_inst)
+        return;
+    const std::string oldRound = m_roundId;
+    const bool sameGame = s.GameID == m_gameId;
+    if (!m_synced)
+        SyncServerTime();
+    UpdateRoundInfo(&s);
+    if (s.RoundID != oldRound)
+        RefreshStatistics();
+    if (s.tradeState == "6") {
+        m_store.QueryFixingPrice(s.ProdCode, s.GameID);
+        m_askedPriceGames.insert(s.ProdCode + ":" + s.GameID);
+    }
+    if (!sameGame) {
+        QueryKeepSwitch();
+        RefreshStatistics();
+    }
+    ShowFixingPrices();
+}
+
+void FocusPricing::UpdateRoundInfo(const FpGameState* given)
+{
+    if (m_inst.empty())
+        return;
+    std::optional<FpGameState> stored;
+    if (!given) {
+        stored = m_store.GetGameState(m_inst);
+        if (!stored) {
+            CLogger::Instance()->Log("FocusPricing::UpdateRoundInfo", __LINE__, E_PROINFO, 0, "切换补充申报: %s",
+                                     ("补充申报切换合约,获取" + m_inst + "状态为NULL\n").c_str());
+            return;
+        }
+        given = &*stored;
+    }
+    const FpGameState& s = *given;
+    m_gameId = s.GameID;
+    m_store.SetCurGameId(m_gameId);
+    m_infoForm->SetGameId(m_gameId);
+    m_tradeForm->SetGame(Q(m_store.GetGameName(m_inst, m_gameId)));
+    m_roundId = s.RoundID;
+    m_store.SetCurRoundId(m_roundId);
+    m_infoForm->SetRoundId(m_roundId);
+    m_tradeState = s.tradeState;
+    m_store.SetCurTradeState(m_tradeState);
+    m_roundPhase = s.roundPhase;
+    m_tradeForm->SetRound(Q(m_roundId));
+
+    const auto in = [](const std::string& v, std::initializer_list<const char*> values) {
+        for (const char* x : values)
+            if (v == x)
+                return true;
+        return false;
+    };
+    if (!s.startTime.empty() &&
+        (in(m_tradeState, {"2", "3", "4", "5"}) || in(m_roundPhase, {"1", "2", "3", "4"}))) {
+        QDateTime start;
+        Util::ToQDateTime(s.startTime, start);
+        if (!start.isValid())
+            return; // texts, countdowns and panels stay as they are
+        m_phaseEnd = start.addSecs(Number(s.continueTime));
+        const qint64 remaining = RemainingSeconds();
+        m_tradeForm->SetBalanceTime(remaining < 0 ? QString() : Q(Util::SecondsToHms(static_cast<unsigned>(remaining))));
+    }
+    UpdatePhaseDisplay();
+
+    if (m_roundPhase == "3") {
+        if (m_round.marketBuy == kNoValue || m_round.marketSell == kNoValue)
+            return;
+        const int buy = Number(m_round.marketBuy), sell = Number(m_round.marketSell);
+        // Only the side with fewer market lots may still declare.
+        SetPanels(buy < sell, buy > sell, false);
+    } else if (m_roundPhase == "1") {
+        SetPanels(true, true, true);
+    } else {
+        m_tradeForm->ClearPanels();
+        SetPanels(false, false, false);
+    }
+}
+
+void FocusPricing::SetPanels(bool buy, bool sell, bool keep)
+{
+    m_tradeForm->EnableBuyPanel(buy);
+    m_tradeForm->EnableSellPanel(sell);
+    m_tradeForm->EnableKeepSwitch(keep);
+}
+
+std::string FocusPricing::PhaseText() const
+{
+    CCodeTableMgr& codes = CCodeTableMgr::Instance();
+    if (m_tradeState == "5")
+        return codes.GetCodeDesc(kPhaseTable, m_roundPhase);
+    return codes.GetCodeDesc(kStateTable, m_tradeState);
+}
+
+void FocusPricing::UpdatePhaseDisplay()
+{
+    if (m_tradeState.empty())
+        return;
+    FPTradeForm* form = m_tradeForm;
+    const auto show = [form](bool state, bool balance, bool state2, bool balance2) {
+        form->ShowTradeState(state);
+        form->ShowBalanceTime(balance);
+        form->ShowTradeState2(state2);
+        form->ShowBalanceTime2(balance2);
+    };
+    const qint64 remaining = RemainingSeconds();
+    const QString remainingText =
+        remaining < 0 ? QString::fromLatin1(kNoTime) : Q(Util::SecondsToHms(static_cast<unsigned>(remaining)));
+    if (m_roundPhase == "1") {
+        show(true, true, true, true);
+        form->SetTradeState(QString::fromUtf8(kMarketPhase));
+        form->SetTradeState2(QString::fromUtf8(kSupplementPhase));
+        form->SetBalanceTime(remainingText);
+        const std::optional<FpGameInfo> game = m_store.FindGame(m_inst, m_gameId);
+        const int seconds =
+            game ? (m_roundId == "1" ? game->first_fr_start_continue_time : game->other_fr_start_continue_time) : 0;
+        form->SetBalanceTime2(Q(Util::SecondsToHms(static_cast<unsigned>(std::max(seconds, 0)))));
+        m_firstRuns = true;
+        m_secondRuns = false;
+    } else if (m_roundPhase == "3") {
+        show(true, true, true, true);
+        form->SetTradeState(QString::fromUtf8(kMarketPhase));
+        form->SetTradeState2(QString::fromUtf8(kSupplementPhase));
+        form->SetBalanceTime(QStringLiteral("00:00:00"));
+        form->SetBalanceTime2(remainingText);
+        m_firstRuns = false;
+        m_secondRuns = true;
+    } else if (m_tradeState == "3") {
+        show(true, true, false, false);
+        form->SetTradeState(Q(CCodeTableMgr::Instance().GetCodeDesc(kStateTable, m_tradeState)));
+        m_firstRuns = true;
+    } else if (m_tradeState == "2" || m_tradeState == "4" || m_roundPhase == "2" || m_roundPhase == "4") {
+        show(true, true, false, false);
+        form->SetTradeState(Q(PhaseText()));
+        m_firstRuns = true;
+    } else {
+        show(true, false, false, false);
+        form->SetTradeState(Q(PhaseText()));
+    }
+}
+
+// ---- round quotations ---------------------------------------------------------------------
+
+void FocusPricing::OnRoundQuotationUpdateAg(const FpRoundQuotation& round)
+{
+    if (round.ProdCode == m_inst)
+        ApplyRoundQuotation(round);
+}
+
+void FocusPricing::ApplyRoundQuotation(const FpRoundQuotation& q)
+{
+    if (!m_quoteGameId.empty() && m_quoteGameId != q.GameID) {
+        ClearRoundDisplay();
+        m_tradeForm->ResetStatistics();
+    }
+    m_quoteGameId = q.GameID;
+    m_store.SetCurRoundPrice(q.price);
+    RefreshFund();
+    m_round = BuildRoundDisplay(q);
+    m_tradeForm->ShowStatistics(m_round);
+}
+
+void FocusPricing::ClearRoundDisplay()
+{
+    m_round = FPTradeForm::RoundStatistics{kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue};
+    m_tradeForm->ShowStatistics(m_round);
+}
+
+FPTradeForm::RoundStatistics FocusPricing::BuildRoundDisplay(const FpRoundQuotation& q) const
+{
+    const int bid1 = Number(q.bidLot1), ask1 = Number(q.askLot1), bid2 = Number(q.bidLot2), ask2 = Number(q.askLot2);
+    FPTradeForm::RoundStatistics r;
+    r.curPrice = q.price;
+    // The change of the quotation's own round: quotations stored before the
+    // page knew the current round (a page opened during a game) are shown
+    // with their change too.
+    r.changePrice = Util::FormatDouble(m_store.GetRoundPriceChange(m_inst, q.RoundID), 2, true);
+    r.marketBuy = q.bidLot1.empty() ? "0" : q.bidLot1;
+    r.marketSell = q.askLot1.empty() ? "0" : q.askLot1;
+    r.marketDiff = Util::IntToString(bid1 - ask1);
+    r.supplementAmount = Util::IntToString(bid2 + ask2);
+    r.totalDiff = Util::IntToString(!q.bidLot1.empty() && !q.askLot1.empty() ? (bid1 + bid2) - (ask1 + ask2) : 0);
+    return r;
+}
+
+void FocusPricing::OnOrderKeep(const FpOrderKeepState& keep)
+{
+    if (keep.ProdCode != m_inst)
+        return;
+    if (keep.operation_type == "1")
+        m_tradeForm->SetKeepState(true);
+    else if (keep.operation_type == "2")
+        m_tradeForm->SetKeepState(false);
+}
