@@ -11,9 +11,10 @@
 class CReqPacket;
 class CRspPacket;
 
+// Packed in the order of its fields; the sender fills "oper_flag" (2 adds).
 struct ServerCondOrder
 {
-    int32_t oper_flag = 2;
+    int32_t oper_flag = 0;
     std::string start_date;
     std::string end_date;
     std::string acct_no;

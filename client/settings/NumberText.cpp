@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <locale>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
@@ -602,4 +603,21 @@ std::string FormatInt(int value, std::uint16_t precision, std::uint16_t width, c
     constexpr std::uint16_t kNoWidth = 65535;
     return IntToStr(value, precision, width == kNoWidth ? -1 : width, fill,
                     (align == 'L' || align == 'l') ? "L" : "R");
+}
+
+std::string DoubleToStdString(double value, int precision, std::uint16_t width, char fill, char align)
+{
+    constexpr std::uint16_t kNoWidth = 65535;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(precision < 0 ? 0 : precision);
+    if (width != kNoWidth) {
+        out << std::setw(width) << std::setfill(fill);
+        if (align == 'L' || align == 'l')
+            out << std::left;
+        else if (align == 'R' || align == 'r')
+            out << std::right;
+    }
+    out << value;
+    return out.str();
 }

@@ -78,3 +78,8 @@ int PriceDecimals(double tick, double price);
 // Decimal text of `value` filled with `fill` to `width` characters (65535: no
 // fill); the fill goes after the digits for align "L"/"l", before otherwise.
 std::string FormatInt(int value, std::uint16_t precision, std::uint16_t width, char fill, char align);
+// Fixed-point text of `value` with exactly `precision` decimals (negative
+// counts as 0), classic locale. Width 65535 means no width and no fill; any
+// other width pads with `fill`: after the digits for align 'L'/'l', before
+// them for 'R'/'r' and for any other character (the stream's default).
+std::string DoubleToStdString(double value, int precision, std::uint16_t width, char fill, char align);

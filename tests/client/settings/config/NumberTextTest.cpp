@@ -325,3 +325,29 @@ TEST(SettingsNumberText, NumericTestsAndIntegers)
     EXPECT_EQ("  7", FormatInt(7, 0, 3, ' ', 'x'));
     EXPECT_EQ("7", FormatInt(7, 0, 65535, '0', 'R'));
 }
+
+TEST(NumberText, DoubleToStdStringFixedDecimalsAndPadding)
+{
+    struct Case
+    {
+        double value;
+        int precision;
+        std::uint16_t width;
+        char fill;
+        char align;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.5, 2, 65535, ' ', 'L', "1234.50"},  // the caller's form: no width
+        {-3, 2, 8, '0', 'R', "000-3.00"},
+        {-3, 2, 8, '0', 'L', "-3.00000"},
+        {-3, 2, 8, '0', 'r', "000-3.00"},
+        {1.5, 1, 6, '*', 'x', "***1.5"},           // any other character: the default, right
+        {2.675, 0, 65535, ' ', 'L', "3"},
+        {0.125, -1, 65535, ' ', 'L', "0"},         // a negative precision counts as 0
+        {123456.789, 2, 3, ' ', 'R', "123456.79"}, // a width below the length cuts nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DoubleToStdString(c.value, c.precision, c.width, c.fill, c.align), c.text)
+            << c.value << " " << c.precision << " " << c.width << " " << c.align;
+}
