@@ -562,8 +562,9 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
     EXPECT_EQ(o.status, "d");
     ASSERT_TRUE(COrderHandler::Instance().GetOrderByLocalNo("904", o));
     EXPECT_EQ(o.status, "2");
-    EXPECT_EQ(COrderHandler::Instance().GetMatches().size(), 2u);
-    EXPECT_EQ(bus.Count(BusMsgId::kMatch), 2);
+    // Two order matches and the matches of a delivery and a middle-position application.
+    EXPECT_EQ(COrderHandler::Instance().GetMatches().size(), 4u);
+    EXPECT_EQ(bus.Count(BusMsgId::kMatch), 4);
     EXPECT_EQ(bus.Count(BusMsgId::kRiskNotice), 1);
     COrderHandler::Instance().Clear();
     CQuotationStore::GetInstance().ClearAll();
