@@ -1,0 +1,39 @@
+// Internal header of the bank-server stand-in: the broadcasts of the
+// deferred contracts' delivery declaration: a delivery-declaration quotation
+// ("onRecvDeferDeliveryQuotation": declared quantities for delivery and for
+// the middle position, each side) of every deferred instrument each tick, the
+// quantities moving a little from tick to tick, and the deferred fee-rate
+// notice ("onDeferFeeRateNotify") of each of them every kFeeRateEvery ticks
+// (and on the first), so that a client that logs in later still gets them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/CPeriodicThread.h"
+
+class CDeliveryFeed
+{
+public:
+    static constexpr int kFeeRateEvery = 10;
+
+    explicit CDeliveryFeed(CBrcServer& brc) : m_brc(brc) {}
+    ~CDeliveryFeed() { Stop(); }
+    CDeliveryFeed(const CDeliveryFeed&) = delete;
+    CDeliveryFeed& operator=(const CDeliveryFeed&) = delete;
+
+    void Start(int periodMs);
+    void Stop();
+    // One tick: the broadcasts sent; the number of links reached by the last.
+    int Tick();
+
+    // The broadcasts of tick `seq` for one instrument.
+    static CBrcServer::Fields MakeDeliveryQuote(const std::string& instId, std::uint64_t seq);
+    static CBrcServer::Fields MakeFeeRate(const std::string& instId);
+
+private:
+    CBrcServer& m_brc;
+    CPeriodicThread m_thread;
+    std::uint64_t m_seq = 0;  // the feed thread's only
+};
