@@ -1,11 +1,15 @@
 #include "client/rfq/RfqInstaller.h"
 
 #include "client/comm/RfqServices.h"
+#include "client/rfq/CRFQProdCodeInfoDlg.h"
+#include "client/rfq/EarnestMoney.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/OrderMgrRfq.h"
 #include "client/rfq/QuoteMgrRfq.h"
 #include "client/rfq/RfqCombos.h"
 #include "client/rfq/RfqMgr.h"
+#include "client/rfq/RfqRequests.h"
+#include "client/ui/BusinessPages.h"
 #include "client/ui/QueryBase.h"
 
 namespace {
@@ -16,6 +20,12 @@ public:
     std::string GetInstName(const std::string& instNo) const override
     {
         return InstMgrRfq::Instance().GetInstName(instNo);
+    }
+    // The delayed "ReqRfqPosi": R405, whose success refills the RFQ positions.
+    int QueryPosi(int notifyMode) override
+    {
+        RspR405 answer;
+        return RfqApi::QueryPosi(answer, notifyMode);
     }
 
     void OnQuotationStd(const CBroadcastPacket& p) override { QuoteMgrRfq::GetInstance().OnRecvStdQuotation(p); }
@@ -44,6 +54,11 @@ void InstallRfqServices()
     if (controlsRegistered)
         return;
     controlsRegistered = true;
+    // The RFQ page: the reference data, the user's seat and the first
+    // position query come first, then the page with its panels.
+    BusinessPages::Register(
+        QString::fromLatin1(EarnestMoney::kPageName), [] { return new EarnestMoney(); },
+        [] { RfqMgr::Instance().Initialize(); });
     QueryBase::RegisterControlType("CmbInstRfq", [](const std::vector<std::string>&) -> QWidget* {
         auto* combo = new CmbInstRfq();
         combo->Fill(true);
@@ -54,4 +69,11 @@ void InstallRfqServices()
         combo->Fill(true);
         return combo;
     });
+}
+
+QWidget* CreateRfqProdCodeInfoWindow(const std::string& key)
+{
+    auto* window = new CRFQProdCodeInfoDlg();
+    window->InitQuery(key);
+    return window;
 }

@@ -5,6 +5,7 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CommUtil.h"
 #include "client/rfq/InstMgrRfq.h"
+#include "client/rfq/PosiMgrRfq.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 
@@ -247,7 +248,12 @@ int RfqApi::QueryPosi(RspR405& answer, int mode)
 {
     ReqR405 request;
     request.acct_no = CGlobalMgr::Instance().CopyCustId();
-    return Send(answer, request, "R405", kCaptionR405, mode);
+    const int result = Send(answer, request, "R405", kCaptionR405, mode);
+    // Only a successful answer replaces the positions: a failed query leaves
+    // them and announces nothing.
+    if (result == 0)
+        PosiMgrRfq::Instance().SetPositions(answer.htm_agreement_mag);
+    return result;
 }
 
 int RfqApi::QueryTenor(RspR414& answer, const ReqR414& request, const std::string& caption, int mode)
