@@ -154,9 +154,16 @@ int CShortLinkServer::EncodeAnswer(const std::string& text, const std::string& m
         std::string cipher;
         if (CStandInCrypto::Des3(true, m_settings.des3Key, m_settings.des3Iv, text, cipher) != 0)
             return -1;
+        // The answer carries the frame id its request came with. A plain
+        // request on the trading link comes from a client logged in without
+        // the authentication server: it has no session id, so its answer
+        // carries none either. Query requests are always plain: their answers
+        // carry an id of the session id's length.
         std::string id = rec.frameId;
-        if (id.empty())
-            id = m_settings.link == 4 ? m_settings.riskFrameId : std::string(m_settings.sessionIdLength, '0');
+        if (id.empty() && m_settings.link == 4)
+            id = m_settings.riskFrameId;
+        else if (id.empty() && m_settings.link != 2)
+            id = std::string(m_settings.sessionIdLength, '0');
         frame = Digits8(1 + id.size() + cipher.size()) + (mode == "des2" ? '\x02' : '\x03') + id + cipher;
         return 0;
     }

@@ -130,6 +130,16 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
     EXPECT_TRUE(WaitUntil([&] { return COrderHandler::Instance().HasOrder(local); }, 5000));
     EXPECT_TRUE(WaitUntil([] { return !COrderHandler::Instance().GetMatches().empty(); }, 5000));
 
+    // A cancel's answer comes through the 3DES envelope to a client logged in
+    // without the authentication server, and is read like any other: the
+    // order is usually filled by now, so the cancel is refused with the
+    // stand-in's text; a still working order is cancelled.
+    CRspPacket cancel;
+    Send("4061", {{"oper_flag", "1"}, {"cancel_order_no", order.Value("order_no")}}, cancel);
+    const std::string code = cancel.GetRspCode();
+    EXPECT_TRUE(code == "ERR04061" || code == "00000000") << code << " " << cancel.GetRspMsg();
+    EXPECT_FALSE(cancel.GetRspMsg().empty());
+
     BusRecorder states({BusMsgId::kConnectState});
     m_standIn.Stop();
     EXPECT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 0; }, 5000));
