@@ -26,7 +26,8 @@ const std::string kResources = std::string(KORVANE_SOURCE_DIR) + "/resources/";
 // request ("3069").
 std::vector<std::string> ShippedQueries()
 {
-    static const std::set<QString> unpaged = {QStringLiteral("QueryForceCosOrder.ini")};
+    static const std::set<QString> unpaged = {QStringLiteral("QueryForceCosOrder.ini"),
+                                              QStringLiteral("RFQProdCodeInfo.ini")};
     std::vector<std::string> names;
     for (const QString& file : QDir(QString::fromStdString(kResources + "List")).entryList({"*.ini"})) {
         if (unpaged.count(file))
