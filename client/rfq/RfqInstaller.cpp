@@ -71,9 +71,9 @@ void InstallRfqServices()
     });
 }
 
-QWidget* CreateRfqProdCodeInfoWindow(const std::string& key)
+QWidget* CreateRfqProdCodeInfoWindow(QWidget* mainWindow, const std::string& key)
 {
-    auto* window = new CRFQProdCodeInfoDlg();
+    auto* window = new CRFQProdCodeInfoDlg(mainWindow);
     window->InitQuery(key);
     return window;
 }

@@ -11,6 +11,6 @@ class QWidget;
 
 void InstallRfqServices();
 
-// The RFQ instrument query window of a menu key, its query set up; built
-// without parent (it is a window of its own).
-QWidget* CreateRfqProdCodeInfoWindow(const std::string& key);
+// The RFQ instrument query window of a menu key over `mainWindow`, its query
+// set up.
+QWidget* CreateRfqProdCodeInfoWindow(QWidget* mainWindow, const std::string& key);

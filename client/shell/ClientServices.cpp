@@ -11,6 +11,9 @@
 #include "client/settings/SettingsInstaller.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/WindowFactory.h"
+#include "client/trading/TradingInstaller.h"
+#include "client/trading/StorePickupServices.h"
+#include "client/ui/ADSBaseWidget.h"
 
 namespace {
 
@@ -37,16 +40,44 @@ void RegisterFixingWindows(WindowFactory& factory)
     factory.RegisterClass("FpPageQueryDlg", CreateFpPageQueryWindow);
 }
 
+// The RFQ instrument query window of the menus, in every factory of the program.
+void RegisterRfqWindows(WindowFactory& factory)
+{
+    factory.RegisterWindow("ProdCodeInfo",
+                           [](QWidget* main) { return CreateRfqProdCodeInfoWindow(main, "ProdCodeInfo"); });
+}
+
+// "提货" of the storage panel: the storage page's navigation tab, then its
+// pickup dock once the page has been built (a page without that dock, or no
+// page yet, only changes the tab).
+class ShellPickupServices : public StorePickupServices
+{
+public:
+    void ShowPickup() override
+    {
+        MainWindow* main = MainWindow::Instance();
+        if (!main)
+            return;
+        const QString tab = QStringLiteral("仓\n储");
+        main->SwitchToTab(tab);
+        if (auto* page = qobject_cast<ADSBaseWidget*>(main->Page(tab)))
+            page->ActivateDockWidget(QStringLiteral("提货"));
+    }
+};
+
 }  // namespace
 
 void InstallClientServices()
 {
+    static ShellPickupServices pickup;
+    StorePickupServices::Install(&pickup);
     InstallSettingsServices();
     InstallRefDataServices();
     InstallSessionServices();
     InstallOrderServices();
     InstallRfqServices();
     InstallFixingServices();
+    InstallTradingServices();
     static const bool fixingInstalled = [] {
         WindowFactory::AddAreaRegistration(RegisterFixingWindows);
         return true;
@@ -62,5 +93,10 @@ void InstallClientServices()
         return true;
     }();
     (void)orderWindowsInstalled;
+    static const bool rfqWindowsInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterRfqWindows);
+        return true;
+    }();
+    (void)rfqWindowsInstalled;
     MainWindow::GetServices().dailyStatement = OpenDailyStatement;
 }

@@ -1,6 +1,7 @@
 #include "tools/bankserver/CBrcServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <arpa/inet.h>
@@ -397,6 +398,9 @@ CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uin
     const double last = base.price + static_cast<double>(seq % 20) * 0.01;
     const double bid = last - 0.02;
     const double ask = last + 0.02;
+    // The day's price limits, 7 % around the base: orders are checked against them.
+    const double highLimit = std::round(base.price * 107.0) / 100.0;
+    const double lowLimit = std::round(base.price * 93.0) / 100.0;
     std::time_t now = std::time(nullptr);
     struct tm lt;
     localtime_r(&now, &lt);
@@ -411,6 +415,8 @@ CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uin
                                    {18, milli(ask)},
                                    {19, 7000},
                                    {28, (seq + 1) * 1000},
+                                   {30, milli(highLimit)},
+                                   {31, milli(lowLimit)},
                                    {36, seq * 1000},
                                    {37, hhmmss}});
     } else {
@@ -421,6 +427,8 @@ CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uin
         f["bidLot1"] = "5";
         f["ask1"] = Price(ask);
         f["askLot1"] = "7";
+        f["highLimit"] = Price(highLimit);
+        f["lowLimit"] = Price(lowLimit);
         f["volume"] = std::to_string(seq + 1);
         f["sequenceNo"] = std::to_string(seq);
         f["quoteTime"] = tbuf;
@@ -451,11 +459,27 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
 {
     auto get = [&](const char* k) { return FieldOf(order, k); };
     const bool deferred = get("b_market_id") == "02";
+    // A delivery ("deli_flag" 1) or middle-position ("deli_flag" 2)
+    // application has returns of its own; its match tells the two apart by
+    // "middleFlag" (0 delivery, 1 middle position).
+    const std::string deliFlag = get("deli_flag");
+    const bool application = deferred && (deliFlag == "1" || deliFlag == "2");
+    const char* orderName = deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder";
+    const char* matchName = deferred ? "onRecvRtnDeferMatch" : "onRecvRtnSpotMatch";
+    if (application) {
+        orderName = deliFlag == "1" ? "onRecvRtnDeferDeliveryAppOrder" : "onRecvRtnMiddleAppOrder";
+        matchName = "onRecvRtnDeferDeliveryAppMatch";
+    }
     const std::uint64_t no = m_orderSeq.fetch_add(1);
     const std::string orderNo = std::to_string(100000 + no);
     if (assignedNo)
         *assignedNo = orderNo;
-    Fields rtn{{"ApiName", deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder"},
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char matchTime[16];
+    std::strftime(matchTime, sizeof(matchTime), "%H%M%S", &local);
+    Fields rtn{{"ApiName", orderName},
                {"RspCode", "RSP000000"},
                {"orderNo", orderNo},
                {"localOrderNo", get("local_order_no")},
@@ -465,15 +489,24 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
                {"amount", get("entr_amount")},
                {"remainAmount", "0"},
                {"status", "o"}};
+    // Deferred returns carry the open or close flag (orders spell it
+    // "offSetFlag", matches "offsetFlag").
+    if (deferred && !application)
+        rtn["offSetFlag"] = get("offset_flag");
     int n = Broadcast(rtn);
-    Fields match{{"ApiName", deferred ? "onRecvRtnDeferMatch" : "onRecvRtnSpotMatch"},
+    Fields match{{"ApiName", matchName},
                  {"matchNo", std::to_string(200000 + no)},
                  {"orderNo", orderNo},
                  {"localOrderNo", get("local_order_no")},
                  {"instID", get("prod_code")},
                  {"buyOrSell", get("bs")},
                  {"price", get("entr_price")},
-                 {"volume", get("entr_amount")}};
+                 {"volume", get("entr_amount")},
+                 {"matchTime", matchTime}};
+    if (application)
+        match["middleFlag"] = deliFlag == "1" ? "0" : "1";
+    else if (deferred)
+        match["offsetFlag"] = get("offset_flag");
     Broadcast(match);
     return n;
 }
@@ -524,12 +557,22 @@ void CBrcServer::AddDepth(Fields& fields, int levels)
     const double tick = FieldOf(fields, "instID") == "Ag(T+D)" ? 1.0 : 0.01;
     const double bid1 = std::atof(bid->second.c_str());
     const double ask1 = std::atof(ask->second.c_str());
+    // Volumes are uneven, as a real book is, and change with the prices: a
+    // small hash of the instrument and its best bid picks them.
+    std::uint32_t mix = 2166136261u;
+    for (char c : FieldOf(fields, "instID") + bid->second)
+        mix = (mix ^ static_cast<unsigned char>(c)) * 16777619u;
+    auto lots = [&mix](int level, int salt) {
+        static const int kShape[] = {0, 12, 35, 8, 60, 21, 4, 44, 17, 90, 27};
+        const std::uint32_t r = (mix >> ((level + salt) % 24)) % 23;
+        return std::to_string(1 + kShape[(level + salt) % 11] + static_cast<int>(r));
+    };
     for (int level = 2; level <= std::min(levels, 10); ++level) {
         const std::string n = std::to_string(level);
         fields["bid" + n] = Price(bid1 - tick * (level - 1));
         fields["ask" + n] = Price(ask1 + tick * (level - 1));
-        fields["bidLot" + n] = std::to_string(5 + 3 * level);
-        fields["askLot" + n] = std::to_string(7 + 2 * level);
+        fields["bidLot" + n] = lots(level, 0);
+        fields["askLot" + n] = lots(level, 5);
     }
 }
 

@@ -1,5 +1,9 @@
 #include "tools/bankserver/COrderReturnFeed.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <vector>
 
 #include "framework/packet/CKVBase.h"
@@ -94,6 +98,9 @@ int COrderReturnFeed::PollLocked()
                 continue;
             }
             it->second.cancelReturned = true;
+            // The scenario of a lost cancel return: accepted, never reported.
+            if (m_scenarios.withholdCancelLots > 0 && it->second.lots == m_scenarios.withholdCancelLots)
+                continue;
             m_brc.PushCancelReturn(it->second.fields, it->first);
             continue;
         }
@@ -105,12 +112,24 @@ int COrderReturnFeed::PollLocked()
         if (!local.empty())
             fields["local_order_no"] = local;
         // The request's "b_market_id" ("02" deferred, else spot) names the returns.
+        const int lots = std::atoi(Value(fields, "entr_amount").c_str());
+        // Applications ("deli_flag") keep their own returns.
+        const bool plain = Value(fields, "deli_flag").empty() || Value(fields, "deli_flag") == "0";
         std::string orderNo;
-        m_brc.PushOrderReturns(fields, &orderNo);
-        m_orders[orderNo].fields = fields;
+        if (plain && m_scenarios.partialLots > 0 && lots == m_scenarios.partialLots) {
+            orderNo = PushPartialFillLocked(fields);
+        } else {
+            m_brc.PushOrderReturns(fields, &orderNo);
+            if (plain && m_scenarios.noOrderNoLots > 0 && lots == m_scenarios.noOrderNoLots)
+                PushScenarioReturnLocked(fields, orderNo, "o", 0, false);
+        }
+        Order& order = m_orders[orderNo];
+        order.fields = fields;
+        order.lots = lots;
         ++pushed;
     }
     m_seen = frames.size();
+    PushDueFillsLocked();
     return pushed;
 }
 
@@ -133,12 +152,50 @@ void COrderReturnFeed::SetRefusedOrders(const std::string& codes, const std::str
     }
 }
 
+void COrderReturnFeed::RefuseNext(const std::string& code)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_refuseNext.insert(code);
+}
+
+void COrderReturnFeed::SetRefuseNextFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_refuseNextFile = path;
+}
+
+bool COrderReturnFeed::TakeRefuseNextLocked(const std::string& code)
+{
+    if (!m_refuseNextFile.empty()) {
+        std::ifstream in(m_refuseNextFile);
+        if (in) {
+            std::string wanted;
+            std::getline(in, wanted);
+            wanted.erase(0, wanted.find_first_not_of(" \t\r"));
+            wanted.erase(wanted.find_last_not_of(" \t\r") + 1);
+            if (wanted.empty() || wanted == code) {
+                in.close();
+                std::remove(m_refuseNextFile.c_str());
+                return true;
+            }
+        }
+    }
+    for (const std::string& key : {code, std::string()}) {
+        auto it = m_refuseNext.find(key);
+        if (it != m_refuseNext.end()) {
+            m_refuseNext.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool COrderReturnFeed::DecideRefusal(const std::string& code, CAnswerBook::Answer& answer)
 {
     std::string section;
     {
         std::lock_guard<std::mutex> g(m_lock);
-        if (m_refused.count(code) == 0)
+        if (m_refused.count(code) == 0 && !TakeRefuseNextLocked(code))
             return false;
         section = m_refusedSection;
     }
@@ -158,7 +215,11 @@ bool COrderReturnFeed::DecideCancel(const std::string& requestText, CAnswerBook:
     // poller may not have looked yet: catch up first.
     PollLocked();
     auto it = m_orders.find(Value(Pairs(requestText, kBodyOffset), "cancel_order_no"));
-    if (it != m_orders.end() && !it->second.cancelRequested) {
+    // A filled order, and the scenario of a refused cancel, are refused as unknown ones are.
+    const bool refusedHere = it != m_orders.end() &&
+                             (it->second.filled || (m_scenarios.refuseCancelLots > 0 &&
+                                                    it->second.lots == m_scenarios.refuseCancelLots));
+    if (it != m_orders.end() && !it->second.cancelRequested && !refusedHere) {
         it->second.cancelRequested = true;
         return false; // the answer book's answer for the cancel
     }
@@ -170,4 +231,94 @@ bool COrderReturnFeed::DecideCancel(const std::string& requestText, CAnswerBook:
     answer.body = "rsp_msg=\xb3\xb7\xb5\xa5\xca\xa7\xb0\xdc\xa3\xba\xce\xaf\xcd\xd0\xb2\xbb\xb4\xe6\xd4\xda\xbb\xf2"
                   "\xd2\xd1\xb3\xb7\xcf\xfa#";
     return true;
+}
+
+// ---- scenarios of the entrust flow ----------------------------------------------
+
+void COrderReturnFeed::SetScenarios(const Scenarios& scenarios)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_scenarios = scenarios;
+}
+
+void COrderReturnFeed::PushScenarioReturnLocked(const std::map<std::string, std::string>& fields,
+                                                const std::string& orderNo, const std::string& status, int remain,
+                                                bool withOrderNo)
+{
+    const bool deferred = Value(fields, "b_market_id") == "02";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char applyTime[16];
+    std::strftime(applyTime, sizeof(applyTime), "%H%M%S", &local);
+    CBrcServer::Fields rtn{{"ApiName", deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder"},
+                           {"RspCode", "RSP000000"},
+                           {"localOrderNo", Value(fields, "local_order_no")},
+                           {"instID", Value(fields, "prod_code")},
+                           {"buyOrSell", Value(fields, "bs")},
+                           {"price", Value(fields, "entr_price")},
+                           {"amount", Value(fields, "entr_amount")},
+                           {"remainAmount", std::to_string(remain)},
+                           {"applyTime", applyTime},
+                           {"status", status}};
+    if (withOrderNo)
+        rtn["orderNo"] = orderNo;
+    if (deferred)
+        rtn["offSetFlag"] = Value(fields, "offset_flag");
+    m_brc.Broadcast(rtn);
+}
+
+void COrderReturnFeed::PushScenarioMatchLocked(const std::map<std::string, std::string>& fields,
+                                               const std::string& orderNo, int volume)
+{
+    const bool deferred = Value(fields, "b_market_id") == "02";
+    CBrcServer::Fields match{{"ApiName", deferred ? "onRecvRtnDeferMatch" : "onRecvRtnSpotMatch"},
+                             {"matchNo", std::to_string(400000 + m_scenarioSeq++)},
+                             {"orderNo", orderNo},
+                             {"localOrderNo", Value(fields, "local_order_no")},
+                             {"instID", Value(fields, "prod_code")},
+                             {"buyOrSell", Value(fields, "bs")},
+                             {"price", Value(fields, "entr_price")},
+                             {"volume", std::to_string(volume)}};
+    if (deferred)
+        match["offsetFlag"] = Value(fields, "offset_flag");
+    m_brc.Broadcast(match);
+}
+
+std::string COrderReturnFeed::PushPartialFillLocked(const std::map<std::string, std::string>& fields)
+{
+    const std::string orderNo = std::to_string(300000 + m_scenarioSeq++);
+    const int lots = std::atoi(Value(fields, "entr_amount").c_str());
+    const int first = lots > 1 ? lots / 2 : lots;
+    PushScenarioReturnLocked(fields, orderNo, "o", lots, true);
+    PushScenarioMatchLocked(fields, orderNo, first);
+    if (first >= lots) {
+        PushScenarioReturnLocked(fields, orderNo, "c", 0, true);
+        m_orders[orderNo].filled = true;
+        return orderNo;
+    }
+    PushScenarioReturnLocked(fields, orderNo, "p", lots - first, true);
+    m_pendingFills.push_back(
+        {orderNo, std::chrono::steady_clock::now() + std::chrono::milliseconds(m_scenarios.partialRestMs)});
+    return orderNo;
+}
+
+void COrderReturnFeed::PushDueFillsLocked()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = m_pendingFills.begin(); it != m_pendingFills.end();) {
+        if (it->due > now) {
+            ++it;
+            continue;
+        }
+        auto order = m_orders.find(it->orderNo);
+        if (order != m_orders.end() && !order->second.cancelRequested && !order->second.cancelReturned) {
+            const std::map<std::string, std::string>& fields = order->second.fields;
+            const int lots = order->second.lots;
+            PushScenarioMatchLocked(fields, it->orderNo, lots - (lots > 1 ? lots / 2 : lots));
+            PushScenarioReturnLocked(fields, it->orderNo, "c", 0, true);
+            order->second.filled = true;
+        }
+        it = m_pendingFills.erase(it);
+    }
 }

@@ -2,11 +2,14 @@
 // on the broadcast link for the orders the trading link accepted.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/bankserver/CAnswerBook.h"
 #include "tools/bankserver/CPeriodicThread.h"
@@ -45,6 +48,30 @@ public:
     // file lacks it); no returns follow them.
     void SetRefusedOrders(const std::string& codes, const std::string& section = kOrderRefusedSection);
     static constexpr const char* kOrderRefusedSection = "order refused";
+    // The next order of that code (any order code for "") gets the same
+    // refusal, once: the open half of a reverse, say, after its close went
+    // through.
+    void RefuseNext(const std::string& code);
+    // While this file exists, the next order of the code it holds (any order
+    // code when it is empty) is refused and the file removed.
+    void SetRefuseNextFile(const std::string& path);
+    // Scenarios of the entrust flow, each chosen by the lots of an order (0:
+    // off): an order of partialLots is filled in two steps, "p" with part of
+    // it matched at once, then "c" with the rest matched partialRestMs later
+    // (a cancel accepted first ends it "d" instead); an order of
+    // noOrderNoLots gets a second return without "orderNo"; the cancel of an
+    // order of withholdCancelLots is accepted but its cancel return never
+    // comes; the cancel of an order of refuseCancelLots is refused as the
+    // cancel of an unknown order is.
+    struct Scenarios
+    {
+        int partialLots = 0;
+        int partialRestMs = 3000;
+        int noOrderNoLots = 0;
+        int withholdCancelLots = 0;
+        int refuseCancelLots = 0;
+    };
+    void SetScenarios(const Scenarios& scenarios);
     static constexpr const char* kCancelCode = "4061";
     static constexpr const char* kCancelRefusedSection = "4061 refused";
 
@@ -60,11 +87,30 @@ private:
         std::map<std::string, std::string> fields; // the request's, "local_order_no" from the answer
         bool cancelRequested = false;              // a cancel was accepted
         bool cancelReturned = false;
+        int lots = 0;                              // "entr_amount"
+        bool filled = false;                       // fully matched: no cancel
+    };
+    // The rest of a partly filled order, due at a time.
+    struct PendingFill
+    {
+        std::string orderNo;
+        std::chrono::steady_clock::time_point due;
     };
 
     int PollLocked();
     bool DecideCancel(const std::string& requestText, CAnswerBook::Answer& answer);
     bool DecideRefusal(const std::string& code, CAnswerBook::Answer& answer);
+    // Under m_lock: the "p" return and first match of a partly filled order; its order number.
+    std::string PushPartialFillLocked(const std::map<std::string, std::string>& fields);
+    // Under m_lock: the rests that are due and whose order is still open.
+    void PushDueFillsLocked();
+    // Under m_lock: one order or match return of a scenario.
+    void PushScenarioReturnLocked(const std::map<std::string, std::string>& fields, const std::string& orderNo,
+                                  const std::string& status, int remain, bool withOrderNo);
+    void PushScenarioMatchLocked(const std::map<std::string, std::string>& fields, const std::string& orderNo,
+                                 int volume);
+    // Under m_lock: whether a refuse-next (file or call) takes this order.
+    bool TakeRefuseNextLocked(const std::string& code);
 
     CBankServer& m_bank;
     CBrcServer& m_brc;
@@ -72,6 +118,11 @@ private:
     std::size_t m_seen = 0;
     std::map<std::string, Order> m_orders; // by order number
     std::set<std::string> m_refused;       // order codes refused
+    std::set<std::string> m_refuseNext;    // order codes refused once ("" any)
+    std::string m_refuseNextFile;
     std::string m_refusedSection = kOrderRefusedSection; // their answer
+    Scenarios m_scenarios;
+    std::vector<PendingFill> m_pendingFills;
+    std::uint64_t m_scenarioSeq = 1;
     CPeriodicThread m_thread;
 };

@@ -4,6 +4,7 @@
 #include "framework/packet/CKVBase.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/CShortLinkServer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -286,32 +287,112 @@ int CRfqFeed::PollOrders()
         pushed += PushOrder(o, "onReqVtidsT200", "1", "RSP000000", "") > 0;
         pushed += PushOrder(o, "onRecVtCBonRspT201", "o", "RSP000000", "报单已受理") > 0;
         pushed += PushOrder(o, "onRecVtCBonRtnT202", "o", "RSP000000", "已报入交易所") > 0;
-        // One hand matches at once; the rest waits for a cancel.
+        // The order matches in two parts of one hand each, under two match
+        // numbers (an order of one hand matches once); the rest waits for a cancel.
         const Fields& r = o.request;
-        char matchNo[32];
-        std::snprintf(matchNo, sizeof matchNo, "M%015llu", static_cast<unsigned long long>(m_nextOrder));
-        pushed += m_brc.Broadcast({{"ApiName", "onRecVtCBonRtnT222"},
-                                   {"quoteMatchNo", matchNo},
-                                   {"quoteOrderNo", o.orderNo},
-                                   {"quoteLocalOrderNo", o.localNo},
-                                   {"instID", Get(r, "instno")},
-                                   {"matchPrice", Get(r, "entr_price")},
-                                   {"tradeVolume", "1"},
-                                   {"matchTime", NowHms()},
-                                   {"buyOrSell", Get(r, "bs")},
-                                   {"rfqTradeType", Get(r, "rfqtradetype")},
-                                   {"dueDate", Get(r, "duedate")},
-                                   {"ternorName", Get(r, "ternorname")},
-                                   {"farTernorName", Get(r, "farternorname")},
-                                   {"tradeOrRegist", "0"},
-                                   {"matchType", Get(r, "isClickMatch") == "1" ? "1" : "0"},
-                                   {"nearOrFar", "n"},
-                                   {"NodeType", "10"}}) > 0;
-        o.remain -= 1;
-        o.open = o.remain > 0;
-        pushed += PushOrder(o, "onRecVtCBonRtnT202", o.open ? "p" : "c", "RSP000000", "部分成交") > 0;
+        for (int part = 0; part < 2 && o.remain > 0; ++part) {
+            char matchNo[32];
+            std::snprintf(matchNo, sizeof matchNo, "M%015llu", static_cast<unsigned long long>(m_nextMatch++));
+            pushed += m_brc.Broadcast({{"ApiName", "onRecVtCBonRtnT222"},
+                                       {"quoteMatchNo", matchNo},
+                                       {"quoteOrderNo", o.orderNo},
+                                       {"quoteLocalOrderNo", o.localNo},
+                                       {"instID", Get(r, "instno")},
+                                       {"matchPrice", Get(r, "entr_price")},
+                                       {"tradeVolume", "1"},
+                                       {"matchTime", NowHms()},
+                                       {"buyOrSell", Get(r, "bs")},
+                                       {"rfqTradeType", Get(r, "rfqtradetype")},
+                                       {"dueDate", Get(r, "duedate")},
+                                       {"ternorName", Get(r, "ternorname")},
+                                       {"farTernorName", Get(r, "farternorname")},
+                                       {"tradeOrRegist", "0"},
+                                       {"matchType", Get(r, "isClickMatch") == "1" ? "1" : "0"},
+                                       {"nearOrFar", "n"},
+                                       {"NodeType", "10"}}) > 0;
+            o.remain -= 1;
+            o.open = o.remain > 0;
+            pushed += PushOrder(o, "onRecVtCBonRtnT202", o.open ? "p" : "c", "RSP000000", o.open ? "部分成交" : "全部成交") > 0;
+        }
         m_orders[o.localNo] = o;
     }
     m_seen = frames.size();
     return pushed;
+}
+
+namespace {
+
+const char* const kRegistrationRule = "rfqreg";
+const char* const kRegRefuseName = "rfq_reg_refuse_next";
+
+// The registration switch lies beside the order switch.
+std::string RegRefusePath(const std::string& orderSwitch)
+{
+    const std::size_t slash = orderSwitch.rfind('/');
+    return slash == std::string::npos ? std::string(kRegRefuseName) : orderSwitch.substr(0, slash + 1) + kRegRefuseName;
+}
+
+bool RefusedAnswer(CAnswerBook& book, const std::string& code, const char* message, CAnswerBook::Answer& answer)
+{
+    if (book.Lookup(code + " refused", answer))
+        return true;
+    answer = CAnswerBook::Answer();
+    answer.rspCode = "ERR" + code.substr(1) + "0";
+    answer.body = std::string("rsp_msg=") + message + "#";
+    return true;
+}
+
+} // namespace
+
+void CRfqFeed::InstallRegistrationAnswers()
+{
+    if (!m_bank)
+        return;
+    CBankServer* bank = m_bank;
+    const std::string refuse = RegRefusePath(m_refuseFile);
+    bank->Link(2).SetNamedAnswerRule(
+        kRegistrationRule, [bank, refuse](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            CAnswerBook& book = bank->Answers();
+            if (request.code == "R411") {
+                if (access(refuse.c_str(), F_OK) != 0)
+                    return false;  // by oper_flag from the answers file
+                unlink(refuse.c_str());
+                return RefusedAnswer(book, request.code, "交易登记被拒绝", answer);
+            }
+            if (request.code == "R427") {
+                const std::string seat = Get(PairsAt(request.text, kBodyOffset), "seatID");
+                if (!seat.empty() && book.Lookup("R427 " + seat, answer))
+                    return true;
+                return RefusedAnswer(book, request.code, "席位不存在", answer);
+            }
+            return false;
+        });
+}
+
+void CRfqFeed::RemoveRegistrationAnswers()
+{
+    if (m_bank)
+        m_bank->Link(2).SetNamedAnswerRule(kRegistrationRule, nullptr);
+}
+
+void CRfqFeed::InstallConfirmAnswers()
+{
+    if (!m_bank)
+        return;
+    CBankServer* bank = m_bank;
+    const std::size_t slash = m_refuseFile.rfind('/');
+    const std::string refuse =
+        (slash == std::string::npos ? std::string() : m_refuseFile.substr(0, slash + 1)) + "rfq_confirm_refuse";
+    bank->Link(2).SetNamedAnswerRule(
+        "rfqconfirm", [bank, refuse](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            if (request.code != "R413" || access(refuse.c_str(), F_OK) != 0)
+                return false;
+            return RefusedAnswer(bank->Answers(), request.code, "登记确认被拒绝", answer);
+        });
+}
+
+void CRfqFeed::RemoveConfirmAnswers()
+{
+    if (m_bank)
+        m_bank->Link(2).SetNamedAnswerRule("rfqconfirm", nullptr);
 }

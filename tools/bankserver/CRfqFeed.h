@@ -5,10 +5,24 @@
 // logged-in broadcast link; the system initialisation on demand. With the
 // bank server it also follows the RFQ orders ("R401") and cancels ("R402")
 // the trading link accepted: an order gets its echo, answer and return
-// (T200, T201, T202, state "o"), a match of one hand (T222) and the return of
-// the rest; a cancel its answer and return (T211, T212). While the file
+// (T200, T201, T202, state "o"), then two matches of one hand each under two
+// match numbers (T222), each followed by the return of the rest; a cancel its
+// answer and return (T211, T212). While the file
 // `refuseFile` exists the next order is refused instead (T201 with another
 // "RspCode"), and the file is removed.
+//
+// With the bank server it also decides the trade registrations ("R411") and
+// the trader look-ups by seat ("R427") of the trading link: while the file
+// "rfq_reg_refuse_next" beside `refuseFile` exists, the next R411 gets the
+// section "R411 refused" (and the file is removed); other R411 go to the
+// answers file by oper_flag ("R411_<oper_flag>"). An R427 is answered from
+// "R427 <seatID>" when the answers file knows the seat, else from
+// "R427 refused".
+//
+// While the file "rfq_confirm_refuse" beside `refuseFile` exists, every
+// registration confirmation ("R413") gets the section "R413 refused" (the
+// file stays, so that all the rows of one confirmation fail); otherwise R412,
+// R413 and R421 go to the answers file, R421 by oper_flag.
 #pragma once
 
 #include <atomic>
@@ -30,9 +44,13 @@ public:
     explicit CRfqFeed(CBrcServer& brc, CBankServer* bank = nullptr, const std::string& refuseFile = std::string())
         : m_brc(brc), m_bank(bank), m_refuseFile(refuseFile)
     {
+        InstallRegistrationAnswers();
+        InstallConfirmAnswers();
     }
     ~CRfqFeed()
     {
+        RemoveRegistrationAnswers();
+        RemoveConfirmAnswers();
         Stop();
         m_orderThread.Stop();
     }
@@ -67,12 +85,18 @@ private:
     };
     int PushOrder(const Order& order, const char* apiName, const std::string& state, const std::string& rspCode,
                   const std::string& rspMsg);
+    // The answer rule of R411 and R427 on the trading link (bank server only).
+    void InstallRegistrationAnswers();
+    void InstallConfirmAnswers();
+    void RemoveConfirmAnswers();
+    void RemoveRegistrationAnswers();
 
     CBrcServer& m_brc;
     CBankServer* m_bank;
     std::string m_refuseFile;
     std::size_t m_seen = 0;
     std::uint64_t m_nextOrder = 1;
+    std::uint64_t m_nextMatch = 1;
     std::map<std::string, Order> m_orders;  // by local order number
     CPeriodicThread m_orderThread;
     std::atomic<std::uint64_t> m_step{0};

@@ -5,6 +5,7 @@
 #include "framework/config/CConfigImpl.h"
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CDeliveryFeed.h"
 #include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
@@ -73,18 +74,47 @@ int main(int argc, char** argv)
     if (!levels.empty())
         server.Broadcast().SetQuoteLevels(atoi(levels.c_str()));
     orderReturns.SetRefusedOrders(refuseOrders, refuseAnswer);
+    // The file "order_refuse_next" in the settings' folder refuses the next
+    // order of the code it holds ("4042": the open half of a reverse), once.
+    orderReturns.SetRefuseNextFile(baseDir.empty() ? "order_refuse_next" : baseDir + "/order_refuse_next");
     if (atoi(brcRate.c_str()) > 0)
         server.Broadcast().StartStream(atoi(brcRate.c_str()), 0, true, false,
                                        stateEvery.empty() ? 20 : atoi(stateEvery.c_str()),
                                        stateBurst.empty() ? 1 : atoi(stateBurst.c_str()));
+    // Scenarios of the entrust flow, chosen by an order's lots (0 or missing:
+    // off): "partial_fill_lots" fills in two steps ("p", then "c" after
+    // "partial_fill_rest_ms"), "no_orderno_lots" sends a second return without
+    // "orderNo", "withhold_cancel_lots" accepts a cancel and never reports it,
+    // "refuse_cancel_lots" refuses the cancel.
+    {
+        COrderReturnFeed::Scenarios scenarios;
+        const std::pair<const char*, int*> keys[] = {{"partial_fill_lots", &scenarios.partialLots},
+                                                     {"partial_fill_rest_ms", &scenarios.partialRestMs},
+                                                     {"no_orderno_lots", &scenarios.noOrderNoLots},
+                                                     {"withhold_cancel_lots", &scenarios.withholdCancelLots},
+                                                     {"refuse_cancel_lots", &scenarios.refuseCancelLots}};
+        for (const auto& key : keys) {
+            std::string value;
+            cfg.GetProperty(key.first, value);
+            if (!value.empty())
+                *key.second = atoi(value.c_str());
+        }
+        orderReturns.SetScenarios(scenarios);
+    }
     orderReturns.Start();
     // Margin-RFQ quotations, book changes, matches and states, two a second,
     // and the pushes of RFQ orders and cancels; the file "rfq_refuse_next" in
-    // the settings' folder refuses the next RFQ order.
+    // the settings' folder refuses the next RFQ order, "rfq_reg_refuse_next"
+    // the next RFQ trade registration (R411).
     CRfqFeed rfqFeed(server.Broadcast(), &server, baseDir.empty() ? "rfq_refuse_next" : baseDir + "/rfq_refuse_next");
     if (atoi(brcRate.c_str()) > 0)
         rfqFeed.Start(500);
     rfqFeed.StartOrders();
+    // The deferred contracts' delivery-declaration quotations every two
+    // seconds, and their fee-rate notices every tenth time.
+    CDeliveryFeed deliveryFeed(server.Broadcast());
+    if (atoi(brcRate.c_str()) > 0)
+        deliveryFeed.Start(2000);
     // The fixing-price auction: answers by oper_flag, declaration pushes and
     // the game script ("fixing_script", relative to the settings' folder);
     // the file "fp_refuse_next" there refuses the next declaration.
@@ -114,6 +144,7 @@ int main(int argc, char** argv)
             rfqFeed.PushSysInit("20240105", "20240108");
         }
     }
+    deliveryFeed.Stop();
     rfqFeed.Stop();
     recorder.Stop();
     fixing.Stop();

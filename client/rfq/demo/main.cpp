@@ -10,14 +10,24 @@
 // sell level; boards: both quotation boards beside the ticket with live
 // quotations; sorted: the standard board sorted by its last price while
 // quotations arrive; boardclick: "点价成交" from a bid price of the board.
+// lists, lists-invalid, lists-match, lists-all: the ticket beside the RFQ
+// order flow (under that filter), match flow and positions; cancelconfirm:
+// "撤单确认" for two selected orders.
 // With --shot the window (or the dialog) is saved as a PNG picture and the
 // program exits.
+//
+// Registration views (RegDemo.h): reglist the registration list; regadd the
+// new registration over it; regswap the same as a swap; regmodify the
+// registration the customer sells opened for change; regdelete the list
+// asking to delete a registration.
 
 #include "tests/client/DemoDriverSupport.h"
+#include "client/rfq/demo/RegDemo.h"
 
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/CSimulateMgr.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/rfq/InstMgrRfq.h"
@@ -29,6 +39,7 @@
 #include "client/rfq/RfqQtDlg.h"
 #include "client/rfq/RfqUnStdQtDlg.h"
 #include "client/rfq/TradeRfq.h"
+#include "client/rfq/demo/RfqListsDemo.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CusTableView.h"
@@ -58,8 +69,10 @@ class DemoComm : public CommHandlerBase
 public:
     DemoComm() { SetCurrent(this); }
     int Init(StrRecord2&, CallContext&) override { return 0; }
-    int SendAndReceive(CRspPacket& rsp, CReqPacket&, CallContext& ctx) override
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
     {
+        if (IsRegDemoCode(ctx.code))
+            return CSimulateMgr::Instance().GetPacket(rsp, req, ctx);
         rsp.SetAnswer("#rsp_msg=询价下单成功#local_order_no=RFQ00000901#", "00000000", ctx);
         return 0;
     }
@@ -226,6 +239,13 @@ int main(int argc, char** argv)
             shot = argv[++i];
         else
             mode = arg;
+    }
+    // The order flow, match flow and positions beside the ticket.
+    if (ShowRfqListsDemo(mode, shot))
+        return app.exec();
+    if (IsRegDemoMode(mode)) {
+        StartRegDemo(mode, shot.toStdString());
+        return app.exec();
     }
 
     const bool boards = mode == "boards" || mode == "sorted" || mode == "boardclick";

@@ -100,7 +100,7 @@ TEST(RfqDemoData, PushesReachTheStores)
     EXPECT_GE(bus.Count(RfqBusMsg::kUnStdQuote), 10);
     EXPECT_GE(bus.Count(RfqBusMsg::kUnStdMatch), 2);
     EXPECT_GE(bus.Count(RfqBusMsg::kInstState), 2);
-    EXPECT_EQ(bus.Count(RfqBusMsg::kMatch), 1);
+    EXPECT_EQ(bus.Count(RfqBusMsg::kMatch), 2);  // two parts under two match numbers
     EXPECT_EQ(bus.Count(RfqBusMsg::kCancel), 2);  // the cancel's answer and its return
 
     RfqStdQuote packed;  // a compact line without an ask

@@ -70,6 +70,11 @@ TEST_F(RfqFeedTest, OrderPushesMatchAndCancel)
     const Fields rest = NextNamed("onRecVtCBonRtnT202");
     EXPECT_EQ(rest.at("orderStatus"), "p");
     EXPECT_EQ(rest.at("remainQuantity"), "2");
+    // The second part: another match number of the same order.
+    const Fields second = NextNamed("onRecVtCBonRtnT222");
+    EXPECT_EQ(second.at("quoteOrderNo"), ret.at("quoteOrderNo"));
+    EXPECT_NE(second.at("quoteMatchNo"), match.at("quoteMatchNo"));
+    EXPECT_EQ(NextNamed("onRecVtCBonRtnT202").at("remainQuantity"), "1");
 
     Send("R402", "oper_flag=1#acct_no=1#order_no=" + ret.at("quoteOrderNo") + "#instid=#");
     m_feed->PollOrders();
