@@ -253,14 +253,13 @@ int main(int argc, char** argv)
     window.setWindowTitle(QString::fromUtf8("保证金询价"));
     TradeRfq ticket(boards ? &window : nullptr);
     RfqQtDlg* stdBoard = nullptr;
-    RfqUnStdQtDlg* unStdBoard = nullptr;
     QWidget* shown = &ticket;
     if (boards) {
         FeedRound(0);
         auto* layout = new QHBoxLayout(&window);
         auto* split = new QSplitter(Qt::Vertical, &window);
         stdBoard = new RfqQtDlg(split);
-        unStdBoard = new RfqUnStdQtDlg(split);
+        new RfqUnStdQtDlg(split); // owned by the splitter
         split->setSizes({560, 240});
         layout->addWidget(split, 3);
         layout->addWidget(&ticket, 2);

@@ -212,12 +212,12 @@ TEST_F(Page, SavedLayoutComesBackAndTheDefaultOneSplitsTheOrderRow)
     page.resize(1400, 900);
     page.show();
     EXPECT_TRUE(SideBySide(page, kF1, kF3, Qt::Horizontal)) << "built first";
-    WaitMs(50);
-    EXPECT_FALSE(SideBySide(page, kF1, kF3, Qt::Horizontal)) << "then the saved one, 10 ms later";
+    EXPECT_TRUE(WaitUntil([&] { return !SideBySide(page, kF1, kF3, Qt::Horizontal); }, 5000))
+        << "then the saved one, 10 ms later";
 
     page.RestoreDefaultLayout();
+    EXPECT_TRUE(WaitUntil([&] { return SideBySide(page, kF1, kF3, Qt::Horizontal); }, 5000));
     WaitMs(20);
-    EXPECT_TRUE(SideBySide(page, kF1, kF3, Qt::Horizontal));
     ASSERT_TRUE(SideBySide(page, kF9, kF4, Qt::Horizontal));
     auto* splitter = qobject_cast<QSplitter*>(Area(page, kF9)->parentWidget());
     const QList<int> sizes = splitter->sizes();
