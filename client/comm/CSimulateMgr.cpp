@@ -29,6 +29,9 @@ constexpr const char* kDataIni = "Data.ini";
 constexpr const char* kBrcIni = "brc.ini";
 constexpr const char* kDeferMarket = "02";
 constexpr const char* kSpotMarket = "00";
+// "deli_flag" of an order request: a delivery or a middle-position application.
+constexpr const char* kDeliveryFlag = "1";
+constexpr const char* kMiddleFlag = "2";
 constexpr int kLocalNoLength = 3;
 constexpr int kOrderNoLength = 20;
 constexpr int kRadix = 10;
@@ -209,16 +212,31 @@ void CSimulateMgr::SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const s
     const bool deferred = market == kDeferMarket;
     if (!deferred && market != kSpotMarket)
         return;
+    // A delivery ("deli_flag" 1) or middle-position ("deli_flag" 2)
+    // application of the deferred market has broadcasts of its own, which
+    // tell the client its trade type; they carry no open or close flag.
+    const std::string deliFlag = req.Value("deli_flag");
+    const bool delivery = deferred && deliFlag == kDeliveryFlag;
+    const bool middle = deferred && deliFlag == kMiddleFlag;
     const char* echoName = deferred ? "ReqDeferOrder" : "ReqSpotOrder";
     const char* returnName = deferred ? "onRecvRtnDeferOrder" : "onRecvRtnSpotOrder";
+    if (delivery) {
+        echoName = "ReqDeferDeliveryAppOrder";
+        returnName = "onRecvRtnDeferDeliveryAppOrder";
+    } else if (middle) {
+        echoName = "ReqMiddleAppOrder";
+        returnName = "onRecvRtnMiddleAppOrder";
+    }
 
     CBroadcastPacket packet;
     packet.SetString("ApiName", echoName);
     packet.SetString("amount", req.Value("entr_amount"));
     packet.SetString("buyOrSell", req.Value("bs"));
     packet.SetString("instID", req.Value("prod_code"));
-    packet.SetString("offSetFlag", req.Value("offset_flag"));
-    packet.SetString(deferred ? "order_type" : "orderType", req.Value("order_type"));
+    if (!delivery && !middle) {
+        packet.SetString("offSetFlag", req.Value("offset_flag"));
+        packet.SetString(deferred ? "order_type" : "orderType", req.Value("order_type"));
+    }
     packet.SetString("price", req.Value("entr_price"));
     packet.SetString("remainAmount", req.Value("entr_amount"));
     packet.SetString("matchType", req.Value("match_type"));

@@ -85,6 +85,10 @@ public:
 
     // An accepted order yields a request echo (status "1") and a return (status
     // "o" with an order number); a refused one only gets a local order number.
+    // A deferred delivery or middle-position application ("deli_flag" 1 or 2)
+    // is echoed as "ReqDeferDeliveryAppOrder" or "ReqMiddleAppOrder" and
+    // returned as "onRecvRtnDeferDeliveryAppOrder" or "onRecvRtnMiddleAppOrder",
+    // without the open or close flag.
     void SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const std::string& code, const std::string& rspCode);
     // The cancel return of a stored order ("onRecvRtnDeferOrderCancel", status "d").
     void SimulateOrderCancel(const CReqPacket& req, const std::string& rspCode);

@@ -10,7 +10,8 @@
 // send type (both before "code@link"). Keys:
 //   rsp_code   answer code (default "00000000")
 //   body       answer body as pair text; "{session_id}" is replaced by a
-//              fresh session id of the configured length, and "{name}" by
+//              fresh session id of the configured length, "{local_order_no}"
+//              by a fresh local order number of an ordinary order, and "{name}" by
 //              a value the server set (its host and ports, see CBankServer)
 //   mode       plain | gzip | des2 | des3 (links 2 to 4; default plain)
 //   delay_ms   wait before answering

@@ -487,7 +487,7 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
                {"buyOrSell", get("bs")},
                {"price", get("entr_price")},
                {"amount", get("entr_amount")},
-               {"remainAmount", "0"},
+               {"remainAmount", get("entr_amount")},
                {"status", "o"}};
     // Deferred returns carry the open or close flag (orders spell it
     // "offSetFlag", matches "offsetFlag").
@@ -508,6 +508,12 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
     else if (deferred)
         match["offsetFlag"] = get("offset_flag");
     Broadcast(match);
+    // The client takes an order's state from its order returns only, never
+    // from matches: the match filled the whole amount, so the order is
+    // reported filled ("c") and leaves the working orders.
+    rtn["remainAmount"] = "0";
+    rtn["status"] = "c";
+    Broadcast(rtn);
     return n;
 }
 

@@ -71,10 +71,12 @@ public:
     static std::string PackItems(const std::vector<std::pair<int, std::uint64_t>>& items);
 
     // Order and match returns for an order the trading stand-in accepted:
-    // "onRecvRtnDeferOrder"/"onRecvRtnSpotOrder" with status "o", then the match
-    // (with the open or close flag and the time of day); a delivery or
-    // middle-position application ("deli_flag" 1 or 2) gets its own order
-    // return and "onRecvRtnDeferDeliveryAppMatch" with "middleFlag" 0 or 1.
+    // "onRecvRtnDeferOrder"/"onRecvRtnSpotOrder" with status "o" and the whole
+    // amount remaining, then the match of the whole amount (with the open or
+    // close flag and the time of day), then the order return again with
+    // status "c" and nothing remaining; a delivery or middle-position
+    // application ("deli_flag" 1 or 2) gets its own order returns and
+    // "onRecvRtnDeferDeliveryAppMatch" with "middleFlag" 0 or 1.
     // The order's request fields; "local_order_no" is the number its answer
     // gave. orderNo, when given, receives the order number the returns carry.
     int PushOrderReturns(const Fields& order, std::string* orderNo = nullptr);

@@ -19,10 +19,10 @@ class CBrcServer;
 
 // Watches the requests that reached the trading link; for every order
 // request ("4011", "4012", "4021", "4022", "4041" to "4048") that its answer
-// book accepts ("00000000"), the broadcast server pushes the order return and
-// then the match return to every logged-in broadcast link. The order keeps
-// the local order number its answer gave and gets an order number of the
-// returns.
+// book accepts ("00000000"), the broadcast server pushes the order return,
+// the match of the whole amount and the order return of the filled order
+// ("c") to every logged-in broadcast link. The order keeps the local order
+// number its answer gave and gets an order number of the returns.
 //
 // Cancels ("4061", field "cancel_order_no") are decided here while the trading
 // link answers: a cancel of an order number that these returns never carried,

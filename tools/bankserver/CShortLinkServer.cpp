@@ -5,8 +5,11 @@
 
 #include "framework/packet/CKVBase.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +26,38 @@ std::string Digits8(size_t n)
     char buf[16];
     snprintf(buf, sizeof buf, "%08zu", n);
     return buf;
+}
+
+// The client reads an order's source from the second-to-last character of its
+// local order number ('8' forced close, '2' failed order); the orders the
+// stand-in accepts are ordinary ones, so that place always holds this mark.
+constexpr char kNormalOrderMark = '0';
+
+// A local order number: a prefix drawn once per process (a restarted
+// stand-in does not repeat the numbers of the last run), a sequence shared by
+// every link (no two answers of the run give the same number), then the
+// source mark and a closing digit.
+std::string MakeLocalOrderNo()
+{
+    static const std::string prefix = [] {
+        std::mt19937 gen(std::random_device{}());
+        std::uniform_int_distribution<int> pick(0, 9);
+        std::string digits;
+        for (int i = 0; i < 6; ++i)
+            digits += static_cast<char>('0' + pick(gen));
+        return digits;
+    }();
+    static std::atomic<std::uint64_t> seq{1};
+    char buf[32];
+    snprintf(buf, sizeof buf, "%s%08llu%c0", prefix.c_str(), static_cast<unsigned long long>(seq.fetch_add(1)),
+             kNormalOrderMark);
+    return buf;
+}
+
+void ReplaceTag(std::string& body, const std::string& tag, const std::function<std::string()>& make)
+{
+    for (size_t pos; (pos = body.find(tag)) != std::string::npos;)
+        body.replace(pos, tag.size(), make());
 }
 
 } // namespace
@@ -126,9 +161,8 @@ std::string CShortLinkServer::BuildAnswerText(const std::string& request, const 
     std::string code = answer.rspCode;
     code.resize(8, ' ');
     std::string body = answer.body;
-    const std::string tag = "{session_id}";
-    for (size_t pos; (pos = body.find(tag)) != std::string::npos;)
-        body.replace(pos, tag.size(), MakeSessionId());
+    ReplaceTag(body, "{session_id}", [this] { return MakeSessionId(); });
+    ReplaceTag(body, "{local_order_no}", MakeLocalOrderNo);
     std::string rest = head + code + "#" + body;
     return Digits8(rest.size()) + rest;
 }

@@ -203,6 +203,56 @@ TEST_F(SimulateTest, AcceptedDeferredOrderYieldsEchoAndReturn)
     EXPECT_EQ(spot[3].Value("orderNo"), "00000000000000000002");
 }
 
+// Delivery and middle-position applications are not ordinary deferred
+// orders: their broadcasts carry names of their own, by which the client
+// books them under their trade type.
+TEST_F(SimulateTest, ApplicationOrdersComeBackUnderTheirOwnNames)
+{
+    struct Case
+    {
+        const char* code;
+        const char* deliFlag;
+        const char* echoName;
+        const char* returnName;
+    };
+    const Case cases[] = {
+        {"4045", "1", "ReqDeferDeliveryAppOrder", "onRecvRtnDeferDeliveryAppOrder"},
+        {"4046", "1", "ReqDeferDeliveryAppOrder", "onRecvRtnDeferDeliveryAppOrder"},
+        {"4047", "2", "ReqMiddleAppOrder", "onRecvRtnMiddleAppOrder"},
+        {"4048", "2", "ReqMiddleAppOrder", "onRecvRtnMiddleAppOrder"},
+        {"4041", "0", "ReqDeferOrder", "onRecvRtnDeferOrder"},
+    };
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CRspPacket rsp = Ask(c.code, {{"b_market_id", "02"}, {"prod_code", "Au(T+D)"}, {"bs", "b"},
+                                            {"offset_flag", "0"}, {"deli_flag", c.deliFlag},
+                                            {"entr_price", "451.8"}, {"entr_amount", "3"}});
+        EXPECT_EQ(rsp.GetRspCode(), "00000000");
+        const auto b = Broadcasts(seen + 2);
+        ASSERT_EQ(b.size(), seen + 2);
+        const CBroadcastPacket& echo = b[seen];
+        const CBroadcastPacket& rtn = b[seen + 1];
+        seen += 2;
+        EXPECT_EQ(echo.GetApiName(), c.echoName);
+        EXPECT_EQ(echo.Value("status"), "1");
+        EXPECT_EQ(rtn.GetApiName(), c.returnName);
+        EXPECT_NE(BrcHandlerTable::Find(echo.GetApiName()), nullptr) << "the client handles the echo";
+        EXPECT_NE(BrcHandlerTable::Find(rtn.GetApiName()), nullptr) << "the client handles the return";
+        EXPECT_EQ(rtn.Value("RspCode"), "RSP000000");
+        EXPECT_EQ(rtn.Value("status"), "o");
+        EXPECT_FALSE(rtn.Value("orderNo").empty());
+        EXPECT_EQ(rtn.Value("localOrderNo"), echo.Value("localOrderNo"));
+        EXPECT_EQ(rtn.Value("instID"), "Au(T+D)");
+        EXPECT_EQ(rtn.Value("buyOrSell"), "b");
+        EXPECT_EQ(rtn.Value("price"), "451.8");
+        EXPECT_EQ(rtn.Value("amount"), "3");
+        EXPECT_EQ(rtn.Value("remainAmount"), "3");
+        // Only ordinary orders open or close a position.
+        EXPECT_EQ(rtn.Has("offSetFlag"), std::string(c.deliFlag) == "0");
+    }
+}
+
 TEST_F(SimulateTest, RefusedOrderOnlyGetsALocalNumber)
 {
     const CRspPacket refused = Ask("4042", {{"oper_flag", "1"}, {"b_market_id", "02"}});

@@ -6,6 +6,7 @@
 #include "tools/bankserver/CRequestRecorder.h"
 
 #include <cstdlib>
+#include <set>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +105,77 @@ TEST_F(OrderReturnFeedTest, CancelRightAfterTheOrderIsNotRefusedBeforeThePollerL
     EXPECT_EQ(AnswerCode(Send("4061", "oper_flag=1#cancel_order_no=100001#")), "00000000");
     m_feed->PollOnce();
     EXPECT_EQ(m_client.NextNamed("onRecvRtnSpotOrderCancel").at("orderNo"), "100001");
+}
+
+// The client reads an order's source from the second-to-last character of
+// its local order number ('8' a forced close, '2' a failed order): every
+// order the stand-in accepts is an ordinary one, under a number of its own.
+TEST_F(OrderReturnFeedTest, AcceptedOrdersGetDistinctLocalNumbersOfOrdinaryOrders)
+{
+    const char* const codes[] = {"4011", "4012", "4021", "4022", "4041", "4042",
+                                 "4043", "4044", "4045", "4046", "4047", "4048"};
+    std::set<std::string> numbers;
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round)
+        for (const char* code : codes) {
+            const CShortLinkServer::Received r =
+                Send(code, "b_market_id=02#prod_code=Au(T+D)#bs=b#entr_price=451.80#entr_amount=1#");
+            ASSERT_EQ(AnswerCode(r), "00000000") << code;
+            const std::string local = AnswerFields(r).at("local_order_no");
+            ASSERT_GE(local.size(), 2u) << code;
+            const char mark = local[local.size() - 2];
+            EXPECT_TRUE(mark != '8' && mark != '2') << code << " answered " << local;
+            EXPECT_TRUE(numbers.insert(local).second) << local << " given twice";
+        }
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(kRounds) * (sizeof codes / sizeof codes[0]));
+}
+
+// The client takes an order's state from its order returns only: an order
+// whose matches reach its whole amount must be reported filled ("c", nothing
+// remaining) after them, or it stays among the working orders.
+TEST_F(OrderReturnFeedTest, FullyMatchedOrdersEndFilled)
+{
+    struct Case
+    {
+        const char* code;
+        const char* market;
+        const char* deliFlag;
+        const char* orderName;
+        const char* matchName;
+    };
+    const Case cases[] = {
+        {"4011", "00", "", "onRecvRtnSpotOrder", "onRecvRtnSpotMatch"},
+        {"4041", "02", "0", "onRecvRtnDeferOrder", "onRecvRtnDeferMatch"},
+        {"4045", "02", "1", "onRecvRtnDeferDeliveryAppOrder", "onRecvRtnDeferDeliveryAppMatch"},
+        {"4047", "02", "2", "onRecvRtnMiddleAppOrder", "onRecvRtnDeferDeliveryAppMatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CShortLinkServer::Received r =
+            Send(c.code, std::string("b_market_id=") + c.market + "#prod_code=Au(T+D)#bs=b#offset_flag=0#deli_flag=" +
+                             c.deliFlag + "#entr_price=451.80#entr_amount=4#");
+        ASSERT_EQ(AnswerCode(r), "00000000");
+        ASSERT_EQ(m_feed->PollOnce(), 1);
+        const std::string local = AnswerFields(r).at("local_order_no");
+        const Fields done = m_client.Next([&](const Fields& f) {
+            return f.count("status") && f.at("status") == "c" && f.at("localOrderNo") == local;
+        });
+        ASSERT_FALSE(done.empty()) << "no filled return";
+        std::vector<Fields> mine;
+        for (const Fields& f : m_client.Seen())
+            if (f.count("localOrderNo") && f.at("localOrderNo") == local)
+                mine.push_back(f);
+        ASSERT_EQ(mine.size(), 3u);
+        EXPECT_EQ(mine[0].at("ApiName"), c.orderName);
+        EXPECT_EQ(mine[0].at("status"), "o");
+        EXPECT_EQ(mine[0].at("remainAmount"), "4") << "nothing matched yet";
+        EXPECT_EQ(mine[1].at("ApiName"), c.matchName);
+        EXPECT_EQ(mine[1].at("volume"), "4");
+        EXPECT_EQ(mine[2].at("ApiName"), c.orderName);
+        EXPECT_EQ(mine[2].at("remainAmount"), "0");
+        EXPECT_EQ(mine[2].at("orderNo"), mine[0].at("orderNo"));
+        EXPECT_EQ(mine[2].at("amount"), "4");
+    }
 }
 
 TEST_F(OrderReturnFeedTest, ChosenOrderCodesAreRefusedWithTheAnswersFileRefusalAndNoReturns)
