@@ -53,6 +53,7 @@
 #include "client/shell/ClientServices.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/GlobalApplication.h"
+#include "client/shell/app/ScriptedRun.h"
 #include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LockScreenDialog.h"
@@ -74,23 +75,10 @@
 #include "client/ui/TemplateDialog.h"
 
 namespace {
-int g_failures = 0;
 QString g_pictures;
 
-void Check(bool ok, const char* what)
-{
-    std::printf("CHECK %s %s\n", ok ? "ok" : "FAIL", what);
-    std::fflush(stdout);
-    if (!ok)
-        ++g_failures;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using scripted::Check;
+using scripted::Wait;
 
 void Picture(const QString& name)
 {
@@ -505,19 +493,8 @@ int main(int argc, char** argv)
     const QString password = rest.value(1, QStringLiteral("abc123"));
     qputenv("KORVANE_CHECK_PASSWORD", password.toLocal8Bit());
 
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
-    StartupSteps::UseChineseLocale();
-    CSysConfig::Instance().Load(programDir.toStdString() + "/");
-    InstallClientServices();
-    if (StartupSteps::ConfigureLogging("log.cfg") != 0)
+    if (!scripted::StartClient())
         return -1;
-    Util::ApplyStyleSheets();
-    RegisterCommMetaTypes();
-    CommSettings::ConnectSystemMessages();
-    StartupSteps::InstallServices();
-    ADSBaseWidget::SetDefaultStateDir(programDir);
 
     if (phase == QLatin1String("startup")) {
         // Up to the login window as the program runs it: update check,
@@ -568,6 +545,6 @@ int main(int argc, char** argv)
     Check(answerer.Answered() >= 1, "exit asked 确定退出交易吗?");
     Check(logouts == 1, "logged out once");
     window.reset();
-    std::printf("CHECK %s: %d failure(s)\n", qPrintable(phase), g_failures);
-    return g_failures == 0 ? 0 : 1;
+    std::printf("CHECK %s: %d failure(s)\n", qPrintable(phase), scripted::Failures());
+    return scripted::Failures() == 0 ? 0 : 1;
 }

@@ -17,13 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -36,55 +34,28 @@
 #include <set>
 
 #include "client/comm/CSimulateMgr.h"
-#include "client/comm/CommMetaTypes.h"
-#include "client/comm/CommSettings.h"
 #include "client/rfq/EarnestMoney.h"
 #include "client/rfq/MultiQuotation.h"
 #include "client/rfq/TradeRfq.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/StyleSheets.h"
-#include "client/shell/ClientServices.h"
 #include "client/shell/GlobalApplication.h"
-#include "client/shell/LoginDlg.h"
+#include "client/shell/app/ScriptedRun.h"
 #include "client/shell/MainWindow.h"
-#include "client/shell/StartupSteps.h"
-#include "client/shell/VerificationCodeLabel.h"
 #include "client/shell/WindowFactory.h"
 #include "client/ui/QueryBase.h"
-#include "client/ui/PasswordLineEdit.h"
 #include "client/ui/TemplateDialog.h"
 
 #include <signal.h>
 
 namespace {
-int g_failures = 0;
-QString g_pictures;
-int g_picture = 0;
 bool g_offline = false;
 
-void Check(bool ok, const char* what)
-{
-    std::printf("CHECK %s %s\n", ok ? "ok" : "FAIL", what);
-    std::fflush(stdout);
-    if (!ok)
-        ++g_failures;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using scripted::Check;
+using scripted::Wait;
 
 void Picture(const QString& name)
 {
-    QCoreApplication::processEvents();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QString file = QStringLiteral("%1-%2").arg(++g_picture, 2, 10, QLatin1Char('0')).arg(name);
-    screen->grabWindow(0).save(g_pictures + "/" + file + ".png");
-    std::printf("picture %s.png\n", qPrintable(file));
-    std::fflush(stdout);
+    scripted::NumberedPicture(name);
 }
 
 // Pictures every dialog that comes up and answers it: boxes "确定", the
@@ -183,33 +154,6 @@ private:
     QTimer m_timer;
     std::set<QWidget*> m_seen;
 };
-
-bool LogIn(bool offline, const QString& user, const QString& password)
-{
-    LoginDlg login;
-    QTimer::singleShot(800, [&] {
-        login.UserNameEdit()->setText(user);
-        login.PasswordEdit()->setText(password);
-        login.CodeEdit()->setText(login.CodeLabel()->Code());
-        if (offline && login.OfflineBox())
-            login.OfflineBox()->setChecked(true);
-        auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || box == &login)
-                return;
-            std::printf("login box: %s\n", qPrintable(box->windowTitle()));
-            box->accept();
-            if (box->windowTitle().contains(QStringLiteral("失败")))
-                login.reject();
-        });
-        watcher->start(300);
-        login.LoginButton()->click();
-    });
-    const bool accepted = login.exec() == QDialog::Accepted;
-    Check(accepted, "login accepted");
-    return accepted;
-}
 
 template <class T>
 T* PanelOf(EarnestMoney* page, const char* title)
@@ -448,54 +392,16 @@ void RfqPhase(MainWindow& window, Answerer& answers)
 int main(int argc, char** argv)
 {
     GlobalApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: korvane_rfqcheck <picture dir> [--offline] [user] [password]\n");
+    scripted::RunArgs args;
+    if (!scripted::ParseRunArgs(argc, argv, "korvane_rfqcheck", args))
         return 2;
-    }
-    QStringList rest;
-    for (int i = 2; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--offline"))
-            g_offline = true;
-        else
-            rest << arg;
-    }
-    g_pictures = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + (g_offline ? "/offline" : "/online");
-    QDir().mkpath(g_pictures);
-    const QString user = rest.value(0, g_offline ? QStringLiteral("1001000001") : QStringLiteral("1000000001"));
-    const QString password = rest.value(1, QStringLiteral("abc123"));
-
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
-    StartupSteps::UseChineseLocale();
-    CSysConfig::Instance().Load(programDir.toStdString() + "/");
-    InstallClientServices();
-    if (StartupSteps::ConfigureLogging("log.cfg") != 0)
+    g_offline = args.offline;
+    if (!scripted::StartClient())
         return -1;
-    Util::ApplyStyleSheets();
-    RegisterCommMetaTypes();
-    CommSettings::ConnectSystemMessages();
-    StartupSteps::InstallServices();
-    ADSBaseWidget::SetDefaultStateDir(programDir);
-
-    if (!LogIn(g_offline, user, password))
+    if (!scripted::LogIn(args.offline, args.user, args.password))
         return 1;
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    Wait(1500);
-    // The start-up notices (unread bulletins, statements) are not part of this run.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window.get() && w->isVisible() && !w->inherits("QMenu"))
-            w->close();
-    Wait(300);
-    Answerer answers;
-    RfqPhase(*window, answers);
-
-    window->SetCloseWithoutQuestion(true);
-    QTimer::singleShot(0, window.get(), [&] { window->close(); });
-    app.exec();
-    window.reset();
-    std::printf("CHECK rfq: %d failure(s)\n", g_failures);
-    return g_failures == 0 ? 0 : 1;
+    return scripted::RunMainWindow("rfq", [](MainWindow& window) {
+        Answerer answers;
+        RfqPhase(window, answers);
+    });
 }

@@ -19,12 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -42,8 +40,6 @@
 #include <string>
 #include <vector>
 
-#include "client/comm/CommMetaTypes.h"
-#include "client/comm/CommSettings.h"
 #include "client/comm/OrderInfo.h"
 #include "client/comm/PreOrderInfo.h"
 #include "client/orders/CPreOrderMgr.h"
@@ -55,14 +51,10 @@
 #include "client/session/COrderHandler.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
-#include "client/settings/StyleSheets.h"
-#include "client/shell/ClientServices.h"
 #include "client/shell/GlobalApplication.h"
-#include "client/shell/LoginDlg.h"
+#include "client/shell/app/ScriptedRun.h"
 #include "client/shell/MainWindow.h"
-#include "client/shell/StartupSteps.h"
 #include "client/shell/TipsDlg.h"
-#include "client/shell/VerificationCodeLabel.h"
 #include "client/trading/CDeliveryQtDlg.h"
 #include "client/trading/EntryFlowDlg.h"
 #include "client/trading/ModifyOrderDlg.h"
@@ -79,36 +71,15 @@
 #include "client/ui/CusTableView.h"
 #include "client/ui/CusTreeView.h"
 #include "client/ui/GtTableWidget.h"
-#include "client/ui/PasswordLineEdit.h"
 #include "client/ui/TemplateDialog.h"
 
 namespace {
-int g_failures = 0;
-QString g_pictures;
-int g_picture = 0;
-
-void Check(bool ok, const char* what)
-{
-    std::printf("CHECK %s %s\n", ok ? "ok" : "FAIL", what);
-    std::fflush(stdout);
-    if (!ok)
-        ++g_failures;
-}
-
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using scripted::Check;
+using scripted::Wait;
 
 void Picture(const QString& name)
 {
-    QCoreApplication::processEvents();
-    const QString file = QStringLiteral("%1-%2").arg(++g_picture, 2, 10, QLatin1Char('0')).arg(name);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(g_pictures + "/" + file + ".png");
-    std::printf("picture %s.png\n", qPrintable(file));
-    std::fflush(stdout);
+    scripted::NumberedPicture(name);
 }
 
 // Pictures every dialog that comes up and answers it: boxes and
@@ -205,33 +176,6 @@ private:
     QTimer m_timer;
     bool m_busy = false;
 };
-
-bool LogIn(bool offline, const QString& user, const QString& password)
-{
-    LoginDlg login;
-    QTimer::singleShot(800, [&] {
-        login.UserNameEdit()->setText(user);
-        login.PasswordEdit()->setText(password);
-        login.CodeEdit()->setText(login.CodeLabel()->Code());
-        if (offline && login.OfflineBox())
-            login.OfflineBox()->setChecked(true);
-        auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || box == &login)
-                return;
-            std::printf("login box: %s\n", qPrintable(box->windowTitle()));
-            box->accept();
-            if (box->windowTitle().contains(QStringLiteral("失败")))
-                login.reject();
-        });
-        watcher->start(300);
-        login.LoginButton()->click();
-    });
-    const bool accepted = login.exec() == QDialog::Accepted;
-    Check(accepted, "login accepted");
-    return accepted;
-}
 
 ads::CDockWidget* Dock(RoutineTransaction* page, int key)
 {
@@ -675,58 +619,18 @@ void PreOrderPhase(MainWindow& window, RoutineTransaction* page, Answerer& answe
 int main(int argc, char** argv)
 {
     GlobalApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: korvane_routinecheck <picture dir> [--offline] [user] [password]\n");
+    scripted::RunArgs args;
+    if (!scripted::ParseRunArgs(argc, argv, "korvane_routinecheck", args))
         return 2;
-    }
-    bool offline = false;
-    QStringList rest;
-    for (int i = 2; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--offline"))
-            offline = true;
-        else
-            rest << arg;
-    }
-    g_pictures = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + (offline ? "/offline" : "/online");
-    QDir().mkpath(g_pictures);
-    const QString user = rest.value(0, offline ? QStringLiteral("1001000001") : QStringLiteral("1000000001"));
-    const QString password = rest.value(1, QStringLiteral("abc123"));
-
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programDir);
-    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
-    StartupSteps::UseChineseLocale();
-    CSysConfig::Instance().Load(programDir.toStdString() + "/");
-    InstallClientServices();
-    if (StartupSteps::ConfigureLogging("log.cfg") != 0)
+    if (!scripted::StartClient())
         return -1;
-    Util::ApplyStyleSheets();
-    RegisterCommMetaTypes();
-    CommSettings::ConnectSystemMessages();
-    StartupSteps::InstallServices();
-    ADSBaseWidget::SetDefaultStateDir(programDir);
     // The board shows every instrument (its "显示全部合约"): the demo users
     // have chosen none.
     CSysConfig::Instance().m_QtLoadAllInst = true;
-
-    if (!LogIn(offline, user, password))
+    if (!scripted::LogIn(args.offline, args.user, args.password))
         return 1;
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    Wait(1500);
-    // The start-up notices (unread bulletins, statements) are not part of this run.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window.get() && w->isVisible() && !w->inherits("QMenu"))
-            w->close();
-    Wait(300);
-    Answerer answers;
-    RoutinePhase(*window, answers);
-
-    window->SetCloseWithoutQuestion(true);
-    QTimer::singleShot(0, window.get(), [&] { window->close(); });
-    app.exec();
-    window.reset();
-    std::printf("CHECK routine: %d failure(s)\n", g_failures);
-    return g_failures == 0 ? 0 : 1;
+    return scripted::RunMainWindow("routine", [](MainWindow& window) {
+        Answerer answers;
+        RoutinePhase(window, answers);
+    });
 }

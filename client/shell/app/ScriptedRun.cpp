@@ -1,0 +1,162 @@
+#include "client/shell/app/ScriptedRun.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "client/comm/CommMetaTypes.h"
+#include "client/comm/CommSettings.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
+#include "client/shell/ClientServices.h"
+#include "client/shell/LoginDlg.h"
+#include "client/shell/MainWindow.h"
+#include "client/shell/StartupSteps.h"
+#include "client/shell/VerificationCodeLabel.h"
+#include "client/ui/ADSBaseWidget.h"
+#include "client/ui/PasswordLineEdit.h"
+
+namespace scripted {
+namespace {
+int g_failures = 0;
+QString g_pictures;
+int g_picture = 0;
+} // namespace
+
+void Check(bool ok, const char* what)
+{
+    std::printf("CHECK %s %s\n", ok ? "ok" : "FAIL", what);
+    std::fflush(stdout);
+    if (!ok)
+        ++g_failures;
+}
+
+int Failures()
+{
+    return g_failures;
+}
+
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void SetPictureDir(const QString& dir)
+{
+    g_pictures = dir;
+    QDir().mkpath(g_pictures);
+}
+
+const QString& PictureDir()
+{
+    return g_pictures;
+}
+
+void NumberedPicture(const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QString file = QStringLiteral("%1-%2").arg(++g_picture, 2, 10, QLatin1Char('0')).arg(name);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(g_pictures + "/" + file + ".png");
+    std::printf("picture %s.png\n", qPrintable(file));
+    std::fflush(stdout);
+}
+
+bool ParseRunArgs(int argc, char** argv, const char* program, RunArgs& args)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <picture dir> [--offline] [user] [password]\n", program);
+        return false;
+    }
+    QStringList rest;
+    for (int i = 2; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--offline"))
+            args.offline = true;
+        else
+            rest << arg;
+    }
+    SetPictureDir(QDir(QString::fromLocal8Bit(argv[1])).absolutePath() +
+                  (args.offline ? "/offline" : "/online"));
+    args.user = rest.value(0, args.offline ? QStringLiteral("1001000001") : QStringLiteral("1000000001"));
+    args.password = rest.value(1, QStringLiteral("abc123"));
+    return true;
+}
+
+bool StartClient()
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(programDir);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvane"));
+    StartupSteps::UseChineseLocale();
+    CSysConfig::Instance().Load(programDir.toStdString() + "/");
+    InstallClientServices();
+    if (StartupSteps::ConfigureLogging("log.cfg") != 0)
+        return false;
+    Util::ApplyStyleSheets();
+    RegisterCommMetaTypes();
+    CommSettings::ConnectSystemMessages();
+    StartupSteps::InstallServices();
+    ADSBaseWidget::SetDefaultStateDir(programDir);
+    return true;
+}
+
+bool LogIn(bool offline, const QString& user, const QString& password)
+{
+    LoginDlg login;
+    QTimer::singleShot(800, [&] {
+        login.UserNameEdit()->setText(user);
+        login.PasswordEdit()->setText(password);
+        login.CodeEdit()->setText(login.CodeLabel()->Code());
+        if (offline && login.OfflineBox())
+            login.OfflineBox()->setChecked(true);
+        auto* watcher = new QTimer(&login);
+        QObject::connect(watcher, &QTimer::timeout, [&login] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || box == &login)
+                return;
+            std::printf("login box: %s\n", qPrintable(box->windowTitle()));
+            box->accept();
+            if (box->windowTitle().contains(QStringLiteral("失败")))
+                login.reject();
+        });
+        watcher->start(300);
+        login.LoginButton()->click();
+    });
+    const bool accepted = login.exec() == QDialog::Accepted;
+    Check(accepted, "login accepted");
+    return accepted;
+}
+
+int RunMainWindow(const char* name, const std::function<void(MainWindow&)>& phase)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    Wait(1500);
+    // The start-up notices (unread bulletins, statements) are not part of the run.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window.get() && w->isVisible() && !w->inherits("QMenu"))
+            w->close();
+    Wait(300);
+    phase(*window);
+
+    window->SetCloseWithoutQuestion(true);
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QCoreApplication::exec();
+    window.reset();
+    std::printf("CHECK %s: %d failure(s)\n", name, g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
+
+} // namespace scripted

@@ -1,0 +1,56 @@
+// What the scripted runs of the program under a virtual display share
+// (korvane_guicheck, korvane_rfqcheck, korvane_routinecheck): the checks they
+// print, waiting with the event loop running, numbered pictures of the
+// screen, the start-up of the client's services and the login through the
+// real login dialog.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MainWindow;
+
+namespace scripted {
+
+// Prints "CHECK ok <what>" or "CHECK FAIL <what>" and counts the failures.
+void Check(bool ok, const char* what);
+int Failures();
+
+// Runs the event loop for `ms` milliseconds.
+void Wait(int ms);
+
+// Pictures go to this folder, numbered in the order they are taken.
+void SetPictureDir(const QString& dir);
+const QString& PictureDir();
+void NumberedPicture(const QString& name);
+
+// The arguments of a run: <picture dir> [--offline] [user] [password]. The
+// pictures go to <picture dir>/online or /offline; the user defaults to the
+// stand-in's or the demo data's customer. False (usage printed) without a
+// picture folder.
+struct RunArgs
+{
+    bool offline = false;
+    QString user;
+    QString password;
+};
+bool ParseRunArgs(int argc, char** argv, const char* program, RunArgs& args);
+
+// The program's start-up before the login: its folder as the working one,
+// settings, services, logging, style sheets, message types, layout store.
+// False when logging cannot be set up.
+bool StartClient();
+
+// Logs in through the login dialog as a user would (the offline box ticked
+// for an offline run); boxes the dialog raises are answered, a failure ends
+// it. Checks "login accepted".
+bool LogIn(bool offline, const QString& user, const QString& password);
+
+// Shows the main window, closes the start-up notices, runs `phase`, closes
+// the window without its question and prints "CHECK <name>: N failure(s)".
+// The exit code of the run.
+int RunMainWindow(const char* name, const std::function<void(MainWindow&)>& phase);
+
+} // namespace scripted
