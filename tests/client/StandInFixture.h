@@ -115,6 +115,9 @@ public:
 
     int Port(const std::string& name) const { return m_ports.at(name); }
 
+    // Further lines of bankserver.cfg ("key=value\n" each), e.g. a scenario.
+    std::string extraConfig;
+
     // Writes bankserver.cfg into dir (a path ending in "/"): the shipped
     // answers, certificates from certDir, quotations a second, the request
     // record in dir's "requests.txt" when record is set, and the shipped demo
@@ -133,6 +136,7 @@ public:
             m_recordPath = dir + "requests.txt";
             cfg += "record=" + m_recordPath + "\n";
         }
+        cfg += extraConfig;
         m_cfgPath = dir + "bankserver.cfg";
         std::ofstream(m_cfgPath, std::ios::binary) << cfg;
         return m_cfgPath;

@@ -38,6 +38,8 @@ protected:
         // The library reads client.pfx and server.crt from its working
         // folder, the stand-in server.key and client.crt from its cert_dir.
         ASSERT_TRUE(standin::MakeCerts(m_dir->Path())) << "scripts/make-certs failed (openssl missing?)";
+        // An order of 6 lots is filled in two steps, the rest 20 s later.
+        m_standIn.extraConfig = "partial_fill_lots=6\npartial_fill_rest_ms=20000\n";
         m_standIn.WriteConfig(m_dir->Path(), m_dir->Path(), 0, true, true);
         m_dir->Write("Api.cfg", standin::ApiConfig());
         ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
@@ -191,7 +193,9 @@ TEST_F(LoginAuthStandInTest, CancelOfAnAcceptedOrderComesBackAsItsCancelReturn)
     order.prod_code = "Au99.99";
     order.bs = "b";
     order.entr_price = 452.3;
-    order.entr_amount = 1;
+    // Half filled at once, the rest later (the fixture's scenario): the order
+    // is still working when it is cancelled (a filled one stays filled).
+    order.entr_amount = 6;
     OrderAnswer placed;
     ASSERT_EQ(trade.SendOrderRequest(placed, order, "4011"), 0) << placed.rsp_msg;
     ASSERT_FALSE(placed.local_order_no.empty());
