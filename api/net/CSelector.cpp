@@ -181,12 +181,6 @@ int CSelector::TableCount(int direction)
     return static_cast<int>(direction == AIO_ITEM::kRead ? m_read.size() : m_write.size());
 }
 
-int CSelector::WorkerQueueSize(int worker)
-{
-    CMutexGuard guard(m_queueLocks[worker].get());
-    return static_cast<int>(m_queues[worker].size());
-}
-
 void CSelector::Signal()
 {
     CMutexGuard guard(&m_udpSendLock);

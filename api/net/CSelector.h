@@ -10,7 +10,6 @@
 // unread while the selector closes, so every waiting worker sees it and ends.
 
 #include "api/net/CAio.h"
-#include "framework/threads/CCondMutex.h"
 #include "framework/threads/CMutex.h"
 #include "framework/threads/CWorkThread.h"
 
@@ -60,7 +59,6 @@ public:
     int UdpPort() const { return m_udpPort; }
     // Entries of the read (0) or write (1) table; for tests and diagnostics.
     int TableCount(int direction);
-    int WorkerQueueSize(int worker);
 
 protected:
     // Stops and joins the threads and releases the sockets; shared by the
@@ -70,7 +68,7 @@ protected:
     int m_workerCount = kDefaultWorkers;
     std::map<int, AIO_ITEM> m_read;
     std::map<int, AIO_ITEM> m_write;
-    CCondMutex m_tableLock;
+    CMutex m_tableLock;
     int m_udpRecv = -1;
     int m_udpPort = kDefaultUdpPort;
     int m_udpSend = -1;
