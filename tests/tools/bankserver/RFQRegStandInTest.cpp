@@ -2,8 +2,7 @@
 // by oper_flag with a switch that refuses the next one, and the traders of a
 // seat (R427) for the seats it knows.
 
-#include "StandInTestSupport.h"
-#include "tools/bankserver/CRfqFeed.h"
+#include "RfqStandInFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +13,11 @@
 
 namespace {
 
-class RFQRegStandInTest : public ::testing::Test
+class RFQRegStandInTest : public RfqStandInFixture
 {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/rfqregXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
-        m_feed = std::make_unique<CRfqFeed>(m_bank.Broadcast(), &m_bank, m_dir + "/rfq_refuse_next");
-    }
-    void TearDown() override
-    {
-        m_feed.reset();
-        m_bank.Stop();
-        std::remove(RegSwitch().c_str());
-        rmdir(m_dir.c_str());
-    }
+    RFQRegStandInTest() : RfqStandInFixture("rfq_reg_refuse_next") {}
 
-    std::string RegSwitch() const { return m_dir + "/rfq_reg_refuse_next"; }
-    CShortLinkServer::Received Send(const std::string& code, const std::string& body)
-    {
-        return SendRecorded(m_bank, 2, code, body);
-    }
-    static std::string Msg(const CShortLinkServer::Received& r)
-    {
-        std::string text = AnswerFields(r)["rsp_msg"];
-        AnsiToUtf8(text);
-        return text;
-    }
     static size_t Count(const std::string& text, const std::string& part)
     {
         size_t n = 0;
@@ -51,10 +25,6 @@ protected:
             ++n;
         return n;
     }
-
-    std::string m_dir;
-    CBankServer m_bank;
-    std::unique_ptr<CRfqFeed> m_feed;
 };
 
 TEST_F(RFQRegStandInTest, RegistrationsByOperFlag)
@@ -76,17 +46,17 @@ TEST_F(RFQRegStandInTest, RegistrationsByOperFlag)
     for (const auto& c : cases) {
         const auto r = Send("R411", std::string("oper_flag=") + c.flag + "#localunchmatchno=L240105000001#");
         EXPECT_EQ(AnswerCode(r), "00000000") << c.flag;
-        EXPECT_EQ(Msg(r), c.message) << c.flag;
+        EXPECT_EQ(Field(r, "rsp_msg"), c.message) << c.flag;
     }
 }
 
 TEST_F(RFQRegStandInTest, SwitchRefusesTheNextRegistrationOnce)
 {
-    std::ofstream(RegSwitch()) << "1";
+    std::ofstream(Switch()) << "1";
     const auto refused = Send("R411", "oper_flag=1#localunchmatchno=L240105000002#");
     EXPECT_EQ(AnswerCode(refused), "HJ411001");
-    EXPECT_FALSE(Msg(refused).empty());
-    EXPECT_NE(access(RegSwitch().c_str(), F_OK), 0);
+    EXPECT_FALSE(Field(refused, "rsp_msg").empty());
+    EXPECT_NE(access(Switch().c_str(), F_OK), 0);
     EXPECT_EQ(AnswerCode(Send("R411", "oper_flag=1#localunchmatchno=L240105000002#")), "00000000");
 }
 
@@ -109,7 +79,7 @@ TEST_F(RFQRegStandInTest, TradersOfKnownSeatsOnly)
         if (*c.traders)
             EXPECT_NE(traders.find(c.traders), std::string::npos) << c.seat;
         else
-            EXPECT_FALSE(Msg(r).empty()) << c.seat;
+            EXPECT_FALSE(Field(r, "rsp_msg").empty()) << c.seat;
     }
 }
 

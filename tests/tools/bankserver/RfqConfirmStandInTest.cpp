@@ -3,8 +3,7 @@
 // (R412), confirmations (R413) refused while the switch file lies beside the
 // order switch, and default records (R421) by oper_flag.
 
-#include "StandInTestSupport.h"
-#include "tools/bankserver/CRfqFeed.h"
+#include "RfqStandInFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,40 +14,10 @@
 
 namespace {
 
-class RfqConfirmStandInTest : public ::testing::Test
+class RfqConfirmStandInTest : public RfqStandInFixture
 {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/rfqconfXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
-        m_feed = std::make_unique<CRfqFeed>(m_bank.Broadcast(), &m_bank, m_dir + "/rfq_refuse_next");
-    }
-    void TearDown() override
-    {
-        m_feed.reset();
-        m_bank.Stop();
-        std::remove(Switch().c_str());
-        rmdir(m_dir.c_str());
-    }
-
-    std::string Switch() const { return m_dir + "/rfq_confirm_refuse"; }
-    CShortLinkServer::Received Send(const std::string& code, const std::string& body)
-    {
-        return SendRecorded(m_bank, 2, code, body);
-    }
-    static std::string Field(const CShortLinkServer::Received& r, const char* name)
-    {
-        std::string text = AnswerFields(r)[name];
-        AnsiToUtf8(text);
-        return text;
-    }
-
-    std::string m_dir;
-    CBankServer m_bank;
-    std::unique_ptr<CRfqFeed> m_feed;
+    RfqConfirmStandInTest() : RfqStandInFixture("rfq_confirm_refuse") {}
 };
 
 TEST_F(RfqConfirmStandInTest, RegistrationsToConfirmInSeveralStatesAndCancels)
