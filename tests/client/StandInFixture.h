@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,19 +35,29 @@ namespace standin {
 constexpr const char* kCertPassword = "650829";
 constexpr const char* kLinkSecrets = "des3_key=685913072846159037264815\ndes3_iv=90817263\nrisk_frame_id=7365218807\n";
 
+// A loopback port nobody listens on, for the stand-in to bind a moment
+// later. Taken below the system's range of outgoing ports (from 32768), so
+// that a connection another test opens meanwhile cannot take it; tests
+// running side by side draw at random from their own sequences.
 inline int FreeLoopbackPort()
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
+    constexpr int kFirst = 20000;
+    constexpr int kCount = 12000;
+    static std::minstd_rand draw(static_cast<unsigned>(getpid()) * 7919u +
+                                 static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = kFirst + static_cast<int>(draw() % kCount);
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
 }
 
 // Fresh certificates of the authentication link into dir: server.crt and
