@@ -292,7 +292,17 @@ bool CProcessInterfaceYC::ShouldLog(const CBroadcastPacket& packet, const std::s
 
 int CProcessInterfaceYC::OnPacket(const char* data, int len)
 {
-    CBroadcastPacket packet;
+    CBroadcastPacket packet = CBroadcastPacket::Reused();
+    const int result = HandlePacket(packet, data, len);
+    // A packet handed to the session's queue has left (its storage comes
+    // back once delivered); one handled here keeps its storage for the next.
+    if (packet.FieldCount() > 0)
+        CBroadcastPacket::Recycle(std::move(packet));
+    return result;
+}
+
+int CProcessInterfaceYC::HandlePacket(CBroadcastPacket& packet, const char* data, int len)
+{
     packet.Decode(data, len);
     m_idle = 0;
     const std::string node = GetNodeName();

@@ -77,6 +77,8 @@ private:
     };
 
     int SendBroadcast(CBroadcastPacket& packet);
+    // Reads one received frame into `packet` and passes it on.
+    int HandlePacket(CBroadcastPacket& packet, const char* data, int len);
     int Deliver(CBroadcastPacket& packet);
     bool ShouldLog(const CBroadcastPacket& packet, const std::string& name) const;
     void LogQtTimeDif(const char* data, int len) const;

@@ -631,55 +631,70 @@ int CApiCpMgr::CPktReciver::Post(const CBroadcastPacket& packet)
 
 int CApiCpMgr::CPktReciver::Post(CBroadcastPacket&& packet)
 {
+    // Emptied under the lock in exchange for m_done, with the room it has
+    // kept, so that neither list grows afresh for every batch.
+    thread_local std::vector<CBroadcastPacket> done;
     m_queue.Lock();
     if (m_stop.load()) {
         m_queue.Unlock();
         return -1; // stopped: it could never be delivered
     }
-    // The thread waits only on an empty queue, and it takes the whole queue
-    // under this lock: a packet added to a non-empty queue is seen without a
-    // signal.
-    const bool wasEmpty = m_items.empty();
-    m_items.push_back(std::move(packet));
-    if (wasEmpty)
-        m_queue.Signal();
-    std::deque<CBroadcastPacket> done;
+    m_pending.push_back(std::move(packet));
+    // Only a thread waiting on the empty queue needs a signal; it takes the
+    // whole queue under this lock, so a packet added meanwhile is seen
+    // without one.
+    const bool wake = m_waiting;
+    m_waiting = false;
     done.swap(m_done);
     m_queue.Unlock();
-    return 0; // done: delivered packets are released here, by the thread that made them
+    // Signalled after the lock is released: woken while the lock is still
+    // held, the thread would only wait again for it.
+    if (wake)
+        m_queue.Signal();
+    for (CBroadcastPacket& handled : done)
+        CBroadcastPacket::Recycle(std::move(handled));
+    done.clear();
+    return 0;
 }
 
 int CApiCpMgr::CPktReciver::ThreadEntry()
 {
-    std::deque<CBroadcastPacket> batch;
+    // Packets kept for the posting thread at most; more are released here.
+    constexpr size_t kHandBack = 256;
+    std::vector<CBroadcastPacket> batch;
     while (!m_stop.load()) {
         m_queue.Lock();
-        while (m_items.empty() && !m_stop.load())
+        while (m_pending.empty() && !m_stop.load()) {
+            m_waiting = true;
             m_queue.Wait();
+        }
+        m_waiting = false;
         if (m_stop.load()) {
-            m_items.clear();
-            m_done.clear();
             m_queue.Unlock();
             break;
         }
-        batch.swap(m_items);
+        // The batch's list, emptied last round, becomes the queue: the two
+        // lists take turns without growing again.
+        batch.swap(m_pending);
         m_queue.Unlock();
+        size_t handled = 0;
         for (CBroadcastPacket& packet : batch) {
             if (m_stop.load())
                 break;
             ProcessItem(packet);
+            ++handled;
         }
         m_queue.Lock();
-        if (m_done.empty())
-            m_done.swap(batch);
+        for (size_t i = 0; i < handled && m_done.size() < kHandBack; ++i)
+            m_done.push_back(std::move(batch[i]));
         m_queue.Unlock();
         batch.clear();
     }
     // A stop during a batch leaves the loop here: packets still queued belong
     // to the ended session and must not reach the next one.
-    std::deque<CBroadcastPacket> dropped, done;
+    std::vector<CBroadcastPacket> dropped, done;
     m_queue.Lock();
-    dropped.swap(m_items);
+    dropped.swap(m_pending);
     done.swap(m_done);
     m_queue.Unlock();
     return 0;

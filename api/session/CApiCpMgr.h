@@ -6,6 +6,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "api/busi/CApiCpMgrIf.h"
 #include "api/session/CPacketReceiver.h"
@@ -63,8 +64,13 @@ public:
 
     private:
         std::atomic<CApiCpMgr*> m_owner{nullptr};
-        // Delivered packets, handed back to be released by the posting thread.
-        std::deque<CBroadcastPacket> m_done;
+        // Packets waiting for the thread, in arrival order (under m_queue).
+        std::vector<CBroadcastPacket> m_pending;
+        // Delivered packets, handed back to the posting thread, which reads
+        // the next packets into their storage.
+        std::vector<CBroadcastPacket> m_done;
+        // The thread waits for a signal on the empty queue.
+        bool m_waiting = false;
     };
 
     CApiCpMgr();

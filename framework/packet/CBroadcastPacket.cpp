@@ -1,12 +1,52 @@
 #include "framework/packet/CBroadcastPacket.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Handled packets kept per thread for Reused: enough to cover a burst the
+// queue thread hands back at once, small enough to stay a few hundred KB.
+constexpr size_t kKeptPerThread = 256;
+
+std::vector<CBroadcastPacket>& KeptPackets()
+{
+    thread_local std::vector<CBroadcastPacket> kept;
+    return kept;
+}
+
+} // namespace
 
 CBroadcastPacket::CBroadcastPacket(const std::string& name)
 {
     if (SetField("ApiName", name) == 0)
         m_name = name;
+}
+
+CBroadcastPacket CBroadcastPacket::Reused()
+{
+    std::vector<CBroadcastPacket>& kept = KeptPackets();
+    if (kept.empty())
+        return CBroadcastPacket();
+    CBroadcastPacket packet = std::move(kept.back());
+    kept.pop_back();
+    // Cleared here, on the thread that will fill it: the texts keep their
+    // room.
+    packet.ClearFields();
+    packet.m_name.clear();
+    packet.m_encoded.clear();
+    packet.m_kept = false;
+    packet.m_keptAt = 0;
+    packet.m_quotation = 0;
+    packet.m_publicStream = 0;
+    return packet;
+}
+
+void CBroadcastPacket::Recycle(CBroadcastPacket&& done)
+{
+    std::vector<CBroadcastPacket>& kept = KeptPackets();
+    if (kept.size() < kKeptPerThread)
+        kept.push_back(std::move(done));
 }
 
 int CBroadcastPacket::Decode(const char* data, int len)
@@ -35,11 +75,19 @@ int CBroadcastPacket::Decode(const char* data, int len)
 
 void CBroadcastPacket::WriteLengthDigits()
 {
-    const size_t bodyLen = m_encoded.size() - kLengthDigits;
+    // Eight decimal digits, zero-filled; longer lengths keep their first
+    // eight digits (such texts do not occur).
+    size_t bodyLen = m_encoded.size() - kLengthDigits;
     char digits[24];
-    std::snprintf(digits, sizeof digits, "%08zu", bodyLen);
-    // Longer lengths keep their first eight digits; such texts do not occur.
-    std::memcpy(m_encoded.data(), digits, kLengthDigits);
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + bodyLen % 10);
+        bodyLen /= 10;
+    } while (bodyLen != 0);
+    while (n < kLengthDigits)
+        digits[n++] = '0';
+    for (int i = 0; i < kLengthDigits; ++i)
+        m_encoded[static_cast<size_t>(i)] = digits[n - 1 - i];
 }
 
 const char* CBroadcastPacket::Encode(int& len)

@@ -37,6 +37,15 @@ public:
     // The field "Ts_NodeID".
     std::string RouteKey() override;
 
+    // A packet to decode into, with the storage of one handled before on
+    // this thread when there is one: a broadcast stream then reads each
+    // packet into memory already in hand instead of allocating its list and
+    // texts afresh, and the memory stays with the thread that reads.
+    static CBroadcastPacket Reused();
+    // Keeps a handled packet's storage for Reused on the calling thread (a
+    // bounded number; beyond it the packet is released).
+    static void Recycle(CBroadcastPacket&& done);
+
     const std::string& Name() const { return m_name; }
     bool IsQuotation() const { return m_quotation != 0; }
     bool IsPublicStream() const { return m_publicStream != 0; }

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "framework/log/CLogger.h"
 #include "framework/packet/CBroadcastPacket.h"
-#include "framework/util/TextUtil.h"
 
 namespace {
 
@@ -48,25 +49,82 @@ constexpr ItemDef kItems[CQtPreHandler::kItemCount] = {
 
 constexpr int kValueScale = 1000;
 
-// Position of each item's field name in byte order of the names, so that the
-// produced fields can be put in key order without comparing texts.
-const std::array<int, CQtPreHandler::kItemCount>& NameRanks()
+// Item numbers with a name, in byte order of the names: walking them in this
+// order gives the expanded fields in key order without sorting texts.
+struct NameOrder
 {
-    static const std::array<int, CQtPreHandler::kItemCount> ranks = [] {
-        std::array<int, CQtPreHandler::kItemCount> order{};
+    std::array<int, CQtPreHandler::kItemCount> items{};
+    int count = 0;
+};
+
+const NameOrder& ItemsByName()
+{
+    static const NameOrder order = [] {
+        NameOrder o;
         for (int i = 0; i < CQtPreHandler::kItemCount; ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [](int a, int b) {
-            const char* na = kItems[a].name ? kItems[a].name : "";
-            const char* nb = kItems[b].name ? kItems[b].name : "";
-            return std::strcmp(na, nb) < 0;
-        });
-        std::array<int, CQtPreHandler::kItemCount> rank{};
-        for (int i = 0; i < CQtPreHandler::kItemCount; ++i)
-            rank[order[i]] = i;
-        return rank;
+            if (kItems[i].name != nullptr)
+                o.items[o.count++] = i;
+        std::sort(o.items.begin(), o.items.begin() + o.count,
+                  [](int a, int b) { return std::strcmp(kItems[a].name, kItems[b].name) < 0; });
+        return o;
     }();
-    return ranks;
+    return order;
+}
+
+// Base64 value of each byte: 0-63 for the alphabet, kLineBreak for "\r" and
+// "\n" (skipped), kOutside for any other byte (the data ends there).
+constexpr signed char kLineBreak = -2;
+constexpr signed char kOutside = -1;
+
+const std::array<signed char, 256>& Base64Digits()
+{
+    static const std::array<signed char, 256> digits = [] {
+        std::array<signed char, 256> d{};
+        d.fill(kOutside);
+        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            d[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        d['\r'] = kLineBreak;
+        d['\n'] = kLineBreak;
+        return d;
+    }();
+    return digits;
+}
+
+// Decodes Base64 into `out` (room for text.size() / 4 * 3 + 2 bytes),
+// skipping line breaks and stopping at the first other byte outside the
+// alphabet; a trailing group of two or three digits gives its one or two
+// whole bytes. Returns the bytes written.
+size_t DecodeBase64(std::string_view text, unsigned char* out)
+{
+    const std::array<signed char, 256>& digits = Base64Digits();
+    unsigned char* p = out;
+    unsigned group = 0;
+    int filled = 0;
+    for (unsigned char c : text) {
+        const int v = digits[c];
+        if (v < 0) {
+            if (v == kLineBreak)
+                continue;
+            break;
+        }
+        group = (group << 6) | static_cast<unsigned>(v);
+        if (++filled == 4) {
+            p[0] = static_cast<unsigned char>(group >> 16);
+            p[1] = static_cast<unsigned char>(group >> 8);
+            p[2] = static_cast<unsigned char>(group);
+            p += 3;
+            group = 0;
+            filled = 0;
+        }
+    }
+    if (filled == 2) {
+        *p++ = static_cast<unsigned char>(group >> 4);
+    } else if (filled == 3) {
+        *p++ = static_cast<unsigned char>(group >> 10);
+        *p++ = static_cast<unsigned char>(group >> 2);
+    }
+    return static_cast<size_t>(p - out);
 }
 
 // Two-digit part of a time, "%02lld".
@@ -77,18 +135,28 @@ char* PutTwoDigits(char* out, char* end, long long v)
     return std::to_chars(out, end, v).ptr;
 }
 
-// The text form of a value. Values run up to 48 bits, so counts and times
-// are computed in 64 bits.
-std::string FormatValue(Form form, uint64_t raw)
+// The text form of a value into `buf` (at least 64 bytes); returns its end.
+// Values run up to 48 bits, so counts and times are computed in 64 bits.
+char* FormatValue(Form form, uint64_t raw, char* buf, char* end)
 {
-    char buf[64];
-    char* const end = buf + sizeof buf;
     char* p = buf;
     const double v = static_cast<double>(raw);
     switch (form) {
     case Form::Price:
-        // Same digits as "%.2f": the scaled value rounded to two decimals.
-        p = std::to_chars(buf, end, v / kValueScale, std::chars_format::fixed, 2).ptr;
+        // Same digits as "%.2f" of the value over 1000. Unless the value lies
+        // exactly half-way between two hundredths (raw ending in 5), its
+        // distance to the rounding boundary (at least 0.001) is far beyond
+        // the error of the division in double, so whole numbers round alike.
+        if (raw % 10 != 5) {
+            const uint64_t hundredths = (raw + 5) / 10;
+            p = std::to_chars(buf, end, hundredths / 100).ptr;
+            const unsigned cents = static_cast<unsigned>(hundredths % 100);
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + cents / 10);
+            *p++ = static_cast<char>('0' + cents % 10);
+        } else {
+            p = std::to_chars(buf, end, v / kValueScale, std::chars_format::fixed, 2).ptr;
+        }
         break;
     case Form::Count:
         p = std::to_chars(buf, end, static_cast<long long>(v / kValueScale + 0.1)).ptr;
@@ -103,7 +171,7 @@ std::string FormatValue(Form form, uint64_t raw)
     case Form::None:
         break;
     }
-    return std::string(buf, p);
+    return p;
 }
 
 } // namespace
@@ -113,12 +181,26 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
     std::string_view zipped;
     if (!packet.FindField(kZipField, zipped))
         zipped = std::string_view();
-    const std::string data = Base64Decode(RemoveCRLF(std::string(zipped)));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-    const size_t size = data.size();
-    // (item number, text) in the order the items come.
-    std::vector<std::pair<int, std::string>> produced;
-    produced.reserve(kItemCount);
+    // A quotation's items fit on the stack; a longer text gets a buffer.
+    unsigned char local[1024];
+    std::vector<unsigned char> large;
+    unsigned char* bytes = local;
+    if (zipped.size() / 4 * 3 + 2 > sizeof local) {
+        large.resize(zipped.size() / 4 * 3 + 2);
+        bytes = large.data();
+    }
+    const size_t size = DecodeBase64(zipped, bytes);
+    // Each item's text in its slot; a repeated item keeps its last value.
+    struct Slot
+    {
+        char text[64];
+        unsigned char length;
+        bool set;
+    };
+    Slot slots[kItemCount];
+    for (Slot& slot : slots)
+        slot.set = false;
+    int written = 0;
     int result = 0;
     size_t pos = 0;
     while (pos < size) {
@@ -141,15 +223,24 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
         const ItemDef& item = kItems[number];
         if (item.name == nullptr)
             continue;
-        produced.emplace_back(static_cast<int>(number), FormatValue(item.form, value));
+        Slot& slot = slots[number];
+        const char* end = FormatValue(item.form, value, slot.text, slot.text + sizeof slot.text);
+        slot.length = static_cast<unsigned char>(end - slot.text);
+        written += slot.set ? 0 : 1;
+        slot.set = true;
     }
-    const auto& rank = NameRanks();
-    std::stable_sort(produced.begin(), produced.end(),
-                     [&rank](const auto& a, const auto& b) { return rank[a.first] < rank[b.first]; });
+    if (written == 0)
+        return result;
+    // In key order, each name once: the packet merges them in one pass.
+    const NameOrder& order = ItemsByName();
     CPairPacket::FieldList fields;
-    fields.reserve(produced.size());
-    for (auto& [number, text] : produced)
-        fields.emplace_back(kItems[number].name, std::move(text));
+    fields.reserve(static_cast<size_t>(written));
+    for (int k = 0; k < order.count; ++k) {
+        const Slot& slot = slots[order.items[k]];
+        if (slot.set)
+            fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(kItems[order.items[k]].name),
+                                std::forward_as_tuple(slot.text, slot.length));
+    }
     packet.SetFields(std::move(fields));
     return result;
 }

@@ -619,26 +619,54 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
                 ready.push_back(r);
             }
     }
+    // Ready-made frames that are due together (a flood, or a sender behind
+    // its schedule) leave in one write of up to this many, each stamped as
+    // it is written in: one system call a frame would bound the stream
+    // below what a reader can take. With trading states mixed in, every
+    // frame leaves alone so that the states keep their place.
+    constexpr std::uint64_t kBatchFrames = 64;
+    std::string batch;
+    auto dueAt = [&](std::uint64_t n) {
+        return start + std::chrono::nanoseconds(n * 1000000000ULL / static_cast<unsigned>(rate));
+    };
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
         // Paced by the schedule (a late packet is sent at once, so the rate
         // holds); the server sleeps rather than spins, so that it does not
         // take the processor from the client it is measured against.
         if (rate > 0) {
-            const auto due = start + std::chrono::nanoseconds(seq * 1000000000ULL / static_cast<unsigned>(rate));
+            const auto due = dueAt(seq);
             if (clock::now() < due)
                 std::this_thread::sleep_until(due);
         }
-        const bool packed = packedOnly || (mixed && (seq % 2) == 1);
+        std::uint64_t frames = 1;
         if (fast) {
-            const Ready& r = ready[(seq % ids.size()) * 2 + (packed ? 1 : 0)];
-            std::string frame = r.frame;
-            char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
-            frame.replace(r.stampAt, kStampDigits, stamp, kStampDigits);
+            if (stateEvery <= 0) {
+                const std::uint64_t left = count == 0 ? kBatchFrames : count - seq;
+                const std::uint64_t most = std::min(kBatchFrames, left);
+                if (rate == 0) {
+                    frames = most;
+                } else {
+                    const auto now = clock::now();
+                    while (frames < most && dueAt(seq + frames) <= now)
+                        ++frames;
+                }
+            }
+            batch.clear();
+            for (std::uint64_t k = 0; k < frames; ++k) {
+                const std::uint64_t n = seq + k;
+                const bool packed = packedOnly || (mixed && (n % 2) == 1);
+                const Ready& r = ready[(n % ids.size()) * 2 + (packed ? 1 : 0)];
+                const std::size_t at = batch.size() + r.stampAt;
+                batch += r.frame;
+                char stamp[32];
+                std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
+                batch.replace(at, kStampDigits, stamp, kStampDigits);
+            }
             if (!m_silent.load())
-                SendRaw(frame, true);
+                SendRaw(batch, true);
         } else {
+            const bool packed = packedOnly || (mixed && (seq % 2) == 1);
             Fields f = MakeQuotation(ids[seq % ids.size()], seq, packed);
             if (!packed)
                 AddDepth(f, m_quoteLevels.load());
@@ -656,7 +684,7 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
             if (m_staleStates.load() && seq > 0)
                 Broadcast(MakeInstState(ids[seq % ids.size()], kStates[(round + 3) % 4], seq - 1));
         }
-        ++seq;
+        seq += frames;
         m_streamSent = seq;
     }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "framework/packet/CBroadcastPacket.h"
 #include "framework/packet/CQtPreHandler.h"
@@ -113,6 +116,38 @@ TEST(QtPreHandler, PacketWithoutZipFieldPassesUnchanged)
     // An empty packed field has no items.
     p.SetField(CQtPreHandler::kZipField, "");
     EXPECT_EQ(CQtPreHandler::TranslateZipPacket(p), 0);
+}
+
+TEST(QtPreHandler, PricesHaveTheDigitsOfTwoDecimalFormatting)
+{
+    // Whole numbers of thousandths, rounded to hundredths: values half-way
+    // between two hundredths (ending in 5) round as the double does.
+    std::vector<uint64_t> raws = {0, 1, 4, 5, 6, 9, 10, 15, 25, 995, 1005, 999999, 1000005, 123456789,
+                                  (1ULL << 24) - 1, (1ULL << 32) + 5, (1ULL << 40) - 5, (1ULL << 48) - 1};
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 2000; ++i)
+        raws.push_back(rng() >> (16 + rng() % 40));
+    for (uint64_t raw : raws) {
+        const int length = raw >> 40 ? 6 : raw >> 32 ? 6 : raw >> 24 ? 4 : 3;
+        CBroadcastPacket p = Quote(Item(5, length, raw));
+        ASSERT_EQ(CQtPreHandler::TranslateZipPacket(p), 0) << raw;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(raw) / 1000);
+        EXPECT_EQ(p.GetValue("last"), expected) << raw;
+    }
+}
+
+TEST(QtPreHandler, ItemsReplaceFieldsOfTheirNameAndKeepTheRestInKeyOrder)
+{
+    CBroadcastPacket p = Quote(Item(5, 3, 4000) + Item(8, 3, 3900) + Item(5, 3, 4100) + Item(37, 3, 93005));
+    p.SetField("last", "1.00");
+    p.SetField("zz", "kept");
+    ASSERT_EQ(CQtPreHandler::PreHandle(p), 0);
+    // A repeated item keeps its last value; the old "last" is replaced.
+    EXPECT_EQ(p.JoinFields(), "ApiName=onRtnQuote#bid1=3.90#instID=Au99.99#last=4.10#quoteTime=093005#zz=kept#");
+    int len = 0;
+    const char* text = p.Encode(len);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(len)), "00000079" + p.JoinFields());
 }
 
 } // namespace

@@ -1,0 +1,116 @@
+// The broadcast server's quotation stream as a plain reader on loopback sees
+// it: every frame whole and in order, whether frames leave one by one or
+// several in one write (a flood, or a sender behind its schedule).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include "LoopbackClient.h"
+#include "tools/bankserver/CBrcServer.h"
+
+namespace {
+
+// Reads eight-digit-length frames from a socket.
+class FrameReader
+{
+public:
+    explicit FrameReader(int fd) : m_fd(fd)
+    {
+        timeval tv{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    // The next frame's body; false when the link ends or stays silent 5 s.
+    bool Next(std::string& body)
+    {
+        for (;;) {
+            if (m_buf.size() - m_off >= 8) {
+                const std::size_t len = std::strtoul(m_buf.substr(m_off, 8).c_str(), nullptr, 10);
+                if (m_buf.size() - m_off >= 8 + len) {
+                    body = m_buf.substr(m_off + 8, len);
+                    m_off += 8 + len;
+                    return true;
+                }
+            }
+            char chunk[65536];
+            const long n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                return false;
+            m_buf.erase(0, m_off);
+            m_off = 0;
+            m_buf.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_buf;
+    std::size_t m_off = 0;
+};
+
+std::string Value(const std::string& body, const std::string& key)
+{
+    const std::size_t at = body.find(key + "=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + key.size() + 1;
+    return body.substr(from, body.find('#', from) - from);
+}
+
+struct StreamCase
+{
+    int rate;
+    std::uint64_t count;
+};
+
+class QuotationStream : public ::testing::TestWithParam<StreamCase>
+{
+};
+
+TEST_P(QuotationStream, EveryFrameArrivesWholeInOrderAndStamped)
+{
+    const StreamCase c = GetParam();
+    CBrcServer server;
+    ASSERT_EQ(server.Start(), 0);
+    const int fd = ConnectLoopback(server.Port());
+    ASSERT_GE(fd, 0);
+    const std::string login = "user_key=1#user_type=2#user_id=reader#user_pwd=x#again_flag=0#term_type=03#";
+    char head[16];
+    std::snprintf(head, sizeof head, "%08zu", login.size());
+    ASSERT_GT(::send(fd, (head + login).data(), 8 + login.size(), 0), 0);
+    FrameReader reader(fd);
+    std::string body;
+    ASSERT_TRUE(reader.Next(body));
+    ASSERT_EQ(Value(body, "ApiName"), "RspLogin");
+
+    server.StartStream(c.rate, c.count, true, false);
+    std::uint64_t lastStamp = 0;
+    for (std::uint64_t i = 0; i < c.count; ++i) {
+        ASSERT_TRUE(reader.Next(body)) << "frame " << i;
+        ASSERT_EQ(body.back(), '#') << "frame " << i;
+        // Mixed forms alternate: every second quotation is packed.
+        EXPECT_EQ(body.find("sZipBuff=") != std::string::npos, i % 2 == 1) << "frame " << i;
+        const std::string stamp = Value(body, "send_ns");
+        ASSERT_EQ(stamp.size(), 20u) << "frame " << i;
+        const std::uint64_t sent = std::strtoull(stamp.c_str(), nullptr, 10);
+        EXPECT_GE(sent, lastStamp) << "frame " << i;
+        lastStamp = sent;
+    }
+    server.StopStream();
+    EXPECT_EQ(server.StreamSent(), c.count);
+    ::close(fd);
+    server.Stop();
+}
+
+// As fast as it can (frames leave in batches), paced fast enough that frames
+// fall due together, and paced one by one.
+INSTANTIATE_TEST_SUITE_P(Rates, QuotationStream,
+                         ::testing::Values(StreamCase{0, 1000}, StreamCase{200000, 1000}, StreamCase{2000, 50}));
+
+} // namespace
