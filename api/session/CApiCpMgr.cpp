@@ -659,8 +659,6 @@ int CApiCpMgr::CPktReciver::Post(CBroadcastPacket&& packet)
 
 int CApiCpMgr::CPktReciver::ThreadEntry()
 {
-    // Packets kept for the posting thread at most; more are released here.
-    constexpr size_t kHandBack = 256;
     std::vector<CBroadcastPacket> batch;
     while (!m_stop.load()) {
         m_queue.Lock();
@@ -684,8 +682,11 @@ int CApiCpMgr::CPktReciver::ThreadEntry()
             ProcessItem(packet);
             ++handled;
         }
+        // Every delivered packet goes back, however many: released here,
+        // memory the posting thread allocated would meet that thread's
+        // allocations on the allocator's lock.
         m_queue.Lock();
-        for (size_t i = 0; i < handled && m_done.size() < kHandBack; ++i)
+        for (size_t i = 0; i < handled; ++i)
             m_done.push_back(std::move(batch[i]));
         m_queue.Unlock();
         batch.clear();

@@ -215,13 +215,16 @@ void BM_BroadcastDelivery(benchmark::State& state)
 
 } // namespace
 
-// 1,000 and 10,000 a second for two seconds each, then as fast as possible;
+// 1,000 and 10,000 a second for two seconds each, then 400,000 to 800,000 a
+// second (the highest rate delivered without a growing backlog is the one
+// whose latency stays bounded), then as fast as possible;
 // the plain floor at the same pacing, then the library with its queue thread
 // on and off; unpinned, then pinned.
 BENCHMARK(BM_PlainTcpFloor)
     ->ArgNames({"rate", "count", "pinned"})
     ->Args({10000, 20000, 0})
     ->Args({400000, 800000, 0})
+    ->Args({800000, 1600000, 0})
     ->Args({0, 400000, 0})
     ->Args({10000, 20000, 1})
     ->Iterations(1)
@@ -232,10 +235,14 @@ BENCHMARK(BM_BroadcastDelivery)
     ->Args({1000, 2000, 1, 0})
     ->Args({10000, 20000, 1, 0})
     ->Args({400000, 800000, 1, 0})
+    ->Args({600000, 1200000, 1, 0})
+    ->Args({800000, 1600000, 1, 0})
     ->Args({0, 400000, 1, 0})
     ->Args({1000, 2000, 0, 0})
     ->Args({10000, 20000, 0, 0})
     ->Args({400000, 800000, 0, 0})
+    ->Args({600000, 1200000, 0, 0})
+    ->Args({800000, 1600000, 0, 0})
     ->Args({0, 400000, 0, 0})
     ->Args({10000, 20000, 1, 1})
     ->Args({10000, 20000, 0, 1})

@@ -5,9 +5,9 @@
 
 namespace {
 
-// Handled packets kept per thread for Reused: enough to cover a burst the
-// queue thread hands back at once, small enough to stay a few hundred KB.
-constexpr size_t kKeptPerThread = 256;
+// Handled packets kept per thread for Reused: enough to cover what the queue
+// thread hands back at once in a busy stream, small enough to stay a few MB.
+constexpr size_t kKeptPerThread = 1024;
 
 std::vector<CBroadcastPacket>& KeptPackets()
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ struct StreamCase
     std::uint64_t count;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << c.count << " at " << c.rate << "/s";
+}
+
 class QuotationStream : public ::testing::TestWithParam<StreamCase>
 {
 };
@@ -111,6 +117,10 @@ TEST_P(QuotationStream, EveryFrameArrivesWholeInOrderAndStamped)
 // As fast as it can (frames leave in batches), paced fast enough that frames
 // fall due together, and paced one by one.
 INSTANTIATE_TEST_SUITE_P(Rates, QuotationStream,
-                         ::testing::Values(StreamCase{0, 1000}, StreamCase{200000, 1000}, StreamCase{2000, 50}));
+                         ::testing::Values(StreamCase{0, 1000}, StreamCase{200000, 1000}, StreamCase{2000, 50}),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) {
+                             return info.param.rate == 0 ? std::string("Flood")
+                                                         : "PerSecond" + std::to_string(info.param.rate);
+                         });
 
 } // namespace
