@@ -8,6 +8,9 @@ namespace {
 // Handled packets kept per thread for Reused: enough to cover what the queue
 // thread hands back at once in a busy stream, small enough to stay a few MB.
 constexpr size_t kKeptPerThread = 1024;
+// A rare large broadcast is released rather than kept: its room would stay
+// taken for as long as the thread runs.
+constexpr size_t kLargestKept = 16 * 1024;
 
 std::vector<CBroadcastPacket>& KeptPackets()
 {
@@ -44,6 +47,8 @@ CBroadcastPacket CBroadcastPacket::Reused()
 
 void CBroadcastPacket::Recycle(CBroadcastPacket&& done)
 {
+    if (done.m_encoded.capacity() > kLargestKept || done.TextLength() > kLargestKept)
+        return;
     std::vector<CBroadcastPacket>& kept = KeptPackets();
     if (kept.size() < kKeptPerThread)
         kept.push_back(std::move(done));

@@ -2,8 +2,11 @@
 // Internal to the library: the field-map packet behind every request, answer
 // and broadcast. Its text is key=value items, each ended by "#".
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,12 +18,103 @@ class CAlmTable;
 
 class CPairPacket : virtual public CPacket, virtual public CPacketRouteable
 {
+    // An allocator that leaves new elements of trivial types uninitialised
+    // when a vector grows by resize, so a list about to be written costs no
+    // clearing.
+    template <class T> struct DefaultInitAllocator : std::allocator<T>
+    {
+        template <class U> struct rebind
+        {
+            using other = DefaultInitAllocator<U>;
+        };
+        DefaultInitAllocator() = default;
+        template <class U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
+    // One stored field: where its key and value lie in m_store.
+    struct Slot
+    {
+        uint32_t key;
+        uint32_t keyLen;
+        uint32_t value;
+        uint32_t valueLen;
+    };
+
 public:
     using FieldMap = std::map<std::string, std::string>;
-    // The fields as stored: sorted by key (byte order), keys unique. A flat
-    // list keeps decoding free of per-field allocations for short texts.
+    // A field handed in by its owner (SetFields).
     using Field = std::pair<std::string, std::string>;
     using FieldList = std::vector<Field>;
+    // A stored field as read: views of its key and value.
+    using FieldView = std::pair<std::string_view, std::string_view>;
+
+    // The stored fields in key order, as views; valid while the fields stay
+    // as they are.
+    class FieldRange
+    {
+    public:
+        class iterator
+        {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = FieldView;
+            using difference_type = std::ptrdiff_t;
+            using reference = FieldView;
+            struct pointer
+            {
+                FieldView field;
+                const FieldView* operator->() const { return &field; }
+            };
+
+            iterator() = default;
+            FieldView operator*() const { return m_owner->At(m_index); }
+            pointer operator->() const { return pointer{**this}; }
+            FieldView operator[](difference_type n) const { return *(*this + n); }
+            iterator& operator++() { ++m_index; return *this; }
+            iterator operator++(int) { iterator old = *this; ++m_index; return old; }
+            iterator& operator--() { --m_index; return *this; }
+            iterator operator--(int) { iterator old = *this; --m_index; return old; }
+            iterator& operator+=(difference_type n) { m_index = static_cast<size_t>(static_cast<difference_type>(m_index) + n); return *this; }
+            iterator& operator-=(difference_type n) { return *this += -n; }
+            friend iterator operator+(iterator it, difference_type n) { return it += n; }
+            friend iterator operator+(difference_type n, iterator it) { return it += n; }
+            friend iterator operator-(iterator it, difference_type n) { return it -= n; }
+            friend difference_type operator-(const iterator& a, const iterator& b)
+            {
+                return static_cast<difference_type>(a.m_index) - static_cast<difference_type>(b.m_index);
+            }
+            friend bool operator==(const iterator& a, const iterator& b) { return a.m_index == b.m_index; }
+            friend bool operator!=(const iterator& a, const iterator& b) { return a.m_index != b.m_index; }
+            friend bool operator<(const iterator& a, const iterator& b) { return a.m_index < b.m_index; }
+            friend bool operator>(const iterator& a, const iterator& b) { return a.m_index > b.m_index; }
+            friend bool operator<=(const iterator& a, const iterator& b) { return a.m_index <= b.m_index; }
+            friend bool operator>=(const iterator& a, const iterator& b) { return a.m_index >= b.m_index; }
+
+        private:
+            friend class FieldRange;
+            iterator(const CPairPacket* owner, size_t index) : m_owner(owner), m_index(index) {}
+            const CPairPacket* m_owner = nullptr;
+            size_t m_index = 0;
+        };
+        using const_iterator = iterator;
+
+        explicit FieldRange(const CPairPacket& owner) : m_owner(&owner) {}
+        iterator begin() const { return iterator(m_owner, 0); }
+        iterator end() const { return iterator(m_owner, m_owner->m_slots.size()); }
+        size_t size() const { return m_owner->m_slots.size(); }
+        bool empty() const { return m_owner->m_slots.empty(); }
+        FieldView operator[](size_t i) const { return m_owner->At(i); }
+        FieldView front() const { return m_owner->At(0); }
+        FieldView back() const { return m_owner->At(m_owner->m_slots.size() - 1); }
+
+    private:
+        const CPairPacket* m_owner;
+    };
 
     static constexpr char kPairSep = '#';
     static constexpr char kKeyValueSep = '=';
@@ -37,6 +131,7 @@ public:
     // it is refused with -1 and the packet is left unchanged. 0 when stored.
     // The character-array forms refuse null pointers with -1.
     int SetField(const std::string& key, const std::string& value);
+    int SetField(std::string_view key, std::string_view value);
     int SetField(const char* key, const std::string& value);
     int SetField(const char* key, const char* value);
     // Sets many fields at once (a later one of equal key wins), cheaper than
@@ -49,7 +144,8 @@ public:
     int GetField(const char* key, std::string& value) const;
     // The value, or "" when absent.
     std::string GetValue(const std::string& key) const;
-    // A view of the stored value, valid until the field changes; false when absent.
+    // A view of the stored value, valid until the fields change; false when
+    // absent.
     bool FindField(std::string_view key, std::string_view& value) const;
 
     // The key as given (not trimmed): 0, the value, and the field removed.
@@ -60,15 +156,11 @@ public:
         for (const auto& key : keys)
             RemoveField(key);
     }
-    void ClearFields()
-    {
-        m_fields.clear();
-        ++m_changes;
-    }
-    FieldMap GetFieldMap() const { return FieldMap(m_fields.begin(), m_fields.end()); }
-    // Read-only view in key order.
-    const FieldList& Fields() const { return m_fields; }
-    size_t FieldCount() const { return m_fields.size(); }
+    void ClearFields();
+    FieldMap GetFieldMap() const;
+    // Read-only views in key order.
+    FieldRange Fields() const { return FieldRange(*this); }
+    size_t FieldCount() const { return m_slots.size(); }
     // Counts every change of the fields, so a kept text of them can tell
     // whether it still holds.
     uint64_t Changes() const { return m_changes; }
@@ -98,19 +190,41 @@ protected:
     CPairPacket& operator=(CPairPacket&&) = default;
 
     // Stores without the writer's separator check (the parser's keys cannot
-    // hold the separators it cut at).
-    void StoreField(std::string_view key, std::string_view value);
+    // hold the separators it cut at). False when the packet cannot hold more.
+    bool StoreField(std::string_view key, std::string_view value);
 
 private:
-    FieldList::iterator LowerBound(std::string_view key);
-    FieldList::const_iterator LowerBound(std::string_view key) const;
+    FieldView At(size_t i) const
+    {
+        const Slot& s = m_slots[i];
+        const char* base = m_store.data();
+        return {std::string_view(base + s.key, s.keyLen), std::string_view(base + s.value, s.valueLen)};
+    }
+    std::string_view KeyOf(const Slot& s) const { return std::string_view(m_store.data() + s.key, s.keyLen); }
+    // Index of the first field whose key is not below `key`.
+    size_t LowerBound(std::string_view key) const;
+    // Bytes of m_store that fields point into (the padding after them excluded).
+    size_t Used() const;
+    // True when `text` lies in m_store (a view of this packet's own field).
+    bool InStore(std::string_view text) const;
+    // Appends `a` then `b` to m_store; their offset, or false when the store
+    // would outgrow its 32-bit offsets.
+    bool Append(std::string_view a, std::string_view b, uint32_t& at);
     // Restores key order after fields were appended from `from` on; of equal
     // keys the one appended last wins.
     void MergeAppended(size_t from);
-    // Appends one parsed field; with `checked`, refuses what the pair text
-    // cannot hold. True when appended.
-    bool ParsePiece(std::string_view key, std::string_view value, bool checked);
+    void Forget(const Slot& s) { m_dead += s.keyLen + s.valueLen; }
+    // With the last field gone, the store starts afresh.
+    void ForgetStoreIfEmpty();
+    // Rewrites m_store with the live fields only once most of it is dead.
+    void CompactIfWasteful();
 
-    FieldList m_fields;
+    // Sorted by key (byte order), keys unique. Keys and values lie in
+    // m_store, followed by a few bytes of padding so that a key's first
+    // eight bytes can always be read at once.
+    std::vector<Slot, DefaultInitAllocator<Slot>> m_slots;
+    std::vector<char, DefaultInitAllocator<char>> m_store;
+    // Bytes of m_store no field points into any more.
+    size_t m_dead = 0;
     uint64_t m_changes = 0;
 };

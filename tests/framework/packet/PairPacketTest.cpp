@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "framework/packet/CAlmTable.h"
 #include "framework/packet/CBroadcastPacket.h"
@@ -316,6 +319,216 @@ TEST(PairPacket, SetFieldsMergesAndRefusesLikeSetField)
     EXPECT_EQ(p.SetFields(std::move(more)), -1);
     EXPECT_EQ(p.JoinFields(), "a=2#b=new#c=3#d=4#");
     EXPECT_EQ(p.GetFieldMap().size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The pair-text rules written plainly: items at `sep`, cut at the first
+// `kv`, key trimmed, the last of equal keys wins; with other separators than
+// "#" and "=", items that could not be written back are skipped.
+int ReferenceParse(const std::string& text, const std::string& sep, char kv, Fields& fields)
+{
+    if (text.empty())
+        return -1;
+    const bool checked = !(sep == "#" && kv == '=');
+    int result = -1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(sep, pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string piece = text.substr(pos, end - pos);
+        pos = end + sep.size();
+        const size_t eq = piece.find(kv);
+        if (eq == std::string::npos)
+            continue;
+        std::string key = piece.substr(0, eq);
+        while (!key.empty() && (key.front() == ' ' || key.front() == '\t'))
+            key.erase(0, 1);
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+            key.pop_back();
+        const std::string value = piece.substr(eq + 1);
+        if (checked && (key.find_first_of("=#") != std::string::npos ||
+                        value.find('#') != std::string::npos))
+            continue;
+        fields[key] = value;
+        result = 0;
+    }
+    return result;
+}
+
+std::string Joined(const Fields& fields)
+{
+    std::string out;
+    for (const auto& [k, v] : fields)
+        out += k + "=" + v + "#";
+    return out;
+}
+
+// Texts of every length around the 64-byte blocks the parser reads at once,
+// made of separators, blanks, a GBK byte and letters, parsed into packets
+// empty and not.
+TEST(PairPacket, ParseAgreesWithThePlainRulesAtEveryLength)
+{
+    const char alphabet[] = {'a', 'b', 'k', '=', '#', ' ', '\t', '\xB3', ';', ':'};
+    struct Seps
+    {
+        const char* sep;
+        char kv;
+    };
+    const Seps seps[] = {{"#", '='}, {";", ':'}, {"##", '='}};
+    std::mt19937 rng(7);
+    for (const Seps& s : seps) {
+        for (size_t len = 0; len <= 200; ++len) {
+            for (int round = 0; round < 8; ++round) {
+                std::string text(len, 'a');
+                for (char& c : text)
+                    c = alphabet[rng() % sizeof alphabet];
+                Fields expected;
+                CKVBase p;
+                if (round % 2 == 1) {
+                    p.SetField("k", "old");
+                    expected["k"] = "old";
+                }
+                const int want = ReferenceParse(text, s.sep, s.kv, expected);
+                ASSERT_EQ(p.Parse(text, s.sep, s.kv), want) << '"' << text << '"';
+                ASSERT_EQ(ToMap(p), expected) << '"' << text << '"';
+                ASSERT_EQ(p.JoinFields(), Joined(expected)) << '"' << text << '"';
+            }
+        }
+    }
+}
+
+// Keys that differ only past their eighth byte, that are prefixes of one
+// another, that hold a zero byte or GBK bytes, or blanks to trim.
+const std::string kKeys[] = {"a",
+                             "ab",
+                             std::string("ab\0", 3),
+                             "abcdefgh",
+                             "abcdefgh1",
+                             "abcdefgh2",
+                             "abcdefghij_long_key",
+                             "\xB3\xC9\xBD\xBB",
+                             "",
+                             "Zeta",
+                             "quoteTime",
+                             "quoteTimeX"};
+
+// Every writer and reader mixed at random against a plain map: values grow
+// and shrink (so the store regrows, is written in place and is compacted),
+// texts repeat keys in any order, fields are taken and removed, packets are
+// copied and moved.
+TEST(PairPacket, EditsKeepMapSemanticsAcrossStoreGrowth)
+{
+    std::mt19937 rng(2024);
+    const auto key = [&rng] { return kKeys[rng() % std::size(kKeys)]; };
+    const auto value = [&rng] {
+        const size_t len = rng() % 4 == 0 ? 200 + rng() % 2000 : rng() % 24;
+        std::string v(len, 'v');
+        for (char& c : v)
+            c = static_cast<char>('0' + rng() % 40); // never "#"
+        return v;
+    };
+    for (int round = 0; round < 25; ++round) {
+        Fields expected;
+        CKVBase p;
+        for (int step = 0; step < 150; ++step) {
+            const unsigned op = rng() % 8;
+            if (op <= 1) {
+                const std::string k = key();
+                const std::string v = value();
+                ASSERT_EQ(p.SetField((rng() % 3 == 0 ? " " + k + "\t" : k), v), 0);
+                expected[k] = v;
+            } else if (op <= 3) {
+                std::string text;
+                const int items = 1 + static_cast<int>(rng() % 50);
+                for (int i = 0; i < items; ++i) {
+                    const std::string k = key();
+                    const std::string v = value();
+                    text += (rng() % 4 == 0 ? "  " + k : k) + "=" + v + "#";
+                    expected[k] = v;
+                }
+                ASSERT_EQ(p.Parse(text), 0);
+            } else if (op == 4) {
+                CPairPacket::FieldList list;
+                for (int i = 0; i < 5; ++i) {
+                    const std::string k = key();
+                    const std::string v = value();
+                    list.emplace_back(k, v);
+                    expected[k] = v;
+                }
+                ASSERT_EQ(p.SetFields(std::move(list)), 0);
+            } else if (op == 5) {
+                const std::string k = key();
+                std::string taken;
+                const auto it = expected.find(k);
+                ASSERT_EQ(p.TakeField(k, taken), it == expected.end() ? -1 : 0);
+                if (it != expected.end()) {
+                    EXPECT_EQ(taken, it->second);
+                    expected.erase(it);
+                }
+            } else if (op == 6) {
+                const std::string k = key();
+                ASSERT_EQ(p.RemoveField(k), expected.erase(k) == 1 ? 0 : -1);
+            } else if (rng() % 2 == 0) {
+                CKVBase copy(p);
+                p = std::move(copy);
+            } else {
+                CKVBase copy;
+                copy = p;
+                p.ClearFields();
+                p = copy;
+            }
+            ASSERT_EQ(p.FieldCount(), expected.size()) << "round " << round << " step " << step;
+            ASSERT_EQ(p.JoinFields(), Joined(expected)) << "round " << round << " step " << step;
+            for (const std::string& k : kKeys) {
+                std::string_view found;
+                const auto it = expected.find(k);
+                ASSERT_EQ(p.FindField(k, found), it != expected.end());
+                if (it != expected.end()) {
+                    ASSERT_EQ(found, it->second);
+                }
+            }
+        }
+    }
+}
+
+// Writing a packet's own fields back into it: the views point into storage
+// that the write may move.
+TEST(PairPacket, WritesFromItsOwnFieldsSafely)
+{
+    CKVBase p;
+    p.SetField("nested", "x:1;y:2");
+    p.SetField("short", "s");
+    for (int i = 0; i < 200; ++i) {
+        std::string_view v;
+        ASSERT_TRUE(p.FindField("short", v));
+        // Each copy is longer than the value it replaces: it is stored anew.
+        ASSERT_EQ(p.SetField("copy" + std::to_string(i), v), 0);
+        // The view is stale now: the fields changed.
+        ASSERT_TRUE(p.FindField("short", v));
+        ASSERT_EQ(p.SetField(std::string_view("short"), std::string(v) + "s"), 0);
+    }
+    EXPECT_EQ(p.GetValue("copy199"), std::string(200, 's'));
+    EXPECT_EQ(p.GetValue("short"), std::string(201, 's'));
+
+    const CPairPacket::FieldRange fields = p.Fields();
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (it->first == "nested") {
+            // Key and value are views of p itself.
+            ASSERT_EQ(p.SetField(it->second, it->first), 0);
+            break;
+        }
+    }
+    EXPECT_EQ(p.GetValue("x:1;y:2"), "nested");
+    std::string_view nested;
+    ASSERT_TRUE(p.FindField("nested", nested));
+    ASSERT_EQ(p.Parse(nested, ";", ':'), 0);
+    EXPECT_EQ(p.GetValue("x"), "1");
+    EXPECT_EQ(p.GetValue("y"), "2");
+    EXPECT_EQ(p.GetValue("nested"), "x:1;y:2");
 }
 
 } // namespace
