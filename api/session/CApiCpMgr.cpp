@@ -686,8 +686,14 @@ int CApiCpMgr::CPktReciver::ThreadEntry()
         // memory the posting thread allocated would meet that thread's
         // allocations on the allocator's lock.
         m_queue.Lock();
-        for (size_t i = 0; i < handled; ++i)
-            m_done.push_back(std::move(batch[i]));
+        if (m_done.empty() && handled == batch.size()) {
+            // The usual case in a busy stream (each post takes m_done):
+            // handed back whole, without moving packets under the lock.
+            m_done.swap(batch);
+        } else {
+            for (size_t i = 0; i < handled; ++i)
+                m_done.push_back(std::move(batch[i]));
+        }
         m_queue.Unlock();
         batch.clear();
     }
