@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "PacketCorpus.h"
 #include "PlainReference.h"
@@ -38,8 +39,10 @@ void DecodeBroadcast(benchmark::State& state, const std::string& text)
 
 void EncodeBroadcast(benchmark::State& state, const std::string& text)
 {
+    // Filled from the pairs, not decoded: a decoded packet would hand back
+    // the text it was read from instead of writing it.
     CBroadcastPacket p;
-    p.Decode(text.data(), static_cast<int>(text.size()));
+    p.Parse(std::string_view(text).substr(CBroadcastPacket::kLengthDigits));
     int len = 0;
     const char* out = p.Encode(len);
     if (std::string(out, static_cast<size_t>(len)) != text) {
