@@ -9,8 +9,9 @@
 // missing packets; a lost packet would be a fault.
 //
 // Beside it, BM_PlainTcpFloor reads the same frames at the same pacing from a
-// stand-in of its own with a plain blocking socket on one thread (the floor:
-// what loopback TCP costs without the library). Both run unpinned and pinned
+// stand-in of its own with a plain socket on one thread (the floor: what
+// loopback TCP costs without the library), blocking in recv or waiting in
+// epoll_wait first as the library's selector does. Both run unpinned and pinned
 // to one core ("pinned" 1: the whole process on CPU 3, where the machine has
 // one).
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,13 +103,17 @@ void Report(benchmark::State& state, std::uint64_t count, double seconds)
     state.counters["p99_us"] = Percentile(lat, 0.99);
 }
 
-// Args: rate, count, pinned. One plain reader thread: blocking recv, the
-// eight-digit framing, the time stamp read as the library's host reads it.
+// Args: rate, count, pinned, epoll. One plain reader thread: blocking recv
+// (epoll 0), or epoll_wait for the socket and then recv (epoll 1: what any
+// reader that serves several sockets from a few threads pays, the library's
+// selector among them); the eight-digit framing, the time stamp read as the
+// library's host reads it.
 void BM_PlainTcpFloor(benchmark::State& state)
 {
     const int rate = static_cast<int>(state.range(0));
     const std::uint64_t count = static_cast<std::uint64_t>(state.range(1));
     Pinning pin(state.range(2) != 0);
+    const bool useEpoll = state.range(3) != 0;
     CBrcServer server;
     if (server.Start() != 0) {
         state.SkipWithError("the stand-in did not start");
@@ -131,7 +137,19 @@ void BM_PlainTcpFloor(benchmark::State& state)
     std::thread reader([&] {
         std::string buf;
         char chunk[65536];
+        const int ep = useEpoll ? ::epoll_create1(EPOLL_CLOEXEC) : -1;
+        if (ep >= 0) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.fd = fd;
+            ::epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
+        }
         while (!stop.load()) {
+            if (ep >= 0) {
+                epoll_event ev{};
+                if (::epoll_wait(ep, &ev, 1, 200) <= 0)
+                    continue;
+            }
             const long n = ::recv(fd, chunk, sizeof chunk, 0);
             if (n <= 0)
                 break;
@@ -146,6 +164,8 @@ void BM_PlainTcpFloor(benchmark::State& state)
             }
             buf.erase(0, off);
         }
+        if (ep >= 0)
+            ::close(ep);
     });
     // The login answer marks the reader logged in on the server.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -221,12 +241,14 @@ void BM_BroadcastDelivery(benchmark::State& state)
 // the plain floor at the same pacing, then the library with its queue thread
 // on and off; unpinned, then pinned.
 BENCHMARK(BM_PlainTcpFloor)
-    ->ArgNames({"rate", "count", "pinned"})
-    ->Args({10000, 20000, 0})
-    ->Args({400000, 800000, 0})
-    ->Args({800000, 1600000, 0})
-    ->Args({0, 400000, 0})
-    ->Args({10000, 20000, 1})
+    ->ArgNames({"rate", "count", "pinned", "epoll"})
+    ->Args({10000, 20000, 0, 0})
+    ->Args({10000, 20000, 0, 1})
+    ->Args({400000, 800000, 0, 0})
+    ->Args({800000, 1600000, 0, 0})
+    ->Args({0, 400000, 0, 0})
+    ->Args({10000, 20000, 1, 0})
+    ->Args({10000, 20000, 1, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
