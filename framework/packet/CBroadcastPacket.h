@@ -53,6 +53,9 @@ public:
     void SetPublicStream(bool on) { m_publicStream = on ? 1 : 0; }
 
 private:
+    // Merges the expanded "sZipBuff" items into the fields in one pass.
+    friend class CQtPreHandler;
+
     void WriteLengthDigits();
 
     std::string m_name;

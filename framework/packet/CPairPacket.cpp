@@ -437,6 +437,56 @@ bool CPairPacket::StoreField(std::string_view key, std::string_view value)
     return true;
 }
 
+bool CPairPacket::MergeSortedFields(const FieldView* fields, size_t count, std::string_view drop)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i)
+        bytes += fields[i].first.size() + fields[i].second.size();
+    const size_t used = Used();
+    if (used + bytes + kPad > kMaxStore) {
+        LogFull("CPairPacket::MergeSortedFields", used + bytes);
+        return false;
+    }
+    m_store.resize(used + bytes + kPad);
+    char* p = m_store.data() + used;
+    // The merged list is built beside the stored one, then copied over it:
+    // the stored list keeps its room and this one is kept per thread.
+    thread_local std::vector<Slot> merged;
+    merged.clear();
+    merged.reserve(m_slots.size() + count);
+    const auto keep = [this, drop](const Slot& s) {
+        if (!drop.empty() && KeyOf(s) == drop)
+            Forget(s);
+        else
+            merged.push_back(s);
+    };
+    size_t old = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view key = fields[i].first;
+        const std::string_view value = fields[i].second;
+        const uint32_t at = static_cast<uint32_t>(p - m_store.data());
+        if (!key.empty())
+            std::memcpy(p, key.data(), key.size());
+        if (!value.empty())
+            std::memcpy(p + key.size(), value.data(), value.size());
+        p += key.size() + value.size();
+        for (; old < m_slots.size() && KeyOf(m_slots[old]) < key; ++old)
+            keep(m_slots[old]);
+        if (old < m_slots.size() && KeyOf(m_slots[old]) == key)
+            Forget(m_slots[old++]);
+        merged.push_back(Slot{at, static_cast<uint32_t>(key.size()), static_cast<uint32_t>(at + key.size()),
+                              static_cast<uint32_t>(value.size())});
+    }
+    for (; old < m_slots.size(); ++old)
+        keep(m_slots[old]);
+    std::memset(p, 0, kPad);
+    m_slots.assign(merged.begin(), merged.end());
+    ForgetStoreIfEmpty();
+    ++m_changes;
+    CompactIfWasteful();
+    return true;
+}
+
 void CPairPacket::CompactIfWasteful()
 {
     if (m_dead < kCompactFrom || m_dead * 2 < Used())

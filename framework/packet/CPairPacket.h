@@ -192,6 +192,13 @@ protected:
     // Stores without the writer's separator check (the parser's keys cannot
     // hold the separators it cut at). False when the packet cannot hold more.
     bool StoreField(std::string_view key, std::string_view value);
+    // Merges `count` fields given in key order with unique keys, made by the
+    // caller so that the pair text can hold them (no separator check), and
+    // not views of this packet: each replaces a stored field of its key, and
+    // a stored field keyed `drop` (if not empty) is removed. One pass over
+    // the stored list. False (nothing changed) when the packet cannot hold
+    // more.
+    bool MergeSortedFields(const FieldView* fields, size_t count, std::string_view drop = {});
 
 private:
     FieldView At(size_t i) const

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,6 +53,8 @@ constexpr int kValueScale = 1000;
 struct NameOrder
 {
     std::array<int, CQtPreHandler::kItemCount> items{};
+    // Each item's name, by item number (empty for unnamed ones).
+    std::array<std::string_view, CQtPreHandler::kItemCount> names{};
     int count = 0;
 };
 
@@ -62,8 +63,10 @@ const NameOrder& ItemsByName()
     static const NameOrder order = [] {
         NameOrder o;
         for (int i = 0; i < CQtPreHandler::kItemCount; ++i)
-            if (kItems[i].name != nullptr)
+            if (kItems[i].name != nullptr) {
                 o.items[o.count++] = i;
+                o.names[i] = kItems[i].name;
+            }
         std::sort(o.items.begin(), o.items.begin() + o.count,
                   [](int a, int b) { return std::strcmp(kItems[a].name, kItems[b].name) < 0; });
         return o;
@@ -176,7 +179,7 @@ char* FormatValue(Form form, uint64_t raw, char* buf, char* end)
 
 } // namespace
 
-int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
+int CQtPreHandler::Expand(CBroadcastPacket& packet, bool dropZip)
 {
     std::string_view zipped;
     if (!packet.FindField(kZipField, zipped))
@@ -200,7 +203,6 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
     Slot slots[kItemCount];
     for (Slot& slot : slots)
         slot.set = false;
-    int written = 0;
     int result = 0;
     size_t pos = 0;
     while (pos < size) {
@@ -226,23 +228,28 @@ int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
         Slot& slot = slots[number];
         const char* end = FormatValue(item.form, value, slot.text, slot.text + sizeof slot.text);
         slot.length = static_cast<unsigned char>(end - slot.text);
-        written += slot.set ? 0 : 1;
         slot.set = true;
     }
-    if (written == 0)
-        return result;
-    // In key order, each name once: the packet merges them in one pass.
+    // In key order, each name once: the packet merges them in one pass
+    // (and drops the packed field in the same pass when asked).
     const NameOrder& order = ItemsByName();
-    CPairPacket::FieldList fields;
-    fields.reserve(static_cast<size_t>(written));
+    CPairPacket::FieldView fields[kItemCount];
+    size_t count = 0;
     for (int k = 0; k < order.count; ++k) {
         const Slot& slot = slots[order.items[k]];
         if (slot.set)
-            fields.emplace_back(std::piecewise_construct, std::forward_as_tuple(kItems[order.items[k]].name),
-                                std::forward_as_tuple(slot.text, slot.length));
+            fields[count++] = {order.names[order.items[k]], std::string_view(slot.text, slot.length)};
     }
-    packet.SetFields(std::move(fields));
+    if ((count > 0 || dropZip) &&
+        !packet.MergeSortedFields(fields, count, dropZip ? std::string_view(kZipField) : std::string_view()) &&
+        dropZip)
+        packet.RemoveField(kZipField);
     return result;
+}
+
+int CQtPreHandler::TranslateZipPacket(CBroadcastPacket& packet)
+{
+    return Expand(packet, false);
 }
 
 int CQtPreHandler::PreHandle(CBroadcastPacket& packet)
@@ -250,7 +257,6 @@ int CQtPreHandler::PreHandle(CBroadcastPacket& packet)
     std::string_view zipped;
     if (!packet.FindField(kZipField, zipped))
         return 0;
-    TranslateZipPacket(packet);
-    packet.RemoveField(kZipField);
+    Expand(packet, true);
     return 0;
 }

@@ -20,4 +20,9 @@ public:
     static int TranslateZipPacket(CBroadcastPacket& packet);
     // Expands and then removes "sZipBuff" when the packet has it; always 0.
     static int PreHandle(CBroadcastPacket& packet);
+
+private:
+    // Expands the items; with `dropZip` also removes "sZipBuff" in the same
+    // pass over the fields.
+    static int Expand(CBroadcastPacket& packet, bool dropZip);
 };

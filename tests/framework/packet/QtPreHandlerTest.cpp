@@ -113,9 +113,11 @@ TEST(QtPreHandler, PacketWithoutZipFieldPassesUnchanged)
     const std::string before = p.JoinFields();
     EXPECT_EQ(CQtPreHandler::PreHandle(p), 0);
     EXPECT_EQ(p.JoinFields(), before);
-    // An empty packed field has no items.
+    // An empty packed field has no items; PreHandle still removes it.
     p.SetField(CQtPreHandler::kZipField, "");
     EXPECT_EQ(CQtPreHandler::TranslateZipPacket(p), 0);
+    EXPECT_EQ(CQtPreHandler::PreHandle(p), 0);
+    EXPECT_EQ(p.JoinFields(), before);
 }
 
 TEST(QtPreHandler, PricesHaveTheDigitsOfTwoDecimalFormatting)
