@@ -46,8 +46,8 @@ public:
     {
     public:
         void SetOwner(CApiCpMgr* owner) { m_owner.store(owner); }
-        // Queues a copy; wakes the thread only when it may be waiting (the
-        // queue was empty), so a busy stream costs no wake-up per packet.
+        // Queues a copy; wakes the thread only when it waits on the empty
+        // queue, so a busy stream costs no wake-up per packet.
         int Post(const CBroadcastPacket& packet) override;
         // Queues the packet itself, without a copy.
         int Post(CBroadcastPacket&& packet);

@@ -119,14 +119,7 @@ QuotationDlg::QuotationDlg(QWidget* parent) : QWidget(parent)
     RegisterQtCommonMetaType();
     qRegisterMetaType<D_QuotationDlg>("D_QuotationDlg");
 
-    m_layout = new QGridLayout(this);
-    m_layout->setObjectName(QStringLiteral("gridLayout"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new FrameCentral(this);
-    m_frame->setObjectName(QStringLiteral("frame_central"));
-    m_layout->addWidget(m_frame, 0, 0);
-    m_frameLayout = new QGridLayout(m_frame);
-    m_frameLayout->setObjectName(QStringLiteral("gridLayout_2"));
+    m_frame = FrameCentral::FillWithGrid(this, m_layout, m_frameLayout);
     m_table = new CusTableView(m_frame);
     m_table->setObjectName(QStringLiteral("tableView"));
     m_frameLayout->addWidget(m_table, 0, 0);

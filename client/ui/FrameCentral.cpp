@@ -1,8 +1,21 @@
 #include "client/ui/FrameCentral.h"
 
-#include <QLayout>
+#include <QGridLayout>
 
 FrameCentral::FrameCentral(QWidget* parent) : QFrame(parent) {}
+
+FrameCentral* FrameCentral::FillWithGrid(QWidget* owner, QGridLayout*& ownerLayout, QGridLayout*& frameLayout)
+{
+    ownerLayout = new QGridLayout(owner);
+    ownerLayout->setObjectName(QStringLiteral("gridLayout"));
+    ownerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new FrameCentral(owner);
+    frame->setObjectName(QStringLiteral("frame_central"));
+    ownerLayout->addWidget(frame, 0, 0);
+    frameLayout = new QGridLayout(frame);
+    frameLayout->setObjectName(QStringLiteral("gridLayout_2"));
+    return frame;
+}
 
 void FrameCentral::SetMargins(int left, int top, int right, int bottom)
 {

@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QGridLayout;
+
 class FrameCentral : public QFrame
 {
     Q_OBJECT
@@ -12,6 +14,11 @@ public:
     static constexpr int kDefaultMargin = 6;
 
     explicit FrameCentral(QWidget* parent = nullptr);
+
+    // Fills `owner` with a new frame, in a grid without margins
+    // ("gridLayout"), and gives the frame a grid of its own for the content
+    // ("gridLayout_2"); returns the frame.
+    static FrameCentral* FillWithGrid(QWidget* owner, QGridLayout*& ownerLayout, QGridLayout*& frameLayout);
 
     // Stored, and applied at once when the frame has a layout.
     void SetMargins(int left, int top, int right, int bottom);
