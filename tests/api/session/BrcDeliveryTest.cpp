@@ -301,3 +301,36 @@ TEST_F(BrcDeliveryTest, WithdrawingANodeWhileRequestsAndBroadcastsRunOnIt)
     // for an unknown node does.) The withdrawn session's broadcast link is closed.
     EXPECT_TRUE(WaitUntil([&] { return h.Server().ConnectionCount() == 0; }, 10000));
 }
+
+TEST_F(BrcDeliveryTest, EveryBroadcastArrivesInOrderWithExactlyItsOwnFieldsWithAndWithoutTheQueue)
+{
+    for (bool useThread : {true, false}) {
+        SetUp();
+        BrcNodeHarness::Options o;
+        o.useThread = useThread;
+        auto node = StartNode(o);
+        // Key sets and value lengths change from packet to packet: a field or
+        // text left over from a packet read before into the same storage
+        // would show.
+        std::vector<CBrcServer::Fields> sent;
+        const char* const names[] = {"onRecvRtnDeferOrder", "onRecvRtnDeferMatch", "onRecvRtnSpotOrder"};
+        for (int i = 0; i < 300; ++i) {
+            CBrcServer::Fields f{{"ApiName", names[i % 3]}, {"seq", std::to_string(i)}};
+            for (int k = 0; k < i % 7; ++k)
+                f["k" + std::to_string(k)] = std::string(static_cast<size_t>(i % 40), static_cast<char>('a' + k));
+            sent.push_back(f);
+            node->Server().Broadcast(f);
+        }
+        Fence(*node);
+        std::vector<CBroadcastPacket> got;
+        for (const Delivered& d : Got()) {
+            CBroadcastPacket p = Decoded(d);
+            if (!p.GetValue("seq").empty())
+                got.push_back(p);
+        }
+        ASSERT_EQ(got.size(), sent.size()) << "queue thread " << useThread;
+        for (size_t i = 0; i < sent.size(); ++i)
+            EXPECT_EQ(got[i].GetFieldMap(), CPairPacket::FieldMap(sent[i].begin(), sent[i].end()))
+                << "packet " << i << ", queue thread " << useThread;
+    }
+}
