@@ -295,6 +295,16 @@ OrderInfo SendFromOrderEntry(MainWindow& window, RoutineTransaction* page, int l
 }
 
 // The model row of the entrust flow that holds the order; -1 when none.
+// Switches 报单流水(F4) to "全部" (all orders) or back to "有效单".
+void ShowAllOrders(RoutineTransaction* page, bool all)
+{
+    auto* flow = qobject_cast<EntryFlowDlg*>(page->Panel(Qt::Key_F4));
+    if (!flow)
+        return;
+    (all ? flow->Ui().radioButton_All : flow->Ui().radioButton_Valid)->setChecked(true);
+    Wait(300);
+}
+
 int FlowRow(EntryFlowDlg* flow, const std::string& localOrderNo)
 {
     for (int row = 0; row < flow->Table()->RowCount(); ++row)
@@ -516,10 +526,13 @@ void DeliveryApplication(MainWindow& window, RoutineTransaction* page, Answerer&
     Wait(500);
     ReadMessages(window);
     auto* flow = qobject_cast<EntryFlowDlg*>(page->Panel(Qt::Key_F4));
+    // Accepted whole at once, the application is filled: under "全部".
+    ShowAllOrders(page, true);
     const int flowRow = flow && made.size() == 1 ? FlowRow(flow, made.front().localOrderNo) : -1;
     Check(flowRow >= 0 && flow->Table()->CellText(flowRow, "exchType").contains(QStringLiteral("收货申报")),
           "报单流水(F4) lists it as 收货申报");
     Picture(QStringLiteral("delivery-in-entrust-flow"));
+    ShowAllOrders(page, false);
 }
 
 void PreOrderPhase(MainWindow& window, RoutineTransaction* page, Answerer& answers);
@@ -562,9 +575,13 @@ void RoutinePhase(MainWindow& window, Answerer& answers)
     Check(answers.Saw(QStringLiteral("下单确认")), "下单确认 asked");
     PressKey(window, Qt::Key_F4);
     Wait(1500);  // the next tick marks the tab
+    // The stand-in fills the whole order at once: it has left "有效单" and
+    // stands under "全部".
+    ShowAllOrders(page, true);
     Picture(QStringLiteral("entrust-flow"));
     Check(COrderHandler::Instance().OrderCount() > 0 && Rows(page->Panel(Qt::Key_F4)) > 0,
           "the order in 报单流水(F4)");
+    ShowAllOrders(page, false);
     for (int key : {Qt::Key_F11, Qt::Key_F6, Qt::Key_F8}) {
         PressKey(window, key);
         Picture(QStringLiteral("after-order-") + RoutineTransaction::TitleOfKey(key));
