@@ -10,6 +10,7 @@
 #include "client/ui/ADSBaseWidget.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -47,8 +48,8 @@ public:
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
     // The panel docked under the key; null when the page has none (F5
-    // without the pre-order list, F10).
-    QWidget* Panel(int key) const { return m_panels.value(key, nullptr); }
+    // without the pre-order list, F10) or its dock has deleted it.
+    QWidget* Panel(int key) const { return m_panels.value(key).data(); }
     // The refresh timer's interval in milliseconds.
     int RefreshIntervalMs() const;
     // One tick of the refresh timer: marks the F4 and F5 tabs.
@@ -64,6 +65,9 @@ private:
     ads::CDockAreaWidget* AddDock(int key, int area, ads::CDockAreaWidget* target, QWidget* panel = nullptr);
 
     QMap<int, QString> m_titles;     // key -> dock title, also the dock's name
-    QMap<int, QWidget*> m_panels;    // key -> panel, owned by its dock
+    // key -> panel, owned by its dock: the dock system may delete it (a
+    // closed floating container goes with its docks), so the page holds a
+    // guarded pointer that the refresh timer never follows into freed memory.
+    QMap<int, QPointer<QWidget>> m_panels;
     QTimer* m_refreshTimer = nullptr;
 };

@@ -197,6 +197,20 @@ TEST_F(Page, TabsOfWorkingOrdersAndUnsentPreOrdersAreMarkedAtEachTick)
     EXPECT_FALSE(Marked(page, kF5));
 }
 
+TEST_F(Page, APanelItsDockDeletedIsNoLongerReachedByTheTick)
+{
+    RoutineTransaction page;
+    OrderInfo order;
+    order.localOrderNo = "L2";
+    order.status = "o";
+    COrderHandler::Instance().OnOrder(order);
+    delete page.Panel(Qt::Key_F4);
+    EXPECT_EQ(page.Panel(Qt::Key_F4), nullptr);
+    page.RefreshActiveOrderFlags(); // marks F5 only, follows nothing freed
+    order.status = "c";
+    COrderHandler::Instance().OnOrder(order);
+}
+
 TEST_F(Page, SavedLayoutComesBackAndTheDefaultOneSplitsTheOrderRow)
 {
     {
