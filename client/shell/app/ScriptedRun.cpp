@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QScreen>
@@ -112,22 +114,46 @@ bool StartClient()
     return true;
 }
 
-bool LogIn(bool offline, const QString& user, const QString& password)
+DialogWatcher::DialogWatcher()
+{
+    m_timer.setInterval(150);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+    m_timer.start();
+}
+
+bool DialogWatcher::Saw(const QString& text) const
+{
+    for (const QString& t : texts)
+        if (t.contains(text))
+            return true;
+    return false;
+}
+
+bool LogIn(bool offline, const QString& user, const QString& password, int delayMs,
+           const std::function<void(const QString&)>& picture)
 {
     LoginDlg login;
-    QTimer::singleShot(800, [&] {
+    QTimer::singleShot(delayMs, [&] {
+        if (picture)
+            picture(QStringLiteral("login"));
         login.UserNameEdit()->setText(user);
         login.PasswordEdit()->setText(password);
         login.CodeEdit()->setText(login.CodeLabel()->Code());
         if (offline && login.OfflineBox())
             login.OfflineBox()->setChecked(true);
         auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login] {
+        QObject::connect(watcher, &QTimer::timeout, [&login, &picture] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!box || box == &login)
                 return;
-            std::printf("login box: %s\n", qPrintable(box->windowTitle()));
+            QStringList texts;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                texts << label->text();
+            std::printf("login box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(texts.join(" | ")));
+            if (picture)
+                picture(QStringLiteral("login-box"));
             box->accept();
+            // A notice ("提示") lets the login go on; a failure ends it.
             if (box->windowTitle().contains(QStringLiteral("失败")))
                 login.reject();
         });

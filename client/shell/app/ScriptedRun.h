@@ -5,10 +5,13 @@
 // real login dialog.
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class MainWindow;
 
@@ -44,9 +47,30 @@ bool ParseRunArgs(int argc, char** argv, const char* program, RunArgs& args);
 bool StartClient();
 
 // Logs in through the login dialog as a user would (the offline box ticked
-// for an offline run); boxes the dialog raises are answered, a failure ends
-// it. Checks "login accepted".
-bool LogIn(bool offline, const QString& user, const QString& password);
+// for an offline run) once it has shown `delayMs`; boxes the dialog raises
+// are printed and answered, a failure ends it. `picture`, when given, takes
+// "login" (the filled dialog) and "login-box" (each box). Checks "login
+// accepted".
+bool LogIn(bool offline, const QString& user, const QString& password, int delayMs = 800,
+           const std::function<void(const QString&)>& picture = {});
+
+// Looks at the program's windows every 150 ms (Poll, from the event loop)
+// to answer the dialogs a run brings up; `texts` keeps what they said, for
+// the checks.
+class DialogWatcher : public QObject
+{
+public:
+    DialogWatcher();
+    std::vector<QString> texts;
+    // True when a kept text contains `text`.
+    bool Saw(const QString& text) const;
+
+protected:
+    virtual void Poll() = 0;
+
+private:
+    QTimer m_timer;
+};
 
 // Shows the main window, closes the start-up notices, runs `phase`, closes
 // the window without its question and prints "CHECK <name>: N failure(s)".

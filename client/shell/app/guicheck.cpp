@@ -113,42 +113,6 @@ private:
 
 bool g_quick = false;
 
-bool LogIn(bool offline, const QString& user, const QString& password)
-{
-    LoginDlg login;
-    bool accepted = false;
-    QTimer::singleShot(g_quick ? 0 : 800, [&] {
-        if (!g_quick)
-            Picture(QStringLiteral("login"));
-        login.UserNameEdit()->setText(user);
-        login.PasswordEdit()->setText(password);
-        login.CodeEdit()->setText(login.CodeLabel()->Code());
-        if (offline && login.OfflineBox())
-            login.OfflineBox()->setChecked(true);
-        // Boxes during the login are printed and answered.
-        auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!box || box == &login)
-                return;
-            QStringList texts;
-            for (QLabel* label : box->findChildren<QLabel*>())
-                texts << label->text();
-            std::printf("login box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(texts.join(" | ")));
-            Picture(QStringLiteral("login-box"));
-            box->accept();
-            // A notice ("提示") lets the login go on; a failure ends it.
-            if (box->windowTitle().contains(QStringLiteral("失败")))
-                login.reject();
-        });
-        watcher->start(300);
-        login.LoginButton()->click();
-    });
-    accepted = login.exec() == QDialog::Accepted;
-    Check(accepted, "login accepted");
-    return accepted;
-}
-
 ads::CDockWidget* Dock(ADSBaseWidget* page, const char* title)
 {
     return page && page->DockManager() ? page->DockManager()->findDockWidget(QString::fromUtf8(title)) : nullptr;
@@ -511,7 +475,12 @@ int main(int argc, char** argv)
         return 0;
     }
     g_quick = phase == QLatin1String("login");
-    if (!LogIn(offline, user, password))
+    // The quick run (the login phase alone) takes no picture of the dialog.
+    const auto loginPicture = [](const QString& name) {
+        if (!(g_quick && name == QLatin1String("login")))
+            Picture(name);
+    };
+    if (!scripted::LogIn(offline, user, password, g_quick ? 0 : 800, loginPicture))
         return 1;
     int logouts = 0;
     MainWindow::Services& services = MainWindow::GetServices();

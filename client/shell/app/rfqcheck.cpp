@@ -61,27 +61,12 @@ void Picture(const QString& name)
 // Pictures every dialog that comes up and answers it: boxes "确定", the
 // click-to-trade ticket with its own "报单", the registration dialog with
 // its "提交" (its check box is pictured too) and then closed.
-class Answerer : public QObject
+class Answerer : public scripted::DialogWatcher
 {
 public:
-    Answerer()
-    {
-        m_timer.setInterval(150);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
-    }
-    std::vector<QString> texts;
-
-    bool Saw(const QString& text) const
-    {
-        for (const QString& t : texts)
-            if (t.contains(text))
-                return true;
-        return false;
-    }
 
 private:
-    void Poll()
+    void Poll() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || m_seen.count(w))
@@ -151,7 +136,6 @@ private:
         }
     }
 
-    QTimer m_timer;
     std::set<QWidget*> m_seen;
 };
 

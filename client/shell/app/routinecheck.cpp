@@ -86,30 +86,15 @@ void Picture(const QString& name)
 // confirmations "确定"; the pre-order dialog as a condition above the market;
 // the modification one tick below the order's price; the position's
 // confirmation with its own "确定", which sends.
-class Answerer : public QObject
+class Answerer : public scripted::DialogWatcher
 {
 public:
-    Answerer()
-    {
-        m_timer.setInterval(150);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
-    }
-    std::vector<QString> texts;
-
-    bool Saw(const QString& text) const
-    {
-        for (const QString& t : texts)
-            if (t.contains(text))
-                return true;
-        return false;
-    }
     // The price and lots the last modification was given (0: none yet).
     double modifiedPrice = 0;
     int modifiedLots = 0;
 
 private:
-    void Poll()
+    void Poll() override
     {
         if (m_busy)
             return;
@@ -173,7 +158,6 @@ private:
     }
 
     static constexpr const char* kAnswered = "routinecheckAnswered";
-    QTimer m_timer;
     bool m_busy = false;
 };
 
