@@ -12,6 +12,7 @@
 
 #include "framework/log/CLogger.h"
 #include "framework/packet/CBroadcastPacket.h"
+#include "framework/util/TextUtil.h"
 
 namespace {
 
@@ -72,62 +73,6 @@ const NameOrder& ItemsByName()
         return o;
     }();
     return order;
-}
-
-// Base64 value of each byte: 0-63 for the alphabet, kLineBreak for "\r" and
-// "\n" (skipped), kOutside for any other byte (the data ends there).
-constexpr signed char kLineBreak = -2;
-constexpr signed char kOutside = -1;
-
-const std::array<signed char, 256>& Base64Digits()
-{
-    static const std::array<signed char, 256> digits = [] {
-        std::array<signed char, 256> d{};
-        d.fill(kOutside);
-        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i)
-            d[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
-        d['\r'] = kLineBreak;
-        d['\n'] = kLineBreak;
-        return d;
-    }();
-    return digits;
-}
-
-// Decodes Base64 into `out` (room for text.size() / 4 * 3 + 2 bytes),
-// skipping line breaks and stopping at the first other byte outside the
-// alphabet; a trailing group of two or three digits gives its one or two
-// whole bytes. Returns the bytes written.
-size_t DecodeBase64(std::string_view text, unsigned char* out)
-{
-    const std::array<signed char, 256>& digits = Base64Digits();
-    unsigned char* p = out;
-    unsigned group = 0;
-    int filled = 0;
-    for (unsigned char c : text) {
-        const int v = digits[c];
-        if (v < 0) {
-            if (v == kLineBreak)
-                continue;
-            break;
-        }
-        group = (group << 6) | static_cast<unsigned>(v);
-        if (++filled == 4) {
-            p[0] = static_cast<unsigned char>(group >> 16);
-            p[1] = static_cast<unsigned char>(group >> 8);
-            p[2] = static_cast<unsigned char>(group);
-            p += 3;
-            group = 0;
-            filled = 0;
-        }
-    }
-    if (filled == 2) {
-        *p++ = static_cast<unsigned char>(group >> 4);
-    } else if (filled == 3) {
-        *p++ = static_cast<unsigned char>(group >> 10);
-        *p++ = static_cast<unsigned char>(group >> 2);
-    }
-    return static_cast<size_t>(p - out);
 }
 
 // Two-digit part of a time, "%02lld".
@@ -192,7 +137,7 @@ int CQtPreHandler::Expand(CBroadcastPacket& packet, bool dropZip)
         large.resize(zipped.size() / 4 * 3 + 2);
         bytes = large.data();
     }
-    const size_t size = DecodeBase64(zipped, bytes);
+    const size_t size = Base64DecodeInto(zipped, bytes, true);
     // Each item's text in its slot; a repeated item keeps its last value.
     struct Slot
     {

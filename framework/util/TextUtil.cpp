@@ -1,5 +1,6 @@
 #include "framework/util/TextUtil.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -238,31 +239,50 @@ bool IsBase64Char(unsigned char c)
     return Base64Value(c) >= 0;
 }
 
-std::string Base64Decode(const std::string& text)
+size_t Base64DecodeInto(std::string_view text, unsigned char* out, bool skipLineBreaks)
 {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 2);
+    // Value of each byte: 0-63 for the alphabet, -1 otherwise; a table keeps
+    // the loop free of branches per character class.
+    static const std::array<signed char, 256> digits = [] {
+        std::array<signed char, 256> d{};
+        d.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            d[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
+        return d;
+    }();
+    unsigned char* p = out;
     unsigned group = 0;
     int filled = 0;
     for (unsigned char c : text) {
-        int v = Base64Value(c);
-        if (v < 0)
+        const int v = digits[c];
+        if (v < 0) {
+            if (skipLineBreaks && (c == '\r' || c == '\n'))
+                continue;
             break;
+        }
         group = (group << 6) | static_cast<unsigned>(v);
         if (++filled == 4) {
-            out += static_cast<char>((group >> 16) & 0xFF);
-            out += static_cast<char>((group >> 8) & 0xFF);
-            out += static_cast<char>(group & 0xFF);
+            p[0] = static_cast<unsigned char>(group >> 16);
+            p[1] = static_cast<unsigned char>(group >> 8);
+            p[2] = static_cast<unsigned char>(group);
+            p += 3;
             group = 0;
             filled = 0;
         }
     }
     if (filled == 2) {
-        out += static_cast<char>((group >> 4) & 0xFF);
+        *p++ = static_cast<unsigned char>(group >> 4);
     } else if (filled == 3) {
-        out += static_cast<char>((group >> 10) & 0xFF);
-        out += static_cast<char>((group >> 2) & 0xFF);
+        *p++ = static_cast<unsigned char>(group >> 10);
+        *p++ = static_cast<unsigned char>(group >> 2);
     }
+    return static_cast<size_t>(p - out);
+}
+
+std::string Base64Decode(const std::string& text)
+{
+    std::string out(text.size() / 4 * 3 + 2, '\0');
+    out.resize(Base64DecodeInto(text, reinterpret_cast<unsigned char*>(out.data()), false));
     return out;
 }
 

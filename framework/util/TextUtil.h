@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,10 @@ bool IsBase64Char(unsigned char c);
 // Standard alphabet; stops at the first "=" or non-Base64 character. A final
 // group of 2 or 3 characters gives 1 or 2 bytes, a single leftover nothing.
 std::string Base64Decode(const std::string& text);
+// As Base64Decode, into `out` (room for text.size() / 4 * 3 + 2 bytes), with
+// "\r" and "\n" skipped when `skipLineBreaks` (as if removed first) instead
+// of ending the data. Returns the bytes written.
+size_t Base64DecodeInto(std::string_view text, unsigned char* out, bool skipLineBreaks);
 std::string Base64Encode(const std::string& bytes);
 
 // Base 16 hexadecimal, 8 octal, anything else decimal. Leading blanks are
