@@ -213,12 +213,19 @@ std::optional<FpInitPrice> CFPAgInfoMgr::GetInitPrice(const std::string& prodCod
 std::optional<FpRoundQuotation> CFPAgInfoMgr::GetRoundQuotation(const std::string& prodCode,
                                                                 const std::string& roundId) const
 {
+    return GetRoundQuotation(prodCode, GetCurGameId(), roundId);
+}
+
+std::optional<FpRoundQuotation> CFPAgInfoMgr::GetRoundQuotation(const std::string& prodCode,
+                                                                const std::string& gameId,
+                                                                const std::string& roundId) const
+{
     CMutexGuard guard(&m_roundLock);
     auto it = m_rounds.find(prodCode);
     if (it == m_rounds.end())
         return std::nullopt;
     for (const FpRoundQuotation& q : it->second)
-        if (q.RoundID == roundId)
+        if (q.RoundID == roundId && (gameId.empty() || q.GameID == gameId))
             return q;
     return std::nullopt;
 }
@@ -232,13 +239,21 @@ std::vector<FpRoundQuotation> CFPAgInfoMgr::GetRoundQuotations(const std::string
 
 double CFPAgInfoMgr::GetRoundPriceChange(const std::string& prodCode, const std::string& roundId) const
 {
-    const std::optional<FpRoundQuotation> round = GetRoundQuotation(prodCode, roundId);
+    return GetRoundPriceChange(prodCode, GetCurGameId(), roundId);
+}
+
+double CFPAgInfoMgr::GetRoundPriceChange(const std::string& prodCode, const std::string& gameId,
+                                         const std::string& roundId) const
+{
+    const std::optional<FpRoundQuotation> round = GetRoundQuotation(prodCode, gameId, roundId);
     if (!round)
         return 0;
     const int n = LeadingInt(roundId);
     if (n - 1 <= 0)
         return 0;
-    const std::optional<FpRoundQuotation> before = GetRoundQuotation(prodCode, std::to_string(n - 1));
+    // The round before in the game of the round found, also while no game
+    // was given.
+    const std::optional<FpRoundQuotation> before = GetRoundQuotation(prodCode, round->GameID, std::to_string(n - 1));
     if (!before)
         return 0;
     return LeadingNumber(round->price) - LeadingNumber(before->price);
@@ -389,7 +404,7 @@ void CFPAgInfoMgr::LoadOrderFlow(const std::string& prodCode)
     }
 }
 
-bool CFPAgInfoMgr::RemoveCancelledOrder(const FpOrderCancel& cancel)
+bool CFPAgInfoMgr::RemoveCancelledOrder(FpOrderCancel& cancel)
 {
     // Another account's push, or one for the other side, must not take the
     // customer's row away.
@@ -400,6 +415,7 @@ bool CFPAgInfoMgr::RemoveCancelledOrder(const FpOrderCancel& cancel)
         const FpOrderInfo& o = it->second;
         if (o.ProdCode == cancel.ProdCode && o.GameID == cancel.GameID && o.RoundID == cancel.RoundID &&
             o.entryPhase == cancel.EntrPhase && o.buyOrSell == cancel.Bs) {
+            cancel.OrderNo = it->first;
             m_orders.erase(it);
             return true;
         }

@@ -67,13 +67,22 @@ public:
     // The product's game state, or an empty record.
     FpGameState& CopyGameState(FpGameState& out, const std::string& prodCode) const;
     std::optional<FpInitPrice> GetInitPrice(const std::string& prodCode) const;
-    // The earliest-arrived quotation of that round.
+    // The earliest-arrived quotation of that round of the current game (of
+    // any game while no current game is set): round numbers start again in
+    // every game, so the afternoon's round 1 is not the morning's.
     std::optional<FpRoundQuotation> GetRoundQuotation(const std::string& prodCode, const std::string& roundId) const;
+    // The earliest-arrived quotation of that round of the given game.
+    std::optional<FpRoundQuotation> GetRoundQuotation(const std::string& prodCode, const std::string& gameId,
+                                                      const std::string& roundId) const;
     // The product's round quotations in arrival order (empty when none).
     std::vector<FpRoundQuotation> GetRoundQuotations(const std::string& prodCode) const;
-    // Price of the round minus that of the round before; 0 for round 1, for a
-    // round that is no number and when either quotation is missing.
+    // Price of the round minus that of the round before in the same game (the
+    // current one); 0 for round 1, for a round that is no number and when
+    // either quotation is missing.
     double GetRoundPriceChange(const std::string& prodCode, const std::string& roundId) const;
+    // The same within the given game.
+    double GetRoundPriceChange(const std::string& prodCode, const std::string& gameId,
+                               const std::string& roundId) const;
 
     // ---- fixing prices --------------------------------------------------------
     // The cached price of the game; F302 when it is not cached.
@@ -99,8 +108,9 @@ public:
     // Removes the customer's order that the cancellation names: same product,
     // game, round, entry phase and side, and the push is for the customer's
     // own account. Of several such orders the one with the smallest order
-    // number goes. True when one was removed.
-    bool RemoveCancelledOrder(const FpOrderCancel& cancel);
+    // number goes. True when one was removed; its order number is then
+    // written into the cancellation.
+    bool RemoveCancelledOrder(FpOrderCancel& cancel);
     // F407 (oper_flag 2, no message) for the current game; the last row wins.
     // A failure is logged and yields the empty record.
     FpEntrStatistics GetEntrStatistics(const std::string& prodCode);

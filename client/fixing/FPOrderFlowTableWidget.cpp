@@ -130,9 +130,6 @@ void FPOrderFlowTableWidget::FillRow(int row, const FpOrderInfo& o)
     SetCellText(row, "traderID", o.TraderID);
     SetCellText(row, "MemberID", o.MemberID);
     SetCellText(row, "AcctNo", o.AcctNo);
-    // The cells show texts; a cancellation compares the codes.
-    SetRowData(row, QString::fromStdString(o.buyOrSell), kSideRole);
-    SetRowData(row, QString::fromStdString(o.ProdCode), kProdRole);
 }
 
 void FPOrderFlowTableWidget::OnFpOrderFlow(const FpOrderInfo& order)
@@ -152,18 +149,13 @@ void FPOrderFlowTableWidget::OnFpOrderFlow(const FpOrderInfo& order)
 
 void FPOrderFlowTableWidget::OnFpOrderCancel(const FpOrderCancel& cancel)
 {
-    const std::string phase = CodeDesc("fp_entr_phase", cancel.EntrPhase);
-    const QString game = QString::fromStdString(CFPAgInfoMgr::GetInstance().GetGameName(cancel.ProdCode, cancel.GameID));
-    const QString round = QString::fromStdString(cancel.RoundID);
-    const QString prod = QString::fromStdString(cancel.ProdCode);
-    const QString side = QString::fromStdString(cancel.Bs);
-    const QString phaseText = QString::fromStdString(phase);
-    for (int row = rowCount() - 1; row >= 0; --row) {
-        // Only the cancelled side goes: the customer's other side of the same
-        // round and phase stays.
-        if (RowData(row, kProdRole).toString() == prod && CellText(row, "GameID") == game &&
-            CellText(row, "RoundID") == round && CellText(row, "entryPhase") == phaseText &&
-            RowData(row, kSideRole).toString() == side)
-            removeRow(row);
-    }
+    // The store removes one declaration per push and names it: the table
+    // removes that row only, so that it shows what the store holds (a push
+    // per declaration, the customer's other declarations of the round and
+    // phase stay until their own push).
+    if (cancel.OrderNo.empty())
+        return;
+    const int row = FindRow(0, "orderNo", cancel.OrderNo);
+    if (row >= 0)
+        removeRow(row);
 }

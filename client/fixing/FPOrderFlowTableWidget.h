@@ -3,8 +3,9 @@
 // of one instrument in the current game, one row per order in ascending time
 // of application. Rebuilt from the store on demand and kept current from the
 // store's pushes: a declaration (bus 80) inserts or moves its row, a
-// cancellation (bus 81) removes the rows of that round, phase and side, and a
-// declaration of another game than the current one empties the table.
+// cancellation (bus 81) removes the row of the declaration the store removed
+// for it, and a declaration of another game than the current one empties the
+// table.
 //
 // The pushes arrive on the broadcast receiver thread; the table copies the
 // record there and applies the copy on the GUI thread.
@@ -20,9 +21,6 @@ class FPOrderFlowTableWidget : public GtTableWidget, public CSubscriberBase
     Q_OBJECT
 public:
     static constexpr const char* kListId = "TransFpAGOrderFlow";
-    // Row data on the key item: the side code and the product code of the row.
-    static constexpr int kSideRole = Qt::UserRole + 1;
-    static constexpr int kProdRole = Qt::UserRole + 2;
 
     explicit FPOrderFlowTableWidget(QWidget* parent = nullptr);
     ~FPOrderFlowTableWidget() override;

@@ -382,9 +382,12 @@ void FocusPricing::ShowTotalVolumes(const FpEntrStatistics& s)
 
 void FocusPricing::ShowFixingPrices()
 {
-    // A running game has no fixing price yet: the server is asked once per
-    // game, later the cache answers (a game's end, trade state "6", and the
-    // fixing-price quotation fill it).
+    // A game without a stored price is asked for at most once per phase:
+    // the server holds the initial price from the calculation state on and
+    // the fixing price from the game's end, so a page opened before the game
+    // shows each as soon as the server has it, without asking at every tick
+    // of a phase. A stored price (F302 answer, fixing-price quotation) is
+    // read from the cache.
     auto price = [this](const std::string& game) -> std::optional<FpPriceInfo> {
         const std::string key = m_inst + ":" + game;
         if (m_askedPriceGames.count(key))
@@ -422,6 +425,11 @@ void FocusPricing::OnInstStatUpdateAg(const FpGameState& s)
     UpdateRoundInfo(&s);
     if (s.RoundID != oldRound)
         RefreshStatistics();
+    const std::string phase = s.GameID + "|" + s.RoundID + "|" + s.tradeState + "|" + s.roundPhase;
+    if (phase != m_pricePhase) {
+        m_pricePhase = phase;
+        m_askedPriceGames.clear();
+    }
     if (s.tradeState == "6") {
         m_store.QueryFixingPrice(s.ProdCode, s.GameID);
         m_askedPriceGames.insert(s.ProdCode + ":" + s.GameID);
@@ -586,10 +594,11 @@ FPTradeForm::RoundStatistics FocusPricing::BuildRoundDisplay(const FpRoundQuotat
     const int bid1 = Number(q.bidLot1), ask1 = Number(q.askLot1), bid2 = Number(q.bidLot2), ask2 = Number(q.askLot2);
     FPTradeForm::RoundStatistics r;
     r.curPrice = q.price;
-    // The change of the quotation's own round: quotations stored before the
-    // page knew the current round (a page opened during a game) are shown
-    // with their change too.
-    r.changePrice = Util::FormatDouble(m_store.GetRoundPriceChange(m_inst, q.RoundID), 2, true);
+    // The change of the quotation's own round against the round before in the
+    // same game: quotations stored before the page knew the current round (a
+    // page opened during a game) are shown with their change too, and the
+    // afternoon's rounds are never measured against the morning's.
+    r.changePrice = Util::FormatDouble(m_store.GetRoundPriceChange(m_inst, q.GameID, q.RoundID), 2, true);
     r.marketBuy = q.bidLot1.empty() ? "0" : q.bidLot1;
     r.marketSell = q.askLot1.empty() ? "0" : q.askLot1;
     r.marketDiff = Util::IntToString(bid1 - ask1);

@@ -114,8 +114,11 @@ private:
     // The reference instrument as the quotation thread reads it.
     mutable QMutex m_refLock;
     std::string m_refInstShared;
-    // Games whose fixing price was asked of the server once already.
+    // Games whose fixing price was asked of the server in the current phase.
     std::set<std::string> m_askedPriceGames;
+    // Game, round, trade state and round phase of the last game state: a
+    // change lets the games without a price be asked for again.
+    std::string m_pricePhase;
 
     QTimer* m_timer = nullptr;
     FpServerClock m_clock;

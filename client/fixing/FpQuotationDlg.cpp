@@ -187,7 +187,8 @@ std::string FpQuotationDlg::InitPriceText()
 
 std::string FpQuotationDlg::PriceChangeText(const FpRoundQuotation& r) const
 {
-    return Util::FormatDoubleFixed(CFPAgInfoMgr::GetInstance().GetRoundPriceChange(r.ProdCode, r.RoundID), 2);
+    const double change = CFPAgInfoMgr::GetInstance().GetRoundPriceChange(r.ProdCode, r.GameID, r.RoundID);
+    return Util::FormatDoubleFixed(change, 2);
 }
 
 void FpQuotationDlg::FillRoundRow(int row, const FpRoundQuotation& r)

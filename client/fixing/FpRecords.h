@@ -127,6 +127,9 @@ struct FpOrderCancel
     std::string CancelAmount;
     std::string EntrPrice;
     std::string Status;
+    // Not on the wire: the order number of the declaration the store removed
+    // for this push, so that a table removes that one row and no other.
+    std::string OrderNo;
 };
 
 // "onRecvRtnFpAgServerTime".

@@ -397,6 +397,11 @@ void ReferencePriceInputDlg::on_btnQuery_clicked()
         const int row = tableWidget->rowCount();
         tableWidget->insertRow(row);
         InsInfo key(prod);
+        // The column of the entry mode is named "report_term_type" by some
+        // servers and "term_type" by others.
+        std::string termType = rows.GetString(i, "report_term_type");
+        if (termType.empty())
+            termType = rows.GetString(i, "term_type");
         const std::pair<const char*, std::string> cells[] = {
             {"serial_no", rows.GetString(i, "serial_no")},
             {"exch_date", Util::FormatDateText(rows.GetString(i, "exch_date"))},
@@ -406,7 +411,7 @@ void ReferencePriceInputDlg::on_btnQuery_clicked()
             {"inst_code", CInstMgr::Instance().GetDisplayName(key)},
             {"game_id", store.GetGameName(prod, game)},
             {"report_price", Util::FormatNumber(rows.GetString(i, "report_price"), true, 2, 2)},
-            {"report_term_type", codes.GetCodeDesc("term_type", rows.GetString(i, "report_term_type"))},
+            {"report_term_type", codes.GetCodeDesc("term_type", termType)},
             {"report_teller_id", rows.GetString(i, "report_teller_id")},
             {"report_time", Util::FormatTimeText(rows.GetString(i, "report_time"))},
             {"stat", codes.GetCodeDesc("deal_sign", rows.GetString(i, "stat"))},

@@ -26,10 +26,11 @@ protected:
                                   {"tradeState", state}, {"roundPhase", "1"}, {"startTime", "20230105-10:00:00"},
                                   {"continueTime", continueTime}}));
     }
-    void Round(const std::string& round, const std::string& price, const std::string& product = "Ag(T+D)")
+    void Round(const std::string& round, const std::string& price, const std::string& product = "Ag(T+D)",
+               const std::string& game = "1")
     {
         store.OnRoundQuotation(
-            MakeBrc({{"ProdCode", product}, {"GameID", "1"}, {"RoundID", round}, {"price", price}}));
+            MakeBrc({{"ProdCode", product}, {"GameID", game}, {"RoundID", round}, {"price", price}}));
     }
     void Status(const std::string& orderNo, const std::string& acct, const std::string& bs,
                 const std::string& round = "1")
@@ -74,7 +75,11 @@ protected:
             switch (id) {
             case FpBusMsg::kGameState: text = reinterpret_cast<const FpGameState*>(w)->continueTime; break;
             case FpBusMsg::kOrder: text = reinterpret_cast<const FpOrderInfo*>(w)->OrderNo; break;
-            case FpBusMsg::kOrderCancel: text = reinterpret_cast<const FpOrderCancel*>(w)->Bs; break;
+            case FpBusMsg::kOrderCancel: {
+                const auto* cancel = reinterpret_cast<const FpOrderCancel*>(w);
+                text = cancel->Bs + " " + cancel->OrderNo;
+                break;
+            }
             case FpBusMsg::kRoundQuotation: text = reinterpret_cast<const FpRoundQuotation*>(w)->RoundID; break;
             default: break;
             }
@@ -158,6 +163,36 @@ TEST_F(FpStore, RoundPriceChange)
         SCOPED_TRACE(c.round);
         EXPECT_DOUBLE_EQ(store.GetRoundPriceChange("Ag(T+D)", c.round), c.change);
     }
+}
+
+// Round numbers start again in every game: the afternoon's rounds are
+// measured against the afternoon's, never against the morning's.
+TEST_F(FpStore, RoundPriceChangeStaysWithinItsGame)
+{
+    Round("1", "5700", "SHAG", "1");
+    Round("2", "5710", "SHAG", "1");
+    Round("1", "5716", "SHAG", "2");
+    Round("2", "5721", "SHAG", "2");
+    struct Case { const char* current; const char* game; const char* round; double change; };
+    for (const Case& c : {Case{"2", nullptr, "2", 5}, Case{"1", nullptr, "2", 10}, Case{"2", "1", "2", 10},
+                          Case{"1", "2", "2", 5}, Case{"", "2", "2", 5}, Case{"2", nullptr, "1", 0}}) {
+        SCOPED_TRACE(std::string(c.current) + "/" + (c.game ? c.game : "-") + "/" + c.round);
+        store.SetCurGameId(c.current);
+        const double change = c.game ? store.GetRoundPriceChange("SHAG", c.game, c.round)
+                                     : store.GetRoundPriceChange("SHAG", c.round);
+        EXPECT_DOUBLE_EQ(change, c.change);
+    }
+    store.SetCurGameId("2");
+    EXPECT_EQ(store.GetRoundQuotation("SHAG", "1")->price, "5716");
+    store.SetCurGameId("");
+    EXPECT_EQ(store.GetRoundQuotation("SHAG", "1")->price, "5700") << "no current game: the earliest of any";
+
+    // The smallest case: one morning round, two afternoon rounds.
+    Round("1", "5700", "SHAX", "1");
+    Round("1", "5716", "SHAX", "2");
+    Round("2", "5721", "SHAX", "2");
+    store.SetCurGameId("2");
+    EXPECT_DOUBLE_EQ(store.GetRoundPriceChange("SHAX", "2"), 5);
 }
 
 TEST_F(FpStore, FixingPricesOfEveryListedGameAreCached)
@@ -266,7 +301,7 @@ TEST_F(FpStore, CancellationRemovesTheCustomersOrderOfThatSideOnly)
     EXPECT_EQ(bus.Count(FpBusMsg::kOrderCancel), 0);
     Cancel(kCust, "b");
     EXPECT_EQ(OrderNos(), (std::vector<std::string>{"O6", "O7"}));
-    EXPECT_EQ(Published(FpBusMsg::kOrderCancel), std::vector<std::string>{"b"});
+    EXPECT_EQ(Published(FpBusMsg::kOrderCancel), std::vector<std::string>{"b O5"}) << "names the order it removed";
 }
 
 TEST_F(FpStore, MarketQuotationChangesAndPublishesNothing)

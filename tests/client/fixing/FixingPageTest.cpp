@@ -268,30 +268,62 @@ TEST_F(FixingPage, OrderFlowKeepsTimeOrderAndMovesChangedOrders)
     EXPECT_EQ(table.rowCount(), 0) << "an order of another game empties the table";
 }
 
-TEST_F(FixingPage, CancelRemovesOnlyTheCancelledSideOfThatRoundPhase)
+// The stand-in's sequence: one cancellation push per declaration. After each
+// push the table shows exactly what the store still holds, and a refresh of
+// the form brings nothing back.
+TEST_F(FixingPage, CancelPushesRemoveWhatTheStoreRemoved)
 {
-    CFPAgInfoMgr::GetInstance().SetCurGameId("1");
+    CFPAgInfoMgr& store = CFPAgInfoMgr::GetInstance();
+    store.SetCurGameId("1");
+    store.SetCurProdCode("SHAG");
     FPOrderFlowTableWidget table;
     table.SetInst("SHAG");
-    table.OnFpOrderFlow(Order("B1", "b", "10:00:01"));
-    table.OnFpOrderFlow(Order("S1", "s", "10:00:02"));
-    table.OnFpOrderFlow(Order("S2", "s", "10:00:03"));
-    table.OnFpOrderFlow(Order("S3", "s", "10:00:04", "1", "2")); // round 2
     FpOrderInfo supplement = Order("S4", "s", "10:00:05");
     supplement.entryPhase = "2";
-    table.OnFpOrderFlow(supplement);
-    FpOrderCancel cancel;
-    cancel.ProdCode = "SHAG";
-    cancel.GameID = "1";
-    cancel.RoundID = "1";
-    cancel.EntrPhase = "1";
-    cancel.Bs = "s";
-    cancel.AcctNo = kCust;
-    table.OnFpOrderCancel(cancel);
-    EXPECT_EQ(Column(table, "orderNo"), QStringList({"B1", "S3", "S4"}));
-    cancel.RoundID = "9";
-    table.OnFpOrderCancel(cancel);
-    EXPECT_EQ(table.rowCount(), 3) << "a cancel that matches nothing changes nothing";
+    for (const FpOrderInfo& o : {Order("B1", "b", "10:00:01"), Order("S1", "s", "10:00:02"),
+                                 Order("S2", "s", "10:00:03"), Order("S3", "s", "10:00:04", "1", "2"), supplement}) {
+        PushOrder(o);
+        table.OnFpOrderFlow(o);
+    }
+    auto storeRows = [&store] {
+        CFPAgInfoMgr::OrderMap orders;
+        store.GetOrders(orders);
+        QStringList out;
+        for (const auto& [no, o] : orders)
+            out << QString::fromStdString(no);
+        return out;
+    };
+    auto cancel = [&](const char* side, const char* round = "1") {
+        FpOrderCancel c;
+        c.AcctNo = kCust;
+        c.ProdCode = "SHAG";
+        c.GameID = "1";
+        c.RoundID = round;
+        c.EntrPhase = "1";
+        c.Bs = side;
+        if (store.RemoveCancelledOrder(c))
+            table.OnFpOrderCancel(c);
+    };
+    auto tableRows = [&table] {
+        QStringList rows = Column(table, "orderNo");
+        rows.sort();
+        return rows;
+    };
+
+    cancel("s");
+    EXPECT_EQ(tableRows(), QStringList({"B1", "S2", "S3", "S4"}));
+    EXPECT_EQ(tableRows(), storeRows());
+    table.Reload();
+    EXPECT_EQ(tableRows(), QStringList({"B1", "S2", "S3", "S4"})) << "a refresh brings nothing back";
+    cancel("s");
+    EXPECT_EQ(tableRows(), QStringList({"B1", "S3", "S4"}));
+    EXPECT_EQ(tableRows(), storeRows());
+    cancel("s"); // nothing of that round, phase and side is left
+    cancel("s", "9");
+    EXPECT_EQ(tableRows(), QStringList({"B1", "S3", "S4"}));
+    FpOrderCancel unnamed; // a cancellation the store did not apply names no order
+    table.OnFpOrderCancel(unnamed);
+    EXPECT_EQ(table.rowCount(), 3);
 }
 
 TEST_F(FixingPage, PushesFromTheBroadcastThreadReachTheTable)
@@ -648,6 +680,66 @@ TEST_F(FixingPage, RoundDisplayAndFixingPrices)
     const size_t before = SentOf("F302").size();
     GameState("SHAG", "2", "1", "6", "4", "", "");
     EXPECT_EQ(SentOf("F302").size(), before + 1) << "the game ended: its prices are asked for";
+}
+
+// The trade form, the information form's flow table and the full-screen
+// quotation show one change for an afternoon round: against the afternoon's
+// round before, not the morning's round of that number.
+TEST_F(FixingPage, EveryDisplayOfAnAfternoonRoundsChangeAgrees)
+{
+    BoxCloser boxes;
+    FocusPricing page(nullptr, Ticks());
+    GameState("SHAG", "1", "1", "5", "1", "20230105-10:03:20", "30");
+    Round("1", "1", "5700", "10", "4");
+    Round("1", "2", "5710", "10", "4");
+    GameState("SHAG", "2", "1", "5", "1", "20230105-14:18:20", "30");
+    Round("2", "1", "5716", "10", "4");
+    GameState("SHAG", "2", "2", "5", "1", "20230105-14:21:20", "30");
+    Round("2", "2", "5721", "10", "4");
+    EXPECT_EQ(page.TradeForm()->changePrice->Value(), "5.00");
+
+    FPInformationForm info;
+    info.SyncState("2", "2", "SHAG");
+    EXPECT_EQ(Column(*info.twFixingPrice, "adjust"), QStringList({"0.00", "5.00"}));
+
+    FpQuotationDlg full;
+    full.SetProduct("SHAG", "2", "2");
+    ASSERT_EQ(full.twRoundQuotation->rowCount(), 4);
+    QStringList changes;
+    for (int row = 0; row < full.twRoundQuotation->rowCount(); ++row)
+        changes << full.twRoundQuotation->CellText(row, "GameID") + "/" +
+                       full.twRoundQuotation->CellText(row, "RoundID") + " " +
+                       full.twRoundQuotation->CellText(row, "Adjust");
+    changes.sort();
+    EXPECT_EQ(changes, QStringList({"1/1 0.00", "1/2 10.00", "2/1 0.00", "2/2 5.00"}));
+    EXPECT_EQ(full.twQuotation->CellText(0, "adjust"), "5.00");
+}
+
+// A page opened before the game: the server has no price yet. It is asked
+// again at the next phase, not at every state of the same phase, and the
+// initial price shows as soon as the server has it.
+TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
+{
+    BoxCloser boxes;
+    const std::string prices = fake.answers["F302"].text;
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=#");
+    GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "200");
+    FocusPricing page(nullptr, Ticks());
+    PriceDisplayWidget* shown = page.TradeForm()->priceDisplay;
+    EXPECT_EQ(shown->lbMInitPrice->text(), "--");
+    const size_t opened = SentOf("F302").size();
+    GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "150");
+    GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "100");
+    EXPECT_LE(SentOf("F302").size(), opened + 1) << "at most once in one phase";
+    const size_t waiting = SentOf("F302").size();
+
+    Answer("F302", prices);
+    GameState("SHAG", "1", "1", "4", "0", "20230105-10:03:20", "30");
+    EXPECT_EQ(SentOf("F302").size(), waiting + 1);
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
+    GameState("SHAG", "1", "1", "5", "1", "20230105-10:03:50", "30");
+    EXPECT_EQ(SentOf("F302").size(), waiting + 1) << "a stored price is not asked for again";
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
 }
 
 TEST_F(FixingPage, StatisticsFollowOwnDeclarationsAndCoalesce)

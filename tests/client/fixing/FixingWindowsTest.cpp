@@ -200,6 +200,28 @@ TEST_F(FixingWindows, ReportSendsThePriceAndListsOnlyTheChosenGame)
     EXPECT_EQ(dlg.tableWidget->CellText(0, "game_id"), "午盘");
 }
 
+// Servers name the entry-mode column apart: either name fills "报入方式".
+TEST_F(FixingWindows, EntryModeReadsEitherColumnName)
+{
+    GameState("SHAG", "1", "3", "0", "20230105-10:00:00", "300");
+    Answer("F003", "#rsp_msg=ok#htm_fp_round=" +
+                       TableText({"prod_code", "game_id", "game_name", "count_start_time"}, {{"SHAG", "1", "早盘", "1"}}) +
+                       "#");
+    CCodeTableMgr::Instance().AddCode("term_type", CodeItem{"1", "客户端"});
+    CCodeTableMgr::Instance().AddCode("term_type", CodeItem{"2", "电话"});
+    struct Case { const char* column; const char* value; const char* shown; };
+    for (const Case& c : {Case{"report_term_type", "1", "客户端"}, Case{"term_type", "2", "电话"}}) {
+        SCOPED_TRACE(c.column);
+        Answer("F301", "#rsp_msg=ok#htm_refprice_info=" +
+                           TableText({"prod_code", "game_id", "serial_no", c.column}, {{"SHAG", "1", "1001", c.value}}) +
+                           "#");
+        BoxCloser boxes;
+        ReferencePriceInputDlg dlg(nullptr, Ticks());
+        ASSERT_EQ(dlg.tableWidget->rowCount(), 1);
+        EXPECT_EQ(dlg.tableWidget->CellText(0, "report_term_type"), c.shown);
+    }
+}
+
 TEST_F(FixingWindows, NoInstrumentToTrade)
 {
     CInstMgr::Instance().ClearInsts();
