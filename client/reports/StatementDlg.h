@@ -137,4 +137,7 @@ private:
     // The appended tables while the page is built: the placeholder fills and
     // section removals look at the template part only, whatever the tables hold.
     QString m_tables;
+    // Fields of the column lists that the first rows of the answer lack
+    // ("key:field"), logged once per page.
+    std::vector<std::string> m_missingFields;
 };

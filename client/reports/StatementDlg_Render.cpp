@@ -111,6 +111,12 @@ std::string FieldOfFirstRow(const CAlmRecordSet& set, const std::string& field)
     return set.RowCount() > 0 ? set.GetString(0, field) : std::string();
 }
 
+// True when the first row carries the field at all (an empty value counts).
+bool FirstRowHas(const CAlmRecordSet& set, const std::string& field)
+{
+    return set.RowCount() > 0 && set.Row(0).count(field) != 0;
+}
+
 }  // namespace
 
 void StatementDlg::SetTemplatePaths(const QString& day, const QString& month)
@@ -154,6 +160,7 @@ int StatementDlg::RenderStatement(QString& out, const RptDataRsp& data)
         return -1;
     }
     m_tables.clear();
+    m_missingFields.clear();
     columnFile.clear();
     columnFile.Load(CSysConfig::Instance().GetListIniPath(reportKey), std::string());
 
@@ -186,6 +193,14 @@ int StatementDlg::RenderStatement(QString& out, const RptDataRsp& data)
     else
         RemoveSection(QStringLiteral("AcctSettleFundDetail_title"));
 
+    if (!m_missingFields.empty()) {
+        // Once per page: a deployment whose server names a value apart sees
+        // which of its list file's fields went unfilled.
+        QStringList names;
+        for (const std::string& field : m_missingFields)
+            names << QString::fromStdString(field);
+        qWarning().noquote() << "警告：结单应答缺少列表文件所列字段，已显示为空：" + names.join(QStringLiteral(", "));
+    }
     html = Html() + m_tables;
     m_placeholders.clear();
     m_tables.clear();
@@ -355,6 +370,11 @@ void StatementDlg::FillFromRow(const std::string& key, const CAlmRecordSet& set)
     ReadColumns(columns, key);
     QStringList texts;
     for (const StatementColumn& column : columns) {
+        if (!FirstRowHas(set, column.field)) {
+            m_missingFields.push_back(key + ":" + column.field);
+            texts << QString();
+            continue;
+        }
         const std::string value = FieldOfFirstRow(set, column.field);
         texts << PageText(column.format ? column.format->Format(value) : value);
     }
@@ -376,6 +396,13 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
             netFormat = column.format;
             continue;
         }
+        if (!FirstRowHas(set, column.field)) {
+            // A value the answer does not carry is unknown, not zero: it shows
+            // empty and adds nothing to the net.
+            m_missingFields.push_back(std::string("fund_detail:") + column.field);
+            texts << QString();
+            continue;
+        }
         double number = 0;
         if (ReadLeadingNumber(value, number))
             net += number;
@@ -388,8 +415,10 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
             column.format->FormatInPlace(value);
         texts << PageText(value);
     }
+    // Rounded half away from zero on the sum's decimal reading, as the
+    // subtotals and totals are: 0.1 + 0.025 nets 0.13.
     if (netFormat)
-        texts << PageText(netFormat->Format(Util::DoubleToFixed(net, 2)));
+        texts << PageText(netFormat->Format(Util::FormatDoubleFixed(net, 2)));
     FreeColumns(columns);
     FillPlaceholders(texts);
 }

@@ -212,6 +212,81 @@ TEST_F(StatementRenderTest, NetGoesIntoTheNetPlaceholderWhereverGaChaStandsAndIs
     EXPECT_FALSE(html.contains(QStringLiteral("%")+ QString::number(49)));
 }
 
+// The net is rounded as the subtotals and totals are: half away from zero on
+// the decimal sum, never the binary remainder's way.
+TEST_F(StatementRenderTest, NetIsRoundedAsTheSubtotalsAre)
+{
+    auto columns = NumberedColumns("d", 27);
+    for (auto& column : columns)
+        column[3] = "FmtMoney:2";
+    columns.push_back({"ga_cha", "net", "1", "FmtMoney:2"});
+    WriteList({{"fund_detail", Columns(columns)}});
+    struct Case { const char *first, *second, *net; };
+    for (const Case& c : {Case{"0.1", "0.025", "0.13"}, Case{"297.914", "156.251", "454.17"},
+                          Case{"-0.1", "-0.025", "-0.13"}, Case{"1000", "234.5", "1,234.50"}}) {
+        std::vector<std::string> names, values;
+        for (int i = 1; i <= 27; ++i) {
+            names.push_back("d" + std::to_string(i));
+            values.push_back(i == 1 ? c.first : i == 2 ? c.second : "0");
+        }
+        RptDataRsp data;
+        data.FundDetail = Set(names, {values});
+        const QString html = Render("20230104", data);
+        const int net = html.indexOf(QStringLiteral("轧差"));
+        ASSERT_GT(net, 0);
+        EXPECT_TRUE(html.mid(net).contains(QStringLiteral(">%1<").arg(QString::fromLatin1(c.net))))
+            << c.first << " + " << c.second << ": " << html.mid(net, 200).toStdString();
+    }
+}
+
+// A value the answer does not carry is unknown: it shows empty, adds nothing
+// to the net, and one warning names every listed field the answer lacked.
+TEST_F(StatementRenderTest, FieldsTheAnswerLacksShowEmptyAndAreLoggedOnce)
+{
+    auto columns = NumberedColumns("d", 27);
+    for (auto& column : columns)
+        column[3] = "FmtMoney:2";
+    columns.push_back({"ga_cha", "net", "1", "FmtMoney:2"});
+    WriteList({{"fund_detail", Columns(columns)},
+               {"fund", Columns({{"last_bal", "上期余额", "1", "FmtMoney:2"}, {"curr_bal", "本期余额", "1", "FmtMoney:2"}})}});
+    std::vector<std::string> names, values;
+    for (int i = 2; i <= 27; ++i) { // d1 is absent, d2 present but empty
+        names.push_back("d" + std::to_string(i));
+        values.push_back(i == 2 ? "" : i == 3 ? "12.5" : "0");
+    }
+    RptDataRsp data;
+    data.FundDetail = Set(names, {values});
+    data.Fund = Set({"last_bal"}, {{"100"}});
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    const QString html = Render("20230104", data);
+    qInstallMessageHandler(previous);
+
+    const QRegularExpression cell(QStringLiteral("存入金额</td><td class=\"data-cell right\" width=\"17%\">([^<]*)</td>"));
+    const auto first = cell.match(html);
+    ASSERT_TRUE(first.hasMatch());
+    EXPECT_EQ(first.captured(1), QString()) << "absent d1 shows empty, not 0.00";
+    const QRegularExpression second(QStringLiteral("转出金额</td><td class=\"data-cell right\" width=\"17%\">([^<]*)</td>"));
+    EXPECT_EQ(second.match(html).captured(1), QStringLiteral("0.00")) << "an empty d2 is still 0.00";
+    const QRegularExpression curr(QStringLiteral("本期余额</td><td class=\"data-cell right\"[^>]*>([^<]*)</td>"));
+    EXPECT_EQ(curr.match(html).captured(1), QString());
+    const int net = html.indexOf(QStringLiteral("轧差"));
+    EXPECT_TRUE(html.mid(net).contains(QStringLiteral(">12.50<")));
+
+    QStringList missing;
+    for (const QString& w : warnings)
+        if (w.contains(QStringLiteral("缺少")))
+            missing << w;
+    ASSERT_EQ(missing.size(), 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(missing[0].contains(QStringLiteral("fund_detail:d1")));
+    EXPECT_TRUE(missing[0].contains(QStringLiteral("fund:curr_bal")));
+    EXPECT_FALSE(missing[0].contains(QStringLiteral("d2")));
+}
+
 TEST_F(StatementRenderTest, ColumnListWithoutGaChaLeavesTheNetPlaceholderUnfilled)
 {
     WriteList({{"fund_detail", Columns(NumberedColumns("d", 27))}});
