@@ -78,9 +78,9 @@ bool InstMgrRfq::GetWeight(double& weight, int hands, const std::string& instId)
     auto it = m_insts.find(instId);
     if (it == m_insts.end())
         return false;
-    // 32-bit arithmetic as the unit is given; wrap-around instead of overflow.
-    const int32_t unit = std::atoi(it->second.instunit.c_str());
-    weight = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(hands) * static_cast<uint32_t>(unit)));
+    // In 64 bits: the hands box takes counts whose weight passes 2^31 grams.
+    const int64_t unit = std::atoi(it->second.instunit.c_str());
+    weight = static_cast<double>(static_cast<int64_t>(hands) * unit);
     return true;
 }
 

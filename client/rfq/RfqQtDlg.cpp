@@ -110,6 +110,9 @@ void RfqQtDlg::WriteFresh(int row, const RfqStdQuote& q)
     SetText(row, kQuoteDate, QString::fromStdString(q.quoteDate));
     SetText(row, kQuoteTime, QString::fromStdString(q.quoteTime));
     SetText(row, kNaturalDate, QString::fromStdString(q.naturalDate));
+    // What the row shows now: the next quotation is compared with it, so a
+    // cell that returns to empty or zero is written too.
+    m_lastShown[q.key] = q;
 }
 
 void RfqQtDlg::HandleRecvQuotation(const RfqStdQuote& q)

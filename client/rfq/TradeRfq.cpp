@@ -1,7 +1,7 @@
 #include "client/rfq/TradeRfq.h"
 
+#include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
-#include "client/refdata/BusinessTexts.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/MultiQuotation.h"
 #include "client/rfq/QuoteMgrRfq.h"
@@ -37,6 +37,8 @@
 namespace {
 
 const char* const kBroken = RfqMgr::kBroken;
+// The price box's bound; a swap's price is a difference and may be below zero.
+constexpr double kMaxPrice = 16777215;
 
 QLabel* Caption(const char* name, const char* text, QWidget* parent)
 {
@@ -70,6 +72,11 @@ TradeRfq::TradeRfq(QWidget* parent) : QWidget(parent)
 
     m_depth = new MultiQuotation(this);
     m_depth->setProperty("type", "rfq");
+    // After the depth table, which resets itself on a new day: subscribers
+    // are called in their order, so the ticket's refill is queued after that
+    // reset.
+    bus.Subscribe(BusMsgId::kSysInit, this);
+    bus.Subscribe(RfqBusMsg::kRefDataReloaded, this);
     connect(m_depth, &MultiQuotation::sig_QtDoubleClicked, this, &TradeRfq::slot_QtDoubleClicked);
     findChild<QHBoxLayout*>("horizontalLayout")->insertWidget(1, m_depth, 0);
 
@@ -97,6 +104,8 @@ TradeRfq::~TradeRfq()
     bus.Unsubscribe(RfqBusMsg::kLineSelected, this);
     bus.Unsubscribe(RfqBusMsg::kStdQuote, this);
     bus.Unsubscribe(RfqBusMsg::kUnStdQuote, this);
+    bus.Unsubscribe(BusMsgId::kSysInit, this);
+    bus.Unsubscribe(RfqBusMsg::kRefDataReloaded, this);
 }
 
 void TradeRfq::BuildForm()
@@ -165,7 +174,7 @@ void TradeRfq::BuildForm()
     grid->addWidget(Caption("label_13", "价格", formWidget), 4, 0);
     m_price = new CusDoubleSpinBox(formWidget);
     m_price->setObjectName("dspbPrice");
-    m_price->setRange(0, 16777215);
+    m_price->setRange(0, kMaxPrice);
     m_price->setDecimals(3);
     m_price->setSingleStep(0.001);
     grid->addWidget(m_price, 4, 1);
@@ -242,7 +251,10 @@ void TradeRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         QMetaObject::invokeMethod(
             this,
             [this, copy] {
-                if (m_line.Matches(copy->key))
+                // A standard quotation on the dates of a "Broken" line is
+                // another book: the depth (and a double click on it) keeps
+                // to the book of the line the ticket shows.
+                if (!ShowsBrokenLine() && m_line.Matches(copy->key))
                     ShowLevels(copy->ask, copy->bid, 3);
             },
             Qt::QueuedConnection);
@@ -252,11 +264,20 @@ void TradeRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         QMetaObject::invokeMethod(
             this,
             [this, copy] {
-                if (m_line.Matches(copy->key))
+                if (ShowsBrokenLine() && m_line.Matches(copy->key))
                     ShowBooks(copy->ask, copy->bid, 3);
             },
             Qt::QueuedConnection);
+    } else if (msgId == BusMsgId::kSysInit || msgId == RfqBusMsg::kRefDataReloaded) {
+        // Published on the broadcast thread after the tenor table was loaded
+        // again; the payload is not needed.
+        QMetaObject::invokeMethod(this, [this] { FollowTenorTable(); }, Qt::QueuedConnection);
     }
+}
+
+bool TradeRfq::ShowsBrokenLine() const
+{
+    return m_line.ternorName == kBroken;
 }
 
 void TradeRfq::ShowLevels(const RfqLevel* ask, const RfqLevel* bid, int decimals)
@@ -292,6 +313,9 @@ void TradeRfq::SetTradeType(const std::string& type)
     m_cmbDuedate->clear();
     m_cmbFarDate->clear();
     m_tradeType = type;
+    // A swap is priced as the difference of its two legs, which may be
+    // negative; an outright price never is.
+    m_price->setRange(type == "w" ? -kMaxPrice : 0, kMaxPrice);
     RfqMgr& mgr = RfqMgr::Instance();
     std::vector<std::string> tenors;
     if (type == "w") {
@@ -395,6 +419,35 @@ void TradeRfq::RefreshDepth()
     m_depth->HandleSystemInit();
 }
 
+void TradeRfq::FollowTenorTable()
+{
+    // A click-to-trade ticket keeps the line the customer double clicked.
+    if (m_clickToTrade)
+        return;
+    const std::string nearTenor = ComboCurrentData(m_cmbDuedate);
+    const std::string farTenor = ComboCurrentData(m_cmbFarDate);
+    const std::string nearTyped = m_dateDue->DateText("yyyyMMdd");
+    const std::string farTyped = m_dateFar->DateText("yyyyMMdd");
+    SetTradeType(m_tradeType);
+    const auto reselect = [this](CmbData* combo, CusDateEdit* edit, const std::string& tenor,
+                                 const std::string& typed) {
+        if (tenor.empty())
+            return;
+        QSignalBlocker blockCombo(combo);
+        QSignalBlocker blockEdit(edit);
+        combo->SetCurrentByData(tenor);
+        if (ComboCurrentData(combo) != tenor)
+            return; // the new table has no such tenor: nothing is chosen
+        ApplyTenorDate(combo, edit);
+        // A typed date stays as typed; the date check refuses it once passed.
+        if (tenor == kBroken)
+            edit->SetDateText(typed);
+    };
+    reselect(m_cmbDuedate, m_dateDue, nearTenor, nearTyped);
+    reselect(m_cmbFarDate, m_dateFar, farTenor, farTyped);
+    RefreshDepth();
+}
+
 // ---- inputs ------------------------------------------------------------------------
 
 void TradeRfq::on_rdbTradeFlagSpot_clicked(bool) { SetTradeType("s"); }
@@ -437,7 +490,10 @@ void TradeRfq::on_spbAmount_valueChanged(int hands)
         m_labelWeight->clear();
         return;
     }
-    m_labelWeight->setText(QString::fromStdString(Business::MsToSecondsText(static_cast<int>(weight + 0.1))) + "kg");
+    // Grams, whole, then kilograms with three decimals; in 64 bits, as the
+    // hands box takes counts whose weight passes 2^31 grams.
+    const auto grams = static_cast<int64_t>(weight + 0.1);
+    m_labelWeight->setText(QString::fromStdString(Util::FormatDoubleFixed(grams / 1000.0, 3)) + "kg");
 }
 
 // ---- sending -------------------------------------------------------------------------

@@ -50,6 +50,10 @@ public:
     void SelectFromKey(const RfqQuoteKey& key);
     // Shows the selected line's levels, or "0" everywhere when it has none.
     void RefreshDepth();
+    // A new tenor table (system initialisation, RFQ reference data reloaded):
+    // the tenor combos are filled again, a chosen tenor keeps its choice and
+    // takes its new date, a typed "Broken" date stays, and the depth follows.
+    void FollowTenorTable();
     // Reads the form into the request and checks it, in a fixed order; the
     // first failure is shown and gives false.
     bool CheckAndFill(ReqR401& request);
@@ -96,6 +100,9 @@ private:
     void ShowLevels(const RfqLevel* ask, const RfqLevel* bid, int decimals);
     void ShowBooks(const RfqBookLevel* ask, const RfqBookLevel* bid, int decimals);
     void ResetForm();
+    // The depth of a "Broken" line comes from the non-standard books, of any
+    // other from the standard quotations.
+    bool ShowsBrokenLine() const;
 
     // Form.
     QLabel* m_labelPurpose = nullptr;

@@ -70,7 +70,11 @@ TEST(InstMgrRfq, NumbersAndWeights)
         int hands;
         double weight;
         bool known;
-    } cases[] = {{"AU_SPOT", 3, 3000, true}, {"AU_15", 2, 30, true}, {"AG_X", 5, 0, true}, {"AU_NONE", 5, 0, false}};
+    } cases[] = {{"AU_SPOT", 3, 3000, true},
+                 {"AU_SPOT", 2147484, 2147484000.0, true},  // past 2^31 grams: no wrap-around
+                 {"AU_15", 2, 30, true},
+                 {"AG_X", 5, 0, true},
+                 {"AU_NONE", 5, 0, false}};
     for (const auto& c : cases) {
         double weight = -1;
         EXPECT_EQ(table.GetWeight(weight, c.hands, c.id), c.known) << c.id;

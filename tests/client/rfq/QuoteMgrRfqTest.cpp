@@ -116,7 +116,10 @@ TEST(QuoteMgrRfqStd, PlainFieldsChangeAndState)
         double upDown;
         double rate;
     } cases[] = {
-        {"1.5", "0.5", 1.0, 0.0}, {"404", "400", 4.0, 0.01}, {"404", nullptr, kRfqNoPrice, kRfqNoPrice},
+        {"1.5", "0.5", 1.0, 0.0},
+        {"2", "1", 1.0, 1.0},  // a last settle of exactly 1 is a rate's base
+        {"404", "400", 4.0, 0.01},
+        {"404", nullptr, kRfqNoPrice, kRfqNoPrice},
     };
     int seq = 5;
     for (const auto& c : cases) {
@@ -137,8 +140,8 @@ TEST(QuoteMgrRfqStd, PlainFieldsChangeAndState)
         EXPECT_TRUE(IsRfqMissing(q.ask[0].price));
     }
     // Lower sequence numbers are stored all the same.
-    EXPECT_EQ(bus.Count(RfqBusMsg::kStdQuote), 3);
-    EXPECT_EQ(seen, "3");
+    EXPECT_EQ(bus.Count(RfqBusMsg::kStdQuote), 4);
+    EXPECT_EQ(seen, "2");
 }
 
 TEST(QuoteMgrRfqStd, CompactBuffer)
@@ -177,6 +180,9 @@ TEST(QuoteMgrRfqStd, CompactBuffer)
     EXPECT_DOUBLE_EQ(r.singleWeight, 1.0);
     EXPECT_DOUBLE_EQ(r.turnOver, 100);
     EXPECT_DOUBLE_EQ(r.lastSettle, 400.0);
+    // The missing mark of the turnover is kept as the mark, not scaled.
+    EXPECT_TRUE(QuoteMgrRfq::DecodeStdZip(r, Zip({(47 << 2) | 2, 0x14, 0xB2, 0x30, 0xCA, 0xC0})));
+    EXPECT_DOUBLE_EQ(r.turnOver, 88888888.0);
     EXPECT_FALSE(QuoteMgrRfq::DecodeStdZip(r, Zip({0x20, 0x80})));
 }
 

@@ -176,6 +176,54 @@ TEST_F(RfqBoardTest, StandardBoardFillsUpdatesAndRefills)
         [&] { return Cell(board, board.RowOf(Key("B1", "20261218")), RfqQtDlg::kLast) == "1,236.000"; }, 2000));
 }
 
+// The board is built after the store holds a quotation (the RFQ page is
+// built on first selection); the next quotation returns cells to empty and
+// every cell follows it, the double click too.
+TEST_F(RfqBoardTest, StandardBoardCellsFollowEveryQuotationAfterTheFill)
+{
+    QuoteMgrRfq& store = QuoteMgrRfq::GetInstance();
+    store.OnRecvStdQuotation(MakeBrc({{"instID", "B1"}, {"dueDate", "20261217"}, {"ternorName", "TODAY"},
+                                      {"instNo", "7001"}, {"bidPrice1", "452.35"}, {"bidLot1", "3"},
+                                      {"tradeVolume", "10"}, {"sequenceNo", "5"}}));
+    Recording<RfqQtDlg> board;
+    const int row = board.RowOf(Key("B1", "20261217"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(board, row, RfqQtDlg::kBid1), "452.350");
+    EXPECT_EQ(Cell(board, row, RfqQtDlg::kTradeVolume), "10");
+
+    std::thread([&store] {
+        store.OnRecvStdQuotation(MakeBrc({{"instID", "B1"}, {"dueDate", "20261217"}, {"ternorName", "TODAY"},
+                                          {"instNo", "7001"}, {"bidPrice1", "88888.888"}, {"bidLot1", "0"},
+                                          {"tradeVolume", "0"}, {"sequenceNo", ""}}));
+    }).join();
+    ASSERT_TRUE(WaitUntil([&] { return Cell(board, row, RfqQtDlg::kBid1) == "-"; }, 2000));
+    EXPECT_EQ(Cell(board, row, RfqQtDlg::kBidLot1), "0");
+    EXPECT_EQ(Cell(board, row, RfqQtDlg::kTradeVolume), "0");
+    EXPECT_EQ(Cell(board, row, RfqQtDlg::kSequenceNo), "");
+    board.on_tableView_doubleClicked(board.Table()->model()->index(row, board.FieldColumn(RfqQtDlg::kBid1)));
+    EXPECT_TRUE(board.opened.empty()) << "no bid left to trade against";
+}
+
+// Whole figures drop only what lies within 0.01 below the next integer.
+TEST_F(RfqBoardTest, StandardBoardIntegerCellsAreCutNotRounded)
+{
+    Recording<RfqQtDlg> board;
+    const int row = board.RowOf(Key("B1", "20261218"));
+    ASSERT_GE(row, 0);
+    struct Case { double value; const char* shown; };
+    for (const Case& c : {Case{10.6, "10"}, Case{10.995, "11"}, Case{7.49, "7"}}) {
+        RfqStdQuote q;
+        q.key = Key("B1", "20261218");
+        q.tradeVolume = c.value;
+        q.Posi = c.value;
+        q.turnOver = c.value;
+        board.HandleRecvQuotation(q);
+        EXPECT_EQ(Cell(board, row, RfqQtDlg::kTradeVolume), c.shown) << c.value;
+        EXPECT_EQ(Cell(board, row, RfqQtDlg::kPosi), c.shown) << c.value;
+        EXPECT_EQ(Cell(board, row, RfqQtDlg::kTurnOver), c.shown) << c.value;
+    }
+}
+
 TEST_F(RfqBoardTest, StandardBoardClicksFollowSortedRows)
 {
     QuoteMgrRfq& store = QuoteMgrRfq::GetInstance();

@@ -4,6 +4,8 @@
 #include "tests/client/rfq/RfqTestSupport.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
+#include "client/comm/BrcNoticeRecords.h"
+#include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/rfq/InstMgrRfq.h"
@@ -199,6 +201,12 @@ TEST_F(TradeRfqTest, ChecksInTheirOrder)
              t.NearDate()->SetDateText("20261216");
          },
          "近端到期日不能小于当前交易日"},
+        {"tenor date before the trade day",
+         [](TradeRfqTest& t) {
+             CGlobalMgr::Instance().SetExchDate("20261218");
+             t.Near()->SetCurrentByData("TODAY");  // the table's 20261217 is sent as it is
+         },
+         ""},
         {"broken on the trade day",
          [](TradeRfqTest& t) {
              t.W<QRadioButton>("rdbTradeFlagFar")->click();
@@ -238,6 +246,7 @@ TEST_F(TradeRfqTest, ChecksInTheirOrder)
          ""},
     };
     for (const auto& c : cases) {
+        CGlobalMgr::Instance().SetExchDate("20261217");
         ticket = std::make_unique<TestTicket>();
         FillSpot();
         c.change(*this);
@@ -253,7 +262,10 @@ TEST_F(TradeRfqTest, ChecksInTheirOrder)
             EXPECT_EQ(request.instno, "1001");
             EXPECT_EQ(request.entr_price, "452.350");
         }
+        if (std::string(c.what) == "tenor date before the trade day")
+            EXPECT_EQ(request.duedate, "20261217");
     }
+    CGlobalMgr::Instance().SetExchDate("20261217");
 }
 
 TEST_F(TradeRfqTest, ConfirmationSendAndReset)
@@ -350,6 +362,147 @@ TEST_F(TradeRfqTest, BoardClicksAndPushedDepth)
     EXPECT_EQ(Cell(9, 1), "0");
     CMessageBus::Instance().Publish(RfqBusMsg::kLineSelected, 0, 0, 0);  // ignored
     EXPECT_EQ(ticket->TradeType(), "s");
+}
+
+// A swap is priced as a difference: a negative level shown in the depth is
+// the price a double click trades at, confirmed and sent as it is.
+TEST_F(TradeRfqTest, SwapLinesTradeAtNegativePrices)
+{
+    CSysConfig::Instance().SetConfirmSendOrder(true);
+    QuoteMgrRfq::GetInstance().OnRecvStdQuotation(
+        MakeBrc({{"instID", "Au99.99_RFQ"}, {"dueDate", "20261221"}, {"farDueDate", "20270118"},
+                 {"ternorName", "SPOT"}, {"farTernorName", "1M"}, {"tradeType", "w"}, {"askPrice1", "-1.5"},
+                 {"askLot1", "3"}, {"bidPrice1", "-1.75"}, {"bidLot1", "2"}}));
+    RfqQuoteKey swap;
+    swap.instID = "Au99.99_RFQ";
+    swap.ternorName = "SPOT";
+    swap.farTernorName = "1M";
+    CMessageBus::Instance().Publish(RfqBusMsg::kLineSelected, reinterpret_cast<WPARAM>(&swap), 0, 0);
+    EXPECT_EQ(Cell(9, 1), "-1.500");
+    QTableWidget* table = ticket->Depth()->Table();
+    emit table->itemDoubleClicked(table->item(9, 1));
+    ASSERT_EQ(ticket->clickTickets.size(), 1u);
+    EXPECT_DOUBLE_EQ(ticket->clickTickets[0].price, -1.5);
+
+    TestTicket click;
+    click.FillFromOrder(ticket->clickTickets[0]);
+    EXPECT_DOUBLE_EQ(click.findChild<QDoubleSpinBox*>("dspbPrice")->value(), -1.5);
+    click.findChild<QSpinBox*>("spbAmount")->setValue(1);
+    click.on_btnAsk_clicked();
+    ASSERT_EQ(click.confirmTexts.size(), 1u);
+    EXPECT_NE(click.confirmTexts[0].find("价格: -1.500"), std::string::npos) << click.confirmTexts[0];
+    ASSERT_EQ(Orders().size(), 1u);
+    EXPECT_EQ(Orders()[0].fields.at("entr_price"), "-1.500");
+    EXPECT_EQ(Orders()[0].fields.at("rfqtradetype"), "w");
+
+    // Typed on the docked ticket: a swap takes it, an outright line does not.
+    QDoubleSpinBox* price = W<QDoubleSpinBox>("dspbPrice");
+    W<QSpinBox>("spbAmount")->setValue(1);
+    price->setValue(-1.5);
+    EXPECT_DOUBLE_EQ(price->value(), -1.5);
+    ReqR401 request;
+    ASSERT_TRUE(ticket->CheckAndFill(request)) << LastCheck();
+    EXPECT_EQ(request.entr_price, "-1.500");
+    EXPECT_EQ(TradeRfq::ConfirmText(request).toStdString().find("价格: -1.500") != std::string::npos, true);
+    W<QRadioButton>("rdbTradeFlagSpot")->click();
+    price->setValue(-1.5);
+    EXPECT_DOUBLE_EQ(price->value(), 0);
+}
+
+// The ticket shows one book: a "Broken" line the non-standard one, any other
+// line the standard one, also when the other book quotes the same dates.
+TEST_F(TradeRfqTest, DepthKeepsToTheBookOfItsLine)
+{
+    QuoteMgrRfq& store = QuoteMgrRfq::GetInstance();
+    store.OnRecvStdQuotation(MakeBrc({{"instID", "Au99.99_RFQ"}, {"dueDate", "20261221"}, {"ternorName", "SPOT"},
+                                      {"tradeType", "s"}, {"askPrice1", "452.5"}, {"askLot1", "3"}}));
+    FillSpot();
+    EXPECT_EQ(Cell(9, 1), "452.50");
+    auto unStd = [&store](const std::string& seq, const std::string& side, const std::string& price,
+                          const std::string& lots) {
+        store.OnRecvUnStdQuotation(MakeBrc({{"instID", "Au99.99_RFQ"}, {"dueDate", "20261221"},
+                                            {"sequenceNo", seq}, {"tradeType", "f"}, {"buyOrSell", side},
+                                            {"price", price}, {"quantity", lots}}));
+    };
+    std::thread([&] { unStd("1", "s", "460", "9"); }).join();
+    WaitMs(30);
+    EXPECT_EQ(Cell(9, 1), "452.500") << "the non-standard book does not reach a standard line";
+    EXPECT_EQ(Cell(9, 2), "3");
+
+    // A "Broken" line on the same date: the non-standard book, asks above bids.
+    unStd("2", "b", "455", "4");
+    W<QRadioButton>("rdbTradeFlagFar")->click();
+    Near()->SetCurrentByData("Broken");
+    NearDate()->SetDateText("20261221");
+    EXPECT_EQ(Cell(9, 1), "460.00");
+    EXPECT_EQ(Cell(9, 2), "9");
+    EXPECT_EQ(Cell(10, 1), "455.00");
+    EXPECT_EQ(Cell(10, 2), "4");
+    std::thread([&store] {
+        store.OnRecvStdQuotation(MakeBrc({{"instID", "Au99.99_RFQ"}, {"dueDate", "20261221"},
+                                          {"ternorName", "SPOT"}, {"askPrice1", "452.6"}, {"askLot1", "1"}}));
+    }).join();
+    WaitMs(30);
+    EXPECT_EQ(Cell(9, 1), "460.000") << "the standard quotation does not reach a Broken line";
+    std::thread([&] { unStd("3", "s", "459", "2"); }).join();
+    EXPECT_TRUE(WaitUntil([this] { return Cell(9, 1) == "459.000"; }, 2000));
+    EXPECT_EQ(Cell(9, 2), "2");
+    EXPECT_EQ(Cell(10, 1), "455.000") << "asks above, bids below";
+    EXPECT_EQ(Cell(10, 2), "4");
+}
+
+// A new trading day brings a new tenor table: the chosen tenor takes its new
+// date and depth before the order goes out; a passed "Broken" date is refused.
+TEST_F(TradeRfqTest, TicketFollowsTheNewTenorTable)
+{
+    FillSpot();
+    EXPECT_EQ(NearDate()->DateText("yyyyMMdd"), "20261221");
+    QuoteMgrRfq::GetInstance().OnRecvStdQuotation(
+        MakeBrc({{"instID", "Au99.99_RFQ"}, {"dueDate", "20261222"}, {"ternorName", "SPOT"}, {"tradeType", "s"},
+                 {"askPrice1", "453"}, {"askLot1", "6"}}));
+    RfqMgr::Instance().SetTenors(Set(rfqtest::TenorTable({{"s", "2026-12-18", "TODAY"},
+                                                           {"s", "2026-12-21", "TOM"},
+                                                           {"s", "2026-12-22", "SPOT"},
+                                                           {"s", "2027-01-18", "1M"}})));
+    CGlobalMgr::Instance().SetExchDate("20261218");
+    SysInitInfo init;
+    init.bourse_id = "01";
+    std::thread([&init] {
+        CMessageBus::Instance().Publish(BusMsgId::kSysInit, reinterpret_cast<WPARAM>(&init), 0, 1);
+    }).join();
+    ASSERT_TRUE(WaitUntil([this] { return NearDate()->DateText("yyyyMMdd") == "20261222"; }, 2000));
+    EXPECT_EQ(ComboCurrentData(Near()), "SPOT");
+    EXPECT_EQ(Cell(9, 1), "453.00");
+    ticket->on_btnAsk_clicked();
+    ASSERT_EQ(Orders().size(), 1u);
+    EXPECT_EQ(Orders()[0].fields.at("ternorname"), "SPOT");
+    EXPECT_EQ(Orders()[0].fields.at("duedate"), "20261222");
+
+    // A typed "Broken" date stays as typed and is refused once passed.
+    W<QRadioButton>("rdbTradeFlagFar")->click();
+    Inst()->SetCurrentByData("Au99.99_RFQ");
+    Near()->SetCurrentByData("Broken");
+    NearDate()->SetDateText("20261218");
+    W<QDoubleSpinBox>("dspbPrice")->setValue(452);
+    W<QSpinBox>("spbAmount")->setValue(1);
+    CGlobalMgr::Instance().SetExchDate("20261221");
+    CMessageBus::Instance().Publish(RfqBusMsg::kRefDataReloaded, 0, 0, 0);
+    WaitMs(30);
+    EXPECT_EQ(ComboCurrentData(Near()), "Broken");
+    EXPECT_EQ(NearDate()->DateText("yyyyMMdd"), "20261218");
+    ticket->on_btnAsk_clicked();
+    EXPECT_EQ(LastCheck(), "近端到期日不能小于当前交易日");
+    EXPECT_EQ(Orders().size(), 1u);
+    CGlobalMgr::Instance().SetExchDate("20261217");
+    FiveTenors();
+}
+
+// The weight label counts in 64 bits: the hands box takes 16,777,215.
+TEST_F(TradeRfqTest, WeightLabelPastTwoToTheThirtyFirstGrams)
+{
+    FillSpot();
+    W<QSpinBox>("spbAmount")->setValue(2147484);
+    EXPECT_EQ(W<QLabel>("label_weight")->text(), "2147484.000kg");
 }
 
 TEST_F(TradeRfqTest, ClickToTrade)
