@@ -122,6 +122,7 @@ TEST_F(FpStore, ANewGameResetsTheCounterOnlyOnceACurrentGameIsSet)
     ASSERT_TRUE(WaitFor([&] { return store.GetCountedSeconds() >= 2; }, 5000));
     GameStat("1", "3", "");
     const int counted = store.GetCountedSeconds();
+    EXPECT_GE(counted, 2) << "no current game id: a push of any game keeps the count";
     GameStat("2", "3", "10"); // no current game id: the counter stays
     EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, std::to_string(10 + counted));
     store.SetCurGameId("1");

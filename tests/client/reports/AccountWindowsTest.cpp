@@ -129,6 +129,14 @@ TEST_F(AccountWindowsTest, TrialFromTheMenuPresetsTheFirstDeferredInstrumentToCl
     trial->CloseTypeCombo()->setCurrentIndex(0);
     EXPECT_DOUBLE_EQ(trial->PriceBox()->value(), 5102);
     EXPECT_EQ(trial->LotsBox()->value(), 3);
+
+    // Another instrument under each close type: the lots of the side it closes.
+    struct Case { int closeType; const char* inst; int lots; };
+    for (const Case& c : {Case{1, "Au(T+D)", 5}, Case{1, "Ag(T+D)", 1}, Case{0, "Au(T+D)", 0}, Case{0, "Ag(T+D)", 3}}) {
+        trial->CloseTypeCombo()->setCurrentIndex(c.closeType);
+        ASSERT_EQ(trial->InstCombo()->SelectInst(Key(c.inst)), 0) << c.inst;
+        EXPECT_EQ(trial->LotsBox()->value(), c.lots) << c.closeType << " " << c.inst;
+    }
     delete trial;
 }
 

@@ -73,6 +73,11 @@ TEST_F(OrderMgrRfqTest, OrderPushRules)
     EXPECT_EQ(Stored("L1").quoteOrderNo(), "E1");
     EXPECT_EQ(Stored("L1").RspMsg(), "已报入交易所");
     EXPECT_EQ(Stored("L1").orderStatus(), "p");
+    // A message replaces the stored one only beyond three bytes.
+    store.OnOrderPush(Order("L1", "p", {{"RspMsg", "abc"}}));
+    EXPECT_EQ(Stored("L1").RspMsg(), "已报入交易所");
+    store.OnOrderPush(Order("L1", "p", {{"RspMsg", "abcd"}}));
+    EXPECT_EQ(Stored("L1").RspMsg(), "abcd");
 
     // A stored "d" ignores a return "o": no message, no refresh.
     store.OnOrderPush(Order("L2", "d"));
@@ -103,6 +108,14 @@ TEST_F(OrderMgrRfqTest, OrderPushRules)
     std::vector<RfqOrderInfo> ended;
     store.GetOrders(ended, 2);
     EXPECT_EQ(ended.size(), 2u);
+
+    // Every final state ignores a later return: matched, failed, cancelled, stopped.
+    for (const char* final : {"c", "2", "d", "s"}) {
+        const std::string local = std::string("F") + final;
+        store.OnOrderPush(Order(local, final));
+        store.OnOrderPush(Order(local, "o"));
+        EXPECT_EQ(Stored(local).orderStatus(), final);
+    }
 }
 
 TEST_F(OrderMgrRfqTest, RemainingQuantityFollowsOnlyRfqInstruments)
@@ -111,17 +124,21 @@ TEST_F(OrderMgrRfqTest, RemainingQuantityFollowsOnlyRfqInstruments)
     const struct
     {
         const char* inst;
+        const char* second;  // remaining quantity of the second push (the first has 5)
         int32_t remain;
         const char* time;
-    } cases[] = {{"1001", 5, "093000"},  // a number, not an instrument id of the table: never grows
-                 {"Au99.99_RFQ", 7, "093005"}};
+    } cases[] = {{"1001", "7", 5, "093000"},  // a number, not an instrument id of the table: never grows
+                 {"1001", "5", 5, "093005"},  // the same remainder: the push's apply time is taken
+                 {"1001", "3", 3, "093005"},
+                 {"Au99.99_RFQ", "7", 7, "093005"}};
     int n = 0;
     for (const auto& c : cases) {
         const std::string local = "R" + std::to_string(n++);
         store.OnOrderPush(Order(local, "o", {{"instID", c.inst}, {"remainQuantity", "5"}, {"applyTime", "093000"}}));
-        store.OnOrderPush(Order(local, "o", {{"instID", c.inst}, {"remainQuantity", "7"}, {"applyTime", "093005"}}));
-        EXPECT_EQ(Stored(local).remainQuantity(), c.remain) << c.inst;
-        EXPECT_EQ(Stored(local).applyTime(), c.time) << c.inst;
+        store.OnOrderPush(
+            Order(local, "o", {{"instID", c.inst}, {"remainQuantity", c.second}, {"applyTime", "093005"}}));
+        EXPECT_EQ(Stored(local).remainQuantity(), c.remain) << c.inst << " " << c.second;
+        EXPECT_EQ(Stored(local).applyTime(), c.time) << c.inst << " " << c.second;
     }
     // Without "remainQuantity" the quantity stands for it.
     store.OnOrderPush(Order("R9", "o"));
