@@ -6,6 +6,7 @@
 #include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/CShortLinkServer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -67,6 +68,12 @@ std::string Num(double value, int decimals = 2)
     return buf;
 }
 
+// A price in thousandths for the compact buffer, rounded half away from zero.
+std::int64_t Milli(double value)
+{
+    return std::llround(value * 1000);
+}
+
 } // namespace
 
 std::string CRfqFeed::PackSigned(const std::vector<std::pair<int, std::int64_t>>& items)
@@ -93,8 +100,12 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
     const bool stdStep = n % 4 != 3 && n % 12 != 11;
     const RfqInst& inst = kInsts[stdStep ? n % kStdInstCount : 0];
     const RfqLine& line = stdStep ? Lines()[(n / kStdInstCount) % Lines().size()] : kUnStdLines[(n / 4) % 2];
-    const double step = inst.price > 1000 ? 1.0 : (*line.farDue ? 0.001 : 0.01);
-    const double last = inst.price + static_cast<double>(n % 17) * step;
+    // A swap is quoted as the difference of its legs, around zero: its last
+    // price and levels run below zero as well as above.
+    const bool swap = *line.farDue != '\0';
+    const double base = swap ? 0.0 : inst.price;
+    const double step = swap ? 0.25 : (inst.price > 1000 ? 1.0 : 0.01);
+    const double last = base + (static_cast<double>(n % 17) - (swap ? 8 : 0)) * step;
     Fields f{{"instID", inst.id}, {"instNo", inst.no}, {"dueDate", line.due}, {"quoteDate", "20240105"},
              {"sequenceNo", std::to_string(n + 1)}};
     if (n % 12 == 11)
@@ -118,7 +129,7 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
         const double price = bid ? last - step * static_cast<double>(1 + n % 5) : last + step * static_cast<double>(1 + n % 5);
         const int quantity = n % 20 == 19 ? 0 : static_cast<int>(1 + n % 9);
         if ((n / 4) % 3 == 0) {
-            f["sZipBuff"] = PackSigned({{0, static_cast<std::int64_t>(price * 1000 + 0.5)}, {1, quantity * 1000}});
+            f["sZipBuff"] = PackSigned({{0, Milli(price)}, {1, quantity * 1000}});
         } else {
             f["price"] = Num(price);
             f["quantity"] = std::to_string(quantity);
@@ -132,8 +143,7 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
     f["tradeType"] = line.type;
     f["quoteTime"] = "0930" + std::string(n % 60 < 10 ? "0" : "") + std::to_string(n % 60);
     if (n % 2 == 1) {
-        std::vector<std::pair<int, std::int64_t>> items = {{0, static_cast<std::int64_t>(last * 1000 + 0.5)},
-                                                           {50, static_cast<std::int64_t>(inst.price * 1000 + 0.5)}};
+        std::vector<std::pair<int, std::int64_t>> items = {{0, Milli(last)}, {50, Milli(base)}};
         // The fifth levels are missing now and then (the empty marks).
         const bool empty5 = n % 3 == 1;
         for (int i = 0; i < 5; ++i) {
@@ -142,8 +152,8 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
                 items.push_back({18, 88888888});
                 continue;
             }
-            items.push_back({4 + i, static_cast<std::int64_t>((last - step * (i + 1)) * 1000 + 0.5)});
-            items.push_back({14 + i, static_cast<std::int64_t>((last + step * (i + 1)) * 1000 + 0.5)});
+            items.push_back({4 + i, Milli(last - step * (i + 1))});
+            items.push_back({14 + i, Milli(last + step * (i + 1))});
             items.push_back({24 + i, (5 + i) * 1000});
             items.push_back({34 + i, (7 + i) * 1000});
         }
@@ -151,10 +161,10 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
         f["sZipBuff"] = PackSigned(items);
     } else {
         f["lastPrice"] = Num(last);
-        f["openPrice"] = Num(inst.price);
+        f["openPrice"] = Num(base);
         f["highPrice"] = Num(last + step);
-        f["lowPrice"] = Num(inst.price - step);
-        f["lastSettle"] = Num(inst.price);
+        f["lowPrice"] = Num(base - step);
+        f["lastSettle"] = Num(base);
         for (int i = 0; i < 5; ++i) {
             const std::string k = std::to_string(i + 1);
             f["bidPrice" + k] = Num(last - step * (i + 1));

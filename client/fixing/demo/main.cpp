@@ -13,7 +13,9 @@
 // fixing-price page in the market phase of round 1, counting down;
 // page-supplement in the supplementary phase of round 2 with only the sell
 // panel live and the rounds so far; page-orders its declarations page;
-// page-query a query opened from the information dock. With --shot the window
+// page-query a query opened from the information dock; page-afternoon the page
+// opened before the first game, whose server knows no price until the game is
+// calculated, followed into round 2 of the afternoon game. With --shot the window
 // (the whole screen for form-declare and page-query) is saved as a PNG
 // picture and the program exits.
 
@@ -21,6 +23,8 @@
 #include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
+#include "client/comm/CSimulateMgr.h"
+#include "client/comm/CommHandlerBase.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FPInformationForm.h"
 #include "client/fixing/FPTradeForm.h"
@@ -45,6 +49,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -111,6 +117,63 @@ void GameState(const char* round, const char* phase, const char* start, const ch
     CFPAgInfoMgr::GetInstance().OnGameStat(MakeBrc({{"ProdCode", kProduct}, {"GameID", "1"}, {"RoundID", round},
                                                     {"tradeState", "5"}, {"roundPhase", phase},
                                                     {"startTime", start}, {"continueTime", seconds}}));
+}
+
+// Answers from the demo data, except that the server knows no fixing price
+// of the day before the first game is calculated (trade state "4").
+class PreGameComm : public CommHandlerBase
+{
+public:
+    PreGameComm() { SetCurrent(this); }
+    int Init(StrRecord2&, CallContext&) override { return 0; }
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
+    {
+        if (ctx.code == "F302" && !pricesKnown.load()) {
+            rsp.SetAnswer("#rsp_msg=查询成功#oper_flag=1#htm_fp_price=#", "00000000", ctx);
+            return 0;
+        }
+        return CSimulateMgr::Instance().GetPacket(rsp, req, ctx);
+    }
+    std::atomic<bool> pricesKnown{false};
+};
+
+void GameStateOf(const char* game, const char* round, const char* state, const char* phase, const char* start)
+{
+    CFPAgInfoMgr::GetInstance().OnGameStat(MakeBrc({{"ProdCode", kProduct}, {"GameID", game}, {"RoundID", round},
+                                                    {"tradeState", state}, {"roundPhase", phase},
+                                                    {"startTime", start}, {"continueTime", "30"}}));
+}
+
+void RoundOf(const char* game, const char* round, const char* price)
+{
+    CFPAgInfoMgr::GetInstance().OnRoundQuotation(
+        MakeBrc({{"ProdCode", kProduct}, {"GameID", game}, {"RoundID", round}, {"price", price},
+                 {"bidLot1", "120"}, {"askLot1", "80"}, {"bidLot2", "30"}, {"askLot2", "10"}}));
+}
+
+// The page opened while game 1 waits for its start, then the day played on
+// the page's own timers: game 1 calculated and two rounds, game 2 calculated
+// and two rounds.
+QWidget* MakeAfternoonPage()
+{
+    static PreGameComm comm;
+    CSysConfig::Instance().SetOffline(false);
+    GameStateOf("1", "1", "3", "0", "20261217-10:00:00");
+    auto* page = new FocusPricing;
+    page->setWindowTitle(QStringLiteral("定价"));
+    page->resize(1560, 860);
+    struct Step { int ms; std::function<void()> run; };
+    const Step steps[] = {
+        {400, [] { comm.pricesKnown = true; GameStateOf("1", "1", "4", "0", "20261217-10:00:00"); }},
+        {600, [] { GameStateOf("1", "1", "5", "1", "20261217-10:03:20"); RoundOf("1", "1", "5700"); }},
+        {800, [] { GameStateOf("1", "2", "5", "1", "20261217-10:04:20"); RoundOf("1", "2", "5710"); }},
+        {1000, [] { GameStateOf("2", "1", "4", "0", "20261217-14:15:00"); }},
+        {1200, [] { GameStateOf("2", "1", "5", "1", "20261217-14:18:20"); RoundOf("2", "1", "5716"); }},
+        {1400, [] { GameStateOf("2", "2", "5", "1", "20261217-14:19:20"); RoundOf("2", "2", "5721"); }},
+    };
+    for (const Step& step : steps)
+        QTimer::singleShot(step.ms, page, step.run);
+    return page;
 }
 
 // Game 1 of SHAG as far as the view needs it; the page then starts from the store.
@@ -192,6 +255,8 @@ int main(int argc, char* argv[])
         dlg->InitQuery("FpEntrFlow");
         QTimer::singleShot(200, dlg, [dlg] { dlg->RunQuery(); });
         window = dlg;
+    } else if (view == "page-afternoon") {
+        window = MakeAfternoonPage();
     } else if (view.startsWith("page")) {
         window = MakePage(view);
     } else if (view.startsWith("form")) {

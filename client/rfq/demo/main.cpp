@@ -12,7 +12,10 @@
 // quotations arrive; boardclick: "点价成交" from a bid price of the board.
 // lists, lists-invalid, lists-match, lists-all: the ticket beside the RFQ
 // order flow (under that filter), match flow and positions; cancelconfirm:
-// "撤单确认" for two selected orders.
+// "撤单确认" for two selected orders. negswap: the SPOT-1M swap quoted below
+// zero, "点价成交" from its first sell level and the confirmation of one hand
+// (the R401 price sent is printed); staleboard: the standard board built over
+// a stored quotation, then a quotation that returns its cells to empty.
 // With --shot the window (or the dialog) is saved as a PNG picture and the
 // program exits.
 //
@@ -42,10 +45,13 @@
 #include "client/rfq/demo/RfqListsDemo.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/NumberText.h"
 #include "client/ui/CusTableView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QPixmap>
@@ -57,7 +63,10 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -73,6 +82,8 @@ public:
     {
         if (IsRegDemoCode(ctx.code))
             return CSimulateMgr::Instance().GetPacket(rsp, req, ctx);
+        if (ctx.code == "R401")
+            std::printf("R401 entr_price=%s\n", req.Value("entr_price").c_str());
         rsp.SetAnswer("#rsp_msg=询价下单成功#local_order_no=RFQ00000901#", "00000000", ctx);
         return 0;
     }
@@ -207,6 +218,23 @@ void FeedRound(int n)
     }
 }
 
+// A standard quotation of one Au99.99_RFQ line, first levels only.
+void StdQuote(const char* tenor, const char* due, const char* farTenor, const char* farDue, const char* type,
+              std::vector<std::pair<const char*, const char*>> fields)
+{
+    CBroadcastPacket p;
+    p.SetString("instID", "Au99.99_RFQ");
+    p.SetString("instNo", "1001");
+    p.SetString("ternorName", tenor);
+    p.SetString("dueDate", due);
+    p.SetString("farTernorName", farTenor);
+    p.SetString("farDueDate", farDue);
+    p.SetString("tradeType", type);
+    for (const auto& [key, value] : fields)
+        p.SetString(key, value);
+    QuoteMgrRfq::GetInstance().OnRecvStdQuotation(p);
+}
+
 // Grabs the top window (a dialog when one is open) after the delay, then quits.
 void ShootLater(QWidget* main, const QString& file)
 {
@@ -245,6 +273,88 @@ int main(int argc, char** argv)
         return app.exec();
     if (IsRegDemoMode(mode)) {
         StartRegDemo(mode, shot.toStdString());
+        return app.exec();
+    }
+
+    if (mode == "staleboard") {
+        // Stored before the board is built, as when the page is opened late.
+        StdQuote("TODAY", "20261217", " ", " ", "s",
+                 {{"bidPrice1", "452.35"}, {"bidLot1", "3"}, {"tradeVolume", "10"}, {"sequenceNo", "5"},
+                  {"lastPrice", "452.30"}, {"askPrice1", "452.40"}, {"askLot1", "2"}});
+        auto* board = new RfqQtDlg;
+        board->setWindowTitle(QString::fromUtf8("标准行情"));
+        board->resize(1500, 420);
+        board->show();
+        // The line in view; with --shot the board before the quotation goes
+        // to <file>-before.png.
+        QTimer::singleShot(200, [board, shot] {
+            RfqQuoteKey today;
+            today.instID = "Au99.99_RFQ";
+            today.dueDate = "20261217";
+            CusTableView* table = board->Table();
+            table->scrollTo(table->model()->index(board->RowOf(today), 0), QAbstractItemView::PositionAtTop);
+            if (!shot.isEmpty())
+                board->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-before.png")));
+        });
+        QTimer::singleShot(400, [] {
+            std::thread([] {
+                StdQuote("TODAY", "20261217", " ", " ", "s",
+                         {{"bidPrice1", "88888.888"}, {"bidLot1", "0"}, {"tradeVolume", "0"}, {"sequenceNo", ""},
+                          {"lastPrice", "452.30"}, {"askPrice1", "452.40"}, {"askLot1", "2"}});
+            }).join();
+        });
+        if (!shot.isEmpty())
+            ShootLater(board, shot);
+        return app.exec();
+    }
+    if (mode == "negswap") {
+        // Ten levels a side, every one below zero.
+        static std::vector<std::string> texts;
+        std::vector<std::pair<const char*, const char*>> levels = {{"lastPrice", "-1.52"}};
+        for (int i = 0; i < 10; ++i) {
+            const std::string k = std::to_string(i + 1);
+            for (const std::string& text : {"askPrice" + k, Util::FormatDoubleFixed(-1.5 + 0.05 * i, 3),
+                                            "askLot" + k, std::to_string(3 + i), "bidPrice" + k,
+                                            Util::FormatDoubleFixed(-1.55 - 0.05 * i, 3), "bidLot" + k,
+                                            std::to_string(5 + i)})
+                texts.push_back(text);
+        }
+        texts.shrink_to_fit();
+        for (size_t i = 0; i < texts.size(); i += 2)
+            levels.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+        StdQuote("SPOT", "20261221", "1M", "20270118", "w", levels);
+        CSysConfig::Instance().SetConfirmSendOrder(true);
+        auto* ticket = new TradeRfq;
+        ticket->setWindowTitle(QString::fromUtf8("保证金询价"));
+        ticket->resize(720, 620);
+        ticket->move(20, 20);
+        ticket->show();
+        RfqQuoteKey swap;
+        swap.instID = "Au99.99_RFQ";
+        swap.ternorName = "SPOT";
+        swap.farTernorName = "1M";
+        CMessageBus::Instance().Publish(RfqBusMsg::kLineSelected, reinterpret_cast<WPARAM>(&swap), 0, 0);
+        // Each step runs inside the loop of the dialog the step before opened.
+        QTimer::singleShot(300, [ticket] {
+            QTableWidget* table = ticket->Depth()->Table();
+            emit table->itemDoubleClicked(table->item(9, 1));
+        });
+        QTimer::singleShot(700, [] {
+            for (TradeRfq* t : QApplication::activeModalWidget()->findChildren<TradeRfq*>()) {
+                t->findChild<QSpinBox*>("spbAmount")->setValue(1);
+                t->on_btnAsk_clicked();
+            }
+        });
+        QTimer::singleShot(1300, [shot] {
+            if (!shot.isEmpty())
+                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            if (auto* ok = QApplication::activeModalWidget()->findChild<QPushButton*>("btnOK"))
+                ok->click();
+        });
+        QTimer::singleShot(1800, [] {
+            std::fflush(stdout);
+            std::exit(0);
+        });
         return app.exec();
     }
 

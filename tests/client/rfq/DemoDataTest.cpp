@@ -111,6 +111,14 @@ TEST(RfqDemoData, PushesReachTheStores)
     EXPECT_EQ(packed.ask[0].lots, kRfqNoVolume);
     EXPECT_DOUBLE_EQ(packed.singleWeight, 1000);
 
+    RfqStdQuote swap;  // a swap quoted below zero
+    swap.key.instID = "Au99.99_RFQ";
+    swap.key.dueDate = "20261221";
+    swap.key.farDueDate = "20270118";
+    ASSERT_TRUE(quotes.GetStdQuote(swap));
+    EXPECT_DOUBLE_EQ(swap.ask[0].price, -1.5);
+    EXPECT_DOUBLE_EQ(swap.bid[0].price, -1.55);
+
     RfqOrderInfo order;
     order.quoteLocalOrderNo() = "RFQ00000901";
     ASSERT_TRUE(orders.GetOrder(order));

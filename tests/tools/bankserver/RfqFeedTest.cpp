@@ -90,6 +90,23 @@ TEST_F(RfqFeedTest, OrderPushesMatchAndCancel)
     EXPECT_NE(access(m_refuse.c_str(), F_OK), 0);
 }
 
+// True when a bid price item (fields 4 to 13) of a compact buffer carries
+// the sign bit.
+bool HasNegativeBid(const std::string& bytes)
+{
+    for (size_t pos = 0; pos < bytes.size();) {
+        const auto header = static_cast<unsigned char>(bytes[pos]);
+        const size_t len = (header & 3u) + 3;
+        if (pos + 1 + len > bytes.size())
+            return false;
+        const int field = header >> 2;
+        if (field >= 4 && field <= 13 && (static_cast<unsigned char>(bytes[pos + 1]) & 0x80))
+            return true;
+        pos += 1 + len;
+    }
+    return false;
+}
+
 TEST(RfqFeed, CycleAndCompactValues)
 {
     // Field 8, three bytes, sign bit: -1000.
@@ -116,6 +133,21 @@ TEST(RfqFeed, CycleAndCompactValues)
             lines.insert(f.at("instID") + " " + f.at("ternorName") + "-" + f.at("farTernorName"));
     }
     EXPECT_EQ(lines.size(), 30u);
+
+    // Swaps are quoted around zero: some levels of a swap line lie below it,
+    // in the plain and in the compact form.
+    bool plainBelowZero = false, packedBelowZero = false;
+    for (std::uint64_t n = 0; n < 400; ++n) {
+        const CRfqFeed::Fields f = CRfqFeed::Make(n);
+        if (f.at("ApiName") != "onRecvRfqQuotationStd" || f.at("tradeType") != "w")
+            continue;
+        if (f.count("bidPrice1"))
+            plainBelowZero = plainBelowZero || std::atof(f.at("bidPrice1").c_str()) < 0;
+        else
+            packedBelowZero = packedBelowZero || HasNegativeBid(Base64Decode(f.at("sZipBuff")));
+    }
+    EXPECT_TRUE(plainBelowZero);
+    EXPECT_TRUE(packedBelowZero);
 }
 
 } // namespace
