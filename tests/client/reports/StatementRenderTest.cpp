@@ -247,8 +247,10 @@ TEST_F(StatementRenderTest, FieldsTheAnswerLacksShowEmptyAndAreLoggedOnce)
     for (auto& column : columns)
         column[3] = "FmtMoney:2";
     columns.push_back({"ga_cha", "net", "1", "FmtMoney:2"});
-    WriteList({{"fund_detail", Columns(columns)},
-               {"fund", Columns({{"last_bal", "上期余额", "1", "FmtMoney:2"}, {"curr_bal", "本期余额", "1", "FmtMoney:2"}})}});
+    auto fund = NumberedColumns("f", 14); // the fund section's 14 places, the second not in the answer
+    fund[0] = {"last_bal", "上期余额", "1", "FmtMoney:2"};
+    fund[1] = {"curr_bal", "本期余额", "1", "FmtMoney:2"};
+    WriteList({{"fund_detail", Columns(columns)}, {"fund", Columns(fund)}});
     std::vector<std::string> names, values;
     for (int i = 2; i <= 27; ++i) { // d1 is absent, d2 present but empty
         names.push_back("d" + std::to_string(i));
@@ -256,7 +258,12 @@ TEST_F(StatementRenderTest, FieldsTheAnswerLacksShowEmptyAndAreLoggedOnce)
     }
     RptDataRsp data;
     data.FundDetail = Set(names, {values});
-    data.Fund = Set({"last_bal"}, {{"100"}});
+    std::vector<std::string> fundNames = {"last_bal"}, fundValues = {"100"};
+    for (int i = 3; i <= 14; ++i) {
+        fundNames.push_back("f" + std::to_string(i));
+        fundValues.push_back("1");
+    }
+    data.Fund = Set(fundNames, {fundValues});
     static QStringList warnings;
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
