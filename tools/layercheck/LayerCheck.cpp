@@ -14,6 +14,8 @@ namespace {
 const char kSectionHeading[] = "### Client layers";
 const std::vector<std::string> kHeaderCells = {"layer", "folders", "what they hold"};
 const char kMultiplicity[] = "LINK_INTERFACE_MULTIPLICITY";
+const std::vector<std::string> kOrderHeaderCells = {"area", "sub-folders, bottom up"};
+const char kStepSeparator[] = "\u2192"; // "→"
 
 std::string Trim(const std::string& s)
 {
@@ -118,7 +120,31 @@ struct Area
 {
     std::string name;
     int layer = 0;
+    // For an area with a sub-folder order: the order, the file's sub-folder
+    // ("" for the area's own folder) and its step.
+    const std::map<std::string, int>* order = nullptr;
+    std::string sub;
+    int step = 0;
 };
+
+// The step of a sub-folder of an ordered area: the area's own folder ("")
+// stands above the last step, an unlisted sub-folder has none (0).
+int StepOf(const std::map<std::string, int>& order, const std::string& sub)
+{
+    if (sub.empty()) {
+        int top = 0;
+        for (const auto& entry : order)
+            top = std::max(top, entry.second);
+        return top + 1;
+    }
+    const auto it = order.find(sub);
+    return it == order.end() ? 0 : it->second;
+}
+
+std::string SubName(const std::string& area, const std::string& sub)
+{
+    return sub.empty() ? area : area + "/" + sub;
+}
 
 class TreeChecker
 {
@@ -128,11 +154,16 @@ public:
     void CheckSource(const std::string& file, const Area& from, const std::vector<std::string>& lines)
     {
         // Both include forms; the folder is the first part after "client/".
-        static const std::regex includeRe(R"(^\s*#\s*include\s*(["<]client/([^/">]+)/[^">]*[">]))");
+        static const std::regex includeRe(R"(^\s*#\s*include\s*(["<]client/([^/">]+)/([^">]*)[">]))");
         for (size_t n = 0; n < lines.size(); ++n) {
             std::smatch m;
-            if (lines[n].find("include") != std::string::npos && std::regex_search(lines[n], m, includeRe))
-                Use(Violation::Include, file, static_cast<int>(n) + 1, m[1].str(), from, m[2].str());
+            if (lines[n].find("include") == std::string::npos || !std::regex_search(lines[n], m, includeRe))
+                continue;
+            const int line = static_cast<int>(n) + 1;
+            if (m[2].str() == from.name && from.order)
+                UseSub(file, line, m[1].str(), from, m[3].str());
+            else
+                Use(Violation::Include, file, line, m[1].str(), from, m[2].str());
         }
     }
 
@@ -193,6 +224,21 @@ private:
         m_out.push_back({file, line, text, from.name, from.layer, other, toLayer, kind});
     }
 
+    // Records an include of "client/<area>/<rest>" from a file of the same
+    // ordered area unless it goes to the file's own sub-folder or an earlier step.
+    void UseSub(const std::string& file, int line, const std::string& text, const Area& from, const std::string& rest)
+    {
+        const size_t slash = rest.find('/');
+        const std::string sub = slash == std::string::npos ? std::string() : rest.substr(0, slash);
+        if (sub == from.sub)
+            return;
+        const int toStep = StepOf(*from.order, sub);
+        if (toStep != 0 && toStep < from.step)
+            return;
+        m_out.push_back({file, line, text, SubName(from.name, from.sub), from.step, SubName(from.name, sub), toStep,
+                         Violation::SubInclude});
+    }
+
     const LayerTable& m_table;
     std::vector<Violation> m_out;
 };
@@ -249,7 +295,90 @@ int ParseLayerTable(const std::string& readme, LayerTable& table, std::string& e
     return -1;
 }
 
-std::vector<Violation> CheckTree(const std::string& root, const LayerTable& table, int* filesChecked)
+namespace {
+
+// One row of the sub-folder orders into `orders`; "" or the reason it is refused.
+std::string AddOrderRow(const std::vector<std::string>& cells, SubFolderOrders& orders)
+{
+    static const std::regex areaRe(R"(`client/([A-Za-z0-9_.-]+)/?`)");
+    static const std::regex subRe(R"(`([A-Za-z0-9_.-]+)/?`)");
+    std::smatch m;
+    if (cells.size() < 2 || !std::regex_match(cells[0], m, areaRe))
+        return "the area is not written as `client/<area>`";
+    const std::string area = m[1].str();
+    if (orders.count(area))
+        return "area client/" + area + " is ordered twice";
+    std::map<std::string, int>& order = orders[area];
+    const std::string& steps = cells[1];
+    int step = 0;
+    for (size_t start = 0; start <= steps.size();) {
+        size_t end = steps.find(kStepSeparator, start);
+        if (end == std::string::npos)
+            end = steps.size();
+        ++step;
+        int subs = 0;
+        std::istringstream in(steps.substr(start, end - start));
+        for (std::string item; std::getline(in, item, ',');) {
+            const std::string sub = Trim(item);
+            if (!std::regex_match(sub, m, subRe))
+                return "\"" + sub + "\" is not a sub-folder written as `<name>`";
+            if (!order.emplace(m[1].str(), step).second)
+                return "sub-folder " + m[1].str() + " of client/" + area + " is listed twice";
+            ++subs;
+        }
+        if (subs == 0)
+            return "step " + std::to_string(step) + " of client/" + area + " has no sub-folder";
+        start = end + std::string(kStepSeparator).size();
+    }
+    return "";
+}
+
+} // namespace
+
+int ParseSubFolderOrders(const std::string& readme, SubFolderOrders& orders, std::string& error)
+{
+    orders.clear();
+    std::istringstream in(readme);
+    enum { Before, InSection, AfterHeader, InRows } state = Before;
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        const std::string t = Trim(line);
+        if (state == Before) {
+            if (t == kSectionHeading)
+                state = InSection;
+            continue;
+        }
+        if (state == InSection) {
+            const size_t level = t.find_first_not_of('#');
+            if (!t.empty() && t[0] == '#' && level != std::string::npos && level <= 3)
+                break; // the section ends without an order table
+            if (!t.empty() && t[0] == '|' && Cells(t) == kOrderHeaderCells)
+                state = AfterHeader;
+            continue;
+        }
+        if (state == AfterHeader) {
+            if (!IsSeparatorRow(Cells(t))) {
+                error = "README.md line " + std::to_string(lineNo) + ": the sub-folder order table has no separator row";
+                return -1;
+            }
+            state = InRows;
+            continue;
+        }
+        if (t.empty() || t[0] != '|')
+            break;
+        const std::string reason = AddOrderRow(Cells(t), orders);
+        if (!reason.empty()) {
+            error = "README.md line " + std::to_string(lineNo) + ": " + reason;
+            orders.clear();
+            return -1;
+        }
+    }
+    return 0;
+}
+
+std::vector<Violation> CheckTree(const std::string& root, const LayerTable& table, int* filesChecked,
+                                 const SubFolderOrders* orders)
 {
     TreeChecker checker(table);
     int files = 0;
@@ -269,7 +398,19 @@ std::vector<Violation> CheckTree(const std::string& root, const LayerTable& tabl
             checker.Add({"client/" + name, 0, name, name, 0, "", 0, Violation::UnknownFolder});
             continue;
         }
-        const Area area{name, it->second};
+        Area area;
+        area.name = name;
+        area.layer = it->second;
+        if (orders) {
+            const auto order = orders->find(name);
+            if (order != orders->end())
+                area.order = &order->second;
+        }
+        if (area.order)
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.is_directory() && StepOf(*area.order, entry.path().filename().string()) == 0)
+                    checker.Add({"client/" + name + "/" + entry.path().filename().string(), 0,
+                                 entry.path().filename().string(), name, 0, "", 0, Violation::UnknownSubFolder});
         std::vector<fs::path> paths;
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             if (entry.is_regular_file())
@@ -282,10 +423,19 @@ std::vector<Violation> CheckTree(const std::string& root, const LayerTable& tabl
                 continue;
             ++files;
             const std::string rel = path.lexically_relative(root).generic_string();
+            Area fileArea = area;
+            if (fileArea.order) {
+                const fs::path inArea = path.lexically_relative(dir);
+                fileArea.sub =
+                    std::distance(inArea.begin(), inArea.end()) > 1 ? inArea.begin()->string() : std::string();
+                fileArea.step = StepOf(*fileArea.order, fileArea.sub);
+                if (fileArea.step == 0)
+                    fileArea.order = nullptr; // its folder is reported once; the layers still hold
+            }
             if (isCMake)
-                checker.CheckCMake(rel, area, ReadLines(path));
+                checker.CheckCMake(rel, fileArea, ReadLines(path));
             else
-                checker.CheckSource(rel, area, ReadLines(path));
+                checker.CheckSource(rel, fileArea, ReadLines(path));
         }
     }
     if (filesChecked)
@@ -302,6 +452,15 @@ std::string Describe(const Violation& v)
         return where + ": folder client/" + v.text + " is not in the client layers table of README.md";
     case Violation::Multiplicity:
         return where + ": sets " + v.text + ": " + from + " may not hold a link cycle together";
+    case Violation::UnknownSubFolder:
+        return where + ": folder " + v.file + " is not in the sub-folder order of client/" + v.fromArea +
+               " in README.md";
+    case Violation::SubInclude:
+        if (v.toLayer == 0)
+            return where + ": includes " + v.text + ": client/" + v.toArea +
+                   " is not in the sub-folder order of README.md";
+        return where + ": includes " + v.text + ": " + v.fromArea + " (step " + std::to_string(v.fromLayer) +
+               ") may not use " + v.toArea + " (step " + std::to_string(v.toLayer) + ")";
     case Violation::Include:
     case Violation::Link:
         break;

@@ -1,5 +1,6 @@
-// layercheck <root>: reads <root>/README.md's client layers table and checks
-// the includes and CMake links under <root>/client against it. Exit 0 when
+// layercheck <root>: reads <root>/README.md's client layers table (and the
+// sub-folder orders beside it) and checks the includes and CMake links under
+// <root>/client against them. Exit 0 when
 // no folder uses one of its own layer or above, 1 with one line for each such
 // use, 2 when the README, its table or the client folder cannot be read.
 
@@ -32,6 +33,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "layercheck: %s\n", error.c_str());
         return 2;
     }
+    layercheck::SubFolderOrders orders;
+    if (layercheck::ParseSubFolderOrders(readme.str(), orders, error) != 0) {
+        fprintf(stderr, "layercheck: %s\n", error.c_str());
+        return 2;
+    }
     // A root without client/ would pass with nothing checked.
     if (!std::filesystem::is_directory(root + "/client")) {
         fprintf(stderr, "layercheck: no folder %s/client\n", root.c_str());
@@ -40,7 +46,7 @@ int main(int argc, char** argv)
     int files = 0;
     std::vector<layercheck::Violation> violations;
     try {
-        violations = layercheck::CheckTree(root, table, &files);
+        violations = layercheck::CheckTree(root, table, &files, &orders);
     } catch (const std::exception& e) {
         fprintf(stderr, "layercheck: %s\n", e.what());
         return 2;

@@ -236,3 +236,129 @@ TEST_F(LayerTree, ProgramExitsZeroOneOrTwo)
     EXPECT_EQ(run(out), 2);
     EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
 }
+
+namespace {
+
+const char kOrderedReadme[] = "### Client layers\n\n"
+                              "| layer | folders | what they hold |\n"
+                              "| --- | --- | --- |\n"
+                              "| 1 | `client/comm` | packets |\n"
+                              "| 2 | `client/otc` | a business area |\n"
+                              "\nSub-folders, bottom up:\n\n"
+                              "| area | sub-folders, bottom up |\n"
+                              "| --- | --- |\n"
+                              "| `client/otc` | `api` → `refdata` → `flows`, `registration` → `page` |\n"
+                              "\n## Performance\n";
+
+// An area whose sub-folders are ordered: api (1), refdata (2), flows and
+// registration (3), page (4), the installer in the area's own folder above.
+class OrderedArea : public LayerTree
+{
+protected:
+    void SetUp() override
+    {
+        LayerTree::SetUp();
+        Write("client/otc/CMakeLists.txt", "target_link_libraries(korvane_otc PUBLIC korvane_comm)\n");
+        Write("client/otc/api/Api.h", "#pragma once\n#include \"client/comm/Packet.h\"\n");
+        Write("client/otc/refdata/Ref.h", "#pragma once\n#include \"client/otc/api/Api.h\"\n");
+        Write("client/otc/flows/Flow.cpp", "#include \"client/otc/flows/Flow.h\"\n#include \"client/otc/refdata/Ref.h\"\n");
+        Write("client/otc/flows/Flow.h", "#pragma once\n");
+        Write("client/otc/registration/Reg.h", "#pragma once\n#include \"client/otc/api/Api.h\"\n");
+        Write("client/otc/page/Page.cpp", "#include \"client/otc/flows/Flow.h\"\n#include <client/otc/registration/Reg.h>\n");
+        Write("client/otc/OtcInstaller.cpp", "#include \"client/otc/OtcInstaller.h\"\n#include \"client/otc/page/Page.h\"\n");
+    }
+
+    std::vector<Violation> CheckOrdered()
+    {
+        layercheck::LayerTable table;
+        layercheck::SubFolderOrders orders;
+        std::string error;
+        EXPECT_EQ(layercheck::ParseLayerTable(kOrderedReadme, table, error), 0) << error;
+        EXPECT_EQ(layercheck::ParseSubFolderOrders(kOrderedReadme, orders, error), 0) << error;
+        table.emplace("session", 2);
+        table.emplace("refdata", 2);
+        table.emplace("shell", 3);
+        return layercheck::CheckTree(m_root, table, nullptr, &orders);
+    }
+};
+
+} // namespace
+
+TEST(SubFolderOrders, ReadsStepsAndRefusesMalformedRows)
+{
+    layercheck::SubFolderOrders orders;
+    std::string error;
+    ASSERT_EQ(layercheck::ParseSubFolderOrders(kOrderedReadme, orders, error), 0) << error;
+    const std::map<std::string, int> otc = {{"api", 1}, {"refdata", 2}, {"flows", 3}, {"registration", 3}, {"page", 4}};
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders["otc"], otc);
+    // A README without the table orders nothing.
+    EXPECT_EQ(layercheck::ParseSubFolderOrders(kReadme, orders, error), 0);
+    EXPECT_TRUE(orders.empty());
+
+    const std::string head = "### Client layers\n| area | sub-folders, bottom up |\n| --- | --- |\n";
+    const struct
+    {
+        std::string rows;
+        std::string inError;
+    } cases[] = {
+        {"| client/otc | `api` |\n", "`client/<area>`"},
+        {"| `client/otc` | `api` → |\n", "step 2 of client/otc has no sub-folder"},
+        {"| `client/otc` | `api` → `api/x` |\n", "\"`api/x`\" is not a sub-folder"},
+        {"| `client/otc` | `api`, `page` → `api` |\n", "sub-folder api of client/otc is listed twice"},
+        {"| `client/otc` | `api` |\n| `client/otc` | `page` |\n", "line 5: area client/otc is ordered twice"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(layercheck::ParseSubFolderOrders(head + c.rows, orders, error), -1) << c.rows;
+        EXPECT_NE(error.find(c.inError), std::string::npos) << c.rows << "\nerror: " << error;
+        EXPECT_TRUE(orders.empty());
+    }
+    EXPECT_EQ(layercheck::ParseSubFolderOrders("### Client layers\n| area | sub-folders, bottom up |\n| `client/otc` | "
+                                               "`api` |\n",
+                                               orders, error),
+              -1);
+    EXPECT_NE(error.find("no separator row"), std::string::npos) << error;
+}
+
+TEST_F(OrderedArea, IncludesOfEarlierStepsPassAndOthersFail)
+{
+    EXPECT_EQ(Lines(CheckOrdered()), "");
+    struct Case
+    {
+        std::string file;
+        std::string include;
+        std::string expected;
+    } cases[] = {
+        {"client/otc/api/Up.cpp", "\"client/otc/page/Page.h\"",
+         "client/otc/api/Up.cpp:2: includes \"client/otc/page/Page.h\": otc/api (step 1) may not use otc/page (step 4)"},
+        {"client/otc/flows/Side.cpp", "<client/otc/registration/Reg.h>",
+         "client/otc/flows/Side.cpp:2: includes <client/otc/registration/Reg.h>: otc/flows (step 3) may not use "
+         "otc/registration (step 3)"},
+        {"client/otc/page/deep/Installer.cpp", "\"client/otc/OtcInstaller.h\"",
+         "client/otc/page/deep/Installer.cpp:2: includes \"client/otc/OtcInstaller.h\": otc/page (step 4) may not use "
+         "otc (step 5)"},
+        {"client/otc/refdata/Unlisted.cpp", "\"client/otc/misc/Thing.h\"",
+         "client/otc/refdata/Unlisted.cpp:2: includes \"client/otc/misc/Thing.h\": client/otc/misc is not in the "
+         "sub-folder order of README.md"},
+    };
+    for (const Case& c : cases) {
+        Write(c.file, "#pragma once\n#include " + c.include + "\n");
+        const auto vs = CheckOrdered();
+        ASSERT_EQ(vs.size(), 1u) << c.file << "\n" << Lines(vs);
+        EXPECT_EQ(vs[0].kind, Violation::SubInclude);
+        EXPECT_EQ(layercheck::Describe(vs[0]), c.expected);
+        fs::remove(fs::path(m_root) / c.file);
+    }
+}
+
+TEST_F(OrderedArea, UnlistedSubFolderIsReportedOnceAndStillHeldToTheLayers)
+{
+    Write("client/otc/misc/A.cpp", "#include \"client/otc/page/Page.h\"\n#include \"client/shell/Main.h\"\n");
+    Write("client/otc/misc/B.h", "#pragma once\n");
+    const auto vs = CheckOrdered();
+    ASSERT_EQ(vs.size(), 2u) << Lines(vs);
+    EXPECT_EQ(layercheck::Describe(vs[0]),
+              "client/otc/misc: folder client/otc/misc is not in the sub-folder order of client/otc in README.md");
+    EXPECT_EQ(vs[1].kind, Violation::Include);
+    EXPECT_EQ(vs[1].toArea, "shell");
+}
