@@ -4,6 +4,7 @@
 #include "client/orders/BatchTradeDlg.h"
 #include "client/orders/ForecastsOrderDlg.h"
 #include "client/orders/OrdersInstaller.h"
+#include "client/otc/OtcInstaller.h"
 #include "client/refdata/RefDataInstaller.h"
 #include "client/reports/ReportsInstaller.h"
 #include "client/rfq/RfqInstaller.h"
@@ -77,6 +78,7 @@ void InstallClientServices()
     InstallOrderServices();
     InstallRfqServices();
     InstallFixingServices();
+    InstallOtcServices();
     InstallTradingServices();
     static const bool fixingInstalled = [] {
         WindowFactory::AddAreaRegistration(RegisterFixingWindows);

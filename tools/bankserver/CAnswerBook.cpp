@@ -74,6 +74,16 @@ bool CAnswerBook::Lookup(const std::string& section, Answer& answer) const
     return true;
 }
 
+CAnswerBook::Answer CAnswerBook::Refusal(const std::string& code, const std::string& message) const
+{
+    Answer answer;
+    if (Lookup(code + " refused", answer))
+        return answer;
+    answer.rspCode = "ERR" + (code.empty() ? code : code.substr(1)) + "0";
+    answer.body = "rsp_msg=" + message + "#";
+    return answer;
+}
+
 void CAnswerBook::SetVariable(const std::string& name, const std::string& value)
 {
     std::lock_guard<std::mutex> g(m_lock);

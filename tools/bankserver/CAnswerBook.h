@@ -46,6 +46,9 @@ public:
     // The answer of one section only; false (answer untouched) when the file
     // has no such section.
     bool Lookup(const std::string& section, Answer& answer) const;
+    // The section "<code> refused", or else a made-up refusal: the code
+    // "ERR" followed by the code's digits and "0", and `message` (GBK).
+    Answer Refusal(const std::string& code, const std::string& message) const;
     // "{name}" in answer bodies becomes value from now on.
     void SetVariable(const std::string& name, const std::string& value);
 

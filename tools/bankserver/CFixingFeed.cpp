@@ -194,7 +194,7 @@ void CFixingFeed::CatchUp()
                                     {"cancelType", ""},
                                     {"cancelFlag", "0"},
                                     {"entryPhase", "1"},
-                                    {"MemberID", "0016"},
+                                    {"MemberID", "001600"},
                                     {"AcctNo", Value(req, "acct_no")},
                                     {"ProdCode", Value(req, "prod_code")},
                                     {"GameID", Value(req, "game_id")},

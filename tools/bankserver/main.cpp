@@ -8,6 +8,7 @@
 #include "tools/bankserver/CDeliveryFeed.h"
 #include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
+#include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 
@@ -124,6 +125,9 @@ int main(int argc, char** argv)
         fixingScript = baseDir + "/" + fixingScript;
     CFixingFeed fixing(server, server.Broadcast(), fixingScript, baseDir.empty() ? "fp_refuse_next" : baseDir + "/fp_refuse_next");
     fixing.Start();
+    // The OTC requests are answered from the answers file; the file
+    // "otc_refuse_next" in the settings' folder refuses the next one.
+    COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;

@@ -1,0 +1,112 @@
+// The OTC answers of the offline demo data (Simulate/Data.ini) and of the
+// stand-in's answers file: a success answer for every code, carrying the
+// fields its record reads, and the customer's own seat in both "2012" answers.
+
+#include <gtest/gtest.h>
+
+#include "tests/client/otc/OtcTestSupport.h"
+
+#include "client/comm/CommHandlerBase.h"
+#include "client/comm/TextCodec.h"
+
+namespace {
+
+using otctest::OpTraits;
+
+// A section's answer as the client reads it: body text (UTF-8) and code.
+struct SectionAnswer
+{
+    bool found = false;
+    std::string code;
+    std::string text;
+};
+
+class OtcDemoData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_demo = otctest::IniSections(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini");
+        m_standIn = otctest::IniSections(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini");
+    }
+
+    // The demo data answers "<code>_<oper_flag>", else "<code>".
+    SectionAnswer Demo(const std::string& code, const std::string& operFlag) const
+    {
+        for (const std::string& name : {code + "_" + operFlag, code}) {
+            auto it = m_demo.find(name);
+            if (it != m_demo.end() && it->second.count("rsp_body"))
+                return {true, it->second.count("rsp_code") ? it->second.at("rsp_code") : "00000000",
+                        it->second.at("rsp_body")};
+        }
+        return {};
+    }
+    // The stand-in answers "<code>_<oper_flag>", else "<code>"; its texts are GBK.
+    SectionAnswer StandIn(const std::string& code, const std::string& operFlag) const
+    {
+        for (const std::string& name : {code + "_" + operFlag, code}) {
+            auto it = m_standIn.find(name);
+            if (it != m_standIn.end() && it->second.count("body")) {
+                std::string text = "#" + it->second.at("body");
+                Util::GbkToUtf8(text);
+                return {true, it->second.count("rsp_code") ? it->second.at("rsp_code") : "00000000", text};
+            }
+        }
+        return {};
+    }
+
+    std::map<std::string, std::map<std::string, std::string>> m_demo, m_standIn;
+    otctest::Session session;
+    FakeCommHandler comm;
+};
+
+// Besides "rsp_msg", the fields of each code's answer that the callers read.
+const std::map<std::string, std::vector<std::string>>& ReadFields()
+{
+    static const std::vector<std::string> inquiry = {"local_order_no", "client_serial_no"};
+    static const std::map<std::string, std::vector<std::string>> fields = {
+        {"I401", {"htm_open_price_list"}}, {"I402", inquiry}, {"I404", inquiry}, {"I408", inquiry},
+        {"I406", {"order_no", "quote_time"}}, {"I411", {"match_no", "match_time"}},
+    };
+    return fields;
+}
+
+TEST_F(OtcDemoData, EveryCodeHasASuccessAnswerWithTheFieldsItsRecordReads)
+{
+    otctest::ForEachOperation([&](auto op) {
+        using Req = typename OpTraits<decltype(op)>::Request;
+        using Rsp = typename OpTraits<decltype(op)>::Answer;
+        const std::string code = Req::Desc().code;
+        for (const SectionAnswer& section : {Demo(code, "1"), StandIn(code, "1")}) {
+            SCOPED_TRACE(code + " " + section.text);
+            ASSERT_TRUE(section.found);
+            EXPECT_EQ(section.code, "00000000");
+            std::vector<std::string> keys = {"rsp_msg"};
+            const auto read = ReadFields().find(code);
+            if (read != ReadFields().end())
+                keys.insert(keys.end(), read->second.begin(), read->second.end());
+            for (const std::string& key : keys) {
+                EXPECT_NE(section.text.find("#" + key + "="), std::string::npos) << key;
+            }
+            comm.answers[code] = {0, section.code, section.text};
+            Req request;
+            Rsp answer;
+            EXPECT_EQ(op(answer, request, "", CommHandlerBase::kNotifyNever), 0);
+            EXPECT_FALSE(answer.rsp_msg.empty());
+        }
+    });
+}
+
+// The customer's own member id, six characters as the RFQ seat answers give it.
+TEST_F(OtcDemoData, CustomerCodesNameTheOwnSeat)
+{
+    for (const SectionAnswer& section : {Demo("2012", "7"), StandIn("2012", "7")}) {
+        ASSERT_TRUE(section.found);
+        CGlobalMgr::Instance().Clear();
+        CGlobalMgr::Instance().SetLoginUserId(otctest::kUserId);
+        comm.answers["2012"] = {0, section.code, section.text};
+        EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600") << section.text;
+    }
+}
+
+} // namespace

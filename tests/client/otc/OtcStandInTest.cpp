@@ -1,0 +1,144 @@
+// The OTC codes through the real library to the bank-server stand-in (a
+// program of its own): the link each travels on, the stand-in's answers read
+// into the records, its refusal switch, and the own seat of its "2012".
+
+#include <gtest/gtest.h>
+
+#include "tests/client/otc/OtcTestSupport.h"
+#include "tests/client/StandInFixture.h"
+
+#include "client/comm/CBroadcastReciver.h"
+#include "client/comm/CCommHandler.h"
+#include "client/comm/CommHandlerBase.h"
+#include "client/settings/CSysConfig.h"
+#include "framework/util/Md5.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using otctest::OpTraits;
+
+#if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)
+
+class OtcStandIn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_standIn.WriteConfig(m_dir.Path(""), "certs", 0, true);
+        m_dir.Write("Api.cfg", standin::ApiConfig());
+        ASSERT_EQ(m_standIn.Start(), "");
+        ASSERT_TRUE(m_cwd.Enter(m_dir.Dir()));
+        CSysConfig::Instance().Load(KORVANE_BIN_DIR);
+        CSysConfig::Instance().SetOffline(false);
+        CCommHandler& handler = CCommHandler::Instance();
+        handler.ResetForTest();
+        CallContext params;
+        params.params = {{"use_auth", "0"}, {"proxy_type", "0"}, {"return_com", "1"}, {"psw_enc", "1"}};
+        StrRecord2 init;
+        ASSERT_EQ(handler.Init(init, params), 0) << init.rsp_msg;
+        handler.SetHeadUserId(otctest::kUserId);
+        CReqPacket login;
+        for (const auto& [key, value] : std::map<std::string, std::string>{
+                 {"oper_flag", "1"}, {"user_id", otctest::kUserId}, {"user_id_type", "1"}, {"user_type", "2"},
+                 {"term_type", "03"}, {"user_pwd", ::Md5Hex(std::string("abc123"))},
+                 {"server_info", m_standIn.ServerInfo()}})
+            login.SetString(key, value);
+        CRspPacket answer;
+        StrRecord2 head;
+        CallContext ctx;
+        ctx.code = "8001";
+        ASSERT_EQ(handler.HandlePacketCommon(answer, head, login, ctx), 0) << head.rsp_msg;
+        ASSERT_EQ(answer.GetRspCode(), "00000000") << answer.GetRspMsg();
+    }
+
+    void TearDown() override
+    {
+        CCommHandler& handler = CCommHandler::Instance();
+        if (handler.IsBound())
+            handler.Release();
+        CBroadcastReciver::Instance().StopAndJoin();
+        handler.ResetForTest();
+        m_standIn.Stop();
+    }
+
+    // The stand-in's record of the requests of a code, once there are `count`.
+    std::vector<standin::RecordedRequest> Recorded(const std::string& code, size_t count) const
+    {
+        std::vector<standin::RecordedRequest> found;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            found.clear();
+            for (const standin::RecordedRequest& r : m_standIn.Record())
+                if (r.code == code)
+                    found.push_back(r);
+            if (found.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return found;
+    }
+
+    standin::WorkingDir m_cwd;
+    TempDir m_dir;
+    standin::StandInProgram m_standIn;
+    otctest::Session m_session;
+};
+
+TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
+{
+    otctest::ForEachOperation([&](auto op) {
+        using Req = typename OpTraits<decltype(op)>::Request;
+        using Rsp = typename OpTraits<decltype(op)>::Answer;
+        const std::string code = Req::Desc().code;
+        Req request;
+        Rsp answer;
+        EXPECT_EQ(op(answer, request, "", CommHandlerBase::kNotifyNever), 0) << code << " " << answer.rsp_msg;
+        EXPECT_EQ(answer.rsp_code, "00000000") << code;
+        EXPECT_FALSE(answer.rsp_msg.empty()) << code;
+        const auto recorded = Recorded(code, 1);
+        ASSERT_EQ(recorded.size(), 1u) << code;
+        EXPECT_EQ(recorded[0].link, 2) << code;
+        EXPECT_EQ(recorded[0].fields.size(), Req::Desc().fields.size()) << code;
+    });
+    ReqI402 request;
+    RspI402 answer;
+    ASSERT_EQ(OtcRequestApi::SendSfsInquiry(answer, request, "", CommHandlerBase::kNotifyNever), 0);
+    EXPECT_EQ(answer.rsp_msg, "询价发送成功");
+    EXPECT_FALSE(answer.local_order_no.empty());
+    EXPECT_EQ(Recorded("I402", 2).back().fields.at("acct_no"), otctest::kUserId);
+
+    // The switch file refuses the next request with its code's refusal, once.
+    // (One test: the library is bound once a process.)
+    const std::string refuse = m_dir.Path("otc_refuse_next");
+    std::ofstream(refuse) << "";
+    MessageWatch messages;
+    ReqI402 refused;
+    EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, refused, "即远期询价", CommHandlerBase::kNotifyAlways), -1);
+    EXPECT_EQ(answer.rsp_code, "ERR4020");
+    EXPECT_EQ(answer.rsp_msg, "询价对手方席位不存在");
+    EXPECT_EQ(access(refuse.c_str(), F_OK), -1);
+    ASSERT_EQ(messages.Added().size(), 1u);
+    EXPECT_EQ(messages.Added()[0].content, "即远期询价失败");
+    EXPECT_EQ(messages.Added()[0].title, "提示信息：询价对手方席位不存在");
+
+    ReqI402 again;
+    EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
+    // The customer's own seat, as the stand-in's "2012" names it.
+    EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600");
+}
+
+#else
+
+TEST(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
+{
+    GTEST_SKIP() << "needs the real VantorApi with its network sessions and the bank-server stand-in in this build";
+}
+
+#endif
+
+} // namespace

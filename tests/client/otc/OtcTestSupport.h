@@ -1,0 +1,86 @@
+#pragma once
+// Shared by the OTC tests: every OTC operation with its record types, for
+// the checks that run over all codes; a logged-in session with a known serial
+// generator; and the answer sections of the demo data and the stand-in.
+
+#include "tests/client/session/SessionTestSupport.h"
+
+#include "client/otc/api/OtcRequestApi.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/CTradeHandler.h"
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace otctest {
+
+constexpr const char* kUserId = "1000000001";
+// The generator's start as the session sets it up: the user id and "day,
+// hour, minute, second", 18 characters; sent as its last 16.
+constexpr const char* kSerialStart = "100000000117093000";
+
+// The request and answer types of an operation.
+template <class Op>
+struct OpTraits;
+template <class Rsp, class Req>
+struct OpTraits<int (*)(Rsp&, Req&, const std::string&, int)>
+{
+    using Answer = Rsp;
+    using Request = Req;
+};
+
+// Every OTC operation of the facade.
+inline auto Operations()
+{
+    return std::make_tuple(&OtcRequestApi::MaintainPublicQuote, &OtcRequestApi::SendSfsInquiry,
+                           &OtcRequestApi::ReplySfsInquiry, &OtcRequestApi::SendSwapInquiry,
+                           &OtcRequestApi::ReplySwapInquiry, &OtcRequestApi::SendLendInquiry,
+                           &OtcRequestApi::ReplyLendInquiry, &OtcRequestApi::SendOptionInquiry,
+                           &OtcRequestApi::ReplyOptionInquiry, &OtcRequestApi::EndInquiry,
+                           &OtcRequestApi::AcceptOrRefuseReply, &OtcRequestApi::CancelReply);
+}
+
+// Calls f(op) for every operation.
+template <class F>
+void ForEachOperation(F&& f)
+{
+    std::apply([&](auto... ops) { (f(ops), ...); }, Operations());
+}
+
+// A session logged in as kUserId, its serial generator at kSerialStart, the
+// gold trading code known; cleared afterwards.
+struct Session
+{
+    Session()
+    {
+        CGlobalMgr::Instance().Clear();
+        CGlobalMgr::Instance().SetLoginUserId(kUserId);
+        CTradeHandler::Instance().InitSerialNoFrom(kSerialStart);
+    }
+    ~Session() { CGlobalMgr::Instance().Clear(); }
+};
+
+// The sections of an INI-like file: name -> key -> value (the first "=" splits).
+inline std::map<std::string, std::map<std::string, std::string>> IniSections(const std::string& path)
+{
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::string current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            current = line.substr(1, line.size() - 2);
+            sections[current];
+        } else if (!line.empty() && line[0] != '#' && line.find('=') != std::string::npos) {
+            sections[current][line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+        }
+    }
+    return sections;
+}
+
+} // namespace otctest

@@ -1,0 +1,25 @@
+// Internal header of the bank-server stand-in: the OTC requests ("I" and
+// three digits: I101 to I501) of the trading and query links. Their answers
+// come from the answers file like any code's ("<code>_<oper_flag>", then
+// "<code>"); while the switch file exists, the next OTC request gets the
+// section "<code> refused" (or a made-up refusal) instead, and the file is
+// removed.
+#pragma once
+
+#include <string>
+
+class CBankServer;
+
+class COtcDesk
+{
+public:
+    COtcDesk(CBankServer& bank, const std::string& refuseFile);
+    ~COtcDesk();
+    COtcDesk(const COtcDesk&) = delete;
+    COtcDesk& operator=(const COtcDesk&) = delete;
+
+    static bool IsOtcCode(const std::string& code);
+
+private:
+    CBankServer& m_bank;
+};
