@@ -30,6 +30,27 @@ public:
     static int EndInquiry(RspI410& answer, ReqI410& request, const std::string& caption, int mode);
     static int AcceptOrRefuseReply(RspI411& answer, ReqI411& request, const std::string& caption, int mode);
     static int CancelReply(RspI426& answer, ReqI426& request, const std::string& caption, int mode);
+    static int QueryReferenceInfo(RspI111& answer, ReqI111& request, const std::string& caption, int mode);
+    static int CancelReg(RspI412& answer, ReqI412& request, const std::string& caption, int mode);
+    static int CustConfirmReg(RspI413& answer, ReqI413& request, const std::string& caption, int mode);
+    static int QueryOrConfirmReg(RspI414& answer, ReqI414& request, const std::string& caption, int mode);
+    static int SubmitSfsReg(RspI415& answer, ReqI415& request, const std::string& caption, int mode);
+    static int SubmitOptionReg(RspI415& answer, ReqI416& request, const std::string& caption, int mode);
+    static int SubmitLendReg(RspI415& answer, ReqI417& request, const std::string& caption, int mode);
+    static int ApplyDealCancel(RspI418& answer, ReqI418& request, const std::string& caption, int mode);
+    static int ApplyBrokerSupplement(OtcPlainAnswer& answer, ReqI419& request, const std::string& caption, int mode);
+    static int ApplyOptionExercise(OtcPlainAnswer& answer, ReqI420& request, const std::string& caption, int mode);
+    static int ApplyOptionClosePosition(RspI421& answer, ReqI421& request, const std::string& caption, int mode);
+    static int ApplyLendParaModify(RspI422& answer, ReqI422& request, const std::string& caption, int mode);
+    static int ApplyLendActiveReturn(OtcPlainAnswer& answer, ReqI424& request, const std::string& caption, int mode);
+    static int ApplyDefaultDeclaration(RspI425& answer, ReqI425& request, const std::string& caption, int mode);
+    // Names the customer by the gold trading code; while the session lacks
+    // it, "2012" goes out first. Without it nothing is sent and the result
+    // is -1 ("2012" reported its failure).
+    static int QueryMatchFlow(RspI427& answer, ReqI427& request, const std::string& caption, int mode);
+    static int ApplyRefPriceChange(RspI429& answer, ReqI429& request, const std::string& caption, int mode);
+    static int ApplyWarehouseAdjust(RspI429& answer, ReqI430& request, const std::string& caption, int mode);
+    static int QueryPriceCurve(RspI501& answer, ReqI501& request, const std::string& caption, int mode);
 
     // The next client serial number: the session generator's next value, its
     // first two characters dropped (once) when it is longer than 16. Each

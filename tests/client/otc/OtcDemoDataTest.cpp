@@ -64,15 +64,45 @@ protected:
 const std::map<std::string, std::vector<std::string>>& ReadFields()
 {
     static const std::vector<std::string> inquiry = {"local_order_no", "client_serial_no"};
+    static const std::vector<std::string> registration = {"oper_flag", "client_serial_no", "local_req_no", "match_no",
+                                                          "quote_time"};
     static const std::map<std::string, std::vector<std::string>> fields = {
-        {"I401", {"htm_open_price_list"}}, {"I402", inquiry}, {"I404", inquiry}, {"I408", inquiry},
-        {"I406", {"order_no", "quote_time"}}, {"I411", {"match_no", "match_time"}},
+        {"I401", {"htm_open_price_list"}},
+        {"I402", inquiry},
+        {"I404", inquiry},
+        {"I408", inquiry},
+        {"I406", {"order_no", "quote_time"}},
+        {"I411", {"match_no", "match_time"}},
+        {"I111", {"htm"}},
+        {"I501", {"htm_priceCurveDateAuQry"}},
+        {"I414", {"confirm_order_list"}},
+        {"I415", registration},
+        {"I416", registration},
+        {"I417", registration},
+        {"I418", {"oper_flag"}},
+        {"I419", {"oper_flag"}},
+        {"I420", {"oper_flag"}},
+        {"I421", {"oper_flag"}},
+        {"I422", {"oper_flag"}},
+        {"I424", {"oper_flag"}},
+        {"I425", {"oper_flag"}},
+        {"I427", {"htm_match_flow"}},
+        {"I429", {"oper_flag", "htm_sfs_match_list"}},
+        {"I430", {"oper_flag", "htm_sfs_match_list"}},
     };
     return fields;
 }
 
 TEST_F(OtcDemoData, EveryCodeHasASuccessAnswerWithTheFieldsItsRecordReads)
 {
+    comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C000000001#"};
+    // The instruments and the periods, sent by their loaders without an operation.
+    for (const char* code : {"I101", "I301"})
+        for (const SectionAnswer& section : {Demo(code, "1"), StandIn(code, "1")}) {
+            ASSERT_TRUE(section.found) << code;
+            EXPECT_NE(section.text.find(std::string(code) == "I101" ? "#htm_prodcode=" : "#htm="), std::string::npos)
+                << code;
+        }
     otctest::ForEachOperation([&](auto op) {
         using Req = typename OpTraits<decltype(op)>::Request;
         using Rsp = typename OpTraits<decltype(op)>::Answer;

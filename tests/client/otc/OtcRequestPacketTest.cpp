@@ -17,6 +17,14 @@ using otctest::OpTraits;
 class OtcRequestPacket : public ::testing::Test
 {
 protected:
+    // The session knows the gold trading code, so that no "2012" goes out.
+    void SetUp() override
+    {
+        comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#oper_flag=7#cust_id=C000000001#"};
+        ASSERT_EQ(CGlobalMgr::Instance().GetCustId(), "C000000001");
+        comm.sent.clear();
+    }
+
     const StrMap& OnlySent()
     {
         static const StrMap none;
@@ -54,6 +62,24 @@ const std::map<std::string, CodeRow>& ExpectedCodes()
         {"I410", {{"oper_flag"}, 5, reply}},
         {"I411", {{"oper_flag"}, 10, reply}},
         {"I426", {{"oper_flag"}, 6, reply}},
+        {"I111", {{"oper_flag"}, 4, {}}},
+        {"I412", {{"oper_flag"}, 4, {"oper_flag", "acct_no"}}},
+        {"I413", {{"oper_flag"}, 8, {"oper_flag", "acct_no"}}},
+        {"I414", {{"oper_flag"}, 10, {"acct_no"}}},
+        {"I415", {{"oper_flag"}, 41, {"oper_flag", "acct_no", "client_serial_no"}}},
+        {"I416", {{"oper_flag", "volume"}, 31, {"client_serial_no"}}},
+        {"I417", {{"oper_flag", "volume"}, 30, {"oper_flag", "acct_no", "client_serial_no"}}},
+        {"I418", {{"oper_flag"}, 15, {}}},
+        {"I419", {{"oper_flag"}, 11, {}}},
+        {"I420", {{"oper_flag"}, 11, {}}},
+        {"I421", {{"oper_flag"}, 10, {}}},
+        {"I422", {{"oper_flag"}, 13, {}}},
+        {"I424", {{"oper_flag"}, 4, {}}},
+        {"I425", {{"oper_flag"}, 8, {}}},
+        {"I427", {{"oper_flag"}, 13, {"cust_id"}}},
+        {"I429", {{"oper_flag"}, 13, {}}},
+        {"I430", {{"oper_flag"}, 14, {}}},
+        {"I501", {{"oper_flag"}, 5, {}}},
     };
     return rows;
 }
@@ -98,7 +124,8 @@ TEST_F(OtcRequestPacket, EveryKeyGoesOutAndTheFacadeValuesWin)
         EXPECT_EQ(ints, row.ints);
         EXPECT_EQ(facade, row.facade);
         const std::map<std::string, std::string> facadeValues = {
-            {"oper_flag", "1"}, {"acct_no", otctest::kUserId}, {"bourse_id", "01"}, {"client_serial_no", "(16)"}};
+            {"oper_flag", "1"},       {"acct_no", otctest::kUserId},   {"bourse_id", "01"},
+            {"cust_id", "C000000001"}, {"client_serial_no", "(16)"}};
         for (const std::string& key : row.facade) {
             const std::string& value = sent.at(key);
             const std::string& expected = facadeValues.at(key);

@@ -1,5 +1,6 @@
 // The OTC codes through the real library to the bank-server stand-in (a
-// program of its own): the link each travels on, the stand-in's answers read
+// program of its own): the link each travels on ("I421", "I427" and "I429"
+// the query link, the others the trading link), the stand-in's answers read
 // into the records, its refusal switch, and the own seat of its "2012".
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
         EXPECT_FALSE(answer.rsp_msg.empty()) << code;
         const auto recorded = Recorded(code, 1);
         ASSERT_EQ(recorded.size(), 1u) << code;
-        EXPECT_EQ(recorded[0].link, 2) << code;
+        EXPECT_EQ(recorded[0].link, otctest::OnQueryLink(code) ? 3 : 2) << code;
         EXPECT_EQ(recorded[0].fields.size(), Req::Desc().fields.size()) << code;
     });
     ReqI402 request;

@@ -40,7 +40,16 @@ inline auto Operations()
                            &OtcRequestApi::ReplySwapInquiry, &OtcRequestApi::SendLendInquiry,
                            &OtcRequestApi::ReplyLendInquiry, &OtcRequestApi::SendOptionInquiry,
                            &OtcRequestApi::ReplyOptionInquiry, &OtcRequestApi::EndInquiry,
-                           &OtcRequestApi::AcceptOrRefuseReply, &OtcRequestApi::CancelReply);
+                           &OtcRequestApi::AcceptOrRefuseReply, &OtcRequestApi::CancelReply,
+                           &OtcRequestApi::QueryReferenceInfo, &OtcRequestApi::CancelReg,
+                           &OtcRequestApi::CustConfirmReg, &OtcRequestApi::QueryOrConfirmReg,
+                           &OtcRequestApi::SubmitSfsReg, &OtcRequestApi::SubmitOptionReg,
+                           &OtcRequestApi::SubmitLendReg, &OtcRequestApi::ApplyDealCancel,
+                           &OtcRequestApi::ApplyBrokerSupplement, &OtcRequestApi::ApplyOptionExercise,
+                           &OtcRequestApi::ApplyOptionClosePosition, &OtcRequestApi::ApplyLendParaModify,
+                           &OtcRequestApi::ApplyLendActiveReturn, &OtcRequestApi::ApplyDefaultDeclaration,
+                           &OtcRequestApi::QueryMatchFlow, &OtcRequestApi::ApplyRefPriceChange,
+                           &OtcRequestApi::ApplyWarehouseAdjust, &OtcRequestApi::QueryPriceCurve);
 }
 
 // Calls f(op) for every operation.
@@ -50,8 +59,14 @@ void ForEachOperation(F&& f)
     std::apply([&](auto... ops) { (f(ops), ...); }, Operations());
 }
 
-// A session logged in as kUserId, its serial generator at kSerialStart, the
-// gold trading code known; cleared afterwards.
+// The codes that travel on the query link; the others take the trading link.
+inline bool OnQueryLink(const std::string& code)
+{
+    return code == "I421" || code == "I427" || code == "I429";
+}
+
+// A session logged in as kUserId, its serial generator at kSerialStart;
+// cleared afterwards.
 struct Session
 {
     Session()
