@@ -93,13 +93,31 @@ int OtcRequestApi::SubmitSfsReg(RspI415& a, ReqI415& r, const std::string& c, in
 int OtcRequestApi::SubmitOptionReg(RspI415& a, ReqI416& r, const std::string& c, int m) { return Send(a, r, c, m); }
 int OtcRequestApi::SubmitLendReg(RspI415& a, ReqI417& r, const std::string& c, int m) { return Send(a, r, c, m); }
 int OtcRequestApi::ApplyDealCancel(RspI418& a, ReqI418& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyBrokerSupplement(OtcPlainAnswer& a, ReqI419& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyOptionExercise(OtcPlainAnswer& a, ReqI420& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyOptionClosePosition(RspI421& a, ReqI421& r, const std::string& c, int m) { return Send(a, r, c, m); }
+int OtcRequestApi::ApplyBrokerSupplement(OtcPlainAnswer& a, ReqI419& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
+int OtcRequestApi::ApplyOptionExercise(OtcPlainAnswer& a, ReqI420& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
+int OtcRequestApi::ApplyOptionClosePosition(RspI421& a, ReqI421& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
 int OtcRequestApi::ApplyLendParaModify(RspI422& a, ReqI422& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyLendActiveReturn(OtcPlainAnswer& a, ReqI424& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyDefaultDeclaration(RspI425& a, ReqI425& r, const std::string& c, int m) { return Send(a, r, c, m); }
+int OtcRequestApi::ApplyLendActiveReturn(OtcPlainAnswer& a, ReqI424& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
+int OtcRequestApi::ApplyDefaultDeclaration(RspI425& a, ReqI425& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
 int OtcRequestApi::QueryMatchFlow(RspI427& a, ReqI427& r, const std::string& c, int m) { return Send(a, r, c, m); }
 int OtcRequestApi::ApplyRefPriceChange(RspI429& a, ReqI429& r, const std::string& c, int m) { return Send(a, r, c, m); }
-int OtcRequestApi::ApplyWarehouseAdjust(RspI429& a, ReqI430& r, const std::string& c, int m) { return Send(a, r, c, m); }
+int OtcRequestApi::ApplyWarehouseAdjust(RspI429& a, ReqI430& r, const std::string& c, int m)
+{
+    return Send(a, r, c, m);
+}
 int OtcRequestApi::QueryPriceCurve(RspI501& a, ReqI501& r, const std::string& c, int m) { return Send(a, r, c, m); }

@@ -6,11 +6,11 @@
 
 #include "tests/client/otc/OtcTestSupport.h"
 
-#include "client/comm/CRspPacket.h"
-#include "client/comm/CallContext.h"
 #include "client/comm/CommHandlerBase.h"
 
 namespace {
+
+using otctest::Packet;
 
 class OtcAnswer : public ::testing::Test
 {
@@ -24,14 +24,6 @@ protected:
     otctest::Session session;
     FakeCommHandler comm;
 };
-
-CRspPacket Packet(const std::string& text)
-{
-    CRspPacket packet;
-    CallContext ctx;
-    packet.SetAnswer(text, "00000000", ctx);
-    return packet;
-}
 
 // Answer texts and what the records read of them.
 TEST_F(OtcAnswer, RecordsReadTheirFieldsAndLeaveWhatIsMissing)

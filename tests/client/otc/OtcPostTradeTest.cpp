@@ -7,11 +7,12 @@
 #include "tests/client/otc/OtcTestSupport.h"
 
 #include "client/comm/CReqPacket.h"
-#include "client/comm/CRspPacket.h"
-#include "client/comm/CallContext.h"
 #include "client/comm/CommHandlerBase.h"
 
 namespace {
+
+using otctest::CountEmpty;
+using otctest::Packet;
 
 class OtcPostTrade : public ::testing::Test
 {
@@ -36,22 +37,6 @@ StrMap Packed(const Req& request)
     CReqPacket packet;
     PackRequest(request, packet);
     return packet.Fields();
-}
-
-size_t CountEmpty(const StrMap& fields)
-{
-    size_t n = 0;
-    for (const auto& field : fields)
-        n += field.second.empty();
-    return n;
-}
-
-CRspPacket Packet(const std::string& text)
-{
-    CRspPacket packet;
-    CallContext ctx;
-    packet.SetAnswer(text, "00000000", ctx);
-    return packet;
 }
 
 // Fields the callers leave alone go out present and empty.

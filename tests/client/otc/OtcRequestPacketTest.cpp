@@ -195,10 +195,7 @@ TEST_F(OtcRequestPacket, FieldsNoCallerFillsGoOutEmpty)
         OtcRequestApi::ReplyOptionInquiry(answer, reply, "期权回复", CommHandlerBase::kNotifyNever);
         const StrMap sent = OnlySent();
         EXPECT_EQ(sent.size(), 29u);
-        size_t empty = 0;
-        for (const auto& field : sent)
-            empty += field.second.empty();
-        EXPECT_EQ(empty, 19u);
+        EXPECT_EQ(otctest::CountEmpty(sent), 19u);
         EXPECT_EQ(sent.at("oper_flag"), "1");
     }
     {

@@ -1,10 +1,13 @@
 #pragma once
 // Shared by the OTC tests: every OTC operation with its record types, for
 // the checks that run over all codes; a logged-in session with a known serial
-// generator; and the answer sections of the demo data and the stand-in.
+// generator; answer packets; and the sections of the demo data and the
+// stand-in's answers.
 
 #include "tests/client/session/SessionTestSupport.h"
 
+#include "client/comm/CRspPacket.h"
+#include "client/comm/CallContext.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
@@ -77,6 +80,24 @@ struct Session
     }
     ~Session() { CGlobalMgr::Instance().Clear(); }
 };
+
+// An answer packet as the core fills it from a success answer's text.
+inline CRspPacket Packet(const std::string& text)
+{
+    CRspPacket packet;
+    CallContext ctx;
+    packet.SetAnswer(text, "00000000", ctx);
+    return packet;
+}
+
+// How many of the fields hold an empty value.
+inline size_t CountEmpty(const StrMap& fields)
+{
+    size_t n = 0;
+    for (const auto& field : fields)
+        n += field.second.empty();
+    return n;
+}
 
 // The sections of an INI-like file: name -> key -> value (the first "=" splits).
 inline std::map<std::string, std::map<std::string, std::string>> IniSections(const std::string& path)
