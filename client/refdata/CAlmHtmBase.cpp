@@ -7,11 +7,40 @@
 #include "client/settings/IniFile.h"
 
 #include "framework/log/CLogger.h"
+#include "framework/util/TextUtil.h"
 
 #include <sys/stat.h>
 
 #include <utility>
 #include <vector>
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const std::string tail(end);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The record-set form: the field names, each closed by "｜", then "∧", then
+// the rows, each one value per name closed by "ˇ" and the row closed by "｜",
+// then "∧". A nested list of table rows never has this shape (its rows hold
+// no "ˇ" after every column), so the text tells which form it is in.
+bool HasRecordSetForm(const std::string& text)
+{
+    const std::vector<std::string> parts = ::Split(AlmSep::kLevel0, text);
+    if (parts.size() != 2 || !EndsWith(parts[0], AlmSep::kLevel1) || !EndsWith(parts[1], AlmSep::kLevel1) ||
+        parts[0].find(AlmSep::kLevel2) != std::string::npos)
+        return false;
+    const size_t names = ::Split(AlmSep::kLevel1, parts[0]).size();
+    for (const std::string& row : ::Split(AlmSep::kLevel1, parts[1])) {
+        if (!EndsWith(row, AlmSep::kLevel2) || ::Split(AlmSep::kLevel2, row).size() != names)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 CAlmHtmBase::CAlmHtmBase(const std::string& tableKey, const std::string& flagKey)
     : m_tableKey(tableKey), m_flagKey(flagKey)
@@ -38,7 +67,18 @@ bool CAlmHtmBase::Init(const CAlmList* list)
     const std::string text = ReadCache();
     if (text.empty())
         return m_loaded;
-    if (IsHtmCache()) {
+    const bool recordSet = IsHtmCache();
+    // A text in the other form than its flag names (written by an earlier
+    // version, or edited by hand) would load its field names as a table row:
+    // it counts as no cache, and is emptied so that it is reported once and
+    // the next table from the server takes its place.
+    if (!m_flagKey.empty() && HasRecordSetForm(text) != recordSet) {
+        FWLOG(E_ERROR, "cached reference table %s is not in the form its flag %s names; taken as no cache",
+              m_tableKey.c_str(), m_flagKey.c_str());
+        IniPutString(kCacheSection, m_tableKey, "", CachePath());
+        return m_loaded;
+    }
+    if (recordSet) {
         CAlmRecordSet records;
         records.Parse(text);
         if (records.RowCount() > 0) {
@@ -81,8 +121,7 @@ std::string CAlmHtmBase::ReadCache() const
     // Both forms end with the level-0 separator they were written with; a text
     // without it was cut (a file damaged or a write torn) and would load cut
     // rows, or half a character.
-    const std::string end = AlmSep::kLevel0;
-    if (!text.empty() && (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0)) {
+    if (!text.empty() && !EndsWith(text, AlmSep::kLevel0)) {
         FWLOG(E_ERROR, "cached reference table %s is cut off; taken as no cache", m_tableKey.c_str());
         text.clear();
     }

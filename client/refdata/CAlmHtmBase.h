@@ -10,7 +10,7 @@
 // replacement of the file. What WriteCache stores, ReadCache gives back byte
 // for byte, whatever its length and whatever ";", "#" or quotes it holds.
 // Both forms end with "∧"; a cached text that does not was cut, and counts as
-// no cache.
+// no cache. So does a text whose form is not the one its flag names.
 //
 // No lock: Init runs on the GUI thread before the broadcast stream opens; the
 // tables are only read afterwards.

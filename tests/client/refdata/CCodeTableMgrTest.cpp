@@ -2,6 +2,7 @@
 #include "tests/client/comm/TempDir.h"
 
 #include "client/comm/CAlmList.h"
+#include "client/comm/CAlmRecordSet.h"
 #include "client/refdata/CCodeTableMgr.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,48 @@ TEST_F(CodeTables, ACutCacheCountsAsNoCache)
         const std::string deferred = reader.GetMarketName("02");
         EXPECT_TRUE(deferred == "延期" || deferred == "02") << cut << ": " << deferred;
         EXPECT_EQ(reader.GetCodeDesc("code_type", "code_id"), "code_id") << cut;
+    }
+}
+
+// A cache whose flag names the other form than its text holds (a file of an
+// earlier version, or edited by hand) loads nothing: its field names never
+// become a code row, and the table is not reported loaded. The entry is
+// emptied, and the next table from the server is cached in its place.
+TEST_F(CodeTables, ACacheInTheOtherFormThanItsFlagCountsAsNoCache)
+{
+    CAlmRecordSet answerTable;
+    answerTable.Parse("code_type｜code_id｜code_desc｜∧b_buyorsellˇbˇ买ˇ｜b_buyorsellˇsˇ卖ˇ｜∧");
+    const std::string recordSet = answerTable.ToString();
+    // Two rows: read as a record set they would give names and three rows.
+    const std::string nestedList = CAlmList("b_market_id｜00｜现货实盘∧b_market_id｜02｜延期∧", 0).ToString();
+    struct Case {
+        const char* name;
+        std::string text;
+        bool flaggedRecordSet;
+    } cases[] = {
+        {"record set flagged as nested list", recordSet, false},
+        {"nested list flagged as record set", nestedList, true},
+    };
+    for (const Case& c : cases) {
+        codes.WriteCache(c.text, c.flaggedRecordSet);
+        ASSERT_EQ(codes.ReadCache(), c.text) << c.name;
+        fake.answers["1001"] = {-1, "API00002", ""};
+        CCodeTableMgr reader;
+        reader.SetCachePath(dir.Path("ServerData.ini"));
+        EXPECT_FALSE(reader.Init(nullptr)) << c.name;
+        EXPECT_EQ(reader.GetCodeDesc("code_type", "code_id"), "code_id") << c.name;
+        EXPECT_EQ(reader.GetMarketName("00"), "00") << c.name;
+        EXPECT_EQ(reader.GetBuyOrSellName("s"), "s") << c.name;
+        EXPECT_EQ(reader.ReadCache(), "") << c.name << ": the entry is emptied";
+
+        fake.answers["1001"] = {0, "00000000", kQueryAnswer};
+        EXPECT_TRUE(reader.Init(nullptr)) << c.name;
+        EXPECT_TRUE(reader.IsHtmCache()) << c.name;
+        CCodeTableMgr next;
+        next.SetCachePath(dir.Path("ServerData.ini"));
+        fake.answers["1001"] = {-1, "API00002", ""};
+        EXPECT_TRUE(next.Init(nullptr)) << c.name << ": the server's table is cached again";
+        EXPECT_EQ(next.GetBuyOrSellName("s"), "卖") << c.name;
     }
 }
 
