@@ -147,7 +147,7 @@ bool HoldsWords(const std::string& text)
     return false;
 }
 
-// "1.5E7", "-2E-3": a number with an upper-case exponent and nothing else.
+// "1.5E7", "-2e-3": a number with an exponent ("E" or "e") and nothing else.
 bool IsExponentNumber(const std::string& text)
 {
     size_t i = 0;
@@ -156,7 +156,7 @@ bool IsExponentNumber(const std::string& text)
     const size_t digits = i;
     while (i < text.size() && (IsDigit(text[i]) || text[i] == '.'))
         ++i;
-    if (i == digits || i >= text.size() || text[i] != 'E')
+    if (i == digits || i >= text.size() || (text[i] != 'E' && text[i] != 'e'))
         return false;
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
@@ -420,9 +420,25 @@ std::string RemoveCommas(const std::string& text)
     return EraseAll(text, ",");
 }
 
+bool DropGroupingCommas(const std::string& text, std::string& plain)
+{
+    if (text.find(',') == std::string::npos) {
+        plain = text;
+        return true;
+    }
+    const size_t start = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const size_t point = text.find('.', start);
+    const size_t end = point == std::string::npos ? text.size() : point;
+    const std::string integerPart = text.substr(start, end - start);
+    if (text.find(',', end) != std::string::npos || !IsGroupedInteger(integerPart))
+        return false;
+    plain = text.substr(0, start) + EraseAll(integerPart, ",") + text.substr(end);
+    return true;
+}
+
 bool ParseSciNumber2(const std::string& text, double& value)
 {
-    size_t e = text.find('E');
+    size_t e = text.find_first_of("Ee");
     if (e == std::string::npos)
         return false;
     double scaled = std::pow(10.0, std::atoi(text.c_str() + e + 1));

@@ -24,16 +24,22 @@ std::string FormatNumber(const std::string& text, bool group, int minDecimals, i
 // Grouped integer part, decimals cut (not rounded) or zero-padded to `decimals`.
 std::string FormatNumberText(const std::string& text, unsigned decimals);
 // Money text for tables: "", "—" and texts already holding "," unchanged;
-// exponent forms ("1.5E7") are printed with 2 decimals.
+// exponent forms ("1.5E7", "1.5e7") are printed with 2 decimals.
 std::string FormatMoney(const std::string& text, int decimals);
 // The text's value times 100 with `decimals` decimals, followed by "%".
 std::string FormatPercentText(const std::string& text, int decimals);
 std::string RemoveCommas(const std::string& text);
+// The text with the commas that group its integer digits by three dropped
+// ("1,234.5" gives "1234.5", "-12,345,678" gives "-12345678"); false, and
+// `plain` untouched, when a comma does not group them ("12,5", "1,23", ",5",
+// "1,,234", "1.2,3"): such a text is no number, never a smaller one. A text
+// without a comma comes back as it is.
+bool DropGroupingCommas(const std::string& text, std::string& plain);
 // Reads the number at the start of the text as atof does (leading blanks
 // skipped, the rest ignored, 0 when there is none), but always with "."
 // whatever the C library's locale says; "nan" and "inf" read as 0.
 double ReadDecimal(const std::string& text);
-// Reads "1.5E7"-style numbers (upper-case E only).
+// Reads "1.5E7"-style numbers, the exponent marked by "E" or "e".
 bool ParseSciNumber2(const std::string& text, double& value);
 
 // Grouped, exactly `decimals` decimals (negative counts as 0); with `rounding`

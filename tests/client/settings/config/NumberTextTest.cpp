@@ -65,6 +65,9 @@ TEST(SettingsNumberText, TextFormattersCutAndPass)
         {"—", 2, "—"},              {"", 2, ""},
         {"1.5E7", 4, "15000000.00"}, {"1234567.899", 2, "1,234,567.89"},
         {"12", 0, "12"},
+        // The exponent is read in either case.
+        {"1.5e7", 2, "15000000.00"}, {"-2.5e2", 2, "-250.00"},
+        {"3e-2", 2, "0.03"},
     };
     for (const Case& c : money)
         EXPECT_EQ(c.expected, Util::FormatMoney(c.text, c.decimals)) << c.text;
@@ -78,8 +81,32 @@ TEST(SettingsNumberText, TextFormattersCutAndPass)
     EXPECT_DOUBLE_EQ(15000000, v);
     EXPECT_TRUE(Util::ParseSciNumber2("3E-2", v));
     EXPECT_DOUBLE_EQ(0.03, v);
-    EXPECT_FALSE(Util::ParseSciNumber2("1.5e7", v));
+    EXPECT_TRUE(Util::ParseSciNumber2("1.5e7", v));
+    EXPECT_DOUBLE_EQ(15000000, v);
     EXPECT_FALSE(Util::ParseSciNumber2("1E2.5", v));
+}
+
+// A comma either groups the integer digits by three and is dropped, or makes
+// the text no number: never a number a thousand times smaller.
+TEST(SettingsNumberText, GroupingCommasAreDroppedAndNoOtherComma)
+{
+    struct Case {
+        const char* text;
+        const char* plain;  // null: refused
+    } cases[] = {
+        {"1,234.5", "1234.5"}, {"12,345,678.90", "12345678.90"}, {"-1,234.5", "-1234.5"},
+        {"123,456", "123456"}, {"1234.5", "1234.5"},             {"12.5", "12.5"},
+        {"", ""},              {"12,5", nullptr},                {"1,23", nullptr},
+        {",5", nullptr},       {"1,,234", nullptr},              {"1,2345", nullptr},
+        {"1234,567", nullptr}, {"1.2,3", nullptr},               {"1,234,", nullptr},
+        {",", nullptr},        {"-,123", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string plain = "untouched";
+        const bool read = Util::DropGroupingCommas(c.text, plain);
+        EXPECT_EQ(read, c.plain != nullptr) << c.text;
+        EXPECT_EQ(plain, c.plain ? c.plain : "untouched") << c.text;
+    }
 }
 
 // Cells of money and number columns may hold words (a unit, an instrument,
