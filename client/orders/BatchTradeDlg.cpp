@@ -30,6 +30,7 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -399,6 +400,8 @@ void BatchTradeDlg::SendOneOrder(std::string& result, const OrderRequest& order,
 
 void BatchTradeDlg::on_btnCommit_clicked()
 {
+    if (!TakeNumberInputs(this))
+        return;
     // Pressed again while the orders are on their way, the button is off: no
     // order goes out twice.
     btnCommit->setEnabled(false);

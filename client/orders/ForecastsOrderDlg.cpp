@@ -29,6 +29,7 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
@@ -471,6 +472,8 @@ void ForecastsOrderDlg::ClearOrderInfo()
 
 bool ForecastsOrderDlg::CheckInput()
 {
+    if (!TakeNumberInputs(this))
+        return false;
     auto fail = [this](const char* message, QWidget* widget) {
         ShowInfoBox(this, QString::fromUtf8(message), kTipTitle);
         widget->setFocus();

@@ -6,6 +6,7 @@
 #include "client/settings/CTextMgr.h"
 #include "client/settings/WidgetHelpers.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <QFont>
@@ -142,6 +143,8 @@ void PreModifyDlg::FillTexts()
 
 void PreModifyDlg::on_btnCommit_clicked()
 {
+    if (!TakeNumberInputs(this))
+        return;
     const double value = dspbPrice->value();
     if (std::fabs(value) <= kZero) {
         Ask(Info("修改价格必须大于0"));

@@ -23,6 +23,7 @@
 #include "client/ui/CCmbInst.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -256,6 +257,8 @@ void ClosePosTrialDlg::on_cmbProdCode_activated(int)
 
 int ClosePosTrialDlg::CheckInput(ReqCovTrial& request)
 {
+    if (!TakeNumberInputs(this))
+        return -1;
     request.prod_code = CurrentKey().prodCode;
     if (request.prod_code.empty()) {
         ShowCheckMessage(this, "请选中合约业务编码！");

@@ -14,6 +14,7 @@
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -399,6 +400,8 @@ void RFQRegDlg::ShowCheckFailure(const char* text)
 
 bool RFQRegDlg::CheckInput(ReqR411& r)
 {
+    if (!TakeNumberInputs(this))
+        return false;
     auto fail = [this](const char* text) {
         ShowCheckFailure(text);
         return false;

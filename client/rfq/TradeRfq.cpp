@@ -18,6 +18,7 @@
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -500,6 +501,8 @@ void TradeRfq::on_spbAmount_valueChanged(int hands)
 
 bool TradeRfq::CheckAndFill(ReqR401& r)
 {
+    if (!TakeNumberInputs(this))
+        return false;
     auto fail = [this](const char* text) {
         ShowCheckFailure(QString::fromUtf8(text));
         return false;

@@ -14,6 +14,7 @@
 #include "client/settings/WidgetHelpers.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -149,6 +150,8 @@ void ModifyOrderDlg::ShowInfo(const QString& text)
 
 void ModifyOrderDlg::on_btnOK_clicked()
 {
+    if (!TakeNumberInputs(this))
+        return;
     if (m_ui->dsbPrice->isEnabled() && QuoteFacade::CheckPriceLimit(m_ui->dsbPrice->value(), m_order->req.ins) < 0) {
         ShowInfo(tr("报单价格不在涨跌范围之内！"));
         return;

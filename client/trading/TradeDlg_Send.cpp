@@ -25,6 +25,7 @@
 #include "client/settings/NumberText.h"
 #include "client/ui/ConfirmDlg.h"
 #include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -290,6 +291,9 @@ void TradeDlg::on_btnAsk_clicked()
     // A second press while an order waits for its answer sends nothing.
     if (m_sending)
         return;
+    // A price or amount the boxes refuse sends nothing.
+    if (!TakeNumberInputs(this))
+        return;
     m_sending = true;
     struct Reset
     {
@@ -311,6 +315,8 @@ void TradeDlg::on_btnAsk_clicked()
 
 void TradeDlg::on_btnPreOrder_clicked()
 {
+    if (!TakeNumberInputs(this))
+        return;
     OrderRequest order;
     FillOrderFromForm(order);
     if (!CheckOrder(order))

@@ -3,10 +3,29 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <limits>
+#include <string>
 
+#include "client/settings/NumberText.h"
 #include "client/settings/WidgetHelpers.h"
+#include "client/ui/NumberInputs.h"
+
+namespace {
+
+// The text without the commas that group its integer digits; false when a
+// comma does not group them.
+bool PlainNumberText(const QString& text, QString& plain)
+{
+    std::string dropped;
+    if (!Util::DropGroupingCommas(text.toStdString(), dropped))
+        return false;
+    plain = QString::fromStdString(dropped);
+    return true;
+}
+
+}  // namespace
 
 CusDoubleSpinBox::CusDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
@@ -19,6 +38,32 @@ CusDoubleSpinBox::CusDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     // Prices read and show "." whatever the user's regional settings say: a
     // locale with a decimal comma would read a typed "12.5" as 125.
     setLocale(QLocale::c());
+    // The customer mending a refused text takes the box out of its invalid state.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { MarkNumberRefused(this, false); });
+}
+
+bool CusDoubleSpinBox::TakeText()
+{
+    QString plain;
+    if (!PlainNumberText(lineEdit()->text(), plain)) {
+        MarkNumberRefused(this, true);
+        return false;
+    }
+    MarkNumberRefused(this, false);
+    // What is shown is what is read: the value, and the text written from it.
+    interpretText();
+    return true;
+}
+
+void CusDoubleSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    const QString typed = lineEdit()->text();
+    const bool taken = TakeText();
+    QDoubleSpinBox::focusOutEvent(event);
+    // The standard box writes the last value over a text it cannot read; a
+    // refused text stays for the customer to mend.
+    if (!taken)
+        lineEdit()->setText(typed);
 }
 
 void CusDoubleSpinBox::enterEvent(QEvent* event)
@@ -39,12 +84,11 @@ void CusDoubleSpinBox::leaveEvent(QEvent* event)
 
 void CusDoubleSpinBox::keyPressEvent(QKeyEvent* event)
 {
-    // A decimal comma typed on the keyboard is the decimal point.
-    if (event->text() == QLatin1String(",")) {
-        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."),
-                        event->isAutoRepeat(), event->count());
-        QDoubleSpinBox::keyPressEvent(&point);
-        event->setAccepted(point.isAccepted());
+    // Enter takes the text; a refused one goes no further (the standard box
+    // would put the last value back and hand Enter on to the dialog's default
+    // button, which would send that value).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !TakeText()) {
+        event->accept();
         return;
     }
     QDoubleSpinBox::keyPressEvent(event);
@@ -52,19 +96,40 @@ void CusDoubleSpinBox::keyPressEvent(QKeyEvent* event)
 
 QValidator::State CusDoubleSpinBox::validate(QString& input, int& pos) const
 {
-    // The standard box drops group separators, so a pasted "12,5" would read
-    // as 125; a sign is of no use while the box cannot go below zero.
-    if (input.contains(QLatin1Char(',')) || input.contains(locale().groupSeparator()) ||
-        (minimum() >= 0 && input.contains(QLatin1Char('-'))))
+    // A sign is of no use while the box cannot go below zero.
+    if (minimum() >= 0 && input.contains(QLatin1Char('-')))
         return QValidator::Invalid;
-    return QDoubleSpinBox::validate(input, pos);
+    // The standard box would drop every group separator, so that "12,5" read
+    // as 125: it only ever sees the text with its grouping commas dropped.
+    if (!input.contains(QLatin1Char(',')))
+        return QDoubleSpinBox::validate(input, pos);
+    static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9,]*(\\.[0-9]*)?$"));
+    if (!shape.match(input).hasMatch())
+        return QValidator::Invalid;
+    QString plain;
+    // Not yet a number ("1,23" on the way to "1,234"): taking it refuses it.
+    if (!PlainNumberText(input, plain))
+        return QValidator::Intermediate;
+    int plainPos = plain.size();
+    return QDoubleSpinBox::validate(plain, plainPos);
+}
+
+void CusDoubleSpinBox::fixup(QString& input) const
+{
+    // The standard fix-up removes every group separator, which would make the
+    // refused "12,5" read as 125 when the box gives up the focus.
+    if (!input.contains(QLatin1Char(',')))
+        QDoubleSpinBox::fixup(input);
 }
 
 double CusDoubleSpinBox::valueFromText(const QString& text) const
 {
+    QString plain;
+    if (!PlainNumberText(text, plain))
+        return value();
     // "-0" reads as 0, not as a negative zero.
-    const double value = QDoubleSpinBox::valueFromText(text);
-    return value == 0 ? 0.0 : value;
+    const double read = QDoubleSpinBox::valueFromText(plain);
+    return read == 0 ? 0.0 : read;
 }
 
 QString CusDoubleSpinBox::textFromValue(double value) const
@@ -78,8 +143,10 @@ void CusDoubleSpinBox::stepBy(int steps)
         QDoubleSpinBox::stepBy(steps);
         return;
     }
-    // Take what was typed first, as the standard step does.
-    interpretText();
+    // Take what was typed first, as the standard step does; a refused text
+    // is not stepped from.
+    if (!TakeText())
+        return;
     setValue(Util::SteppedPrice(value(), singleStep(), steps, decimals()));
     selectAll();
 }

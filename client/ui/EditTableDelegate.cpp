@@ -91,7 +91,11 @@ void EditTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         return;
     }
     if (kind == kDecimal || kind == kInteger) {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        // A refused number (a comma that does not group digits) leaves the cell as it was.
+        auto* edit = static_cast<NumberLineEdit*>(editor);
+        if (!edit->TakeText())
+            return;
+        model->setData(index, edit->text(), Qt::EditRole);
         emit const_cast<EditTableDelegate*>(this)->sig_itemTextChanged(row, column, QString());
         return;
     }

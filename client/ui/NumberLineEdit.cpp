@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include "client/settings/NumberText.h"
+#include "client/ui/NumberInputs.h"
+
 namespace {
 
 // Checks every change of the text, whatever made it (keys, Paste, a drop),
@@ -36,8 +39,32 @@ NumberLineEdit::NumberLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(true);
-    setMaxLength(kMaxLength);
+    setMaxLength(kMaxLength + kMaxGroupingCommas);
     setValidator(new NumberTextValidator(this));
+    // The customer mending a refused text takes the field out of its invalid state.
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkNumberRefused(this, false); });
+}
+
+bool NumberLineEdit::TakeText()
+{
+    if (m_kind != kDecimal)
+        return true;
+    std::string plain;
+    if (!Util::DropGroupingCommas(text().toStdString(), plain)) {
+        MarkNumberRefused(this, true);
+        return false;
+    }
+    const QString taken = QString::fromStdString(plain);
+    if (taken != text())
+        setText(taken);
+    MarkNumberRefused(this, false);
+    return true;
+}
+
+void NumberLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    TakeText();
+    QLineEdit::focusOutEvent(event);
 }
 
 QString NumberLineEdit::TidiedText(const QString& text, int decimals)
@@ -74,6 +101,9 @@ bool NumberLineEdit::TextAllowed(const QString& text) const
 {
     if (!m_allowNegative && text.contains(QLatin1Char('-')))
         return false;
+    const int commas = m_kind == kDecimal ? text.count(QLatin1Char(',')) : 0;
+    if (text.size() - commas > kMaxLength)
+        return false;
     if (m_kind == kInteger) {
         static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
         return digits.match(text).hasMatch();
@@ -90,9 +120,11 @@ bool NumberLineEdit::DecimalTextAllowed(const QString& text) const
     if (candidate.isEmpty() || candidate == QLatin1String("-"))
         return true;
     // ASCII digits only: "\d" would also take full-width and other digits,
-    // which no number reader of the client understands.
+    // which no number reader of the client understands. Commas may stand
+    // anywhere before the point while the customer types; taking the text
+    // decides whether they group the digits.
     const QRegularExpression number(
-        QStringLiteral("^[-]?[0-9]+(\\.[0-9]{1,%1})?$").arg(qMax(m_decimals, 1)));
+        QStringLiteral("^[-]?[0-9,]+(\\.[0-9]{1,%1})?$").arg(qMax(m_decimals, 1)));
     return number.match(candidate).hasMatch();
 }
 
@@ -147,13 +179,14 @@ void NumberLineEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // A decimal comma is the decimal point: "12,5" is twelve and a half, never
-    // 125 with the comma dropped.
-    if (m_kind == kDecimal && event->text() == QLatin1String(",")) {
-        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."),
-                        event->isAutoRepeat(), event->count());
-        keyPressEvent(&point);
-        event->setAccepted(point.isAccepted());
+    // Enter takes the text; a refused one goes no further (no default button
+    // of the dialog fires with it).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!TakeText()) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
         return;
     }
     bool allowed = true;

@@ -17,8 +17,10 @@
 #include "client/ui/ConfirmDlg.h"
 #include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/CusSpinBox.h"
+#include "tests/client/ui/UiTestEvents.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -178,6 +180,33 @@ TEST_F(OrderSending, PriceIsSentWithTheTickDecimalsTheBoxShows)
     panel->on_btnAsk_clicked();
     ASSERT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
     EXPECT_EQ(fake.Requests().back().fields.GetValue("entr_price"), "210.456");
+}
+
+// A price typed with a comma leaves only when the comma groups thousands:
+// "210,45" is refused in the box and no order goes out (never 21045, never
+// the box's last value); "1,210.456" is sent as 1210.456.
+TEST_F(OrderSending, APriceWithACommaIsSentOnlyWhenTheCommaGroupsThousands)
+{
+    AddInst(Key("Pt(T+D)"), "02", 0.001);
+    auto panel = Open({Key("Pt(T+D)")}, Key("Pt(T+D)"));
+    CusDoubleSpinBox* price = panel->Form().dspbPrice;
+    QLineEdit* text = price->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    panel->Form().spbAmount->setValue(1);
+
+    text->selectAll();
+    TypeText(price, QStringLiteral("210,45"));
+    panel->on_btnAsk_clicked();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(text->text(), QStringLiteral("210,45"));
+    panel->on_btnPreOrder_clicked();
+    EXPECT_TRUE(panel->boxes.empty()) << "no pre-order dialog either";
+
+    text->selectAll();
+    TypeText(price, QStringLiteral("1,210.456"));
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
+    EXPECT_EQ(fake.Requests().back().fields.GetValue("entr_price"), "1210.456");
 }
 
 TEST_F(OrderSending, OneQuestionHoldsEveryLimitLineThenTheConfirmations)

@@ -84,25 +84,6 @@ TEST_F(CusSpinBoxTest, PriceReadsAndShowsADecimalPointWhateverTheUserLocale)
     EXPECT_DOUBLE_EQ(price.value(), 12.5);
 }
 
-// "12,5" typed into a price is twelve and a half; nothing else with a comma
-// (a group separator the standard box would drop) is taken, typed or pasted.
-TEST_F(CusSpinBoxTest, PriceTakesATypedCommaAsTheDecimalPointAndNoGroupSeparators)
-{
-    CusDoubleSpinBox price;
-    TypeOver(&price, QStringLiteral("12,5"));
-    EXPECT_DOUBLE_EQ(price.value(), 12.5);
-    EXPECT_EQ(price.text(), QStringLiteral("12.50"));
-
-    for (const char* pasted : {"12,5", "1,234.5", "1,234"}) {
-        price.setValue(7);
-        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
-        Text(&price)->selectAll();
-        Text(&price)->paste();
-        PressKey(&price, Qt::Key_Return);
-        EXPECT_DOUBLE_EQ(price.value(), 7.0) << pasted;
-    }
-}
-
 TEST_F(CusSpinBoxTest, LotsRefuseSeparatorsInsteadOfDroppingThem)
 {
     CusSpinBox lots;

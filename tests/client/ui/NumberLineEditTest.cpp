@@ -37,8 +37,9 @@ TEST_F(NumberLineEditTest, DecimalKindKeyChecks)
         {"", "1a2", false, "12"},       // letters refused
         {"5", ".", false, "5."},        // a fresh point passes
         {"12", "3456789012345", false, "123456789012"},  // 12 characters at most
-        {"", "12,5", false, "12.5"},    // a typed comma is the decimal point, never 125
-        {"12.5", ",", false, "12.5"},   // a second point is refused like any
+        {"", "12,5", false, "12,5"},    // a comma stays while typing; taking the text decides
+        {"12.5", ",", false, "12.5"},   // no comma after the point
+        {"", "12,345,678.9", false, "12,345,678.9"},  // grouping commas do not count to the 12
         {"", "ï¼ï¼", false, ""},  // full-width digits are no number here
     };
     for (const Case& c : cases) {
@@ -112,8 +113,10 @@ TEST_F(NumberLineEditTest, PastedAndDroppedTextPassesTheKeyTest)
         const char* expected;  // after inserting into "7" with the cursor at the end
     };
     const Case cases[] = {
-        {NumberLineEdit::kDecimal, false, "1,234.5", "7"},
-        {NumberLineEdit::kDecimal, false, "12,5", "7"},  // ambiguous: refused, never 7125
+        // Commas before the point pass as typed ones do; taking the text decides.
+        {NumberLineEdit::kDecimal, false, "1,234.5", "71,234.5"},
+        {NumberLineEdit::kDecimal, false, "12,5", "712,5"},
+        {NumberLineEdit::kDecimal, false, "1.2,5", "7"},
         {NumberLineEdit::kDecimal, false, "1e3", "7"},
         {NumberLineEdit::kDecimal, false, "abc", "7"},
         {NumberLineEdit::kDecimal, false, "ï¼ï¼", "7"},  // full-width 12
