@@ -71,5 +71,7 @@ bool TakeNumberInputs(QWidget* form)
     if (!firstRefused)
         return true;
     firstRefused->setFocus(Qt::OtherFocusReason);
+    // Taking the focus hides a tooltip: the message is shown again after it.
+    MarkNumberRefused(firstRefused, true);
     return false;
 }

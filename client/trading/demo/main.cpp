@@ -2,14 +2,16 @@
 // (instruments of every market, order types, trade codes, quotations, a
 // customer of account type "1" with storage and deferred positions).
 //
-//   tradedemo [au9999|follow|delivery|preorder|board|confirm|autokp] [--shot <file.png>]
+//   tradedemo [au9999|follow|delivery|preorder|board|confirm|autokp|comma] [--shot <file.png>]
 //
 // au9999 the spot instrument; follow Au(T+D) following the market while
 // quotations arrive; delivery Au(T+D) with "交收"; preorder the creation
 // dialog with the condition row open; board the quotation board beside the
 // panel while ten-level quotations rise and fall; confirm a double click on
 // the board's Au(T+D) row with "下单确认" asked; autokp "自动" with a short
-// position of 3 and an order of 5, asking to close then open. With --shot
+// position of 3 and an order of 5, asking to close then open; comma the price
+// "451,2" typed and "下单" pressed: the box refuses it and nothing is sent
+// (the screen is saved, with the message under the box). With --shot
 // the window (or the box that is asked) is saved as a PNG picture and the
 // program exits.
 
@@ -31,12 +33,14 @@
 #include "client/trading/QuotationDlg.h"
 #include "client/trading/TradeDlg.h"
 #include "client/ui/CCmbInst.h"
+#include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/CusTableView.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QComboBox>
 #include <QPushButton>
@@ -205,6 +209,18 @@ int main(int argc, char* argv[])
         QTimer::singleShot(kShotDelayMs / 2, [&panel] { panel.on_btnAsk_clicked(); });
         if (!shot.isEmpty())
             ShotOfModal(shot, kShotDelayMs);
+    } else if (view == "comma") {
+        f.cmbProdCode->SelectInst(autd);
+        QTimer::singleShot(kShotDelayMs / 2, [&panel, &f] {
+            f.dspbPrice->setFocus();
+            f.dspbPrice->selectAll();
+            for (const QChar c : QStringLiteral("451,2")) {
+                QKeyEvent press(QEvent::KeyPress, c == QLatin1Char(',') ? Qt::Key_Comma : c.unicode(), Qt::NoModifier,
+                                QString(c));
+                QApplication::sendEvent(f.dspbPrice, &press);
+            }
+            panel.on_btnAsk_clicked();
+        });
     } else if (view == "preorder") {
         f.cmbProdCode->SelectInst(autd);
         OrderRequest order;
@@ -228,7 +244,7 @@ int main(int argc, char* argv[])
     window->show();
     const bool asksABox = view == "confirm" || view == "autokp";
     if (!asksABox)
-        SaveShotLater(window, shot, kShotDelayMs, false);
+        SaveShotLater(window, shot, kShotDelayMs, view == "comma");
     const int result = app.exec();
     delete dialog;
     if (page)

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -173,6 +174,7 @@ TEST_F(NumberInputsTest, AFormSendsNothingWhileAnInputIsRefused)
     price->findChild<QLineEdit*>()->setText(QStringLiteral("1,234.5"));
     EXPECT_FALSE(TakeNumberInputs(&form));
     EXPECT_TRUE(IsNumberRefused(rate));
+    EXPECT_EQ(QToolTip::text(), NumberRefusedText()) << "the message stays up after the focus moved there";
     EXPECT_DOUBLE_EQ(price->value(), 1234.5) << "the others are taken all the same";
 
     rate->setText(QStringLiteral("2.5"));
