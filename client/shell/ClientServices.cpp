@@ -12,6 +12,7 @@
 #include "client/settings/SettingsInstaller.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/WindowFactory.h"
+#include "client/storage/StorageInstaller.h"
 #include "client/trading/TradingInstaller.h"
 #include "client/trading/StorePickupServices.h"
 #include "client/ui/ADSBaseWidget.h"
@@ -80,6 +81,7 @@ void InstallClientServices()
     InstallFixingServices();
     InstallOtcServices();
     InstallTradingServices();
+    InstallStorageServices();
     static const bool fixingInstalled = [] {
         WindowFactory::AddAreaRegistration(RegisterFixingWindows);
         return true;
