@@ -11,6 +11,7 @@
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
+#include "tools/bankserver/CStorageAnswers.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -128,6 +129,9 @@ int main(int argc, char** argv)
     // The OTC requests are answered from the answers file; the file
     // "otc_refuse_next" in the settings' folder refuses the next one.
     COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
+    // Lend and pledge requests: the file "storage_refuse_next" in the
+    // settings' folder refuses the next one.
+    CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;

@@ -1,0 +1,86 @@
+// The stand-in's lend and pledge answers on the trading link: by oper_flag
+// from the shipped answers file, and a switch file that refuses the next
+// storage request once.
+
+#include "RfqStandInFixture.h"
+#include "tools/bankserver/CStorageAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+class StorageStandInTest : public RfqStandInFixture
+{
+protected:
+    StorageStandInTest() : RfqStandInFixture("storage_refuse_next") {}
+
+    void SetUp() override
+    {
+        RfqStandInFixture::SetUp();
+        m_storage = std::make_unique<CStorageAnswers>(m_bank, Switch());
+    }
+    void TearDown() override
+    {
+        m_storage.reset();
+        RfqStandInFixture::TearDown();
+    }
+
+    std::unique_ptr<CStorageAnswers> m_storage;
+};
+
+TEST_F(StorageStandInTest, AnswersByOperFlag)
+{
+    const struct
+    {
+        const char* code;
+        const char* flag;
+        const char* field;  // a field the answer carries, with the part named
+        const char* part;
+    } cases[] = {
+        {"5034", "1", "htm_impawn_flow_detail", "impawn_stat｜"},
+        {"5105", "1", "htm_impawn_flow_detail_cancel", "c_impawn_stat｜"},
+        {"5036", "1", "htm_lend_flow_detail", "lend_stat｜"},
+        {"5108", "1", "htm_lend_flow_detail_cancel", "c_lend_stat｜"},
+        {"5035", "1", "htm_impawn_flow_detail", "impawn_std_amt｜"},
+        {"5106", "8", "alm_impawn_flow_detail_can_cancel", "Au50g"},
+        {"5109", "9", "alm_lend_flow_detail_can_cancel", "1000000001"},
+        {"5107", "1", "can_relend_amt", "16000"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Send(c.code, std::string("oper_flag=") + c.flag + "#");
+        EXPECT_EQ(AnswerCode(r), "00000000") << c.code;
+        EXPECT_NE(Field(r, c.field).find(c.part), std::string::npos) << c.code << " " << c.field;
+    }
+    // Operations without a section of their own succeed.
+    const auto submit = Send("5037", "oper_flag=5#");
+    EXPECT_EQ(AnswerCode(submit), "00000000");
+    EXPECT_EQ(Field(submit, "rsp_msg"), "租借申请处理成功");
+}
+
+TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
+{
+    // An answer of the file's own, and one the stand-in makes up.
+    const struct
+    {
+        const char* code;
+        const char* refusal;
+    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}};
+    for (const auto& c : cases) {
+        std::ofstream(Switch()) << "1";
+        const auto refused = Send(c.code, "oper_flag=1#");
+        EXPECT_EQ(AnswerCode(refused), c.refusal) << c.code;
+        EXPECT_FALSE(Field(refused, "rsp_msg").empty()) << c.code;
+        EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;
+        EXPECT_EQ(AnswerCode(Send(c.code, "oper_flag=1#")), "00000000") << c.code;
+    }
+    // Other codes leave the switch for the next storage request.
+    std::ofstream(Switch()) << "1";
+    EXPECT_EQ(AnswerCode(Send("4074", "oper_flag=2#")), "00000000");
+    EXPECT_EQ(access(Switch().c_str(), F_OK), 0);
+}
+
+}  // namespace
