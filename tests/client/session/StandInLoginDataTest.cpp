@@ -70,7 +70,7 @@ TEST(StandInLoginData, AuthenticationAndLoginAnswersFillTheSession)
     EXPECT_EQ(session.GetAcctType(), "1");
     EXPECT_EQ(session.GetExchDate(), "20240105");
     EXPECT_EQ(Sent(fake, 1, "session_id"), "S0001");
-    EXPECT_EQ(answer.alm_variety_list.Count(), 4u);
+    EXPECT_EQ(answer.alm_variety_list.Count(), 5u);
     EXPECT_EQ(answer.alm_city_code_list.Count(), 3u);
     EXPECT_EQ(answer.alm_delivery_quota.Count(), 3u);
     EXPECT_EQ(answer.alm_delivery_quota.GetChild(1).GetString(0), "mAu(T+D)");

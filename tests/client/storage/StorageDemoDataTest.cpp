@@ -1,0 +1,261 @@
+// The storage answers of the offline demo data (Simulate/Data.ini, through
+// the client's simulation) and of the stand-in (its answers file, in GBK as
+// answers travel): every list holds an application in every state pair the
+// flow lists tell apart, from both declaring sides, with every column its
+// column file shows; detail rows, the cancellable and returnable lines and
+// the pickup lends decode; both login answers carry the storage code types
+// and the varieties the detail table checks against.
+
+#include <gtest/gtest.h>
+
+#include "tests/client/session/SessionTestSupport.h"
+#include "tests/client/settings/HelpersGuiApp.h"
+
+#include "client/comm/CTradePacket.h"
+#include "client/comm/IniMap.h"
+#include "client/comm/TextCodec.h"
+#include "client/storage/FlowButtons.h"
+#include "client/storage/ImpawnRequestApi.h"
+#include "client/storage/LendRequestApi.h"
+#include "client/storage/StorageFlowWidget.h"
+#include "client/ui/GtTableWidget.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kQuiet = CommHandlerBase::kNotifyNever;
+const std::string kOfflineData = std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini";
+const std::string kStandInData = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/answers.ini";
+
+// The answer body of a section, as UTF-8 pair text with its leading "#".
+std::string Body(const IniMap& ini, const std::string& section, bool gbk)
+{
+    std::string body = ini.GetValue(gbk ? "body" : "rsp_body", section);
+    if (gbk) {
+        Util::GbkToUtf8(body);
+        body = "#" + body;
+    }
+    return body;
+}
+
+class StorageDemoData : public GuiTest
+{
+protected:
+    StorageDemoData() : m_exeDir(CSysConfig::Instance().m_exeDir)
+    {
+        CSysConfig::Instance().m_exeDir = std::string(KORVANE_BIN_DIR) + "/";
+    }
+    ~StorageDemoData() override
+    {
+        CSysConfig::Instance().m_exeDir = m_exeDir;
+        CSysConfig::Instance().SetOffline(false);
+    }
+
+    // Answered by the client's offline simulation.
+    void UseOfflineData() { CSysConfig::Instance().SetOffline(true); }
+    // Answered from the stand-in's sections, "<code>_<oper_flag>" before "<code>".
+    void UseStandInData()
+    {
+        m_standIn.Load(kStandInData, "");
+        m_comm = std::make_unique<FakeCommHandler>();
+    }
+    void Answering(const std::string& code, int operFlag)
+    {
+        if (!m_comm)
+            return;
+        const std::string section = code + "_" + std::to_string(operFlag);
+        m_comm->answers[code] = {0, "00000000", Body(m_standIn, m_standIn.count(section) ? section : code, true)};
+    }
+
+    // Every state pair of the state rules, both declaring sides, and every
+    // column of the list's column file.
+    void ExpectAList(const char* what, int kind, const char* listName, const char* sideField,
+                     const CAlmRecordSet& rows)
+    {
+        const std::set<std::pair<std::string, std::string>> pairs = {{"1", "1"}, {"1", "3"}, {"2", "2"},
+                                                                      {"3", "2"}, {"4", "2"}, {"6", "2"}};
+        std::set<std::pair<std::string, std::string>> seen;
+        std::set<std::string> sides;
+        std::set<unsigned> buttonSets;
+        for (size_t i = 0; i < rows.RowCount(); ++i) {
+            seen.insert({rows.GetString(i, FlowButtons::StateField(kind)), rows.GetString(i, "check_stat")});
+            sides.insert(rows.GetString(i, sideField));
+            buttonSets.insert(FlowButtons::EnabledButtons(kind, rows.Row(i)));
+        }
+        for (const auto& pair : pairs)
+            EXPECT_TRUE(seen.count(pair)) << what << ": no row in " << pair.first << "/" << pair.second;
+        EXPECT_EQ(sides, (std::set<std::string>{"1", "2"})) << what;
+        if (kind == FlowButtons::kImpawn)
+            EXPECT_TRUE(buttonSets.count(FlowButtons::kView | FlowButtons::kPayback | FlowButtons::kCancel) &&
+                        buttonSets.count(FlowButtons::kView | FlowButtons::kPayback))
+                << what << ": an effective pledge of either side";
+        StorageFlowWidget list;
+        list.SetListInfo(kind, 0, listName);
+        std::vector<std::string> columns;
+        list.Table()->AppendColumnIds(columns);
+        EXPECT_GE(columns.size(), 10u) << what;
+        const std::vector<std::string>& names = rows.FieldNames();
+        for (const std::string& column : columns)
+            EXPECT_NE(std::find(names.begin(), names.end(), column), names.end()) << what << ": " << column;
+    }
+
+    void ExpectDetailRows(const char* what, const CAlmRecordSet& rows, const char* weight)
+    {
+        ASSERT_GE(rows.RowCount(), 1u) << what;
+        for (size_t i = 0; i < rows.RowCount(); ++i) {
+            for (const char* field : {"stor_id", "variety_id", "acct_no"})
+                EXPECT_FALSE(rows.GetString(i, field).empty()) << what << " " << field;
+            EXPECT_GT(rows.GetInt(i, weight), 0) << what;
+        }
+    }
+
+    void ExpectStorageAnswers()
+    {
+        const ImpawnRequestApi& impawn = ImpawnRequestApi::Instance();
+        const LendRequestApi& lend = LendRequestApi::Instance();
+        RecordSetAnswer answer;
+        RecordSetListAnswer listAnswer;
+
+        Answering("5034", 1);
+        Req5034 pledges;
+        ASSERT_EQ(impawn.QueryImpawnFlow(answer, pledges, "查询质押流水信息", kQuiet), 0);
+        ExpectAList("pledges", FlowButtons::kImpawn, "ImpawnFlow", "impawn_flag", answer.records);
+        Answering("5105", 1);
+        Req5105 cancels;
+        cancels.oper_flag = 1;
+        ASSERT_EQ(impawn.QueryImpawnCancelFlow(answer, cancels, "查询质押注销流水信息", kQuiet), 0);
+        ExpectAList("pledge cancels", FlowButtons::kImpawnCancel, "ImpawnCancelFlow", "impawn_flag", answer.records);
+        Answering("5036", 1);
+        Req5036 lends;
+        ASSERT_EQ(lend.QueryLendFlow(answer, lends, kQuiet), 0);
+        ExpectAList("lends", FlowButtons::kLend, "LendFlow", "lend_flag", answer.records);
+        Answering("5108", 1);
+        Req5108 returns;
+        ASSERT_EQ(lend.QueryLendReturnFlow(answer, returns, "查询租借还金流水", kQuiet), 0);
+        ExpectAList("lend returns", FlowButtons::kLendReturn, "LendReturnFlow", "lend_flag", answer.records);
+
+        Answering("5035", 1);
+        Req5035 pledge;
+        pledge.oper_flag = 1;
+        ASSERT_EQ(impawn.ApplyImpawn(answer, pledge, "查询质押申报明细", kQuiet), 0);
+        ExpectDetailRows("pledge details", answer.records, "impawn_std_amt");
+        Answering("5106", 1);
+        Req5106 cancel;
+        cancel.oper_flag = 1;
+        ASSERT_EQ(impawn.ApplyImpawnCancel(listAnswer, cancel, "查询质押注销明细", kQuiet), 0);
+        ExpectDetailRows("pledge-cancel details", listAnswer.records, "c_impawn_amt");
+        Answering("5037", 1);
+        Req5037 lendDetail;
+        lendDetail.oper_flag = 1;
+        ASSERT_EQ(lend.ApplyLend(answer, lendDetail, "查询租借申请申报明细", kQuiet), 0);
+        ExpectDetailRows("lend details", answer.records, "lend_std_amt");
+        Answering("5109", 1);
+        Req5109 payback;
+        payback.oper_flag = 1;
+        ASSERT_EQ(lend.ApplyLendReturn(listAnswer, payback, "查询租借还金已撤销的品种明细", kQuiet), 0);
+        ExpectDetailRows("lend-return details", listAnswer.records, "c_lend_amt");
+
+        Answering("5106", 8);
+        cancel.oper_flag = 8;
+        ASSERT_EQ(impawn.ApplyImpawnCancel(listAnswer, cancel, "查询质押注销还金可申请明细", kQuiet), 0);
+        ASSERT_GE(listAnswer.list.Count(), 1u);
+        EXPECT_GE(listAnswer.list.GetChild(0).Count(), 7u);
+        EXPECT_GT(listAnswer.list.GetDouble(0, 6), 0) << "a weight that can still be cancelled";
+        Answering("5109", 9);
+        payback.oper_flag = 9;
+        ASSERT_EQ(lend.ApplyLendReturn(listAnswer, payback, "查询租借还金可撤销的品种明细", kQuiet), 0);
+        ASSERT_GE(listAnswer.list.Count(), 1u);
+        EXPECT_GE(listAnswer.list.GetChild(0).Count(), 14u);
+        EXPECT_GT(listAnswer.list.GetDouble(0, 6), 0) << "a weight still to be returned";
+
+        Answering("5107", 1);
+        Req5107 pickup;
+        pickup.oper_flag = 1;
+        Rsp5107 pickupLends;
+        ASSERT_EQ(lend.QueryPickupLendFlow(pickupLends, pickup, "查询可租借提货流水信息", kQuiet), 0);
+        ASSERT_GE(pickupLends.records.RowCount(), 1u);
+        EXPECT_FALSE(pickupLends.records.GetString(0, "lend_check_no").empty());
+        EXPECT_FALSE(pickupLends.can_relend_amt.empty());
+        EXPECT_FALSE(pickupLends.op_member_id.empty());
+
+        for (int flag : {2, 3, 4, 5, 6}) {
+            Answering("5037", flag);
+            Req5037 change;
+            change.oper_flag = flag;
+            EXPECT_EQ(lend.ApplyLend(answer, change, "租借申请单提交", kQuiet), 0) << flag;
+            EXPECT_FALSE(answer.rsp_msg.empty()) << flag;
+        }
+    }
+
+private:
+    std::string m_exeDir;
+    IniMap m_standIn;
+    std::unique_ptr<FakeCommHandler> m_comm;
+};
+
+TEST_F(StorageDemoData, OfflineAnswers)
+{
+    UseOfflineData();
+    ExpectStorageAnswers();
+}
+
+TEST_F(StorageDemoData, StandInAnswers)
+{
+    UseStandInData();
+    ExpectStorageAnswers();
+}
+
+// Both login answers and both variety tables: the storage code types, and
+// Au99.99 at 1000/1000 beside a variety of 50/100.
+TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
+{
+    const struct
+    {
+        const char* file;
+        const char* login;
+        const char* varieties;
+        bool gbk;
+    } sources[] = {{"Data.ini", "8001_1", "1004", false}, {"answers.ini", "8001", "1004", true}};
+    for (const auto& source : sources) {
+        IniMap ini;
+        ASSERT_EQ(ini.Load(source.gbk ? kStandInData : kOfflineData, ""), 0);
+        CTradePacket login;
+        ASSERT_EQ(login.Decode(Body(ini, source.login, source.gbk)), 0) << source.file;
+        CAlmList codes;
+        ASSERT_EQ(login.GetList("alm_code_table_list", codes), 0) << source.file;
+        std::set<std::string> types;
+        for (size_t i = 0; i < codes.Count(); ++i)
+            types.insert(codes.GetChild(i).GetString(0));
+        for (const char* type : {"apply_stat", "check_stat", "impawn_flag", "lend_flag", "lend_type", "b_exch_unit"})
+            EXPECT_TRUE(types.count(type)) << source.file << " " << type;
+
+        CAlmList varieties;
+        ASSERT_EQ(login.GetList("alm_variety_list", varieties), 0) << source.file;
+        std::set<std::string> figures;
+        for (size_t i = 0; i < varieties.Count(); ++i) {
+            const CAlmList v = varieties.GetChild(i);
+            figures.insert(v.GetString(0) + " " + v.GetString(4) + "/" + v.GetString(5));
+        }
+        EXPECT_TRUE(figures.count("Au99.99 1000/1000")) << source.file;
+        EXPECT_TRUE(figures.count("Au50g 50/100")) << source.file;
+
+        CTradePacket table;
+        ASSERT_EQ(table.Decode(Body(ini, source.varieties, source.gbk)), 0) << source.file;
+        CAlmRecordSet rows;
+        ASSERT_EQ(table.GetRecordSet("htm_variety_list", rows), 0);
+        std::set<std::string> listed;
+        for (size_t i = 0; i < rows.RowCount(); ++i)
+            listed.insert(rows.GetString(i, "variety_id") + " " + rows.GetString(i, "min_pickup") + "/" +
+                          rows.GetString(i, "pickup_base"));
+        EXPECT_TRUE(listed.count("Au99.99 1000/1000")) << source.file;
+        EXPECT_TRUE(listed.count("Au50g 50/100")) << source.file;
+    }
+}
+
+}  // namespace
