@@ -7,6 +7,7 @@
 
 #include "framework/log/CLogger.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,7 @@ StorageFlowWidget::StorageFlowWidget(QWidget* parent) : QWidget(parent), ui(std:
     ui->twOper->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->twOper->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ConnectScrolling();
+    ui->twOper->viewport()->installEventFilter(this);
     ui->twOper->setFixedWidth(kOperColumnWidth);
     ui->twOper->setColumnWidth(0, kOperColumnWidth);
     ui->twOper->setHorizontalHeaderLabels({QStringLiteral("操作")});
@@ -99,6 +103,9 @@ void StorageFlowWidget::ConnectScrolling()
     connect(ui->tableWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &StorageFlowWidget::HandleListScroll);
     connect(ui->twOper->verticalScrollBar(), &QScrollBar::valueChanged, this, &StorageFlowWidget::HandleListScroll);
+    // Also when the table drives the operations column's bar.
+    connect(ui->twOper->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &StorageFlowWidget::BuildVisibleStrips);
     QScrollBar* below = ui->horizontalScrollBar;
     connect(ui->tableWidget->horizontalScrollBar(), &QScrollBar::rangeChanged,
             [below](int minimum, int maximum) { below->setRange(minimum, maximum); });
@@ -135,12 +142,35 @@ void StorageFlowWidget::FillList(const CAlmRecordSet& records)
     const int rows = ui->tableWidget->rowCount();
     ui->twOper->setRowCount(rows);
     for (int row = 0; row < rows; ++row)
-        AddOperRow(row);
+        ui->twOper->setItem(row, 0, new QTableWidgetItem);
+    BuildVisibleStrips();
+}
+
+void StorageFlowWidget::BuildVisibleStrips()
+{
+    QTableWidget* oper = ui->twOper;
+    const int rows = oper->rowCount();
+    if (rows == 0)
+        return;
+    // rowAt gives -1 above the first row and below the last one.
+    const int top = oper->rowAt(0);
+    const int bottom = oper->rowAt(oper->viewport()->height() - 1);
+    const int first = std::max(0, (top < 0 ? 0 : top) - kStripMargin);
+    const int last = std::min(rows - 1, (bottom < 0 ? rows - 1 : bottom) + kStripMargin);
+    for (int row = first; row <= last; ++row)
+        if (!oper->cellWidget(row, 0))
+            AddOperRow(row);
+}
+
+bool StorageFlowWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->twOper->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        BuildVisibleStrips();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StorageFlowWidget::AddOperRow(int row)
 {
-    ui->twOper->setItem(row, 0, new QTableWidgetItem);
     auto* strip = new LendOperWidget(m_buttonSet, row);
     strip->SetEnabledButtons(FlowButtons::EnabledButtons(m_listKind, RowRecord(row)));
     connect(strip, &LendOperWidget::BtnModifyClicked, this, &StorageFlowWidget::HandleBtnModifyClicked);
@@ -170,9 +200,21 @@ QTableWidget* StorageFlowWidget::OperColumn() const
     return ui->twOper;
 }
 
-LendOperWidget* StorageFlowWidget::OperWidget(int row) const
+LendOperWidget* StorageFlowWidget::OperWidget(int row)
 {
+    if (row < 0 || row >= ui->twOper->rowCount())
+        return nullptr;
+    if (!ui->twOper->cellWidget(row, 0))
+        AddOperRow(row);
     return qobject_cast<LendOperWidget*>(ui->twOper->cellWidget(row, 0));
+}
+
+int StorageFlowWidget::BuiltStrips() const
+{
+    int built = 0;
+    for (int row = 0; row < ui->twOper->rowCount(); ++row)
+        built += ui->twOper->cellWidget(row, 0) != nullptr;
+    return built;
 }
 
 void StorageFlowWidget::on_horizontalScrollBar_valueChanged(int value)

@@ -10,6 +10,12 @@
 // off, the operations column's vertical bar and the bar below the frame
 // drive both.
 //
+// A strip is built when its row first comes into view (or is asked for):
+// seven styled buttons per row cost far more than the row's cells, and a
+// list of thousands of flows shows a few dozen at a time. What a strip
+// shows depends only on its row's record, so when it is built makes no
+// difference to what the user sees.
+//
 // Set up once with SetListInfo, emptied with ClearList before every query
 // and filled with FillList. GUI thread only.
 
@@ -52,8 +58,11 @@ public:
     RowFields RowRecord(int row) const;
     GtTableWidget* Table() const;
     QTableWidget* OperColumn() const;
-    // The button strip of a row; null when the row has none.
-    LendOperWidget* OperWidget(int row) const;
+    // The button strip of a row, built now when it was not yet; null for a
+    // row out of range.
+    LendOperWidget* OperWidget(int row);
+    // The strips built so far.
+    int BuiltStrips() const;
 
 signals:
     // A row action changed flows on the server: the owner queries again.
@@ -73,11 +82,19 @@ public slots:
     void tableWidget_itemSelectionChanged();
     void twOper_itemSelectionChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Form;
 
+    // Rows on either side of the view whose strips are built with it, so
+    // that a small scroll shows finished rows.
+    static constexpr int kStripMargin = 10;
+
     void ConnectScrolling();
     void AddOperRow(int row);
+    void BuildVisibleStrips();
     // Selects in `to` the rows selected in `from`, with `to`'s own handler
     // disconnected meanwhile.
     void MirrorSelection(QTableWidget* from, QTableWidget* to, void (StorageFlowWidget::*toHandler)());

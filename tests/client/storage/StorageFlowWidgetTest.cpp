@@ -260,6 +260,16 @@ TEST_F(FlowList, TablesScrollAndSelectTogether)
     tableBar->setValue(25);
     EXPECT_EQ(operBar->value(), 25);
 
+    // Strips are built for the rows in view, whichever bar brought them there.
+    const int built = list.BuiltStrips();
+    EXPECT_LT(built, 60);
+    tableBar->setValue(tableBar->maximum());
+    EXPECT_GT(list.BuiltStrips(), built);
+    const int bottom = list.OperColumn()->rowAt(list.OperColumn()->viewport()->height() - 1);
+    ASSERT_GT(bottom, 40);
+    EXPECT_NE(list.OperColumn()->cellWidget(bottom, 0), nullptr);
+    EXPECT_EQ(static_cast<LendOperWidget*>(list.OperColumn()->cellWidget(bottom, 0))->Row(), bottom);
+
     list.Table()->selectRow(3);
     EXPECT_EQ(list.OperColumn()->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(list.OperColumn()->selectionModel()->isRowSelected(3, QModelIndex()));
