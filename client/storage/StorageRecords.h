@@ -89,12 +89,28 @@ struct Req5108
     std::string out_cust_id;  // receiving side
 };
 
-// ---- applications (oper_flag: 1 detail query, 2 add, 3 modify, 4 delete,
+// ---- applications ----------------------------------------------------------
+
+// The review stamp of an application: its review state, and who declared and
+// who reviewed it, from where (code type "term_type") and when. Every
+// application record carries it; its table says where on the wire.
+struct ApplicationReview
+{
+    std::string check_stat;
+    std::string o_term_type;
+    std::string o_teller_id;
+    std::string o_date;
+    std::string c_term_type;
+    std::string c_teller_id;
+    std::string c_date;
+};
+
+// oper_flag of the applications: 1 detail query, 2 add, 3 modify, 4 delete,
 // 5 submit, 6 revoke; "5106" revokes with 9 and lists its cancellable lines
-// with 8, "5109" lists its returnable varieties with 9) ------------------------
+// with 8, "5109" lists its returnable varieties with 9.
 
 // "5035": a pledge application.
-struct Req5035
+struct Req5035 : ApplicationReview
 {
     int32_t oper_flag = 0;
     std::string local_impawn_no;
@@ -113,13 +129,6 @@ struct Req5035
     std::string stor_id;
     std::string variety_id;
     int32_t impawn_std_amt = 0;  // grams
-    std::string check_stat;
-    std::string o_term_type;
-    std::string o_teller_id;
-    std::string o_date;
-    std::string c_term_type;
-    std::string c_teller_id;
-    std::string c_date;
     std::string start_date;
     std::string trade_purpose_no;
     std::string out_member_id;
@@ -135,7 +144,7 @@ struct Req5035
 };
 
 // "5106": a pledge-cancel application.
-struct Req5106
+struct Req5106 : ApplicationReview
 {
     int32_t oper_flag = 0;
     std::string c_local_impawn_no;
@@ -154,13 +163,6 @@ struct Req5106
     std::string out_acct_no;
     std::string variety_id;
     int32_t c_impawn_amt = 0;  // grams
-    std::string check_stat;
-    std::string o_term_type;
-    std::string o_teller_id;
-    std::string o_date;
-    std::string c_term_type;
-    std::string c_teller_id;
-    std::string c_date;
     std::string sys_trade_no;
     std::string ip;
     std::string mac;
@@ -168,7 +170,7 @@ struct Req5106
 };
 
 // "5037": a lend application.
-struct Req5037
+struct Req5037 : ApplicationReview
 {
     int32_t oper_flag = 0;
     std::string local_lend_no;
@@ -190,13 +192,6 @@ struct Req5037
     std::string variety_id;
     int32_t lend_std_amt = 0;  // grams
     std::string lend_bal;
-    std::string check_stat;
-    std::string o_term_type;
-    std::string o_teller_id;
-    std::string o_date;
-    std::string c_term_type;
-    std::string c_teller_id;
-    std::string c_date;
     std::string lend_rate;  // annual lend rate
     int32_t days = 0;
     std::string out_member_id;
@@ -211,7 +206,7 @@ struct Req5037
 };
 
 // "5109": a lend-return application.
-struct Req5109
+struct Req5109 : ApplicationReview
 {
     int32_t oper_flag = 0;
     std::string c_local_lend_no;
@@ -226,13 +221,6 @@ struct Req5109
     std::string stor_id;
     std::string variety_id;
     int32_t c_lend_amt = 0;  // grams
-    std::string check_stat;
-    std::string o_term_type;
-    std::string o_teller_id;
-    std::string o_date;
-    std::string c_term_type;
-    std::string c_teller_id;
-    std::string c_date;
     std::string ip;
     std::string mac;
     std::string out_member_id;

@@ -6,6 +6,8 @@
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/NumberText.h"
 
+#include <initializer_list>
+
 namespace StorageWire {
 
 namespace {
@@ -19,6 +21,25 @@ const char* const kLendReturnTable = "htm_lend_flow_detail_cancel";
 
 // The list queries always ask for their list.
 constexpr int32_t kListQuery = 1;
+
+// The review stamp's members in the order the applications send them.
+template <typename R>
+std::vector<Field<R>> Review()
+{
+    return {Text<R>("check_stat", &R::check_stat),   Text<R>("o_term_type", &R::o_term_type),
+            Text<R>("o_teller_id", &R::o_teller_id), Text<R>("o_date", &R::o_date),
+            Text<R>("c_term_type", &R::c_term_type), Text<R>("c_teller_id", &R::c_teller_id),
+            Text<R>("c_date", &R::c_date)};
+}
+
+template <typename R>
+std::vector<Field<R>> Join(std::initializer_list<std::vector<Field<R>>> parts)
+{
+    std::vector<Field<R>> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 }  // namespace
 
@@ -96,43 +117,36 @@ template <>
 const Transaction<Req5035>& TransactionOf<Req5035>()
 {
     using R = Req5035;
-    static const Transaction<R> t{
-        "5035",
-        {kImpawnTable, nullptr},
-        {Int("oper_flag", &R::oper_flag),
-         Text("local_impawn_no", &R::local_impawn_no),
-         Text("impawn_no", &R::impawn_no),
-         Text("impawn_flag", &R::impawn_flag),
-         Text("out_cust_id", &R::out_cust_id),
-         Text("in_cust_id", &R::in_cust_id),
-         Text("contact_no", &R::contact_no),
-         Text("loan_no", &R::loan_no),
-         Decimal8("loan_bal", &R::loan_bal),
-         Text("due_date", &R::due_date),
-         Text("impawn_stat", &R::impawn_stat),
-         Int("count", &R::count),
-         Text("stor_id", &R::stor_id),
-         Text("variety_id", &R::variety_id),
-         Int("impawn_std_amt", &R::impawn_std_amt),
-         Text("check_stat", &R::check_stat),
-         Text("o_term_type", &R::o_term_type),
-         Text("o_teller_id", &R::o_teller_id),
-         Text("o_date", &R::o_date),
-         Text("c_term_type", &R::c_term_type),
-         Text("c_teller_id", &R::c_teller_id),
-         Text("c_date", &R::c_date),
-         Text("start_date", &R::start_date),
-         Text("trade_purpose_no", &R::trade_purpose_no),
-         Text("out_member_id", &R::out_member_id),
-         Text("in_member_id", &R::in_member_id),
-         Text("out_acct_no", &R::out_acct_no),
-         Text("in_acct_no", &R::in_acct_no),
-         Text("days_count", &R::days_count),
-         Text("acct_no", &R::acct_no),
-         Text("ip", &R::ip, Source::kSessionAddress),
-         Text("mac", &R::mac, Source::kSessionMac),
-         Text("sys_trade_no", &R::sys_trade_no, Source::kSessionAccount),
-         List("alm_impawn_flow_detail", &R::alm_impawn_flow_detail)}};
+    static const Transaction<R> t{"5035",
+                                  {kImpawnTable, nullptr},
+                                  Join<R>({{Int("oper_flag", &R::oper_flag),
+                                            Text("local_impawn_no", &R::local_impawn_no),
+                                            Text("impawn_no", &R::impawn_no),
+                                            Text("impawn_flag", &R::impawn_flag),
+                                            Text("out_cust_id", &R::out_cust_id),
+                                            Text("in_cust_id", &R::in_cust_id),
+                                            Text("contact_no", &R::contact_no),
+                                            Text("loan_no", &R::loan_no),
+                                            Decimal8("loan_bal", &R::loan_bal),
+                                            Text("due_date", &R::due_date),
+                                            Text("impawn_stat", &R::impawn_stat),
+                                            Int("count", &R::count),
+                                            Text("stor_id", &R::stor_id),
+                                            Text("variety_id", &R::variety_id),
+                                            Int("impawn_std_amt", &R::impawn_std_amt)},
+                                           Review<R>(),
+                                           {Text("start_date", &R::start_date),
+                                            Text("trade_purpose_no", &R::trade_purpose_no),
+                                            Text("out_member_id", &R::out_member_id),
+                                            Text("in_member_id", &R::in_member_id),
+                                            Text("out_acct_no", &R::out_acct_no),
+                                            Text("in_acct_no", &R::in_acct_no),
+                                            Text("days_count", &R::days_count),
+                                            Text("acct_no", &R::acct_no),
+                                            Text("ip", &R::ip, Source::kSessionAddress),
+                                            Text("mac", &R::mac, Source::kSessionMac),
+                                            Text("sys_trade_no", &R::sys_trade_no, Source::kSessionAccount),
+                                            List("alm_impawn_flow_detail", &R::alm_impawn_flow_detail)}})};
     return t;
 }
 
@@ -140,37 +154,30 @@ template <>
 const Transaction<Req5106>& TransactionOf<Req5106>()
 {
     using R = Req5106;
-    static const Transaction<R> t{
-        "5106",
-        {kImpawnCancelTable, "alm_impawn_flow_detail_can_cancel"},
-        {Int("oper_flag", &R::oper_flag),
-         Text("c_local_impawn_no", &R::c_local_impawn_no),
-         Text("c_impawn_no", &R::c_impawn_no),
-         Text("impawn_check_no", &R::impawn_check_no),
-         Text("impawn_flag", &R::impawn_flag),
-         Text("out_cust_id", &R::out_cust_id),
-         Text("in_cust_id", &R::in_cust_id),
-         Text("c_impawn_stat", &R::c_impawn_stat),
-         Int("count", &R::count),
-         Text("stor_id", &R::stor_id),
-         Text("out_member_id", &R::out_member_id),
-         Text("in_member_id", &R::in_member_id),
-         Text("acct_no", &R::acct_no),
-         Text("in_acct_no", &R::in_acct_no),
-         Text("out_acct_no", &R::out_acct_no),
-         Text("variety_id", &R::variety_id),
-         Int("c_impawn_amt", &R::c_impawn_amt),
-         Text("check_stat", &R::check_stat),
-         Text("o_term_type", &R::o_term_type),
-         Text("o_teller_id", &R::o_teller_id),
-         Text("o_date", &R::o_date),
-         Text("c_term_type", &R::c_term_type),
-         Text("c_teller_id", &R::c_teller_id),
-         Text("c_date", &R::c_date),
-         Text("sys_trade_no", &R::sys_trade_no, Source::kSessionAccount),
-         Text("ip", &R::ip, Source::kSessionAddress),
-         Text("mac", &R::mac, Source::kSessionMac),
-         List("alm_impawn_flow_detail_cancel", &R::alm_impawn_flow_detail_cancel)}};
+    static const Transaction<R> t{"5106",
+                                  {kImpawnCancelTable, "alm_impawn_flow_detail_can_cancel"},
+                                  Join<R>({{Int("oper_flag", &R::oper_flag),
+                                            Text("c_local_impawn_no", &R::c_local_impawn_no),
+                                            Text("c_impawn_no", &R::c_impawn_no),
+                                            Text("impawn_check_no", &R::impawn_check_no),
+                                            Text("impawn_flag", &R::impawn_flag),
+                                            Text("out_cust_id", &R::out_cust_id),
+                                            Text("in_cust_id", &R::in_cust_id),
+                                            Text("c_impawn_stat", &R::c_impawn_stat),
+                                            Int("count", &R::count),
+                                            Text("stor_id", &R::stor_id),
+                                            Text("out_member_id", &R::out_member_id),
+                                            Text("in_member_id", &R::in_member_id),
+                                            Text("acct_no", &R::acct_no),
+                                            Text("in_acct_no", &R::in_acct_no),
+                                            Text("out_acct_no", &R::out_acct_no),
+                                            Text("variety_id", &R::variety_id),
+                                            Int("c_impawn_amt", &R::c_impawn_amt)},
+                                           Review<R>(),
+                                           {Text("sys_trade_no", &R::sys_trade_no, Source::kSessionAccount),
+                                            Text("ip", &R::ip, Source::kSessionAddress),
+                                            Text("mac", &R::mac, Source::kSessionMac),
+                                            List("alm_impawn_flow_detail_cancel", &R::alm_impawn_flow_detail_cancel)}})};
     return t;
 }
 
@@ -180,44 +187,38 @@ const Transaction<Req5037>& TransactionOf<Req5037>()
     using R = Req5037;
     static const Transaction<R> t{"5037",
                                   {kLendTable, nullptr},
-                                  {Int("oper_flag", &R::oper_flag),
-                                   Text("local_lend_no", &R::local_lend_no),
-                                   Text("lend_no", &R::lend_no),
-                                   Text("lend_type", &R::lend_type),
-                                   Text("lend_flag", &R::lend_flag),
-                                   Text("in_acct_no", &R::in_acct_no),
-                                   Text("out_acct_no", &R::out_acct_no),
-                                   Text("out_cust_id", &R::out_cust_id),
-                                   Text("out_cust_name", &R::out_cust_name),
-                                   Text("in_cust_name", &R::in_cust_name),
-                                   Text("in_cust_id", &R::in_cust_id),
-                                   Text("contact_no", &R::contact_no),
-                                   Text("start_date", &R::start_date),
-                                   Text("due_date", &R::due_date),
-                                   Text("lend_stat", &R::lend_stat),
-                                   Int("count", &R::count),
-                                   Text("stor_id", &R::stor_id),
-                                   Text("variety_id", &R::variety_id),
-                                   Int("lend_std_amt", &R::lend_std_amt),
-                                   Text("lend_bal", &R::lend_bal),
-                                   Text("check_stat", &R::check_stat),
-                                   Text("o_term_type", &R::o_term_type),
-                                   Text("o_teller_id", &R::o_teller_id),
-                                   Text("o_date", &R::o_date),
-                                   Text("c_term_type", &R::c_term_type),
-                                   Text("c_teller_id", &R::c_teller_id),
-                                   Text("c_date", &R::c_date),
-                                   Text("lend_rate", &R::lend_rate),
-                                   Int("days", &R::days),
-                                   Text("out_member_id", &R::out_member_id),
-                                   Text("in_member_id", &R::in_member_id),
-                                   Text("notional_principal", &R::notional_principal),
-                                   Text("acct_no", &R::acct_no),
-                                   Text("trade_purpose_no", &R::trade_purpose_no),
-                                   Text("releaseapplyno", &R::releaseapplyno),
-                                   Text("ip", &R::ip, Source::kSessionAddress),
-                                   Text("mac", &R::mac, Source::kSessionMac),
-                                   List("alm_lend_flow_detail", &R::alm_lend_flow_detail)}};
+                                  Join<R>({{Int("oper_flag", &R::oper_flag),
+                                            Text("local_lend_no", &R::local_lend_no),
+                                            Text("lend_no", &R::lend_no),
+                                            Text("lend_type", &R::lend_type),
+                                            Text("lend_flag", &R::lend_flag),
+                                            Text("in_acct_no", &R::in_acct_no),
+                                            Text("out_acct_no", &R::out_acct_no),
+                                            Text("out_cust_id", &R::out_cust_id),
+                                            Text("out_cust_name", &R::out_cust_name),
+                                            Text("in_cust_name", &R::in_cust_name),
+                                            Text("in_cust_id", &R::in_cust_id),
+                                            Text("contact_no", &R::contact_no),
+                                            Text("start_date", &R::start_date),
+                                            Text("due_date", &R::due_date),
+                                            Text("lend_stat", &R::lend_stat),
+                                            Int("count", &R::count),
+                                            Text("stor_id", &R::stor_id),
+                                            Text("variety_id", &R::variety_id),
+                                            Int("lend_std_amt", &R::lend_std_amt),
+                                            Text("lend_bal", &R::lend_bal)},
+                                           Review<R>(),
+                                           {Text("lend_rate", &R::lend_rate),
+                                            Int("days", &R::days),
+                                            Text("out_member_id", &R::out_member_id),
+                                            Text("in_member_id", &R::in_member_id),
+                                            Text("notional_principal", &R::notional_principal),
+                                            Text("acct_no", &R::acct_no),
+                                            Text("trade_purpose_no", &R::trade_purpose_no),
+                                            Text("releaseapplyno", &R::releaseapplyno),
+                                            Text("ip", &R::ip, Source::kSessionAddress),
+                                            Text("mac", &R::mac, Source::kSessionMac),
+                                            List("alm_lend_flow_detail", &R::alm_lend_flow_detail)}})};
     return t;
 }
 
@@ -227,33 +228,27 @@ const Transaction<Req5109>& TransactionOf<Req5109>()
     using R = Req5109;
     static const Transaction<R> t{"5109",
                                   {kLendReturnTable, "alm_lend_flow_detail_can_cancel"},
-                                  {Int("oper_flag", &R::oper_flag),
-                                   Text("c_local_lend_no", &R::c_local_lend_no),
-                                   Text("c_lend_no", &R::c_lend_no),
-                                   Text("lend_check_no", &R::lend_check_no),
-                                   Text("lend_type", &R::lend_type),
-                                   Text("lend_flag", &R::lend_flag),
-                                   Text("out_cust_id", &R::out_cust_id),
-                                   Text("in_cust_id", &R::in_cust_id),
-                                   Text("c_lend_stat", &R::c_lend_stat),
-                                   Int("count", &R::count),
-                                   Text("stor_id", &R::stor_id),
-                                   Text("variety_id", &R::variety_id),
-                                   Int("c_lend_amt", &R::c_lend_amt),
-                                   Text("check_stat", &R::check_stat),
-                                   Text("o_term_type", &R::o_term_type),
-                                   Text("o_teller_id", &R::o_teller_id),
-                                   Text("o_date", &R::o_date),
-                                   Text("c_term_type", &R::c_term_type),
-                                   Text("c_teller_id", &R::c_teller_id),
-                                   Text("c_date", &R::c_date),
-                                   Text("ip", &R::ip, Source::kSessionAddress),
-                                   Text("mac", &R::mac, Source::kSessionMac),
-                                   Text("out_member_id", &R::out_member_id),
-                                   Text("in_member_id", &R::in_member_id),
-                                   Text("acct_no", &R::acct_no),
-                                   Text("interest", &R::interest),
-                                   List("alm_lend_flow_detail_cancel", &R::alm_lend_flow_detail_cancel)}};
+                                  Join<R>({{Int("oper_flag", &R::oper_flag),
+                                            Text("c_local_lend_no", &R::c_local_lend_no),
+                                            Text("c_lend_no", &R::c_lend_no),
+                                            Text("lend_check_no", &R::lend_check_no),
+                                            Text("lend_type", &R::lend_type),
+                                            Text("lend_flag", &R::lend_flag),
+                                            Text("out_cust_id", &R::out_cust_id),
+                                            Text("in_cust_id", &R::in_cust_id),
+                                            Text("c_lend_stat", &R::c_lend_stat),
+                                            Int("count", &R::count),
+                                            Text("stor_id", &R::stor_id),
+                                            Text("variety_id", &R::variety_id),
+                                            Int("c_lend_amt", &R::c_lend_amt)},
+                                           Review<R>(),
+                                           {Text("ip", &R::ip, Source::kSessionAddress),
+                                            Text("mac", &R::mac, Source::kSessionMac),
+                                            Text("out_member_id", &R::out_member_id),
+                                            Text("in_member_id", &R::in_member_id),
+                                            Text("acct_no", &R::acct_no),
+                                            Text("interest", &R::interest),
+                                            List("alm_lend_flow_detail_cancel", &R::alm_lend_flow_detail_cancel)}})};
     return t;
 }
 

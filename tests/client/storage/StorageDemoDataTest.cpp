@@ -122,57 +122,99 @@ protected:
         RecordSetAnswer answer;
         RecordSetListAnswer listAnswer;
 
-        Answering("5034", 1);
-        Req5034 pledges;
-        ASSERT_EQ(impawn.QueryImpawnFlow(answer, pledges, "查询质押流水信息", kQuiet), 0);
-        ExpectAList("pledges", FlowButtons::kImpawn, "ImpawnFlow", "impawn_flag", answer.records);
-        Answering("5105", 1);
-        Req5105 cancels;
-        cancels.oper_flag = 1;
-        ASSERT_EQ(impawn.QueryImpawnCancelFlow(answer, cancels, "查询质押注销流水信息", kQuiet), 0);
-        ExpectAList("pledge cancels", FlowButtons::kImpawnCancel, "ImpawnCancelFlow", "impawn_flag", answer.records);
-        Answering("5036", 1);
-        Req5036 lends;
-        ASSERT_EQ(lend.QueryLendFlow(answer, lends, kQuiet), 0);
-        ExpectAList("lends", FlowButtons::kLend, "LendFlow", "lend_flag", answer.records);
-        Answering("5108", 1);
-        Req5108 returns;
-        ASSERT_EQ(lend.QueryLendReturnFlow(answer, returns, "查询租借还金流水", kQuiet), 0);
-        ExpectAList("lend returns", FlowButtons::kLendReturn, "LendReturnFlow", "lend_flag", answer.records);
+        struct ListQuery
+        {
+            const char* code;
+            int kind;
+            const char* listName;
+            const char* sideField;
+            std::function<int(RecordSetAnswer&)> send;
+        };
+        const ListQuery lists[] = {
+            {"5034", FlowButtons::kImpawn, "ImpawnFlow", "impawn_flag",
+             [&](RecordSetAnswer& a) { Req5034 r; return impawn.QueryImpawnFlow(a, r, "查询质押流水信息", kQuiet); }},
+            {"5105", FlowButtons::kImpawnCancel, "ImpawnCancelFlow", "impawn_flag",
+             [&](RecordSetAnswer& a) {
+                 Req5105 r;
+                 r.oper_flag = 1;
+                 return impawn.QueryImpawnCancelFlow(a, r, "查询质押注销流水信息", kQuiet);
+             }},
+            {"5036", FlowButtons::kLend, "LendFlow", "lend_flag",
+             [&](RecordSetAnswer& a) { Req5036 r; return lend.QueryLendFlow(a, r, kQuiet); }},
+            {"5108", FlowButtons::kLendReturn, "LendReturnFlow", "lend_flag",
+             [&](RecordSetAnswer& a) { Req5108 r; return lend.QueryLendReturnFlow(a, r, "查询租借还金流水", kQuiet); }},
+        };
+        for (const ListQuery& q : lists) {
+            Answering(q.code, 1);
+            ASSERT_EQ(q.send(answer), 0) << q.code;
+            ExpectAList(q.code, q.kind, q.listName, q.sideField, answer.records);
+        }
 
-        Answering("5035", 1);
-        Req5035 pledge;
-        pledge.oper_flag = 1;
-        ASSERT_EQ(impawn.ApplyImpawn(answer, pledge, "查询质押申报明细", kQuiet), 0);
-        ExpectDetailRows("pledge details", answer.records, "impawn_std_amt");
-        Answering("5106", 1);
-        Req5106 cancel;
-        cancel.oper_flag = 1;
-        ASSERT_EQ(impawn.ApplyImpawnCancel(listAnswer, cancel, "查询质押注销明细", kQuiet), 0);
-        ExpectDetailRows("pledge-cancel details", listAnswer.records, "c_impawn_amt");
-        Answering("5037", 1);
-        Req5037 lendDetail;
-        lendDetail.oper_flag = 1;
-        ASSERT_EQ(lend.ApplyLend(answer, lendDetail, "查询租借申请申报明细", kQuiet), 0);
-        ExpectDetailRows("lend details", answer.records, "lend_std_amt");
-        Answering("5109", 1);
-        Req5109 payback;
-        payback.oper_flag = 1;
-        ASSERT_EQ(lend.ApplyLendReturn(listAnswer, payback, "查询租借还金已撤销的品种明细", kQuiet), 0);
-        ExpectDetailRows("lend-return details", listAnswer.records, "c_lend_amt");
+        // The detail rows of one application (oper_flag 1).
+        const auto detailRows = [](const auto& api, auto operation, auto request, auto reply, const char* name) {
+            request.oper_flag = 1;
+            const int result = (api.*operation)(reply, request, name, kQuiet);
+            return std::make_pair(result, reply.records);
+        };
+        struct DetailQuery
+        {
+            const char* code;
+            const char* weight;
+            std::function<std::pair<int, CAlmRecordSet>()> send;
+        };
+        const DetailQuery details[] = {
+            {"5035", "impawn_std_amt",
+             [&] { return detailRows(impawn, &ImpawnRequestApi::ApplyImpawn, Req5035(), answer, "查询质押申报明细"); }},
+            {"5106", "c_impawn_amt",
+             [&] {
+                 return detailRows(impawn, &ImpawnRequestApi::ApplyImpawnCancel, Req5106(), listAnswer,
+                                   "查询质押注销明细");
+             }},
+            {"5037", "lend_std_amt",
+             [&] { return detailRows(lend, &LendRequestApi::ApplyLend, Req5037(), answer, "查询租借申请申报明细"); }},
+            {"5109", "c_lend_amt",
+             [&] {
+                 return detailRows(lend, &LendRequestApi::ApplyLendReturn, Req5109(), listAnswer,
+                                   "查询租借还金已撤销的品种明细");
+             }},
+        };
+        for (const DetailQuery& q : details) {
+            Answering(q.code, 1);
+            const auto [result, rows] = q.send();
+            ASSERT_EQ(result, 0) << q.code;
+            ExpectDetailRows(q.code, rows, q.weight);
+        }
 
-        Answering("5106", 8);
-        cancel.oper_flag = 8;
-        ASSERT_EQ(impawn.ApplyImpawnCancel(listAnswer, cancel, "查询质押注销还金可申请明细", kQuiet), 0);
-        ASSERT_GE(listAnswer.list.Count(), 1u);
-        EXPECT_GE(listAnswer.list.GetChild(0).Count(), 7u);
-        EXPECT_GT(listAnswer.list.GetDouble(0, 6), 0) << "a weight that can still be cancelled";
-        Answering("5109", 9);
-        payback.oper_flag = 9;
-        ASSERT_EQ(lend.ApplyLendReturn(listAnswer, payback, "查询租借还金可撤销的品种明细", kQuiet), 0);
-        ASSERT_GE(listAnswer.list.Count(), 1u);
-        EXPECT_GE(listAnswer.list.GetChild(0).Count(), 14u);
-        EXPECT_GT(listAnswer.list.GetDouble(0, 6), 0) << "a weight still to be returned";
+        // What can still be cancelled ("5106", 8) or returned ("5109", 9):
+        // position 6 of a line is that weight.
+        struct LineQuery
+        {
+            const char* code;
+            int flag;
+            size_t items;
+            std::function<int()> send;
+        };
+        const LineQuery lines[] = {
+            {"5106", 8, 7u,
+             [&] {
+                 Req5106 r;
+                 r.oper_flag = 8;
+                 return impawn.ApplyImpawnCancel(listAnswer, r, "查询质押注销还金可申请明细", kQuiet);
+             }},
+            {"5109", 9, 14u,
+             [&] {
+                 Req5109 r;
+                 r.oper_flag = 9;
+                 return lend.ApplyLendReturn(listAnswer, r, "查询租借还金可撤销的品种明细", kQuiet);
+             }},
+        };
+        for (const LineQuery& q : lines) {
+            Answering(q.code, q.flag);
+            ASSERT_EQ(q.send(), 0) << q.code;
+            ASSERT_GE(listAnswer.list.Count(), 1u) << q.code;
+            EXPECT_GE(listAnswer.list.GetChild(0).Count(), q.items) << q.code;
+            EXPECT_GT(listAnswer.list.GetDouble(0, 6), 0) << q.code;
+        }
 
         Answering("5107", 1);
         Req5107 pickup;
