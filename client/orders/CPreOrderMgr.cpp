@@ -392,6 +392,17 @@ bool CPreOrderMgr::RefreshStopOrderPrice(PreOrderInfo& out, int id) const
     return false;
 }
 
+bool CPreOrderMgr::UpdateStopOrderPrice(PreOrderInfo& out, int id)
+{
+    CMutexGuard guard(&m_mutex);
+    if (!RefreshStopOrderPrice(out, id))
+        return false;
+    PreOrderInfo* record = FindLocked(id);
+    if (record)
+        record->order.price = out.order.price;
+    return record != nullptr;
+}
+
 void CPreOrderMgr::ReportNotSent(const PreOrderInfo& record, bool manual, const std::string& reason)
 {
     if (!manual) {
@@ -419,14 +430,20 @@ int CPreOrderMgr::SendOrder(int preOrderId, int manual)
         if (!found)
             return CommLog::Log("CPreOrderMgr::SendOrder", __LINE__, CommLog::kWarning, -1, "预埋单[%d]不存在",
                                 preOrderId);
-        if (found->state != PreOrderInfo::kNotSent && found->state != PreOrderInfo::kSendFailed)
+        // A trigger queued before an earlier send of the record was refused
+        // finds it in state 2 here: only the customer sends a refused one again.
+        const bool takes = found->state == PreOrderInfo::kNotSent ||
+                           (byHand && found->state == PreOrderInfo::kSendFailed);
+        if (!takes)
             return CommLog::Log("CPreOrderMgr::SendOrder", __LINE__, CommLog::kAppInfo, -1,
                                 "预埋单[%d]状态为%d, 不发送", preOrderId, found->state);
         record = *found;
         found->state = PreOrderInfo::kSending;
     }
 
-    if (IsStop(record.kind) && !RefreshStopOrderPrice(record, preOrderId)) {
+    // A manual send goes out at the price the customer confirmed, which the
+    // record holds; only a triggered one takes the quotation of the moment.
+    if (!byHand && IsStop(record.kind) && !RefreshStopOrderPrice(record, preOrderId)) {
         SetState(preOrderId, PreOrderInfo::kNotSent);
         ReportNotSent(record, byHand,
                       Format("没有合约%s的行情, 无法计算止盈止损单报单价格, 预埋单ID:%d",
@@ -545,7 +562,12 @@ void CPreOrderMgr::HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot
                 const bool beyondFixed = record.isLong
                                              ? record.trailingStopPrice - record.fixedStopPrice > kPriceTolerance
                                              : record.fixedStopPrice - record.trailingStopPrice > kPriceTolerance;
-                if (IsZero(record.fixedStopPrice) || beyondFixed) {
+                // The trailing stop only ever tightens the trigger: a trigger
+                // the customer moved closer stands until the market passes it.
+                const bool tighter = IsZero(record.triggerPrice) ||
+                                     (record.isLong ? record.trailingStopPrice - record.triggerPrice > kPriceTolerance
+                                                    : record.triggerPrice - record.trailingStopPrice > kPriceTolerance);
+                if ((IsZero(record.fixedStopPrice) || beyondFixed) && tighter) {
                     record.triggerPrice = record.trailingStopPrice;
                     Publish(record.id, kTriggerChanged);
                     // A subscriber on this thread may have changed the list:

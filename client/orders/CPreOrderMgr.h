@@ -77,11 +77,20 @@ public:
     // order price is the quotation's price of the order price type plus the
     // offset in ticks. False for other kinds, an unknown id and when the store
     // holds no usable price of that type (no stop order is priced from 0).
+    // The manager's record keeps its price: this is the pricing of a
+    // triggered send.
     bool RefreshStopOrderPrice(PreOrderInfo& out, int id) const;
-    // Sends the pre-order as an order (manual 0: a triggered send). Only a
-    // record in state 0 or 2 is sent; it is taken to state 3 under the lock
-    // before the request, so a second send of the same record does nothing.
-    // 0 accepted, -1 otherwise (also not sent at all).
+    // The user's send of a stop order: priced as RefreshStopOrderPrice, and
+    // the manager's record takes the price too, so that the manual send that
+    // follows the customer's confirmation sends the price the customer saw.
+    bool UpdateStopOrderPrice(PreOrderInfo& out, int id);
+    // Sends the pre-order as an order. A triggered send (manual 0) acts only
+    // on a record in state 0 at the moment it runs, and prices a stop order
+    // from the quotation of that moment; a manual send also takes a record in
+    // state 2 and sends the order as the record holds it (a stop order at the
+    // price UpdateStopOrderPrice gave it). The record is taken to state 3
+    // under the lock before the request, so a second send of the same record
+    // does nothing. 0 accepted, -1 otherwise (also not sent at all).
     int SendOrder(int preOrderId, int manual);
     // Posts "send_pre_order" with "pre_order_id" to the work thread.
     static void QueueSend(int id);

@@ -371,7 +371,9 @@ void PreOrderFlowDlg::SendSelection(int row)
         ShowInfo(QStringLiteral("当前项不处于未发送状态!"));
         return;
     }
-    if (IsStop(record.kind) && !mgr.RefreshStopOrderPrice(record, id)) {
+    // The manager's record takes the price shown here, and the manual send
+    // sends it whatever the quotation does while the customer decides.
+    if (IsStop(record.kind) && !mgr.UpdateStopOrderPrice(record, id)) {
         // No stop order is priced from nothing: without a quotation it waits.
         ShowInfo(QString::fromStdString("没有合约" + record.order.ins.prodCode +
                                         "的行情, 无法计算止盈止损单报单价格"));

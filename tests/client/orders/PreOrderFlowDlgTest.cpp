@@ -255,6 +255,16 @@ TEST_F(PreOrderList, FollowsTheManagerOnTheBus)
     EXPECT_EQ(Cell(list, first, "State"), "已发送");
     EXPECT_EQ(Cell(list, added, "State"), "发送失败");
 
+    // Under "发送失败" a failed record the user sends again stays and shows its new state.
+    list.rdbSendFailed->setChecked(true);
+    EXPECT_EQ(Ids(list), (std::vector<int>{added}));
+    orderAnswer = {0, "00000000", "#rsp_msg=ok#local_order_no=L9#"};
+    EXPECT_EQ(mgr.SendOrder(added, 1), 0);
+    Settle();
+    EXPECT_EQ(Ids(list), (std::vector<int>{added}));
+    EXPECT_EQ(Cell(list, added, "State"), "已发送");
+    list.rdbAll->setChecked(true);
+
     // Added on top; trigger changes redraw the condition; code 3 removes, code 4 reloads.
     const int stop = mgr.AddPreOrder(StopRecord(PreOrderInfo::kStopLoss, "M1"));
     Settle();
@@ -410,6 +420,23 @@ TEST_F(PreOrderList, AStopIsPricedNowAndTakesItsPartnerAlong)
     EXPECT_EQ(list.FindRow(profit), -1) << "the partner went with code 3";
     EXPECT_EQ(StateOf(profit), -1);
     EXPECT_GE(list.FindRow(other), 0) << "a stop of the other direction stays";
+}
+
+// The bid moves while "手动发送预埋单确认" is open: the order leaves at the
+// price the confirmation showed, not at one computed after the yes.
+TEST_F(PreOrderList, AManualStopSendSendsThePriceTheConfirmationShowed)
+{
+    config.SetConfirmSendPreOrder(true);
+    Quote(400.02, 400.00, 400.04);
+    const int loss = mgr.AddPreOrder(StopRecord(PreOrderInfo::kStopLoss, "M1", -3));
+    AnsweredList list;
+    list.duringConfirm = [] { Quote(398.02, 398.00, 398.04); };
+    list.SendSelection(list.FindRow(loss));
+    ASSERT_EQ(list.boxes.size(), 1u);
+    EXPECT_TRUE(list.boxes[0].endsWith(" 2手 价格: 399.97")) << list.boxes[0].toStdString();
+    ASSERT_EQ(Orders(), 1u);
+    EXPECT_EQ(comm.sent.back().fields.GetValue("entr_price"), "399.97");
+    EXPECT_EQ(StateOf(loss), PreOrderInfo::kSent);
 }
 
 TEST_F(PreOrderList, ModifyFreezesThePairExactlyWhileTheDialogIsOpen)

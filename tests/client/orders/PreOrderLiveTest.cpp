@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -186,6 +187,44 @@ TEST_F(LivePreOrders, ManySendsOfOneRecordSendOneOrder)
     EXPECT_FALSE(mgr.SendManually(12345, true));
 }
 
+// The condition is met twice while the work thread is busy with another
+// send, so two sends wait in its queue; the first is refused. The second
+// finds the record failed and leaves it to the customer.
+TEST_F(LivePreOrders, ASendQueuedBeforeARefusalDoesNotSendItAgain)
+{
+    std::atomic<bool> release{false};
+    std::atomic<int> calls{0};
+    for (const char* code : kOrderCodes)
+        comm.scripts[code] = [&](const StrMap&) {
+            const int call = ++calls;
+            while (call == 1 && !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (call == 2)
+                return ScriptedComm::Answer{0, "HJ1001", "#rsp_msg=可用资金不足#"};
+            return orderAnswer;
+        };
+    const int busy = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
+    CPreOrderMgr::QueueSend(busy);
+    ASSERT_TRUE(WaitFor([&] { return calls == 1; }));
+
+    const int cond = mgr.AddPreOrder(Condition(10.0, PreOrderInfo::kAtOrAbove));
+    QtCommon quote(InsInfo("Au(T+D)"));
+    quote.last = 10.5;
+    mgr.HandleRevQuotation(quote, QuoteSnapshot());
+    mgr.HandleRevQuotation(quote, QuoteSnapshot());
+    // Queued behind both: once it is sent, both sends of the condition ran.
+    const int marker = mgr.AddPreOrder(Record(PreOrderInfo::kManual));
+    CPreOrderMgr::QueueSend(marker);
+    release = true;
+    ASSERT_TRUE(WaitFor([&] { return StateOf(marker) == PreOrderInfo::kSent; }));
+    EXPECT_EQ(Orders(), 3u) << "the busy send, the refused one and the marker";
+    EXPECT_EQ(StateOf(cond), PreOrderInfo::kSendFailed);
+
+    // The customer may send it again.
+    EXPECT_EQ(mgr.SendOrder(cond, 1), 0);
+    EXPECT_EQ(StateOf(cond), PreOrderInfo::kSent);
+}
+
 TEST_F(LivePreOrders, RefusalsByAnswerAndByPriceLimit)
 {
     orderAnswer = {0, "HJ4013", "#rsp_msg=请稍后再试#"};
@@ -225,7 +264,10 @@ TEST_F(LivePreOrders, StopOrdersArePricedFromTheQuotationAndCancelTheirPartner)
     PreOrderInfo otherSide = profit;
     otherSide.kind = PreOrderInfo::kStopLoss;
     otherSide.order.tradeType.direction = 1;
+    PreOrderInfo otherKind = loss;
+    otherKind.order.tradeType.kind = 3;
     const int p = mgr.AddPreOrder(profit);
+    const int k = mgr.AddPreOrder(otherKind);
     const int l = mgr.AddPreOrder(loss);
     const int o = mgr.AddPreOrder(otherSide);
 
@@ -239,14 +281,43 @@ TEST_F(LivePreOrders, StopOrdersArePricedFromTheQuotationAndCancelTheirPartner)
     Quote(401, 400.5, 401.5);
     ASSERT_TRUE(mgr.RefreshStopOrderPrice(priced, p));
     EXPECT_NEAR(priced.order.price, 400.4, 1e-9);
+    PreOrderInfo kept;
+    ASSERT_TRUE(mgr.GetPreOrder(kept, p));
+    EXPECT_NEAR(kept.order.price, 400, 1e-9) << "a triggered send's pricing stays in its copy";
+
+    // A triggered send takes the quotation of the moment it runs.
+    Quote(401, 400.6, 401.5);
     BusRecorder bus{BusMsgId::kPreOrders};
-    EXPECT_EQ(mgr.SendOrder(p, 1), 0);
+    EXPECT_EQ(mgr.SendOrder(p, 0), 0);
     ASSERT_EQ(Orders(), 1u);
-    EXPECT_EQ(comm.sent.back().fields.GetValue("entr_price"), "400.40");
+    EXPECT_EQ(comm.sent.back().fields.GetValue("entr_price"), "400.50");
     EXPECT_EQ(Messages(bus), (std::vector<BusMessage>{{p, 1, 1}, {l, 3, 1}}));
     PreOrderInfo gone;
     EXPECT_FALSE(mgr.GetPreOrder(gone, l));
     EXPECT_EQ(StateOf(o), PreOrderInfo::kNotSent) << "a partner of another direction stays";
+    EXPECT_EQ(StateOf(k), PreOrderInfo::kNotSent) << "a partner of another order kind stays";
+}
+
+TEST_F(LivePreOrders, AManualStopSendSendsThePriceTheUserWasShown)
+{
+    PreOrderInfo loss = Record(PreOrderInfo::kStopLoss);
+    loss.SetMatchNo("M1");
+    loss.orderPriceType = PreOrderInfo::kBid1Price;
+    loss.orderPriceOffsetTicks = -3;
+    const int id = mgr.AddPreOrder(loss);
+    Quote(401, 400, 401.5);
+    PreOrderInfo shown = loss;
+    ASSERT_TRUE(mgr.UpdateStopOrderPrice(shown, id));
+    EXPECT_NEAR(shown.order.price, 399.85, 1e-9);
+    PreOrderInfo kept;
+    ASSERT_TRUE(mgr.GetPreOrder(kept, id));
+    EXPECT_NEAR(kept.order.price, 399.85, 1e-9) << "the manager's record takes the price shown";
+
+    // The bid moves while the user decides: the manual send keeps the price.
+    Quote(399, 398, 399.5);
+    EXPECT_EQ(mgr.SendOrder(id, 1), 0);
+    ASSERT_EQ(Orders(), 1u);
+    EXPECT_EQ(comm.sent.back().fields.GetValue("entr_price"), "399.85");
 }
 
 // ---- triggers ---------------------------------------------------------------------------
@@ -254,6 +325,10 @@ TEST_F(LivePreOrders, StopOrdersArePricedFromTheQuotationAndCancelTheirPartner)
 TEST_F(LivePreOrders, QuotationsQueueTheSendToTheWorkThreadAfterFourSeconds)
 {
     const int young = mgr.AddPreOrder(Condition(10.0, PreOrderInfo::kEqual, false));
+    // Two seconds old: still inside the four seconds of a new pre-order.
+    PreOrderInfo twoSeconds = Condition(10.0, PreOrderInfo::kEqual, false);
+    twoSeconds.createTime.second -= 2;
+    const int notYet = mgr.AddPreOrder(twoSeconds);
     const int far = mgr.AddPreOrder(Condition(10.002, PreOrderInfo::kEqual));
     PreOrderInfo onBid = Condition(10.0, PreOrderInfo::kAtOrBelow);
     onBid.triggerPriceType = PreOrderInfo::kBid1Price;
@@ -269,7 +344,7 @@ TEST_F(LivePreOrders, QuotationsQueueTheSendToTheWorkThreadAfterFourSeconds)
     EXPECT_EQ(Orders(), 1u);
     ASSERT_EQ(sendThreads.size(), 1u);
     EXPECT_NE(sendThreads[0], broadcast) << "the order leaves on the work thread";
-    for (int id : {young, far, bidZero})
+    for (int id : {young, notYet, far, bidZero})
         EXPECT_EQ(StateOf(id), PreOrderInfo::kNotSent) << id;
 
     // A quotation of another instrument and a record already sent do nothing.
@@ -281,30 +356,36 @@ TEST_F(LivePreOrders, QuotationsQueueTheSendToTheWorkThreadAfterFourSeconds)
     EXPECT_EQ(Orders(), 1u);
 }
 
-TEST_F(LivePreOrders, TrailingStopFollowsTheMarket)
+TEST_F(LivePreOrders, TrailingStopOnlyEverTightensTheTrigger)
 {
     struct Case
     {
         bool isLong;
-        double reference, trailing, fixed;
+        double reference, trailing, fixed, trigger;
         std::vector<double> lasts;
         double trailingAfter, triggerAfter;
         int changes;
     };
     const Case cases[] = {
-        {true, 100, 98, 97, {101, 100.5}, 99, 99, 1},
-        {false, 100, 102, 0, {99}, 101, 101, 1},
-        {true, 100, 96, 97, {100.5}, 96.5, 90, 0},  // still below the fixed stop
-        {true, 100, 0, 97, {105}, 0, 90, 0},        // no trailing stop: never moves
+        {true, 100, 98, 97, 98, {101, 100.5}, 99, 99, 1},
+        {false, 100, 102, 0, 102, {99}, 101, 101, 1},
+        {true, 100, 96, 97, 97, {100.5}, 96.5, 97, 0},  // still below the fixed stop
+        {true, 100, 0, 97, 97, {105}, 0, 97, 0},        // no trailing stop: never moves
+        // A trigger the customer moved closer stands until the market passes it.
+        {true, 100, 98, 97, 99.5, {100.2}, 98.2, 99.5, 0},
+        {true, 100, 98, 97, 99.5, {100.2, 101.6}, 99.6, 99.6, 1},
+        {false, 100, 102, 0, 100.5, {99}, 101, 100.5, 0},
+        {false, 100, 102, 0, 100.5, {99, 98.2}, 100.2, 100.2, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.isLong << " trigger " << c.trigger << " last " << c.lasts.back());
         mgr.ClearAll();
         PreOrderInfo r = Record(PreOrderInfo::kStopLoss);
         r.isLong = c.isLong;
         r.referencePrice = c.reference;
         r.trailingStopPrice = c.trailing;
         r.fixedStopPrice = c.fixed;
-        r.triggerPrice = 90;
+        r.triggerPrice = c.trigger;
         r.triggerPriceType = PreOrderInfo::kLastPrice;
         r.compareType = 0;  // never fires here
         const int id = mgr.AddPreOrder(r);
@@ -316,15 +397,32 @@ TEST_F(LivePreOrders, TrailingStopFollowsTheMarket)
         }
         PreOrderInfo after;
         ASSERT_TRUE(mgr.GetPreOrder(after, id));
-        EXPECT_NEAR(after.trailingStopPrice, c.trailingAfter, 1e-9) << c.trailing;
-        if (c.changes)
-            EXPECT_NEAR(after.triggerPrice, c.triggerAfter, 1e-9) << c.trailing;
-        else
-            EXPECT_NEAR(after.triggerPrice, 90, 1e-9) << c.trailing;
-        EXPECT_EQ(bus.calls.size(), static_cast<size_t>(c.changes)) << c.trailing;
+        EXPECT_NEAR(after.trailingStopPrice, c.trailingAfter, 1e-9);
+        EXPECT_NEAR(after.triggerPrice, c.triggerAfter, 1e-9);
+        EXPECT_EQ(bus.calls.size(), static_cast<size_t>(c.changes));
         if (c.changes)
             EXPECT_EQ(Messages(bus).front(), (BusMessage{id, 2, 1}));
     }
+
+    // The customer's own modification, then the market: the trigger never loosens.
+    mgr.ClearAll();
+    PreOrderInfo r = Record(PreOrderInfo::kStopLoss);
+    r.isLong = true;
+    r.referencePrice = 100;
+    r.trailingStopPrice = 98;
+    r.fixedStopPrice = 97;
+    r.triggerPrice = 98;
+    r.triggerPriceType = PreOrderInfo::kLastPrice;
+    r.compareType = PreOrderInfo::kAtOrBelow;
+    const int id = mgr.AddPreOrder(r);
+    ASSERT_TRUE(mgr.ModifyTriggerPrice(id, 99.5));
+    QtCommon quote(InsInfo("Au(T+D)"));
+    quote.last = 100.2;
+    mgr.HandleRevQuotation(quote, QuoteSnapshot());
+    PreOrderInfo after;
+    ASSERT_TRUE(mgr.GetPreOrder(after, id));
+    EXPECT_NEAR(after.triggerPrice, 99.5, 1e-9);
+    EXPECT_EQ(after.state, PreOrderInfo::kNotSent);
 }
 
 TEST_F(LivePreOrders, ASubscriberMayChangeTheListWhileAStopMoves)
@@ -638,6 +736,19 @@ TEST_F(StopOrders, OnlyTrackedOpeningMatchesOncePerTradingDay)
     Open("M3", 1);
     EXPECT_EQ(All().size(), 2u);
     EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("HandledMatchNo"), std::string(kToday) + "^M31^");
+
+    // A partly matched opening order is still working: its next match gets stops.
+    OrderInfo partly;
+    partly.localOrderNo = "L5";
+    for (const char* status : {"o", "p"}) {
+        partly.status = status;
+        stops.OnDeferOrder(partly);
+    }
+    MatchInfo next = untracked;
+    next.localOrderNo = "L5";
+    next.matchNo = "M5";
+    stops.OnDeferMatch(next);
+    EXPECT_EQ(All().size(), 4u);
 }
 
 TEST_F(StopOrders, StoredSettings)
