@@ -48,6 +48,7 @@ class QVBoxLayout;
 struct MatchInfo;
 struct OrderCancelRtn;
 struct OrderInfo;
+struct OrderRequest;
 struct StrRecord2;
 
 // The bourse a panel asks the order book for; this panel leaves it empty.
@@ -130,10 +131,11 @@ public:
     int CancelOneOrder(StrRecord2& answer, const std::string& orderNo);
     // Asks "撤单确认" when the settings want it, then cancels each number.
     void CancelOrders(const std::vector<std::string>& orderNos);
-    // True once the order book shows the order cancelled ("d"); false when
-    // more than delayMs passed first (tick differences taken unsigned, so a
-    // tick counter that wraps around still measures right).
-    bool WaitOrderCancelled(int delayMs, const std::string& localOrderNo);
+    // True once the order book shows the order cancelled ("d"), with the
+    // book's copy of it in `cancelled` when given; false when more than
+    // delayMs passed first (tick differences taken unsigned, so a tick
+    // counter that wraps around still measures right).
+    bool WaitOrderCancelled(int delayMs, const std::string& localOrderNo, OrderInfo* cancelled = nullptr);
     // Model rows of the selection, translated through the filter model: -1
     // nothing selected, -2 only match rows, else 0.
     int SelectedOrderRows(std::vector<int>& rows) const;
@@ -181,6 +183,13 @@ private:
     // Order numbers of the working orders among the rows, outside bourse "03".
     std::vector<std::string> WorkingOrderNos(const std::vector<int>& rows) const;
     void AddModifyMessage(const std::string& title, const std::string& text);
+    // When lots of the order matched while the modification dialog was open
+    // (the book's remaining lots below the `shownRemaining` the dialog
+    // started from), the new order takes at most the lots the cancelled order
+    // still had open, and the cut is said in the message list. False (with
+    // its message) when nothing was left open.
+    bool LimitToRemaining(OrderRequest& request, int shownRemaining, const OrderInfo& cancelled,
+                          const std::string& orderNo);
     // Sets the filter text last committed on the order-number column.
     void ApplyOrderNoFilter();
 

@@ -162,14 +162,17 @@ int EntryFlowDlg::CancelOneOrder(StrRecord2& answer, const std::string& orderNo)
 
 // ---- modification ---------------------------------------------------------------------
 
-bool EntryFlowDlg::WaitOrderCancelled(int delayMs, const std::string& localOrderNo)
+bool EntryFlowDlg::WaitOrderCancelled(int delayMs, const std::string& localOrderNo, OrderInfo* cancelled)
 {
     const uint32_t start = m_tick();
     const uint32_t delay = static_cast<uint32_t>(delayMs < 0 ? 0 : delayMs);
     for (;;) {
         OrderInfo order;
-        if (COrderHandler::Instance().GetOrderByLocalNo(localOrderNo, order) && order.status == "d")
+        if (COrderHandler::Instance().GetOrderByLocalNo(localOrderNo, order) && order.status == "d") {
+            if (cancelled)
+                *cancelled = order;
             return true;
+        }
         if (static_cast<uint32_t>(m_tick() - start) > delay)
             return false;
         QThread::msleep(kWaitPollMs);
@@ -244,18 +247,24 @@ void EntryFlowDlg::on_btnModify_clicked()
                                          cancelAnswer.rsp_msg);
         return;
     }
-    if (!WaitOrderCancelled(CSysConfig::Instance().GetModifyOrderDelay(), order.localOrderNo)) {
+    OrderInfo cancelled;
+    if (!WaitOrderCancelled(CSysConfig::Instance().GetModifyOrderDelay(), order.localOrderNo, &cancelled)) {
         AddModifyMessage(T("改单失败"),
                          T("改单失败！") + "\r\n" + T("报单") + "(" + order.orderNo + ")" +
                              T("撤单发出成功，因回报超时导致新报单未发出，请等待撤单状态成功后再次手动报单！") + "\r\n" +
                              T("原报单信息：") + oldBrief + "\r\n" + T("改单后信息：") + newBrief);
         return;
     }
+    // Lots matched while the dialog was open are not ordered again: the new
+    // order takes at most what the cancelled order still had open.
+    if (!LimitToRemaining(newRequest, order.remainAmount, cancelled, order.orderNo))
+        return;
+    const std::string sentBrief = Business::OrderBriefText(newRequest);
     OrderAnswer orderAnswer;
     if (CTradeHandler::Instance().SendOrder(orderAnswer, newRequest, kNotifyNever) != 0) {
         const std::string text = T("改单失败") + Colon() + T("原报单") + "(" + order.orderNo + ")" +
                                  T("撤单成功，新报单下单失败！") + "\r\n" + T("原报单信息") + Colon() + oldBrief +
-                                 "\r\n" + T("改单信息") + Colon() + newBrief + "\r\n" +
+                                 "\r\n" + T("改单信息") + Colon() + sentBrief + "\r\n" +
                                  CTextMgr::Instance().GetText("Tips", "提示信息") + Colon() + orderAnswer.rsp_msg +
                                  "\r\n";
         ShowMessage(QString::fromStdString(text), QStringLiteral("改单失败"));
@@ -263,6 +272,29 @@ void EntryFlowDlg::on_btnModify_clicked()
     }
     if (CSysConfig::Instance().GetTipSendOrderSus())
         AddModifyMessage(T("改单成功"), T("改单成功") + "！\r\n" + T("原报单信息") + Colon() + oldBrief + "\r\n" +
-                                         T("改单信息") + Colon() + newBrief + "\r\n" + T("提示信息") + Colon() +
+                                         T("改单信息") + Colon() + sentBrief + "\r\n" + T("提示信息") + Colon() +
                                          cancelAnswer.rsp_msg + "\r\n");
+}
+
+bool EntryFlowDlg::LimitToRemaining(OrderRequest& request, int shownRemaining, const OrderInfo& cancelled,
+                                    const std::string& orderNo)
+{
+    // Nothing matched meanwhile: the lots the customer chose stand, more than
+    // the dialog showed open included.
+    const int remaining = cancelled.remainAmount;
+    if (remaining >= shownRemaining || request.amount <= remaining)
+        return true;
+    if (remaining <= 0) {
+        AddModifyMessage(T("改单失败"), T("改单失败！") + "\r\n" + T("报单") + "(" + orderNo + ")" +
+                                            T("原报单已无剩余手数，新报单未发出！") + "\r\n" + T("改单后信息：") +
+                                            Business::OrderBriefText(request));
+        return false;
+    }
+    const int wanted = request.amount;
+    request.amount = remaining;
+    AddModifyMessage(T("改单提示"), T("报单") + "(" + orderNo + ")" +
+                                        T("改单期间已部分成交，新报单按剩余手数下单！") + "\r\n" +
+                                        T("改单手数") + Colon() + std::to_string(wanted) + "\r\n" +
+                                        T("剩余手数") + Colon() + std::to_string(remaining));
+    return true;
 }

@@ -331,6 +331,12 @@ bool PosiDlg::CheckClose(const OrderRequest& order)
         ShowMessage(Info("远期合约，不允许平仓操作！"));
         return false;
     }
+    // Nothing closable (all of it frozen by working closes): no 0-lot close,
+    // lock or reverse is offered.
+    if (order.amount <= 0) {
+        ShowMessage(Info("当前持仓可平数量为0，不允许此操作！"));
+        return false;
+    }
     if (Util::IsZero(order.price)) {
         ShowMessage(Info(order.tradeType.direction == kDirectionSell ? "当前市场不存在买一价，不允许此操作！"
                                                                       : "当前市场不存在卖一价，不允许此操作！"));

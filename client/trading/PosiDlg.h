@@ -91,7 +91,8 @@ private:
     void AddMenuActions();
     void UpdateSide(const PosiSide& side);
     void WriteCells(int row, const PosiSide& side);
-    // Whether the order may close: no forward contract, a price to close at.
+    // Whether the order may close: no forward contract, lots to close, a
+    // price to close at.
     bool CheckClose(const OrderRequest& order);
     bool IsForward(const OrderRequest& order) const;
     void ApplyProfit(const InsInfo& ins, double longPL, double shortPL);

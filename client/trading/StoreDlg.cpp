@@ -196,6 +196,11 @@ void StoreDlg::RunRowAction(int mode)
                                                   QStringLiteral("Info")));
         return;
     }
+    // Storage below one lot makes no order: refused as the order-entry panel does.
+    if (order.amount <= 0) {
+        ShowMessage(InfoText("报单手数不能为0！"));
+        return;
+    }
     if (CSysConfig::Instance().GetConfirmCovPosi()) {
         auto* dialog = new ConfirmDlg(this);
         dialog->SetSellStock(order);

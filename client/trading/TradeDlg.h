@@ -132,6 +132,10 @@ private:
     // (sent or declined), false when the ordinary way applies.
     bool SendAutoOpenClose(const OrderRequest& order, int mode);
     bool IsOverClose(const OrderRequest& order) const;
+    // The lines of the limits the order passes over (lots above MaxAmt, price
+    // further from the last price than MaxDeviateToLast ticks), each ending
+    // "\r\n"; empty when it keeps within them.
+    QString LimitLines(const OrderRequest& order) const;
     double UsableStorageOf(const InsInfo& inst) const;
     // Runs `work` on the panel's thread: at once there, queued from elsewhere.
     void RunOnGuiThread(std::function<void()> work);

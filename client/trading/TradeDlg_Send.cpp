@@ -162,7 +162,7 @@ bool TradeDlg::CheckOrder(const OrderRequest& order)
     return true;
 }
 
-bool TradeDlg::ConfirmOrder(const OrderRequest& order)
+QString TradeDlg::LimitLines(const OrderRequest& order) const
 {
     const CSysConfig& config = CSysConfig::Instance();
     QString message;
@@ -186,6 +186,13 @@ bool TradeDlg::ConfirmOrder(const OrderRequest& order)
                            .arg(maxDeviate)
                            .arg(kLineEnd);
     }
+    return message;
+}
+
+bool TradeDlg::ConfirmOrder(const OrderRequest& order)
+{
+    const CSysConfig& config = CSysConfig::Instance();
+    QString message = LimitLines(order);
     if (!message.isEmpty()) {
         message += InfoText("是否继续？") + kLineEnd;
         if (!Ask(message))
@@ -265,11 +272,16 @@ bool TradeDlg::SendAutoOpenClose(const OrderRequest& order, int mode)
     const int lots = order.amount;
     const int closeLots = closable >= lots ? lots : closable;
     const int openLots = lots - closeLots;
-    const QString question =
+    const QString closeText =
         closable >= lots
             ? FormatCounts("当前可用仓位：%d，大于开仓仓位：%d，本次下单将从已有仓位中平掉当前开仓的手数",
                            {closable, lots})
             : FormatCounts("本次下单将平掉当前仓位：%d，再开仓：%d ", {closable, openLots});
+    // The one question of this way also names the limits the whole order
+    // passes over, as the ordinary way's question would.
+    const QString limits = LimitLines(order);
+    const QString question =
+        limits.isEmpty() ? closeText : limits + closeText + kLineEnd + InfoText("是否继续？") + kLineEnd;
     if (!Ask(question))
         return true;
 

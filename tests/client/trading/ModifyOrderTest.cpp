@@ -238,6 +238,62 @@ TEST_F(ModifyOrder, OutcomesOfCancelWaitAndNewOrder)
     }
 }
 
+// Lots matched while "改单" is open are not ordered a second time: the new
+// order takes at most what the cancelled order still had open.
+TEST_F(ModifyOrder, LotsMatchedWhileTheDialogIsOpenAreNotOrderedAgain)
+{
+    config.m_ModifyOrderDelay = 2000;
+    struct Case
+    {
+        const char* name;
+        int asked;
+        int remainingAtCancel;
+        const char* sent;     // the new order's lots; null: none sent
+        const char* message;  // the cut's message in the list; null: none
+    };
+    const Case cases[] = {
+        {"asked above the rest", 10, 6, "6", "改单期间已部分成交，新报单按剩余手数下单！"},
+        {"asked within the rest", 5, 6, "5", nullptr},
+        {"nothing left", 10, 0, nullptr, "原报单已无剩余手数，新报单未发出！"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrderHandler::Instance().Clear();
+        fake.sent.clear();
+        const std::string local = "F" + std::to_string(n++);
+        COrderHandler::Instance().OnOrder(MakeOrder(local, "o", "09:30:00", std::string(), 10));
+        RecordingFlow flow;
+        flow.modify = [&](ModifyOrderDlg* d) {
+            // The exchange matches part of the order while the customer types.
+            OrderInfo partly = MakeOrder(local, "p", "09:30:00", std::string(), 10);
+            partly.remainAmount = c.remainingAtCancel;
+            COrderHandler::Instance().OnOrderReturn(partly);
+            return Answer(452.10, c.asked)(d);
+        };
+        Select(flow, {0});
+        const int before = CSysMsgList::Instance().Size();
+        std::thread returns = CancelReturnAfterCancel(local);
+        flow.Click(flow.Ui().btnModify);
+        returns.join();
+
+        const std::vector<FakeCommHandler::Sent> orders = NewOrders();
+        if (c.sent) {
+            ASSERT_EQ(orders.size(), 1u);
+            EXPECT_EQ(orders[0].fields.GetValue("entr_amount"), c.sent);
+        } else {
+            EXPECT_TRUE(orders.empty());
+        }
+        std::string texts;
+        for (const SysMsgInfo& m : MessagesSince(before))
+            texts += m.title + "|" + m.content + "\n";
+        if (c.message)
+            EXPECT_NE(texts.find(c.message), std::string::npos) << texts;
+        else
+            EXPECT_EQ(texts.find("剩余"), std::string::npos) << texts;
+    }
+}
+
 TEST_F(ModifyOrder, DecliningTheDialogOrTheConfirmationSendsNothing)
 {
     COrderHandler::Instance().OnOrder(MakeOrder("A", "o", "09:30:00"));

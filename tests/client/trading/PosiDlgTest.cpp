@@ -348,4 +348,21 @@ TEST_F(Positions, RefusalsOfForwardPositionsAndMissingPrices)
     EXPECT_EQ(panel.messages, (Texts{"当前市场不存在买一价，不允许此操作！", "当前市场不存在买一价，不允许此操作！",
                                      "当前市场不存在卖一价，不允许此操作！"}));
     EXPECT_TRUE(panel.confirms.empty());
+
+    // Nothing closable on the side (all of it frozen): no 0-lot close, lock or reverse.
+    StoreQuote("Au(T+D)", {{"bid1", "451.78"}, {"ask1", "451.82"}, {"last", "451.80"}});
+    SetDeferred({{"Au(T+D)", "3", "1", "0", "0", "1", "450.2", "100"}});
+    PositionsChanged();
+    WaitMs(20);
+    panel.messages.clear();
+    Select(panel, "Au(T+D)", true);
+    panel.HandleCovPosi();
+    panel.HanbleReversePosi();
+    panel.HandleLockPosi();
+    EXPECT_EQ(panel.messages, Texts(3, "当前持仓可平数量为0，不允许此操作！"));
+    EXPECT_TRUE(panel.confirms.empty());
+    Select(panel, "Au(T+D)", false);
+    panel.HandleCovPosi();
+    ASSERT_EQ(panel.confirms.size(), 1u) << "the short side still closes its 1 lot";
+    EXPECT_TRUE(panel.confirms[0].contains("平仓数量：1"));
 }

@@ -250,6 +250,18 @@ TEST_F(StorePanel, DoubleClickChecksTheBidAndTheConfirmationThenSends4012)
     panel.on_tableView_doubleClicked(QModelIndex());
     EXPECT_EQ(SentOrders().size(), 2u);
     EXPECT_EQ(fills.Count(TradingBusMsg::kStorageFill), 4);
+
+    // Usable storage below one lot: refused before any confirmation or request.
+    config.m_DbClickSendOrder = true;
+    config.m_ConfirmCovPosi = true;
+    SetStorage("01", {{"Au99.99", "3000", "900", "0"}});
+    panel.RefreshStoreData();
+    Select(panel, "Au99.99");
+    panel.boxes.clear();
+    panel.on_tableView_doubleClicked(QModelIndex());
+    EXPECT_EQ(panel.boxes, std::vector<QString>({"message:报单手数不能为0！"}));
+    EXPECT_EQ(fills.Count(TradingBusMsg::kStorageFill), 5) << "the order-entry panel is still filled";
+    EXPECT_EQ(SentOrders().size(), 2u);
 }
 
 TEST_F(StorePanel, RefreshAsksForStorageOnlyAndPickupNeedsBothSwitches)

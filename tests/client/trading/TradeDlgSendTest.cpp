@@ -309,22 +309,20 @@ TEST_F(OrderSending, AutomaticChoiceClosesTheOppositePositionFirst)
     QuoteAuTD();
     config.m_ShowAutoKp = true;
     config.m_ConfirmSendOrder = true;  // close-then-open asks its own question only
-    config.m_MaxAmt = 1;
     struct Case
     {
         int usableShort;
         bool yes;
         bool closeRefused;
-        const char* question;  // "" no question
+        const char* question;
         std::vector<std::string> sent;
         int lotsAfter;
     };
     const Case cases[] = {
-        {3, true, false, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3", "4041 x2"}, 0},
-        {7, true, false, "ask:当前可用仓位：7，大于开仓仓位：5，本次下单将从已有仓位中平掉当前开仓的手数",
-         {"4044 x5"}, 5},
-        {3, true, true, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3"}, 5},
-        {3, false, false, "ask:本次下单将平掉当前仓位：3，再开仓：2 ", {}, 5},
+        {3, true, false, "本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3", "4041 x2"}, 0},
+        {7, true, false, "当前可用仓位：7，大于开仓仓位：5，本次下单将从已有仓位中平掉当前开仓的手数", {"4044 x5"}, 5},
+        {3, true, true, "本次下单将平掉当前仓位：3，再开仓：2 ", {"4044 x3"}, 5},
+        {3, false, false, "本次下单将平掉当前仓位：3，再开仓：2 ", {}, 5},
     };
     for (const Case& c : cases) {
         fake.sent.clear();
@@ -339,7 +337,7 @@ TEST_F(OrderSending, AutomaticChoiceClosesTheOppositePositionFirst)
         panel->askAnswer = c.yes;
         panel->on_btnAsk_clicked();
         ASSERT_EQ(panel->boxes.size(), 1u) << c.question;
-        EXPECT_EQ(panel->boxes[0], QString::fromUtf8(c.question));
+        EXPECT_EQ(panel->boxes[0], "ask:" + QString::fromUtf8(c.question));
         EXPECT_EQ(Sent(), c.sent) << c.question;
         EXPECT_EQ(f.spbAmount->value(), c.lotsAfter) << c.question;
     }
@@ -353,6 +351,81 @@ TEST_F(OrderSending, AutomaticChoiceClosesTheOppositePositionFirst)
     ASSERT_EQ(panel->boxes.size(), 1u);
     EXPECT_TRUE(panel->boxes[0].startsWith("confirm:下单确认|"));
     EXPECT_EQ(Sent(), std::vector<std::string>({"4041 x1"}));
+}
+
+// The one question of the automatic way names the limits the whole order
+// passes over, as the ordinary way's question does.
+TEST_F(OrderSending, AutomaticChoiceAsksWithTheLimitLinesOfTheWholeOrder)
+{
+    QuoteAuTD();
+    config.m_ShowAutoKp = true;
+    config.m_MaxAmt = 10;
+    config.m_MaxDeviateToLast = 5;
+    SetPositions(0, 3);
+    auto panel = Open({Key("Au(T+D)")}, Key("Au(T+D)"));
+    const TradeDlgForm& f = panel->Form();
+    f.rdbOffsetFlagAutoKP->setChecked(true);
+    f.spbAmount->setValue(50);
+    f.dspbPrice->setValue(451.40);  // 20 ticks above the last 451.20
+    panel->askAnswer = false;
+    panel->on_btnAsk_clicked();
+    ASSERT_EQ(panel->boxes.size(), 1u);
+    EXPECT_EQ(panel->boxes[0], "ask:手数大于单笔最大下单限制，当前设置单笔最大手数：10\r\n"
+                               "委托价格偏离最新价设定价位！当前最新价[451.20] 最大偏离tick[5]\r\n"
+                               "本次下单将平掉当前仓位：3，再开仓：47 \r\n是否继续？\r\n");
+    EXPECT_TRUE(Sent().empty());
+
+    // Yes sends the close and the open, with no second question.
+    panel->boxes.clear();
+    panel->askAnswer = true;
+    panel->on_btnAsk_clicked();
+    EXPECT_EQ(panel->boxes.size(), 1u);
+    EXPECT_EQ(Sent(), std::vector<std::string>({"4044 x3", "4041 x47"}));
+}
+
+// The over-close warning compares the lots with the closable amount of the
+// side the order closes (the long one for a sell), or a spot sell's weight
+// with the usable storage; exactly as much as is usable is no over-close.
+TEST_F(OrderSending, OverCloseComparesTheClosedSideOrTheStorage)
+{
+    QuoteAuTD();
+    StoreQuote("Au99.99", {{"last", "452.30"}, {"bid1", "452.28"}, {"ask1", "452.35"}, {"highLimit", "481.61"},
+                           {"lowLimit", "418.59"}});
+    config.m_ConfirmOverClose = true;
+    struct Case
+    {
+        const char* what;
+        const char* inst;
+        bool sell;
+        int usableLong, usableShort;
+        const char* storage;  // usable storage of Au99.99 in grams
+        bool warned;
+    };
+    const Case cases[] = {
+        {"sell closes all of the long side", "Au(T+D)", true, 3, 0, "0", false},
+        {"buy closes all of the short side", "Au(T+D)", false, 0, 3, "0", false},
+        {"sell beyond the long side", "Au(T+D)", true, 2, 5, "0", true},
+        {"buy beyond the short side", "Au(T+D)", false, 5, 2, "0", true},
+        {"spot sell of all the usable storage", "Au99.99", true, 0, 0, "3000", false},
+        {"spot sell beyond the usable storage", "Au99.99", true, 0, 0, "2999", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.sent.clear();
+        SetPositions(c.usableLong, c.usableShort);
+        CusInfoSge::Instance().Select("01").ReadStorage(
+            Table({"s_variety_id", "s_curr_amt", "s_can_use_amt"}, {{"Au99.99", "3000", c.storage}}));
+        auto panel = Open({Key("Au(T+D)"), Key("Au99.99")}, Key(c.inst));
+        const TradeDlgForm& f = panel->Form();
+        (c.sell ? f.rdbBuyFlagSell : f.rdbBuyFlagBuy)->setChecked(true);
+        if (std::string(c.inst) == "Au(T+D)")
+            f.rdbOffsetFlagCov->setChecked(true);
+        f.spbAmount->setValue(3);
+        panel->confirmAnswer = 0;
+        panel->on_btnAsk_clicked();
+        EXPECT_EQ(panel->Count("confirm:库存/持仓报单溢出提示"), c.warned ? 1 : 0);
+        EXPECT_EQ(Sent().size(), c.warned ? 0u : 1u);
+    }
 }
 
 TEST_F(OrderSending, PreOrderButtonTakesOnlyOrdinaryLimitOrdersAfterTheChecks)
