@@ -4,12 +4,14 @@
 // few matches of every kind), with a communication handler in place of the
 // servers that accepts every order.
 //
-//   posidemo [posi|close|lock|reverse|refused|matches] [--shot <file.png>]
+//   posidemo [posi|close|lock|reverse|refused|zeroclose|matches] [--shot <file.png>]
 //
 // posi the positions panel while quotations re-price it; close, lock and
 // reverse the confirmation of that action on the long Au(T+D) row; refused a
 // reverse whose open order ("4042") the server refuses, after "确定" (the
-// whole screen: the box over the dialog); matches the match flow while new
+// whole screen: the box over the dialog); zeroclose "平仓" on the long
+// Au(T+D) row when working closes froze all of it (usable 0), refused before
+// any dialog (the whole screen); matches the match flow while new
 // matches arrive. With --shot the picture is saved as PNG and the program
 // exits.
 
@@ -188,6 +190,15 @@ int main(int argc, char* argv[])
         return app.exec();
     }
 
+    if (view == "zeroclose") {
+        // Long 3 of which none usable: working closes froze the whole side.
+        CusInfoSge::Instance().Select("01").ReadDeferPositions(
+            Table({"td_prod_code", "td_long_amt", "td_short_amt", "td_day_open_long", "td_can_use_long",
+                   "td_can_use_short", "td_long_posi_avg_price", "td_short_posi_avg_price", "td_long_open_avg_price",
+                   "td_short_open_avg_price", "td_long_margin", "td_short_margin"},
+                  {{"Au(T+D)", "3", "1", "1", "0", "1", "450.20", "452.00", "450.20", "452.00", "94878.00",
+                    "31626.00"}}));
+    }
     PosiDlg panel;
     panel.setWindowTitle(QStringLiteral("持仓(F6)"));
     panel.resize(900, 260);
@@ -198,7 +209,11 @@ int main(int argc, char* argv[])
 
     const int longRow = panel.FindRow(InsInfo("Au(T+D)"), true);
     panel.Table()->selectRow(longRow);
-    if (view == "close" || view == "lock" || view == "reverse" || view == "refused") {
+    if (view == "zeroclose") {
+        QTimer::singleShot(kShotDelayMs / 3, [&panel] { panel.HandleCovPosi(); });
+        if (!shot.isEmpty())
+            ShotOfModal(shot, kShotDelayMs, true);
+    } else if (view == "close" || view == "lock" || view == "reverse" || view == "refused") {
         if (view == "refused")
             server.refused = "4042";
         QTimer::singleShot(kShotDelayMs / 3, [&panel, view] {

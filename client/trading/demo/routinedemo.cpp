@@ -3,11 +3,15 @@
 // docked, a working order (the F4 tab red), a condition, a manual and a
 // stop-profit/stop-loss pair of pre-orders (the F5 tab red).
 //
-//   routinedemo [page|modify|send|stops|fire|keys|default] [--shot <file.png>]
+//   routinedemo [page|modify|send|stopsend|stopsent|stops|fire|keys|default]
+//               [--shot <file.png>]
 //
 // page the page with the pre-order list raised; modify "改单" on the
 // stop-loss with the trigger dialog open; send "发送" on the condition
-// pre-order with "手动发送预埋单确认" asked; stops a buy-to-open and its match
+// pre-order with "手动发送预埋单确认" asked; stopsend "发送" on the stop-loss
+// (bid minus 3 ticks, bid 400.00), the bid falling to 398.00 while the
+// confirmation is open; stopsent the same answered "确定", the entrust flow
+// raised with the order at the confirmed price; stops a buy-to-open and its match
 // make the stop pair; fire the same, then quotations cross the stop-profit,
 // one sell goes out and its partner leaves the list; keys F7 and F2 pressed (the bus
 // message of the application object) after F5 was closed and F11 floated;
@@ -27,6 +31,7 @@
 #include "client/orders/CStopPLMgr.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/orders/PreOrderFlowDlg.h"
+#include "client/refdata/Business.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/COrderHandler.h"
@@ -34,16 +39,19 @@
 #include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
 #include "client/trading/RoutineTransaction.h"
+#include "client/trading/TradingBusMsg.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -53,14 +61,29 @@ constexpr int kShotDelayMs = 1500;
 constexpr int kFireAfterMs = 4500;
 
 // Answers every order with its local order number; other requests with "ok".
+// Orders enter the book as working ones at the price that was sent, as the
+// order return of a server would put them there.
 class DemoComm : public CommHandlerBase
 {
 public:
     int Init(StrRecord2&, CallContext&) override { return 0; }
     int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
     {
-        (void)req;
-        rsp.SetAnswer("#rsp_msg=处理成功#local_order_no=D" + std::to_string(++m_orders) + "#", "00000000", ctx);
+        const std::string local = "D" + std::to_string(++m_orders);
+        OrderInfo order;
+        if (Business::ParseTradeType(order.req.tradeType, ctx.code, "01") == 0) {
+            order.localOrderNo = local;
+            order.orderNo = "O" + local;
+            order.status = "o";
+            order.applyTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
+            order.req.ins = InsInfo(req.Fields().GetValue("prod_code"));
+            order.req.price = std::atof(req.Fields().GetValue("entr_price").c_str());
+            order.req.amount = std::atoi(req.Fields().GetValue("entr_amount").c_str());
+            order.remainAmount = order.req.amount;
+            order.req.orderType = "0";
+            COrderHandler::Instance().OnOrder(order);
+        }
+        rsp.SetAnswer("#rsp_msg=处理成功#local_order_no=" + local + "#", "00000000", ctx);
         return 0;
     }
 
@@ -118,11 +141,12 @@ PreOrderInfo Prepared(int kind, int direction, int orderKind, double price)
     return r;
 }
 
-// A buy-to-open seen working and its match: the stop manager makes the pair.
-void OpenLong(const std::string& matchNo)
+// A buy-to-open seen working and its match: the stop manager makes the pair,
+// its orders at the bid minus `adjustTicks` ticks.
+void OpenLong(const std::string& matchNo, int adjustTicks = 2)
 {
     CPreOrderMgr::WritePreOrderKey("HandledMatchNo", "");
-    CPreOrderMgr::WritePreOrderKey("StopPLSetting", "0^1^2^0^");
+    CPreOrderMgr::WritePreOrderKey("StopPLSetting", "0^1^" + std::to_string(adjustTicks) + "^0^");
     CStopPLMgr::InstSettings settings;
     settings[InsInfo("Au(T+D)")] = StopPLInstSetting{10, 6, 4};
     CStopPLMgr& stops = CStopPLMgr::Instance();
@@ -178,6 +202,17 @@ int RowOfKind(const PreOrderFlowDlg& list, int kind)
     return -1;
 }
 
+// Answers the confirmation that is open with "确定".
+void ConfirmOpenDialog()
+{
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == QStringLiteral("确定")) {
+                button->click();
+                return;
+            }
+}
+
 void PressKey(int key)
 {
     CMessageBus::Instance().Publish(RoutineTransaction::kKeyPressedMsg, 0, key, 0);
@@ -207,10 +242,17 @@ int main(int argc, char* argv[])
     const QString& view = args.view;
     const QString& shot = args.shot;
 
-    if (view != "fire" && view != "stops")
+    const bool stopSend = view == "stopsend" || view == "stopsent";
+    if (stopSend) {
+        // The board lists every instrument, so the falling bid shows in F1.
+        CSysConfig::Instance().m_QtLoadAllInst = true;
+        Quote("Au(T+D)", 400.01, 0.01, 430.00, 370.00);  // bid 400.00
+        OpenLong("M240105003", 3);
+    }
+    else if (view != "fire" && view != "stops")
         AddPreOrders();
     AddWorkingOrder();
-    CSysConfig::Instance().SetConfirmSendPreOrder(view == "send");
+    CSysConfig::Instance().SetConfirmSendPreOrder(view == "send" || stopSend);
 
     RoutineTransaction page;
     page.setWindowTitle(QStringLiteral("竞价交易 PMT"));
@@ -226,6 +268,31 @@ int main(int argc, char* argv[])
             (view == "modify" ? list->btnPreOrderModify : list->btnSend)->click();
         });
         ShotOfScreen(shot, kShotDelayMs);
+    } else if (stopSend) {
+        QTimer::singleShot(100, [] {
+            PressKey(Qt::Key_F1);
+            // A click on the board's Au(T+D) row: the depth panel follows it.
+            OrderRequest fill;
+            fill.ins = InsInfo("Au(T+D)");
+            fill.tradeType.direction = 2;
+            fill.tradeType.kind = 4;
+            fill.price = 400.00;
+            fill.amount = 1;
+            CMessageBus::Instance().Publish(TradingBusMsg::kOrderFill, reinterpret_cast<WPARAM>(&fill), 0, 0);
+        });
+        QTimer::singleShot(300, [list] {
+            list->tableWidget->selectRow(RowOfKind(*list, PreOrderInfo::kStopLoss));
+            list->btnSend->click();
+        });
+        // The quotation timers fire while the confirmation runs its own loop.
+        QTimer::singleShot(700, [] { Quote("Au(T+D)", 398.01, 0.01, 430.00, 370.00); });
+        if (view == "stopsent") {
+            QTimer::singleShot(1100, [] { ConfirmOpenDialog(); });
+            QTimer::singleShot(1300, [] { PressKey(Qt::Key_F4); });
+            ShotOfScreen(shot, kShotDelayMs + 500);
+        } else {
+            ShotOfScreen(shot, kShotDelayMs);
+        }
     } else if (view == "stops") {
         QTimer::singleShot(300, [] { OpenLong("M240105002"); });
         ShotOfScreen(shot, kShotDelayMs);
