@@ -123,6 +123,12 @@ protected:
         PreOrderInfo r;
         return mgr.GetPreOrder(r, id) ? r.state : -1;
     }
+    // The order price the manager's record holds; -1 for an unknown id.
+    double PriceOf(int id) const
+    {
+        PreOrderInfo r;
+        return mgr.GetPreOrder(r, id) ? r.order.price : -1;
+    }
     size_t Orders() const
     {
         size_t n = 0;
@@ -281,9 +287,7 @@ TEST_F(LivePreOrders, StopOrdersArePricedFromTheQuotationAndCancelTheirPartner)
     Quote(401, 400.5, 401.5);
     ASSERT_TRUE(mgr.RefreshStopOrderPrice(priced, p));
     EXPECT_NEAR(priced.order.price, 400.4, 1e-9);
-    PreOrderInfo kept;
-    ASSERT_TRUE(mgr.GetPreOrder(kept, p));
-    EXPECT_NEAR(kept.order.price, 400, 1e-9) << "a triggered send's pricing stays in its copy";
+    EXPECT_NEAR(PriceOf(p), 400, 1e-9) << "a triggered send's pricing stays in its copy";
 
     // A triggered send takes the quotation of the moment it runs.
     Quote(401, 400.6, 401.5);
@@ -309,9 +313,7 @@ TEST_F(LivePreOrders, AManualStopSendSendsThePriceTheUserWasShown)
     PreOrderInfo shown = loss;
     ASSERT_TRUE(mgr.UpdateStopOrderPrice(shown, id));
     EXPECT_NEAR(shown.order.price, 399.85, 1e-9);
-    PreOrderInfo kept;
-    ASSERT_TRUE(mgr.GetPreOrder(kept, id));
-    EXPECT_NEAR(kept.order.price, 399.85, 1e-9) << "the manager's record takes the price shown";
+    EXPECT_NEAR(PriceOf(id), 399.85, 1e-9) << "the manager's record takes the price shown";
 
     // The bid moves while the user decides: the manual send keeps the price.
     Quote(399, 398, 399.5);
@@ -400,8 +402,9 @@ TEST_F(LivePreOrders, TrailingStopOnlyEverTightensTheTrigger)
         EXPECT_NEAR(after.trailingStopPrice, c.trailingAfter, 1e-9);
         EXPECT_NEAR(after.triggerPrice, c.triggerAfter, 1e-9);
         EXPECT_EQ(bus.calls.size(), static_cast<size_t>(c.changes));
-        if (c.changes)
+        if (c.changes) {
             EXPECT_EQ(Messages(bus).front(), (BusMessage{id, 2, 1}));
+        }
     }
 
     // The customer's own modification, then the market: the trigger never loosens.

@@ -63,6 +63,11 @@ std::string StandInValue(const std::string& section, const std::string& key)
     return std::string();
 }
 
+// The lines of MaxAmt 10 and MaxDeviateToLast 5 for an order beyond both,
+// the last price being 451.20.
+const QString kLimitLines = QStringLiteral("手数大于单笔最大下单限制，当前设置单笔最大手数：10\r\n"
+                                           "委托价格偏离最新价设定价位！当前最新价[451.20] 最大偏离tick[5]\r\n");
+
 class OrderSending : public PanelSendTest
 {
 protected:
@@ -221,8 +226,7 @@ TEST_F(OrderSending, OneQuestionHoldsEveryLimitLineThenTheConfirmations)
     panel->askAnswer = false;
     panel->on_btnAsk_clicked();
     ASSERT_EQ(panel->boxes.size(), 1u);
-    EXPECT_EQ(panel->boxes[0], "ask:手数大于单笔最大下单限制，当前设置单笔最大手数：10\r\n"
-                               "委托价格偏离最新价设定价位！当前最新价[451.20] 最大偏离tick[5]\r\n是否继续？\r\n");
+    EXPECT_EQ(panel->boxes[0], QStringLiteral("ask:") + kLimitLines + "是否继续？\r\n");
     EXPECT_TRUE(Sent().empty()) << "no sends after no";
 
     // Exactly five ticks away passes without a question.
@@ -370,9 +374,8 @@ TEST_F(OrderSending, AutomaticChoiceAsksWithTheLimitLinesOfTheWholeOrder)
     panel->askAnswer = false;
     panel->on_btnAsk_clicked();
     ASSERT_EQ(panel->boxes.size(), 1u);
-    EXPECT_EQ(panel->boxes[0], "ask:手数大于单笔最大下单限制，当前设置单笔最大手数：10\r\n"
-                               "委托价格偏离最新价设定价位！当前最新价[451.20] 最大偏离tick[5]\r\n"
-                               "本次下单将平掉当前仓位：3，再开仓：47 \r\n是否继续？\r\n");
+    EXPECT_EQ(panel->boxes[0],
+              QStringLiteral("ask:") + kLimitLines + "本次下单将平掉当前仓位：3，再开仓：47 \r\n是否继续？\r\n");
     EXPECT_TRUE(Sent().empty());
 
     // Yes sends the close and the open, with no second question.
