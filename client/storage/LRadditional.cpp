@@ -1,0 +1,426 @@
+// The application form: its widgets, the set-up of each business, the
+// declaring side and the day counts.
+
+#include "client/storage/LRadditional.h"
+
+#include "client/session/CGlobalMgr.h"
+#include "client/storage/EntrDetailKind.h"
+#include "client/storage/EntrDetailRow.h"
+#include "client/storage/LRadditionalForm.h"
+#include "client/storage/LendEntrInfo.h"
+#include "client/ui/CtrlUtl.h"
+#include "client/ui/StandardBoxes.h"
+
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr int kDesignWidth = 1044;
+constexpr int kDesignHeight = 547;
+constexpr int kGridSpacing = 9;
+constexpr int kDetailSpacing = 12;
+constexpr int kDetailMinHeight = 40;
+constexpr int kSpacerWidth = 40;
+constexpr int kSpacerHeight = 20;
+constexpr int kAmountDecimals = 2;
+const char* const kPreLendNoPattern = "^[A-Za-z0-9]{1,17}$";
+const char* const kPrincipalPattern = "^([0-9]{0,13})(?:\\.\\d{0,2})?$";
+const char* const kDayRemindStyle =
+    "#btnDayRemind {text-align : left;background-color: transparent;}#btnDayRemind:disabled{color: #AAAAAA;}";
+const char* const kDateFormat = "yyyy-MM-dd";
+const char* const kEndBeforeDeclaration = "到期日不能小于当前日期！";
+const char* const kEndBeforeStart = "质押到期日不能小于质押起始日期！";
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(Text(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+template <typename W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+CusDateEdit* DateField(QWidget* parent, const char* name, bool popup)
+{
+    auto* edit = Named(new CusDateEdit(parent), name);
+    edit->setDisplayFormat(QLatin1String(kDateFormat));
+    edit->setCalendarPopup(popup);
+    return edit;
+}
+
+// Numbers are typed and read the same whatever the user's locale.
+QDoubleValidator* AmountValidator(QObject* parent, double bottom, double top, int decimals)
+{
+    auto* validator = new QDoubleValidator(bottom, top, decimals, parent);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(QLocale::c());
+    return validator;
+}
+
+}  // namespace
+
+void LRadditional::Form::setupUi(QDialog* dialog)
+{
+    dialog->resize(kDesignWidth, kDesignHeight);
+    verticalLayout = new QVBoxLayout(dialog);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+
+    lbTitle = Named(new QLabel(dialog), "lbTitle");
+    lbTitle->setAlignment(Qt::AlignCenter);
+    verticalLayout->addWidget(lbTitle);
+
+    widget = Named(new QWidget(dialog), "widget");
+    gridLayout = new QGridLayout(widget);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(kGridSpacing);
+    auto line = [this](const char* name) { return Named(new QLineEdit(widget), name); };
+
+    lbPreLendNo = Caption(widget, "lbPreLendNo", "租借预申报编号");
+    lePreLendNo = line("lePreLendNo");
+    lbLendCodeNo = Caption(widget, "lbLendCodeNo", "*租借合约编号");
+    leLendCodeNo = line("leLendCodeNo");
+    lbNotionalPrincipal = Caption(widget, "lbNotionalPrincipal", "*名义本金");
+    leNotionalPrincipal = line("leNotionalPrincipal");
+    lbLendFlag = Caption(widget, "lbLendFlag", "*申报方");
+    cmbLendFlag = Named(new CCmbCodeTable(widget), "cmbLendFlag");
+
+    lbInAcctNo = Caption(widget, "lbInAcctNo", "借入方交易账户");
+    leInAcctNo = line("leInAcctNo");
+    lbInMemberId = Caption(widget, "lbInMemberId", "*借入方席位代码");
+    leInMemberId = line("leInMemberId");
+    lbInCustID = Caption(widget, "lbInCustID", "*借入方客户代码");
+    leInCustID = line("leInCustID");
+    lbInCustName = Caption(widget, "lbInCustName", "借入方客户名称");
+    leInCustName = line("leInCustName");
+
+    lbOutAcctNo = Caption(widget, "lbOutAcctNo", "借出方交易账户");
+    leOutAcctNo = line("leOutAcctNo");
+    lbOutMemberId = Caption(widget, "lbOutMemberId", "*借出方席位代码");
+    leOutMemberId = line("leOutMemberId");
+    lbOutCustID = Caption(widget, "lbOutCustID", "*借出方客户代码");
+    leOutCustID = line("leOutCustID");
+    lbOutCustName = Caption(widget, "lbOutCustName", "借出方客户名称");
+    leOutCustName = line("leOutCustName");
+
+    lbDateEntr = Caption(widget, "lbDateEntr", "申报日期");
+    dateEntr = DateField(widget, "dateEntr", false);
+    lbDateEnd = Caption(widget, "lbDateEnd", "*租借到期日期");
+    dateEnd = DateField(widget, "dateEnd", true);
+    lbDays = Caption(widget, "lbDays", "*天数");
+    leDays = line("leDays");
+    lbLendRate = Caption(widget, "lbLendRate", "*租借年费率");
+    leLendRate = line("leLendRate");
+    lbTradePurpose = Caption(widget, "lbTradePurpose", "交易目的");
+    cmbTradePurpose = Named(new CmbTradePurpose(widget), "cmbTradePurpose");
+
+    QWidget* const rows[][8] = {
+        {lbPreLendNo, lePreLendNo, lbLendCodeNo, leLendCodeNo, lbNotionalPrincipal, leNotionalPrincipal, lbLendFlag,
+         cmbLendFlag},
+        {lbInAcctNo, leInAcctNo, lbInMemberId, leInMemberId, lbInCustID, leInCustID, lbInCustName, leInCustName},
+        {lbOutAcctNo, leOutAcctNo, lbOutMemberId, leOutMemberId, lbOutCustID, leOutCustID, lbOutCustName,
+         leOutCustName},
+        {lbDateEntr, dateEntr, lbDateEnd, dateEnd, lbDays, leDays, lbLendRate, leLendRate},
+        {lbTradePurpose, cmbTradePurpose, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 8 && rows[row][column]; ++column)
+            gridLayout->addWidget(rows[row][column], row, column);
+    verticalLayout->addWidget(widget);
+
+    lbTips = Named(new QLabel(dialog), "lbTips");
+    lbTips->setWordWrap(true);
+    // The tips name warehouses and varieties as the server gives them.
+    lbTips->setTextFormat(Qt::PlainText);
+    verticalLayout->addWidget(lbTips);
+
+    frame_central = Named(new QFrame(dialog), "frame_central");
+    verticalLayout_2 = new QVBoxLayout(frame_central);
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    verticalLayout_2->setSpacing(kDetailSpacing);
+    widgetLendDetail = Named(new LendEntrInfo(frame_central), "widgetLendDetail");
+    widgetLendDetail->setMinimumHeight(kDetailMinHeight);
+    verticalLayout_2->addWidget(widgetLendDetail);
+    btnDayRemind = Named(new QPushButton(Text("【天数】计算规则默认计算头不算尾"), frame_central), "btnDayRemind");
+    btnDayRemind->setFlat(true);
+    btnDayRemind->setDefault(true);
+    verticalLayout_2->addWidget(btnDayRemind);
+    verticalLayout_2->addItem(new QSpacerItem(kSpacerWidth, kSpacerHeight, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout->addWidget(frame_central);
+
+    frame = Named(new QFrame(dialog), "frame");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* bar = new QHBoxLayout(frame);
+    bar->setObjectName(QStringLiteral("horizontalLayout"));
+    bar->addItem(new QSpacerItem(kSpacerWidth, kSpacerHeight, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btnOK = Named(new QPushButton(Text("确定"), frame), "btnOK");
+    bar->addWidget(btnOK);
+    btnCancel = Named(new QPushButton(Text("取消"), frame), "btnCancel");
+    bar->addWidget(btnCancel);
+    bar->addItem(new QSpacerItem(kSpacerWidth, kSpacerHeight, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    verticalLayout->addWidget(frame);
+
+    QWidget* const order[] = {lePreLendNo, leLendCodeNo, leNotionalPrincipal, cmbLendFlag, leInAcctNo,
+                              leInMemberId, leInCustID,  leInCustName,        leOutAcctNo, leOutMemberId,
+                              leOutCustID,  leOutCustName, dateEntr,          dateEnd,     leDays,
+                              leLendRate,   cmbTradePurpose, btnOK,           btnCancel};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void LRadditional::Form::ApplyCaptions(int mode)
+{
+    // Per business: lend, pledge, pledge cancel; null keeps the caption.
+    struct Row
+    {
+        QLabel* Form::*label;
+        const char* texts[3];
+    };
+    static const Row rows[] = {
+        {&Form::lbTitle, {"租借申报单", "质押申报单", "质押注销申请单据"}},
+        {&Form::lbPreLendNo, {"租借预申报编号", "质押申报编号", "本地质押申报编号"}},
+        {&Form::lbLendCodeNo, {"*租借合约编号", "*质押合约编号", "质押注销申报编号"}},
+        {&Form::lbNotionalPrincipal, {"*名义本金", "*贷款合约编号", "原质押申报编号"}},
+        {&Form::lbInAcctNo, {"*借入方客户号", "质权方客户号", "质权方客户号"}},
+        {&Form::lbInMemberId, {"*借入方席位代码", "*质权方席位代码", "*质权方席位代码"}},
+        {&Form::lbInCustID, {"*借入方客户代码", "质权方客户代码", "质权方客户代码"}},
+        {&Form::lbInCustName, {"借入方客户名称", "质权方客户名称", "质权方客户名称"}},
+        {&Form::lbOutAcctNo, {"*借出方客户号", "出质方客户号", "出质方客户号"}},
+        {&Form::lbOutMemberId, {"*借出方席位代码", "*出质方席位代码", "*出质方席位代码"}},
+        {&Form::lbOutCustID, {"*借出方客户代码", "出质方客户代码", "出质方客户代码"}},
+        {&Form::lbOutCustName, {"借出方客户名称", "出质方客户名称", "出质方客户名称"}},
+        {&Form::lbDateEnd, {"*租借到期日期", "质押到期日期", nullptr}},
+        {&Form::lbDays, {"*天数", "*质押天数", nullptr}},
+        {&Form::lbLendRate, {"*租借年费率", "*贷款金额(元)", nullptr}},
+    };
+    if (mode < kModeLend || mode > kModeImpawnCancel)
+        return;
+    for (const Row& row : rows)
+        if (const char* text = row.texts[mode - kModeLend])
+            (this->*row.label)->setText(Text(text));
+}
+
+void LRadditional::Form::PlacePair(int row, int pair, QWidget* caption, QWidget* field)
+{
+    for (QWidget* w : {caption, field})
+        gridLayout->removeWidget(w);
+    gridLayout->addWidget(caption, row, 2 * pair);
+    gridLayout->addWidget(field, row, 2 * pair + 1);
+}
+
+LRadditional::Form::Party LRadditional::Form::In() const
+{
+    return {leInAcctNo, leInMemberId, leInCustID, leInCustName};
+}
+
+LRadditional::Form::Party LRadditional::Form::Out() const
+{
+    return {leOutAcctNo, leOutMemberId, leOutCustID, leOutCustName};
+}
+
+LRadditional::LRadditional(QWidget* parent) : BaseDialog(parent), ui(std::make_unique<Form>())
+{
+    ui->setupUi(this);
+    resetLayout(this);
+    CtrlUtl::SetOkStyle(ui->btnOK);
+    CtrlUtl::SetCancelStyle(ui->btnCancel);
+
+    connect(ui->btnOK, &QPushButton::clicked, this, &LRadditional::HandleBtnOkClicked);
+    connect(ui->cmbLendFlag, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LRadditional::HandleLendFlagIndexChanged);
+    // userDateChanged: loaders set their dates with the signal blocked.
+    connect(ui->dateEnd, &QDateEdit::userDateChanged, this, &LRadditional::HandleEndDateChange);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* days = new QIntValidator(ui->leDays);
+    days->setLocale(QLocale::c());
+    ui->leDays->setValidator(days);
+    ui->leLendRate->setValidator(AmountValidator(ui->leLendRate, -std::numeric_limits<double>::infinity(),
+                                                 std::numeric_limits<double>::infinity(), 1000));
+
+    ui->btnDayRemind->setStyleSheet(Text(kDayRemindStyle));
+    ui->btnDayRemind->setEnabled(false);
+    ui->lbTips->hide();
+
+    ui->cmbLendFlag->LoadCodeTable("lend_flag", false, true);
+    ui->dateEntr->setEnabled(false);
+    setWindowTitle(Text("新增"));
+    resize(kWidth, kHeight);
+    ui->lePreLendNo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(Text(kPreLendNoPattern)), ui->lePreLendNo));
+    // Neither customer number is typed: the declaring party's is the
+    // session's, the other party's stays empty.
+    ui->leInAcctNo->setReadOnly(true);
+    ui->leOutAcctNo->setReadOnly(true);
+    HandleLendFlagIndexChanged(ui->cmbLendFlag->currentIndex());
+    ui->cmbTradePurpose->hide();
+    ui->lbTradePurpose->hide();
+    ui->lbInAcctNo->setText(Text("*借入方客户号"));
+    ui->lbOutAcctNo->setText(Text("*借出方客户号"));
+}
+
+LRadditional::~LRadditional() = default;
+
+LendEntrInfo* LRadditional::DetailTable() const
+{
+    return ui->widgetLendDetail;
+}
+
+void LRadditional::InitMode(int mode, int operation)
+{
+    switch (mode) {
+    case kModeLend:
+        ui->ApplyCaptions(mode);
+        ui->leNotionalPrincipal->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(Text(kPrincipalPattern)), ui->leNotionalPrincipal));
+        break;
+    case kModeImpawn:
+        ui->widgetLendDetail->SetKind(EntrDetailKind::kImpawn);
+        SetUpImpawn();
+        break;
+    case kModeImpawnCancel:
+        ui->widgetLendDetail->SetKind(EntrDetailKind::kImpawnCancel);
+        SetUpImpawnCancel();
+        if (operation == kOperAdd)
+            ui->lbState->setText(Text("质押单状态"));
+        break;
+    default:
+        break;
+    }
+    if (operation == kOperAdd) {
+        setWindowTitle(Text("新增"));
+        ui->widgetLendDetail->AddRow(EntrDetailRow(), false, true);
+    } else if (operation == kOperModify) {
+        setWindowTitle(Text("修改"));
+    }
+    m_mode = mode;
+    m_operation = operation;
+}
+
+void LRadditional::SetUpImpawn()
+{
+    ui->ApplyCaptions(kModeImpawn);
+    ui->lePreLendNo->setEnabled(false);
+    // The side fields keep what the first lend side gave them until the
+    // user chooses a side.
+    ui->cmbLendFlag->LoadCodeTable("impawn_flag", false, true);
+
+    ui->lbDateStart = Caption(ui->widget, "lbDateStart", "质押起始日期");
+    ui->dateStart = DateField(ui->widget, "dateStart", true);
+    connect(ui->dateStart, &QDateEdit::userDateChanged, this, &LRadditional::HandleStartDateChange);
+    ui->PlacePair(3, 0, ui->lbDateEntr, ui->dateEntr);
+    ui->PlacePair(3, 1, ui->lbDateStart, ui->dateStart);
+    ui->PlacePair(3, 2, ui->lbDateEnd, ui->dateEnd);
+    ui->PlacePair(3, 3, ui->lbDays, ui->leDays);
+    ui->PlacePair(4, 0, ui->lbLendRate, ui->leLendRate);
+    ui->PlacePair(4, 1, ui->lbTradePurpose, ui->cmbTradePurpose);
+    QWidget::setTabOrder(ui->dateEntr, ui->dateStart);
+    QWidget::setTabOrder(ui->dateStart, ui->dateEnd);
+
+    ui->leLendRate->setValidator(
+        AmountValidator(ui->leLendRate, 0, std::numeric_limits<double>::max(), kAmountDecimals));
+}
+
+void LRadditional::SetUpImpawnCancel()
+{
+    ui->ApplyCaptions(kModeImpawnCancel);
+    ui->btnDayRemind->hide();
+    for (QLineEdit* edit : ui->widget->findChildren<QLineEdit*>()) {
+        edit->setEnabled(true);
+        edit->setReadOnly(true);
+    }
+    ui->cmbLendFlag->setEnabled(false);
+    ui->cmbLendFlag->LoadCodeTable("impawn_flag", false, true);
+
+    for (QWidget* w : {static_cast<QWidget*>(ui->lbDateEntr), static_cast<QWidget*>(ui->dateEntr),
+                       static_cast<QWidget*>(ui->lbLendRate), static_cast<QWidget*>(ui->leLendRate),
+                       static_cast<QWidget*>(ui->lbDays), static_cast<QWidget*>(ui->leDays),
+                       static_cast<QWidget*>(ui->lbDateEnd), static_cast<QWidget*>(ui->dateEnd)}) {
+        ui->gridLayout->removeWidget(w);
+        w->hide();
+    }
+    ui->lbImpawnCheckNo = Caption(ui->widget, "lbImpawnCheckNo", "原质押登记编号");
+    ui->leImpawnCheckNo = Named(new QLineEdit(ui->widget), "leImpawnCheckNo");
+    ui->leImpawnCheckNo->setReadOnly(true);
+    ui->lbState = Caption(ui->widget, "lbState", "质押注销状态");
+    ui->cmbState = Named(new CCmbCodeTable(ui->widget), "cmbState");
+    ui->cmbState->LoadCodeTable("apply_stat", true, true);
+    ui->cmbState->setEnabled(false);
+    ui->PlacePair(3, 0, ui->lbImpawnCheckNo, ui->leImpawnCheckNo);
+    ui->PlacePair(3, 1, ui->lbState, ui->cmbState);
+    ui->PlacePair(3, 2, ui->lbTradePurpose, ui->cmbTradePurpose);
+    ui->lbTips->show();
+}
+
+std::string LRadditional::DeclaringSide() const
+{
+    return ComboCurrentData(ui->cmbLendFlag);
+}
+
+void LRadditional::HandleLendFlagIndexChanged(int)
+{
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    const std::string own = session.CopyCustId();
+    const std::string side = DeclaringSide();
+    if (side == Form::kSideOut || side == Form::kSideIn) {
+        const Form::Party declaring = side == Form::kSideOut ? ui->Out() : ui->In();
+        const Form::Party other = side == Form::kSideOut ? ui->In() : ui->Out();
+        declaring.acctNo->setText(QString::fromStdString(own));
+        declaring.acctNo->setEnabled(true);
+        declaring.memberId->setText(QString::fromStdString(session.GetCustMemberId()));
+        declaring.custId->setText(QString::fromStdString(session.GetCustId()));
+        declaring.custName->setText(QString::fromStdString(session.GetCustAbbr()));
+        for (QLineEdit* edit : {declaring.memberId, declaring.custId, declaring.custName})
+            edit->setEnabled(false);
+        other.acctNo->clear();
+        other.acctNo->setEnabled(false);
+        for (QLineEdit* edit : {other.memberId, other.custId, other.custName}) {
+            edit->clear();
+            edit->setEnabled(true);
+        }
+    }
+    ui->widgetLendDetail->SetAcctNo(own);
+}
+
+void LRadditional::HandleEndDateChange()
+{
+    if (m_mode == kModeImpawn)
+        CountDays(ui->dateStart, kEndBeforeStart);
+    else
+        CountDays(ui->dateEntr, kEndBeforeDeclaration);
+}
+
+void LRadditional::HandleStartDateChange()
+{
+    CountDays(ui->dateStart, kEndBeforeStart);
+}
+
+void LRadditional::CountDays(const CusDateEdit* from, const char* message)
+{
+    if (!from)
+        return;
+    // The first day counts, the last does not.
+    if (from->date() < ui->dateEnd->date())
+        ui->leDays->setText(QString::number(from->date().daysTo(ui->dateEnd->date())));
+    else
+        ShowInfoBox(this, Text(message), Text(Form::kBoxTitle));
+}

@@ -1,0 +1,495 @@
+// The application form: each business's fields, the declaring side (always
+// the logged-in customer), the day counts, the field checks (first failure
+// wins) and what OK sends for lend, pledge and pledge cancel.
+
+#include <gtest/gtest.h>
+
+#include "tests/client/session/SessionTestSupport.h"
+#include "tests/client/storage/LRadditionalTestSupport.h"
+
+#include "client/ui/CmbTradePurpose.h"
+
+#include <QDoubleValidator>
+#include <QIntValidator>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <cfloat>
+#include <set>
+#include <utility>
+
+namespace {
+
+using namespace storagetest;
+using Boxes_t = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kToday = QDate::currentDate().toString("yyyyMMdd").toStdString();
+const std::string kIn30 = QDate::currentDate().addDays(30).toString("yyyyMMdd").toStdString();
+
+class ApplicationForm : public FormFixture
+{
+protected:
+    // The form's OK; the boxes it showed, and the dialog's result (-1 while open).
+    Boxes_t PressOk(LRadditional* form, bool yes = true)
+    {
+        int finished = -1;
+        const auto connection = QObject::connect(form, &QDialog::finished, [&](int r) { finished = r; });
+        const Boxes_t shown = Boxes([form] { form->HandleBtnOkClicked(); }, yes);
+        QObject::disconnect(connection);
+        lastResult = finished;
+        return shown;
+    }
+    // Fields of the last request of a code; every expected one must match.
+    void ExpectSent(const std::string& code, const std::map<std::string, std::string>& expected)
+    {
+        const std::vector<StrMap> sent = operComm.SentOf(code);
+        ASSERT_FALSE(sent.empty()) << code;
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(sent.back().GetValue(key), value) << code << " " << key;
+    }
+
+    int lastResult = -1;
+};
+
+TEST_F(ApplicationForm, EachBusinessShowsItsFields)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int operation;
+        const char* title;
+        const char* heading;
+        std::vector<std::pair<const char*, const char*>> captions;
+        std::vector<const char*> hidden;
+        std::vector<const char*> shown;
+        const char* firstSide;
+    };
+    const std::vector<const char*> lendFields = {"dateEntr", "dateEnd", "leDays", "leLendRate", "btnDayRemind"};
+    const std::vector<const char*> cancelHidden = {"dateEntr", "dateEnd",  "leDays", "leLendRate",   "lbDays",
+                                                   "lbDateEnd", "btnDayRemind", "lbTradePurpose", "cmbTradePurpose"};
+    const Case cases[] = {
+        {"lend", 1, 1, "新增", "租借申报单",
+         {{"lbPreLendNo", "租借预申报编号"}, {"lbLendCodeNo", "*租借合约编号"}, {"lbNotionalPrincipal", "*名义本金"},
+          {"lbLendFlag", "*申报方"}, {"lbInAcctNo", "*借入方客户号"}, {"lbInMemberId", "*借入方席位代码"},
+          {"lbOutAcctNo", "*借出方客户号"}, {"lbOutCustName", "借出方客户名称"}, {"lbDateEntr", "申报日期"},
+          {"lbDateEnd", "*租借到期日期"}, {"lbDays", "*天数"}, {"lbLendRate", "*租借年费率"}},
+         {"lbTips", "lbTradePurpose", "cmbTradePurpose"}, lendFields, "借出方"},
+        {"pledge", 2, 1, "新增", "质押申报单",
+         {{"lbPreLendNo", "质押申报编号"}, {"lbLendCodeNo", "*质押合约编号"}, {"lbNotionalPrincipal", "*贷款合约编号"},
+          {"lbInAcctNo", "质权方客户号"}, {"lbInMemberId", "*质权方席位代码"}, {"lbInCustID", "质权方客户代码"},
+          {"lbOutAcctNo", "出质方客户号"}, {"lbOutCustName", "出质方客户名称"}, {"lbDateStart", "质押起始日期"},
+          {"lbDateEnd", "质押到期日期"}, {"lbDays", "*质押天数"}, {"lbLendRate", "*贷款金额(元)"}},
+         {"lbTips", "lbTradePurpose", "cmbTradePurpose"}, lendFields, "出质方"},
+        {"pledge cancel", 3, 1, "新增", "质押注销申请单据",
+         {{"lbPreLendNo", "本地质押申报编号"}, {"lbLendCodeNo", "质押注销申报编号"},
+          {"lbNotionalPrincipal", "原质押申报编号"}, {"lbInAcctNo", "质权方客户号"}, {"lbOutMemberId", "*出质方席位代码"},
+          {"lbImpawnCheckNo", "原质押登记编号"}, {"lbState", "质押单状态"}},
+         cancelHidden, {"lbTips", "leImpawnCheckNo", "cmbState"}, "出质方"},
+        {"pledge cancel modified", 3, 2, "修改", "质押注销申请单据", {{"lbState", "质押注销状态"}}, cancelHidden,
+         {"lbTips"}, "出质方"},
+    };
+    for (const Case& c : cases) {
+        LRadditional* form = Open(c.mode, c.operation);
+        EXPECT_EQ(form->windowTitle().toStdString(), c.title) << c.what;
+        EXPECT_EQ(form->size(), QSize(LRadditional::kWidth, LRadditional::kHeight)) << c.what;
+        EXPECT_EQ(Caption(form, "lbTitle"), c.heading) << c.what;
+        for (const auto& [label, text] : c.captions)
+            EXPECT_EQ(Caption(form, label), text) << c.what << " " << label;
+        for (const char* name : c.hidden)
+            EXPECT_TRUE(Get<QWidget>(form, name)->isHidden()) << c.what << " " << name;
+        for (const char* name : c.shown)
+            EXPECT_FALSE(Get<QWidget>(form, name)->isHidden()) << c.what << " " << name;
+        EXPECT_EQ(Get<CCmbCodeTable>(form, "cmbLendFlag")->itemText(0).toStdString(), c.firstSide) << c.what;
+        EXPECT_FALSE(Get<QWidget>(form, "dateEntr")->isEnabled()) << c.what;
+        EXPECT_EQ(Get<QLabel>(form, "lbTips")->textFormat(), Qt::PlainText);
+        if (c.mode != LRadditional::kModeImpawnCancel) {
+            EXPECT_FALSE(Get<QWidget>(form, "btnDayRemind")->isEnabled()) << c.what;
+            EXPECT_EQ(Get<QPushButton>(form, "btnDayRemind")->text().toStdString(), "【天数】计算规则默认计算头不算尾");
+        }
+    }
+
+    // Lend: the number patterns; pledge: the amount from 0 with 2 decimals
+    // and the number field closed; pledge cancel: nothing to type.
+    LRadditional* lend = Open(1, 1);
+    auto pattern = [](QLineEdit* edit) {
+        const auto* v = qobject_cast<const QRegularExpressionValidator*>(edit->validator());
+        return v ? v->regularExpression().pattern().toStdString() : std::string("none");
+    };
+    EXPECT_EQ(pattern(Get(lend, "lePreLendNo")), "^[A-Za-z0-9]{1,17}$");
+    EXPECT_EQ(pattern(Get(lend, "leNotionalPrincipal")), "^([0-9]{0,13})(?:\\.\\d{0,2})?$");
+    EXPECT_NE(qobject_cast<const QIntValidator*>(Get(lend, "leDays")->validator()), nullptr);
+    EXPECT_TRUE(Get(lend, "lePreLendNo")->isEnabled());
+
+    LRadditional* pledge = Open(2, 1);
+    const auto* amount = qobject_cast<const QDoubleValidator*>(Get(pledge, "leLendRate")->validator());
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->bottom(), 0);
+    EXPECT_EQ(amount->top(), DBL_MAX);
+    EXPECT_EQ(amount->decimals(), 2);
+    EXPECT_FALSE(Get(pledge, "lePreLendNo")->isEnabled());
+    EXPECT_EQ(pattern(Get(pledge, "leNotionalPrincipal")), "none") << "the loan contract number is free text";
+
+    LRadditional* cancel = Open(3, 1);
+    for (QLineEdit* edit : Get<QWidget>(cancel, "widget")->findChildren<QLineEdit*>())
+        EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
+    EXPECT_FALSE(Get<QWidget>(cancel, "cmbLendFlag")->isEnabled());
+    auto* state = Get<CCmbCodeTable>(cancel, "cmbState");
+    EXPECT_FALSE(state->isEnabled());
+    EXPECT_EQ(state->itemText(0).toStdString(), "");
+    EXPECT_EQ(state->TableName(), "apply_stat");
+}
+
+TEST_F(ApplicationForm, NewLendStartsTodayOnTheFirstSideWithOneOwnRow)
+{
+    LRadditional* form = Open(1, 1);
+    EXPECT_EQ(Get<CusDateEdit>(form, "dateEntr")->date(), QDate::currentDate());
+    EXPECT_EQ(Get<CusDateEdit>(form, "dateEnd")->date(), QDate::currentDate());
+    EXPECT_EQ(TextOf(form, "leDays"), "");
+    ASSERT_EQ(form->DetailTable()->RowCount(), 1);
+    EntrDetailRow row;
+    form->DetailTable()->RowEditor(0)->GetDetail(row);
+    EXPECT_EQ(row.acct_no, kOwn);
+    EXPECT_EQ(row.weight, 0);
+    // The first "lend_flag" entry, "1": the customer lends.
+    EXPECT_EQ(TextOf(form, "leOutAcctNo"), kOwn);
+    EXPECT_EQ(TextOf(form, "leOutMemberId"), kOwnMember);
+    EXPECT_EQ(TextOf(form, "leInAcctNo"), "");
+}
+
+TEST_F(ApplicationForm, DeclaringSideIsTheLoggedInCustomer)
+{
+    CCodeTableMgr::Instance().AddCode("lend_flag", CodeItem{"3", "其他"});
+    LRadditional* form = Open(1, 1);
+    const char* const fields[] = {"leOutAcctNo", "leOutMemberId", "leOutCustID", "leOutCustName",
+                                  "leInAcctNo",  "leInMemberId",  "leInCustID",  "leInCustName"};
+    struct Step
+    {
+        const char* side;
+        const char* typeInto;  // "out" or "in": the other party's three fields typed before
+        std::vector<std::string> texts;
+        const char* enabled;  // per field, '1' enabled
+    };
+    const Step steps[] = {
+        {"1", nullptr, {kOwn, kOwnMember, kOwnCode, kOwnAbbr, "", "", "", ""}, "10000111"},
+        // What was typed for the borrower gives way to the customer.
+        {"2", "in", {"", "", "", "", kOwn, kOwnMember, kOwnCode, kOwnAbbr}, "01111000"},
+        {"3", "out", {"", "typed", "typed", "typed", kOwn, kOwnMember, kOwnCode, kOwnAbbr}, "01111000"},
+        {"1", nullptr, {kOwn, kOwnMember, kOwnCode, kOwnAbbr, "", "", "", ""}, "10000111"},
+    };
+    for (const Step& s : steps) {
+        if (s.typeInto)
+            for (int i = 1; i < 4; ++i)
+                SetText(form, fields[(std::string(s.typeInto) == "out" ? 0 : 4) + i], "typed");
+        SelectSide(form, s.side);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(TextOf(form, fields[i]), s.texts[static_cast<size_t>(i)]) << s.side << " " << fields[i];
+            EXPECT_EQ(Get(form, fields[i])->isEnabled(), s.enabled[i] == '1') << s.side << " " << fields[i];
+        }
+        // Neither number can be typed, and the rows carry the own one.
+        EXPECT_TRUE(Get(form, "leOutAcctNo")->isReadOnly());
+        EXPECT_TRUE(Get(form, "leInAcctNo")->isReadOnly());
+        EntrDetailRow row;
+        form->DetailTable()->RowEditor(0)->GetDetail(row);
+        EXPECT_EQ(row.acct_no, kOwn) << s.side;
+    }
+}
+
+TEST_F(ApplicationForm, DayCountsFromDeclarationOrStartToEnd)
+{
+    struct Step
+    {
+        const char* field;
+        QDate date;
+        std::string days;
+        const char* box;
+    };
+    const QDate today = QDate::currentDate();
+    const std::vector<std::pair<int, std::vector<Step>>> runs = {
+        {1,
+         {{"dateEnd", today.addDays(30), "30", nullptr},
+          {"dateEnd", today, "30", "到期日不能小于当前日期！"},
+          {"dateEnd", today.addDays(-1), "30", "到期日不能小于当前日期！"},
+          {"dateEnd", today.addDays(1), "1", nullptr}}},
+        {2,
+         {{"dateStart", QDate(2024, 3, 1), std::to_string(QDate(2024, 3, 1).daysTo(today)), nullptr},
+          {"dateEnd", QDate(2024, 3, 31), "30", nullptr},
+          {"dateEnd", QDate(2024, 3, 1), "30", "质押到期日不能小于质押起始日期！"},
+          {"dateStart", QDate(2024, 2, 1), "29", nullptr},
+          {"dateStart", QDate(2024, 3, 2), "29", "质押到期日不能小于质押起始日期！"}}},
+    };
+    for (const auto& [mode, steps] : runs) {
+        LRadditional* form = Open(mode, 1);
+        for (const Step& s : steps) {
+            const Boxes_t shown = Boxes([&] { PickDate(form, s.field, s.date); });
+            EXPECT_EQ(TextOf(form, "leDays"), s.days) << mode << " " << s.field << " " << s.date.toString().toStdString();
+            EXPECT_EQ(shown, (s.box ? Boxes_t{{"提示", s.box}} : Boxes_t())) << mode << " " << s.field;
+        }
+    }
+}
+
+TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
+{
+    using Break = std::function<void(LRadditional*)>;
+    auto clear = [](const char* name) { return [name](LRadditional* f) { Get(f, name)->clear(); }; };
+    auto type = [](const char* name, const char* text) { return [=](LRadditional* f) { SetText(f, name, text); }; };
+    const Break shortOwnNumber = [](LRadditional* f) {
+        CGlobalMgr::Instance().SetLoginUserId("100000000");
+        f->HandleLendFlagIndexChanged(0);
+    };
+    struct Step
+    {
+        int step;
+        const char* side;
+        Break breaks;
+        const char* lend;
+        const char* pledge;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {1, "1", clear("leLendCodeNo"), "请输入租借合约编号", "请输入质押合约编号", "leLendCodeNo"},
+        {2, "1", clear("leNotionalPrincipal"), "请填写正确的名义本金！", "请输入贷款合约编号！", "leNotionalPrincipal"},
+        {3, "1",
+         [](LRadditional* f) {
+             const QSignalBlocker quiet(Get<CusDateEdit>(f, "dateEnd"));
+             Get<CusDateEdit>(f, "dateEnd")->setDate(QDate::currentDate());
+         },
+         "到期日必须大于申报日", "质押到期日必须大于申报日", "dateEnd"},
+        {4, "1", clear("leDays"), "请输入租借天数！", "请输入质押天数！", "leDays"},
+        // With the dates 30 days apart.
+        {5, "1", type("leDays", "0"), "租借天数不能为0！", "质押天数不能为0！", "leDays"},
+        {6, "1", clear("leLendRate"), "请输入租借年利率", "请输入贷款金额", "leLendRate"},
+        {7, "1", type("leLendRate", "0.00"), "租借年利率不能为0！", "贷款金额不能为0！", "leLendRate"},
+        {8, "1", [](LRadditional* f) { Get<CCmbCodeTable>(f, "cmbLendFlag")->setCurrentIndex(-1); }, "请选择申报方",
+         "请选择申报方", "cmbLendFlag"},
+        {9, "1", shortOwnNumber, "请填写正确的借出方客户号！", "请填写正确的出质方客户号！", "leOutAcctNo"},
+        {10, "2", shortOwnNumber, "请填写正确的借入方客户号！", "请填写正确的质权方客户号！", "leInAcctNo"},
+        // The other number is always empty; typed into it here.
+        {11, "2", type("leOutAcctNo", kOwn), "借入方、借出方客户号不能相同！", "质权、出质方客户号不能相同！",
+         "leInAcctNo"},
+        {12, "1", type("leInMemberId", "00170"), "请填写正确的借入方席位代码！", "请填写正确的质权方席位代码！",
+         "leInMemberId"},
+        {13, "2", type("leOutMemberId", "00170"), "请填写正确的借出方席位代码！", "请填写正确的出质方席位代码！",
+         "leOutMemberId"},
+        {14, "1", type("leInCustID", "20000000021"), "请填写正确的借入方客户代码！", "请填写正确的质权方客户代码！",
+         "leInCustID"},
+        {15, "2", type("leOutCustID", "20000000021"), "请填写正确的借出方客户代码！", "请填写正确的出质方客户代码！",
+         "leOutCustID"},
+    };
+    for (int mode : {1, 2}) {
+        for (const char* side : {"1", "2"}) {
+            LRadditional* form = Open(mode, 1);
+            SelectSide(form, side);
+            FillValid(form);
+            bool valid = false;
+            EXPECT_EQ(Boxes([&] { valid = mode == 1 ? form->CheckLendInput() : form->CheckImpawnInput(); }),
+                      Boxes_t())
+                << mode << " side " << side;
+            EXPECT_TRUE(valid) << mode << " side " << side;
+        }
+        for (const Step& s : steps) {
+            LRadditional* form = Open(mode, 1);
+            SelectSide(form, s.side);
+            FillValid(form);
+            s.breaks(form);
+            bool valid = true;
+            const Boxes_t shown =
+                Boxes([&] { valid = mode == 1 ? form->CheckLendInput() : form->CheckImpawnInput(); });
+            EXPECT_FALSE(valid) << mode << " step " << s.step;
+            EXPECT_EQ(shown, (Boxes_t{{"提示", mode == 1 ? s.lend : s.pledge}})) << mode << " step " << s.step;
+            ASSERT_NE(form->focusWidget(), nullptr) << mode << " step " << s.step;
+            EXPECT_EQ(form->focusWidget()->objectName().toStdString(), s.focus) << mode << " step " << s.step;
+            CGlobalMgr::Instance().SetLoginUserId(kOwn);
+        }
+    }
+    EXPECT_TRUE(operComm.SentOf("5037").empty());
+    EXPECT_TRUE(operComm.SentOf("5035").empty());
+}
+
+TEST_F(ApplicationForm, NewLendIsAskedForThenSentOnce)
+{
+    MessageWatch messages;
+    LRadditional* form = Open(1, 1);
+    FillValid(form);
+    const std::pair<std::string, std::string> question = {"新增租借单", "是否新增该租借单？"};
+
+    EXPECT_EQ(PressOk(form, false), Boxes_t{question});
+    EXPECT_TRUE(operComm.SentOf("5037").empty()) << "declined: nothing sent";
+    EXPECT_EQ(lastResult, -1);
+
+    // A refusal keeps the form; OK sends again.
+    operComm.answers["5037"] = {0, "HJ503701", ""};
+    EXPECT_EQ(PressOk(form), (Boxes_t{question, {"新增租借单失败", "refused"}}));
+    EXPECT_EQ(operComm.SentOf("5037").size(), 1u);
+    EXPECT_EQ(lastResult, -1);
+    EXPECT_TRUE(Get<QPushButton>(form, "btnOK")->isEnabled());
+
+    operComm.answers.erase("5037");
+    EXPECT_EQ(PressOk(form), (Boxes_t{question, {"提示", "操作成功!"}}));
+    EXPECT_EQ(operComm.SentOf("5037").size(), 2u);
+    EXPECT_EQ(lastResult, QDialog::Accepted);
+    ExpectSent("5037", {{"oper_flag", "2"},
+                        {"local_lend_no", ""},
+                        {"lend_no", ""},
+                        {"lend_stat", ""},
+                        {"lend_type", "1"},
+                        {"lend_flag", "1"},
+                        {"acct_no", kOwn},
+                        {"o_teller_id", kOwn},
+                        {"out_acct_no", kOwn},
+                        {"in_acct_no", ""},
+                        {"out_member_id", kOwnMember},
+                        {"out_cust_id", kOwnCode},
+                        {"out_cust_name", kOwnAbbr},
+                        {"in_member_id", "001700"},
+                        {"in_cust_id", "2000000002"},
+                        {"in_cust_name", "华东金银"},
+                        {"contact_no", "HT-2026-01"},
+                        {"notional_principal", "450000.00"},
+                        {"releaseapplyno", ""},
+                        {"o_date", kToday},
+                        {"due_date", kIn30},
+                        {"days", "30"},
+                        {"lend_rate", "0.0125"},
+                        {"trade_purpose_no", ""},
+                        {"count", "1"},
+                        {"stor_id", "S01"},
+                        {"variety_id", "Au99.99"},
+                        {"lend_std_amt", "1000"},
+                        {"alm_lend_flow_detail", "｜1000000001｜S01｜Au99.99｜1000｜∧"}});
+    EXPECT_TRUE(messages.Added().empty()) << "the form reports by itself";
+}
+
+TEST_F(ApplicationForm, DeclaringSideAndRowsDecideWhatGoesOut)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        const char* side;
+        int rows;  // detail rows of 1000 g (S01), 2000 g (B01)
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"lend, the lender", 1, "1", 1, {{"out_acct_no", kOwn}, {"in_acct_no", ""}, {"acct_no", kOwn}}},
+        {"lend, the borrower", 1, "2", 1,
+         {{"in_acct_no", kOwn}, {"out_acct_no", ""}, {"acct_no", kOwn}, {"in_member_id", kOwnMember},
+          {"out_member_id", "001700"}}},
+        {"lend, two rows", 1, "1", 2,
+         {{"count", "2"}, {"stor_id", ""}, {"variety_id", ""}, {"lend_std_amt", "3000"}}},
+        {"pledge, the pledgor", 2, "1", 1,
+         {{"out_acct_no", kOwn}, {"in_acct_no", ""}, {"acct_no", kOwn}, {"o_teller_id", kOwn}, {"impawn_flag", "1"},
+          {"loan_no", "DK-01"}, {"loan_bal", "99999999.99000000"}, {"days_count", "30"}, {"start_date", kToday},
+          {"count", "1"}, {"stor_id", "S01"}, {"impawn_std_amt", "1000"}}},
+        {"pledge, the pledgee", 2, "2", 2,
+         {{"in_acct_no", kOwn}, {"out_acct_no", ""}, {"acct_no", kOwn}, {"impawn_flag", "2"}, {"count", "2"},
+          {"variety_id", ""}, {"impawn_std_amt", "3000"}, {"alm_impawn_flow_detail",
+                                                           "｜1000000001｜S01｜Au99.99｜1000｜∧｜1000000001｜B01｜Au99.99｜2000｜∧"}}},
+    };
+    for (const Case& c : cases) {
+        LRadditional* form = Open(c.mode, 1);
+        SelectSide(form, c.side);
+        FillValid(form);
+        if (c.rows == 2) {
+            EntrDetailRow second;
+            second.stor_id = "B01";
+            second.variety_id = "Au99.99";
+            second.weight = 2000;
+            form->DetailTable()->AddRow(second, false, true);
+        }
+        const char* question = c.mode == 1 ? "是否新增该租借单？" : "是否新增该质押单？";
+        const char* name = c.mode == 1 ? "新增租借单" : "新增质押单";
+        EXPECT_EQ(PressOk(form), (Boxes_t{{name, question}, {"提示", "操作成功!"}})) << c.what;
+        ExpectSent(c.mode == 1 ? "5037" : "5035", c.expected);
+        EXPECT_EQ(lastResult, QDialog::Accepted) << c.what;
+    }
+
+    // A form without rows (an application whose rows did not load).
+    LRadditional* empty = Open(1, 2);
+    SelectSide(empty, "1");
+    FillValid(empty);
+    const size_t before = operComm.sent.size();
+    EXPECT_EQ(PressOk(empty), (Boxes_t{{"提示", "请至少添加一条明细数据！"}}));
+    EXPECT_EQ(operComm.sent.size(), before);
+}
+
+TEST_F(ApplicationForm, ModifiedPledgeKeepsItsNumbersAndRetriesAfterARefusal)
+{
+    operComm.byOper["5035_1"] = {0, "00000000",
+                                 "#rsp_msg=ok#htm_impawn_flow_detail=stor_id｜variety_id｜acct_no｜impawn_std_amt｜∧"
+                                 "S01ˇAu99.99ˇ1000000001ˇ3000ˇ｜∧#"};
+    LRadditional* form = Open(2, 2);
+    form->SetImpawnInfo({{"local_impawn_no", "P202612170001"}, {"impawn_no", "PN1"}, {"impawn_flag", "1"},
+                         {"impawn_stat", "1"}, {"contact_no", "HT-ZY-001"}, {"loan_no", "DK-001"},
+                         {"loan_bal", "1000000.00"}, {"op_seat_id", "001801"}, {"in_cust_id", "2000000002"},
+                         {"out_cust_id", kOwnCode}, {"o_date", kToday}, {"start_date", kToday}, {"due_date", kIn30},
+                         {"days_count", "30"}});
+    operComm.answers["5035"] = {0, "HJ503501", ""};
+    const std::pair<std::string, std::string> question = {"修改质押单", "是否修改该质押单？"};
+    EXPECT_EQ(PressOk(form), (Boxes_t{question, {"修改质押单失败", "refused"}}));
+    EXPECT_EQ(lastResult, -1);
+    operComm.answers.erase("5035");
+    EXPECT_EQ(PressOk(form), (Boxes_t{question, {"提示", "操作成功!"}}));
+    EXPECT_EQ(operComm.SentOf("5035", "3").size(), 2u);
+    ExpectSent("5035", {{"oper_flag", "3"},
+                        {"local_impawn_no", "P202612170001"},
+                        {"impawn_stat", "1"},
+                        {"impawn_no", "PN1"},
+                        {"loan_bal", "1000000.00000000"},
+                        {"in_member_id", "001801"},
+                        {"out_member_id", kOwnMember},
+                        {"acct_no", kOwn},
+                        {"impawn_std_amt", "3000"}});
+}
+
+TEST_F(ApplicationForm, PledgeCancelIsSentWithoutFieldChecks)
+{
+    struct Case
+    {
+        int operation;
+        LRadditional::RowFields row;
+        const char* question;
+        std::map<std::string, std::string> expected;
+    };
+    operComm.byOper["5106_1"] = {0, "00000000",
+                                 "#rsp_msg=ok#htm_impawn_flow_detail_cancel=stor_id｜variety_id｜acct_no｜c_impawn_amt｜∧"
+                                 "S01ˇAu99.99ˇ1000000001ˇ1000ˇ｜∧#"};
+    const Case cases[] = {
+        // 注销 of a pledge the customer pledged: the pledgee's number is its code.
+        {1,
+         {{"impawn_no", "PN6"}, {"impawn_check_no", "PC6"}, {"impawn_flag", "1"}, {"impawn_stat", "6"},
+          {"in_cust_id", "2000000002"}, {"out_cust_id", kOwnCode}, {"op_seat_id", "001801"}},
+         "是否执行质押注销申请？",
+         {{"oper_flag", "2"}, {"c_local_impawn_no", ""}, {"c_impawn_no", ""}, {"impawn_check_no", "PC6"},
+          {"impawn_flag", "1"}, {"c_impawn_stat", "6"}, {"acct_no", kOwn}, {"out_acct_no", kOwn},
+          {"in_acct_no", "2000000002"}, {"in_member_id", "001801"}, {"out_member_id", kOwnMember}, {"count", "1"},
+          {"stor_id", "S01"}, {"variety_id", "Au99.99"}, {"c_impawn_amt", "1000"}}},
+        // A cancellation the pledgee declared, modified.
+        {2,
+         {{"c_local_impawn_no", "PZ2"}, {"c_impawn_no", "PZN2"}, {"impawn_no", "PN6"}, {"impawn_check_no", "PC6"},
+          {"impawn_flag", "2"}, {"c_impawn_stat", "1"}, {"out_cust_id", "2000000002"}, {"in_cust_id", kOwnCode},
+          {"op_seat_id", "001801"}},
+         "是否执行质押注销修改？",
+         {{"oper_flag", "3"}, {"c_local_impawn_no", "PZ2"}, {"c_impawn_no", "PZN2"}, {"c_impawn_stat", "1"},
+          {"acct_no", kOwn}, {"in_acct_no", kOwn}, {"out_acct_no", "2000000002"}, {"out_member_id", "001801"},
+          {"in_member_id", kOwnMember}, {"c_impawn_amt", "1000"}}},
+    };
+    for (const Case& c : cases) {
+        LRadditional* form = Open(3, c.operation);
+        form->SetImpawnCancelInfo(c.row);
+        if (c.operation == 1)
+            form->DetailTable()->RowEditor(0)->WeightBox()->setValue(1000);
+        EXPECT_EQ(PressOk(form), (Boxes_t{{"确认", c.question}, {"提示", "操作执行成功！"}})) << c.operation;
+        EXPECT_EQ(lastResult, QDialog::Accepted);
+        ExpectSent("5106", c.expected);
+    }
+
+    LRadditional* refused = Open(3, 1);
+    refused->SetImpawnCancelInfo(cases[0].row);
+    refused->DetailTable()->RowEditor(0)->WeightBox()->setValue(1000);
+    operComm.answers["5106"] = {0, "HJ510699", ""};
+    EXPECT_EQ(PressOk(refused), (Boxes_t{{"确认", "是否执行质押注销申请？"}, {"质押注销申请失败", "refused"}}));
+    EXPECT_EQ(lastResult, -1);
+}
+
+}  // namespace
