@@ -11,6 +11,13 @@
 // whose second row misses the variety's step, collected for sending, with
 // the box that says so. With --shot the window (the whole screen for
 // invalid) is saved as a PNG picture and the program exits.
+//
+// The application form (FormDemo.cpp): lendform, pledgeform and cancelform
+// a new application without a row; lendmodify, pledgemodify and
+// cancelmodify an application of the demo lists loaded for modification;
+// pledgecancel the cancellation of an effective pledge with its tips;
+// lenddays an end date moved back to today; lendrefused a new lend refused
+// by the server (the whole screen, box included, for the last two).
 
 #include "tests/client/DemoDriverSupport.h"
 
@@ -30,6 +37,7 @@
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageInstaller.h"
+#include "client/storage/demo/FormDemo.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
@@ -117,6 +125,8 @@ int main(int argc, char** argv)
         InstallStorageServices();
     });
     LoadReferenceData();
+    if (ShowFormDemo(args.view, args.shot))
+        return app.exec();
 
     QWidget* window = nullptr;
     if (args.view == "detail" || args.view == "invalid") {
