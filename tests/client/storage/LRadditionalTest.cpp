@@ -120,6 +120,27 @@ TEST_F(ApplicationForm, EachBusinessShowsItsFields)
     EXPECT_EQ(pattern(Get(lend, "leNotionalPrincipal")), "^([0-9]{0,13})(?:\\.\\d{0,2})?$");
     EXPECT_NE(qobject_cast<const QIntValidator*>(Get(lend, "leDays")->validator()), nullptr);
     EXPECT_TRUE(Get(lend, "lePreLendNo")->isEnabled());
+    // What the number fields take, whatever the user's locale.
+    auto takes = [](QLineEdit* edit, const char* text) {
+        QString typed = QString::fromUtf8(text);
+        int at = 0;
+        return edit->validator()->validate(typed, at) == QValidator::Acceptable;
+    };
+    const struct
+    {
+        LRadditional* form;
+        const char* field;
+        const char* text;
+        bool taken;
+    } typed[] = {
+        {lend, "lePreLendNo", "RA2026121703", true},      {lend, "lePreLendNo", "RA-01", false},
+        {lend, "lePreLendNo", "123456789012345678", false}, {lend, "leNotionalPrincipal", "9999999999999.99", true},
+        {lend, "leNotionalPrincipal", "1.234", false},     {lend, "leNotionalPrincipal", "1,000", false},
+        {lend, "leLendRate", "0.0125", true},             {lend, "leLendRate", "1e-2", false},
+        {lend, "leDays", "30", true},                      {lend, "leDays", "3.5", false},
+    };
+    for (const auto& t : typed)
+        EXPECT_EQ(takes(Get(t.form, t.field), t.text), t.taken) << t.field << " " << t.text;
 
     LRadditional* pledge = Open(2, 1);
     const auto* amount = qobject_cast<const QDoubleValidator*>(Get(pledge, "leLendRate")->validator());
@@ -128,6 +149,9 @@ TEST_F(ApplicationForm, EachBusinessShowsItsFields)
     EXPECT_EQ(amount->top(), DBL_MAX);
     EXPECT_EQ(amount->decimals(), 2);
     EXPECT_FALSE(Get(pledge, "lePreLendNo")->isEnabled());
+    for (const auto& [text, taken] : std::vector<std::pair<const char*, bool>>{
+             {"99999999.99", true}, {"1.234", false}, {"-1", false}, {"1,5", false}})
+        EXPECT_EQ(takes(Get(pledge, "leLendRate"), text), taken) << text;
     EXPECT_EQ(pattern(Get(pledge, "leNotionalPrincipal")), "none") << "the loan contract number is free text";
 
     LRadditional* cancel = Open(3, 1);
