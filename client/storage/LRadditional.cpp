@@ -92,44 +92,43 @@ void LRadditional::Form::setupUi(QDialog* dialog)
     gridLayout = new QGridLayout(widget);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(kGridSpacing);
-    auto line = [this](const char* name) { return Named(new QLineEdit(widget), name); };
-
-    lbPreLendNo = Caption(widget, "lbPreLendNo", "租借预申报编号");
-    lePreLendNo = line("lePreLendNo");
-    lbLendCodeNo = Caption(widget, "lbLendCodeNo", "*租借合约编号");
-    leLendCodeNo = line("leLendCodeNo");
-    lbNotionalPrincipal = Caption(widget, "lbNotionalPrincipal", "*名义本金");
-    leNotionalPrincipal = line("leNotionalPrincipal");
-    lbLendFlag = Caption(widget, "lbLendFlag", "*申报方");
+    // The grid's captions with their design texts, and its plain text fields.
+    struct Captioned
+    {
+        QLabel* Form::*label;
+        const char* labelName;
+        const char* text;
+        QLineEdit* Form::*edit;  // null: a field of another kind, made below
+        const char* editName;
+    };
+    static const Captioned captioned[] = {
+        {&Form::lbPreLendNo, "lbPreLendNo", "租借预申报编号", &Form::lePreLendNo, "lePreLendNo"},
+        {&Form::lbLendCodeNo, "lbLendCodeNo", "*租借合约编号", &Form::leLendCodeNo, "leLendCodeNo"},
+        {&Form::lbNotionalPrincipal, "lbNotionalPrincipal", "*名义本金", &Form::leNotionalPrincipal,
+         "leNotionalPrincipal"},
+        {&Form::lbLendFlag, "lbLendFlag", "*申报方", nullptr, nullptr},
+        {&Form::lbInAcctNo, "lbInAcctNo", "借入方交易账户", &Form::leInAcctNo, "leInAcctNo"},
+        {&Form::lbInMemberId, "lbInMemberId", "*借入方席位代码", &Form::leInMemberId, "leInMemberId"},
+        {&Form::lbInCustID, "lbInCustID", "*借入方客户代码", &Form::leInCustID, "leInCustID"},
+        {&Form::lbInCustName, "lbInCustName", "借入方客户名称", &Form::leInCustName, "leInCustName"},
+        {&Form::lbOutAcctNo, "lbOutAcctNo", "借出方交易账户", &Form::leOutAcctNo, "leOutAcctNo"},
+        {&Form::lbOutMemberId, "lbOutMemberId", "*借出方席位代码", &Form::leOutMemberId, "leOutMemberId"},
+        {&Form::lbOutCustID, "lbOutCustID", "*借出方客户代码", &Form::leOutCustID, "leOutCustID"},
+        {&Form::lbOutCustName, "lbOutCustName", "借出方客户名称", &Form::leOutCustName, "leOutCustName"},
+        {&Form::lbDateEntr, "lbDateEntr", "申报日期", nullptr, nullptr},
+        {&Form::lbDateEnd, "lbDateEnd", "*租借到期日期", nullptr, nullptr},
+        {&Form::lbDays, "lbDays", "*天数", &Form::leDays, "leDays"},
+        {&Form::lbLendRate, "lbLendRate", "*租借年费率", &Form::leLendRate, "leLendRate"},
+        {&Form::lbTradePurpose, "lbTradePurpose", "交易目的", nullptr, nullptr},
+    };
+    for (const Captioned& c : captioned) {
+        this->*c.label = Caption(widget, c.labelName, c.text);
+        if (c.edit)
+            this->*c.edit = Named(new QLineEdit(widget), c.editName);
+    }
     cmbLendFlag = Named(new CCmbCodeTable(widget), "cmbLendFlag");
-
-    lbInAcctNo = Caption(widget, "lbInAcctNo", "借入方交易账户");
-    leInAcctNo = line("leInAcctNo");
-    lbInMemberId = Caption(widget, "lbInMemberId", "*借入方席位代码");
-    leInMemberId = line("leInMemberId");
-    lbInCustID = Caption(widget, "lbInCustID", "*借入方客户代码");
-    leInCustID = line("leInCustID");
-    lbInCustName = Caption(widget, "lbInCustName", "借入方客户名称");
-    leInCustName = line("leInCustName");
-
-    lbOutAcctNo = Caption(widget, "lbOutAcctNo", "借出方交易账户");
-    leOutAcctNo = line("leOutAcctNo");
-    lbOutMemberId = Caption(widget, "lbOutMemberId", "*借出方席位代码");
-    leOutMemberId = line("leOutMemberId");
-    lbOutCustID = Caption(widget, "lbOutCustID", "*借出方客户代码");
-    leOutCustID = line("leOutCustID");
-    lbOutCustName = Caption(widget, "lbOutCustName", "借出方客户名称");
-    leOutCustName = line("leOutCustName");
-
-    lbDateEntr = Caption(widget, "lbDateEntr", "申报日期");
     dateEntr = DateField(widget, "dateEntr", false);
-    lbDateEnd = Caption(widget, "lbDateEnd", "*租借到期日期");
     dateEnd = DateField(widget, "dateEnd", true);
-    lbDays = Caption(widget, "lbDays", "*天数");
-    leDays = line("leDays");
-    lbLendRate = Caption(widget, "lbLendRate", "*租借年费率");
-    leLendRate = line("leLendRate");
-    lbTradePurpose = Caption(widget, "lbTradePurpose", "交易目的");
     cmbTradePurpose = Named(new CmbTradePurpose(widget), "cmbTradePurpose");
 
     QWidget* const rows[][8] = {

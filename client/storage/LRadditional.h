@@ -33,8 +33,6 @@ class CAlmList;
 class CCmbCodeTable;
 class CusDateEdit;
 class LendEntrInfo;
-class QLabel;
-class QLineEdit;
 class QWidget;
 struct Req5035;
 struct Req5037;
@@ -114,6 +112,9 @@ private:
     void QueryImpawnDetail(const std::string& localImpawnNo);
     void QueryImpawnCancelDetail();
     void QueryCancelableDetail();
+    // The declaring party's seat and number from the session, the other
+    // party's seat given; nothing for a side other than "1" and "2".
+    void ShowSides(const std::string& side, const std::string& otherSeat);
 
     std::unique_ptr<Form> ui;
     int m_mode = kModeNone;

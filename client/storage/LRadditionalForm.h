@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 struct LRadditional::Form
 {
     // Declaring side: the out party (lender, pledgor) or the in party
@@ -39,6 +43,17 @@ struct LRadditional::Form
     void PlacePair(int row, int pair, QWidget* caption, QWidget* field);
     Party In() const;
     Party Out() const;
+
+    using RowText = std::pair<QLineEdit* Form::*, const char*>;
+    // Each field shows the row's text of its wire name.
+    void ShowTexts(const RowFields& row, std::initializer_list<RowText> fields);
+    // Each wire member takes its field's text as it stands.
+    template <typename Req>
+    void ReadTexts(Req& request, std::initializer_list<std::pair<std::string Req::*, QLineEdit* Form::*>> fields) const
+    {
+        for (const auto& [member, edit] : fields)
+            request.*member = (this->*edit)->text().toStdString();
+    }
 
     QVBoxLayout* verticalLayout = nullptr;
     QLabel* lbTitle = nullptr;

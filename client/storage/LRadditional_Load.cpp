@@ -72,107 +72,94 @@ void AddDetailRows(LendEntrInfo& table, const CAlmRecordSet& records, const char
 
 }  // namespace
 
+void LRadditional::Form::ShowTexts(const RowFields& row, std::initializer_list<RowText> fields)
+{
+    for (const auto& [edit, name] : fields)
+        (this->*edit)->setText(Q(Field(row, name)));
+}
+
+void LRadditional::ShowSides(const std::string& side, const std::string& otherSeat)
+{
+    if (side != Form::kSideOut && side != Form::kSideIn)
+        return;
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    const Form::Party declaring = side == Form::kSideOut ? ui->Out() : ui->In();
+    const Form::Party other = side == Form::kSideOut ? ui->In() : ui->Out();
+    other.memberId->setText(Q(otherSeat));
+    declaring.memberId->setText(Q(session.GetCustMemberId()));
+    declaring.acctNo->setText(Q(session.CopyCustId()));
+}
+
+// Choosing the row's side runs the side handler first; the row's texts then
+// overwrite what it set.
 void LRadditional::SetLendInfo(const RowFields& row)
 {
-    CGlobalMgr& session = CGlobalMgr::Instance();
     QueryLendDetail(Field(row, "local_lend_no"));
     m_localNo = Field(row, "local_lend_no");
     m_lendNo = Field(row, "lend_no");
-    ui->lePreLendNo->setText(Q(Field(row, "releaseapplyno")));
-    ui->leLendCodeNo->setText(Q(Field(row, "contact_no")));
-    ui->leNotionalPrincipal->setText(Q(Field(row, "notional_principal")));
+    m_applyStat = Field(row, "lend_stat");
     ui->cmbLendFlag->SetCurrentByData(Field(row, "lend_flag"));
-
-    const std::string side = Field(row, "lend_flag");
-    std::string inSeat;
-    std::string outSeat;
-    if (side == Form::kSideOut) {
-        inSeat = Field(row, "op_member_id");
-        outSeat = session.GetCustMemberId();
-        ui->leOutAcctNo->setText(Q(session.CopyCustId()));
-    } else if (side == Form::kSideIn) {
-        outSeat = Field(row, "op_member_id");
-        inSeat = session.GetCustMemberId();
-        ui->leInAcctNo->setText(Q(session.CopyCustId()));
-    }
-    ui->widgetLendDetail->SetAcctNo(session.CopyCustId());
-    ui->leInMemberId->setText(Q(inSeat));
-    ui->leOutMemberId->setText(Q(outSeat));
-
-    ui->leInCustID->setText(Q(Field(row, "in_cust_id")));
-    ui->leOutCustID->setText(Q(Field(row, "out_cust_id")));
-    ui->leInCustName->setText(Q(Field(row, "in_cust_name")));
-    ui->leOutCustName->setText(Q(Field(row, "out_cust_name")));
-    ui->leDays->setText(Q(Field(row, "days")));
-    ui->leLendRate->setText(Q(Field(row, "lend_rate")));
+    ui->ShowTexts(row, {{&Form::lePreLendNo, "releaseapplyno"},
+                        {&Form::leLendCodeNo, "contact_no"},
+                        {&Form::leNotionalPrincipal, "notional_principal"},
+                        {&Form::leInCustID, "in_cust_id"},
+                        {&Form::leOutCustID, "out_cust_id"},
+                        {&Form::leInCustName, "in_cust_name"},
+                        {&Form::leOutCustName, "out_cust_name"},
+                        {&Form::leDays, "days"},
+                        {&Form::leLendRate, "lend_rate"}});
+    // A lend of neither side names no seat.
+    ui->leInMemberId->clear();
+    ui->leOutMemberId->clear();
+    ShowSides(Field(row, "lend_flag"), Field(row, "op_member_id"));
+    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
     SetDate(ui->dateEntr, Field(row, "o_date"));
     SetDate(ui->dateEnd, Field(row, "due_date"));
     ui->cmbTradePurpose->SetCurrentByData(Field(row, "trade_purpose_no"));
-    m_applyStat = Field(row, "lend_stat");
 }
 
 void LRadditional::SetImpawnInfo(const RowFields& row)
 {
-    CGlobalMgr& session = CGlobalMgr::Instance();
-    ui->cmbLendFlag->SetCurrentByData(Field(row, "impawn_flag"));
-    ui->lePreLendNo->setText(Q(Field(row, "impawn_no")));
-    ui->leLendCodeNo->setText(Q(Field(row, "contact_no")));
-    ui->leNotionalPrincipal->setText(Q(Field(row, "loan_no")));
     m_localNo = Field(row, "local_impawn_no");
-
-    const std::string side = Field(row, "impawn_flag");
-    if (side == Form::kSideIn) {
-        ui->leOutMemberId->setText(Q(Field(row, "op_seat_id")));
-        ui->leInMemberId->setText(Q(session.GetCustMemberId()));
-        ui->leInAcctNo->setText(Q(session.CopyCustId()));
-    } else if (side == Form::kSideOut) {
-        ui->leInMemberId->setText(Q(Field(row, "op_seat_id")));
-        ui->leOutMemberId->setText(Q(session.GetCustMemberId()));
-        ui->leOutAcctNo->setText(Q(session.CopyCustId()));
-    }
-
-    ui->leInCustName->setText(Q(Field(row, "in_cust_name")));
-    ui->leInCustID->setText(Q(Field(row, "in_cust_id")));
-    ui->leOutCustName->setText(Q(Field(row, "out_cust_name")));
-    ui->leOutCustID->setText(Q(Field(row, "out_cust_id")));
+    m_applyStat = Field(row, "impawn_stat");
+    ui->cmbLendFlag->SetCurrentByData(Field(row, "impawn_flag"));
+    ui->ShowTexts(row, {{&Form::lePreLendNo, "impawn_no"},
+                        {&Form::leLendCodeNo, "contact_no"},
+                        {&Form::leNotionalPrincipal, "loan_no"},
+                        {&Form::leInCustName, "in_cust_name"},
+                        {&Form::leInCustID, "in_cust_id"},
+                        {&Form::leOutCustName, "out_cust_name"},
+                        {&Form::leOutCustID, "out_cust_id"},
+                        {&Form::leDays, "days_count"},
+                        {&Form::leLendRate, "loan_bal"}});
+    ShowSides(Field(row, "impawn_flag"), Field(row, "op_seat_id"));
     SetDate(ui->dateEntr, Field(row, "o_date"));
     SetDate(ui->dateStart, Field(row, "start_date"));
     SetDate(ui->dateEnd, Field(row, "due_date"));
-    ui->leDays->setText(Q(Field(row, "days_count")));
-    ui->leLendRate->setText(Q(Field(row, "loan_bal")));
-
     QueryImpawnDetail(m_localNo);
-    ui->widgetLendDetail->SetAcctNo(session.CopyCustId());
-    m_applyStat = Field(row, "impawn_stat");
+    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
 }
 
 void LRadditional::SetImpawnCancelInfo(const RowFields& row)
 {
-    CGlobalMgr& session = CGlobalMgr::Instance();
     ui->cmbLendFlag->SetCurrentByData(Field(row, "impawn_flag"));
-    ui->lePreLendNo->setText(Q(Field(row, "c_local_impawn_no")));
-    ui->leLendCodeNo->setText(Q(Field(row, "c_impawn_no")));
-    ui->leNotionalPrincipal->setText(Q(Field(row, "impawn_no")));
-    ui->leOutCustID->setText(Q(Field(row, "out_cust_id")));
-    ui->leInCustID->setText(Q(Field(row, "in_cust_id")));
+    ui->ShowTexts(row, {{&Form::lePreLendNo, "c_local_impawn_no"},
+                        {&Form::leLendCodeNo, "c_impawn_no"},
+                        {&Form::leNotionalPrincipal, "impawn_no"},
+                        {&Form::leOutCustID, "out_cust_id"},
+                        {&Form::leInCustID, "in_cust_id"}});
 
     // The other party's number field shows its customer code, which the
     // cancellation sends as that party's number.
     const std::string side = Field(row, "impawn_flag");
-    if (side == Form::kSideIn) {
-        ui->leOutMemberId->setText(Q(Field(row, "op_seat_id")));
-        ui->leOutCustName->setText(Q(Field(row, "out_cust_name")));
-        ui->leInMemberId->setText(Q(session.GetCustMemberId()));
-        ui->leInAcctNo->setText(Q(session.CopyCustId()));
-        ui->leOutAcctNo->setText(Q(Field(row, "out_cust_id")));
-        ui->leInCustName->setText(Q(session.GetCustAbbr()));
-    } else if (side == Form::kSideOut) {
-        ui->leInMemberId->setText(Q(Field(row, "op_seat_id")));
-        ui->leInCustName->setText(Q(Field(row, "in_cust_name")));
-        ui->leOutMemberId->setText(Q(session.GetCustMemberId()));
-        ui->leOutAcctNo->setText(Q(session.CopyCustId()));
-        ui->leInAcctNo->setText(Q(Field(row, "in_cust_id")));
-        ui->leOutCustName->setText(Q(session.GetCustAbbr()));
+    if (side == Form::kSideOut || side == Form::kSideIn) {
+        const bool outDeclares = side == Form::kSideOut;
+        ShowSides(side, Field(row, "op_seat_id"));
+        const Form::Party declaring = outDeclares ? ui->Out() : ui->In();
+        const Form::Party other = outDeclares ? ui->In() : ui->Out();
+        declaring.custName->setText(Q(CGlobalMgr::Instance().GetCustAbbr()));
+        other.custName->setText(Q(Field(row, outDeclares ? "in_cust_name" : "out_cust_name")));
+        other.acctNo->setText(Q(Field(row, outDeclares ? "in_cust_id" : "out_cust_id")));
     }
 
     if (ui->leImpawnCheckNo)
@@ -184,7 +171,7 @@ void LRadditional::SetImpawnCancelInfo(const RowFields& row)
     QueryCancelableDetail();
     if (m_operation == kOperModify)
         QueryImpawnCancelDetail();
-    ui->widgetLendDetail->SetAcctNo(session.CopyCustId());
+    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
 }
 
 void LRadditional::QueryLendDetail(const std::string& localLendNo)

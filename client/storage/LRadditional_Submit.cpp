@@ -53,6 +53,18 @@ OperationTexts TextsOf(bool impawn, bool modify)
     return texts[impawn ? 1 : 0][modify ? 1 : 0];
 }
 
+// The three applications name the parties alike: acct_no and the declaring
+// side's number are the logged-in customer's, the other side's number is
+// `other`.
+template <typename Req>
+void SetPartyNumbers(Req& r, bool outDeclares, const std::string& other)
+{
+    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    r.acct_no = own;
+    r.out_acct_no = outDeclares ? own : other;
+    r.in_acct_no = outDeclares ? other : own;
+}
+
 }  // namespace
 
 void LRadditional::HandleBtnOkClicked()
@@ -148,25 +160,22 @@ void LRadditional::FillLendRequest(Req5037& r) const
     }
     r.lend_type = "1";
     r.lend_flag = DeclaringSide();
-    // The declaring party is the logged-in customer.
-    r.in_acct_no = outDeclares ? std::string() : own;
-    r.out_acct_no = outDeclares ? own : std::string();
-    r.acct_no = own;
+    SetPartyNumbers(r, outDeclares, std::string());
     r.o_teller_id = own;
-    r.out_cust_id = Std(ui->leOutCustID);
-    r.out_cust_name = Std(ui->leOutCustName);
-    r.in_cust_name = Std(ui->leInCustName);
-    r.in_cust_id = Std(ui->leInCustID);
-    r.contact_no = Std(ui->leLendCodeNo);
+    ui->ReadTexts(r, {{&Req5037::out_cust_id, &Form::leOutCustID},
+                      {&Req5037::out_cust_name, &Form::leOutCustName},
+                      {&Req5037::in_cust_name, &Form::leInCustName},
+                      {&Req5037::in_cust_id, &Form::leInCustID},
+                      {&Req5037::contact_no, &Form::leLendCodeNo},
+                      {&Req5037::lend_rate, &Form::leLendRate},
+                      {&Req5037::out_member_id, &Form::leOutMemberId},
+                      {&Req5037::in_member_id, &Form::leInMemberId},
+                      {&Req5037::notional_principal, &Form::leNotionalPrincipal},
+                      {&Req5037::releaseapplyno, &Form::lePreLendNo}});
     r.due_date = ui->dateEnd->DateText(Text(kDateFormat));
     r.o_date = ui->dateEntr->DateText(Text(kDateFormat));
-    r.lend_rate = Std(ui->leLendRate);
     r.days = ui->leDays->text().toInt();
-    r.out_member_id = Std(ui->leOutMemberId);
-    r.in_member_id = Std(ui->leInMemberId);
-    r.notional_principal = Std(ui->leNotionalPrincipal);
     r.trade_purpose_no = ComboCurrentData(ui->cmbTradePurpose);
-    r.releaseapplyno = Std(ui->lePreLendNo);
 }
 
 void LRadditional::FillImpawnRequest(Req5035& r) const
@@ -179,25 +188,24 @@ void LRadditional::FillImpawnRequest(Req5035& r) const
         r.local_impawn_no = m_localNo;
         r.impawn_stat = m_applyStat;
     }
-    r.impawn_no = Std(ui->lePreLendNo);
     r.impawn_flag = DeclaringSide();
-    r.out_cust_id = Std(ui->leOutCustID);
-    r.in_cust_id = Std(ui->leInCustID);
-    r.contact_no = Std(ui->leLendCodeNo);
-    r.loan_no = Std(ui->leNotionalPrincipal);
-    // As typed: the request writes the decimal text itself, never a double.
-    r.loan_bal = Std(ui->leLendRate);
-    r.due_date = ui->dateEnd->DateText(Text(kDateFormat));
+    SetPartyNumbers(r, outDeclares, std::string());
     r.o_teller_id = own;
+    // loan_bal as typed: the request writes the decimal text itself, never
+    // through a double.
+    ui->ReadTexts(r, {{&Req5035::impawn_no, &Form::lePreLendNo},
+                      {&Req5035::out_cust_id, &Form::leOutCustID},
+                      {&Req5035::in_cust_id, &Form::leInCustID},
+                      {&Req5035::contact_no, &Form::leLendCodeNo},
+                      {&Req5035::loan_no, &Form::leNotionalPrincipal},
+                      {&Req5035::loan_bal, &Form::leLendRate},
+                      {&Req5035::out_member_id, &Form::leOutMemberId},
+                      {&Req5035::in_member_id, &Form::leInMemberId},
+                      {&Req5035::days_count, &Form::leDays}});
+    r.due_date = ui->dateEnd->DateText(Text(kDateFormat));
     r.o_date = ui->dateEntr->DateText(Text(kDateFormat));
     r.start_date = ui->dateStart ? ui->dateStart->DateText(Text(kDateFormat)) : std::string();
     r.trade_purpose_no = ComboCurrentData(ui->cmbTradePurpose);
-    r.out_member_id = Std(ui->leOutMemberId);
-    r.in_member_id = Std(ui->leInMemberId);
-    r.out_acct_no = outDeclares ? own : std::string();
-    r.in_acct_no = outDeclares ? std::string() : own;
-    r.days_count = Std(ui->leDays);
-    r.acct_no = own;
 }
 
 int LRadditional::CollectDetails(CAlmList& list, int32_t& totalWeight, std::string& storId, std::string& varietyId)
@@ -274,22 +282,19 @@ void LRadditional::SubmitImpawnCancel()
     if (r.count <= 0)
         return;
 
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
     const bool outDeclares = DeclaringSide() == Form::kSideOut;
-    r.c_local_impawn_no = Std(ui->lePreLendNo);
-    r.c_impawn_no = Std(ui->leLendCodeNo);
+    ui->ReadTexts(r, {{&Req5106::c_local_impawn_no, &Form::lePreLendNo},
+                      {&Req5106::c_impawn_no, &Form::leLendCodeNo},
+                      {&Req5106::out_cust_id, &Form::leOutCustID},
+                      {&Req5106::in_cust_id, &Form::leInCustID},
+                      {&Req5106::out_member_id, &Form::leOutMemberId},
+                      {&Req5106::in_member_id, &Form::leInMemberId}});
     r.impawn_check_no = ui->leImpawnCheckNo ? Std(ui->leImpawnCheckNo) : std::string();
     r.impawn_flag = DeclaringSide();
-    r.out_cust_id = Std(ui->leOutCustID);
-    r.in_cust_id = Std(ui->leInCustID);
     r.c_impawn_stat = ComboCurrentData(ui->cmbState);
-    r.out_member_id = Std(ui->leOutMemberId);
-    r.in_member_id = Std(ui->leInMemberId);
-    r.acct_no = own;
-    // Both numbers: the declaring party's is the own one, the other party's
-    // is the counterparty code the loader put in its field.
-    r.in_acct_no = outDeclares ? Std(ui->leInAcctNo) : own;
-    r.out_acct_no = outDeclares ? own : Std(ui->leOutAcctNo);
+    // Both numbers: the other party's is the counterparty code the loader
+    // put in its field.
+    SetPartyNumbers(r, outDeclares, Std(outDeclares ? ui->leInAcctNo : ui->leOutAcctNo));
 
     if (!AskYesNo(this, Text("是否执行%1？").arg(QString::fromStdString(name)), Text("确认")))
         return;
