@@ -233,6 +233,23 @@ protected:
             EXPECT_EQ(lend.ApplyLend(answer, change, "租借申请单提交", kQuiet), 0) << flag;
             EXPECT_FALSE(answer.rsp_msg.empty()) << flag;
         }
+        // A lend-return application and its modification are accepted.
+        for (int flag : {2, 3}) {
+            Answering("5109", flag);
+            Req5109 change;
+            change.oper_flag = flag;
+            EXPECT_EQ(lend.ApplyLendReturn(listAnswer, change, "租借还金申请", kQuiet), 0) << flag;
+            EXPECT_NE(listAnswer.rsp_msg.find("受理"), std::string::npos) << flag;
+        }
+        // One declared weight has decimals, which the views show as whole grams.
+        bool decimalWeight = false;
+        for (const DetailQuery& q : details) {
+            Answering(q.code, 1);
+            const CAlmRecordSet rows = q.send().second;
+            for (size_t i = 0; i < rows.RowCount(); ++i)
+                decimalWeight = decimalWeight || rows.GetString(i, q.weight) == "12.5";
+        }
+        EXPECT_TRUE(decimalWeight);
     }
 
 private:

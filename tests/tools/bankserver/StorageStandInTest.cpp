@@ -68,7 +68,7 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
     {
         const char* code;
         const char* refusal;
-    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}};
+    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}, {"5109", "HJ510901"}};
     for (const auto& c : cases) {
         std::ofstream(Switch()) << "1";
         const auto refused = Send(c.code, "oper_flag=1#");
