@@ -19,7 +19,13 @@
 // lenddays an end date moved back to today; lendrefused a new lend refused
 // by the server (the whole screen, box included, for the last two).
 
+// The application viewer and the lend return form open with a row of the
+// demo data: info-lend, info-pledge, info-cancel, payback, payback-view,
+// payback-modify and payback-refused (ApplicationDemo.h).
+
 #include "tests/client/DemoDriverSupport.h"
+
+#include "client/storage/demo/ApplicationDemo.h"
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -129,7 +135,9 @@ int main(int argc, char** argv)
         return app.exec();
 
     QWidget* window = nullptr;
-    if (args.view == "detail" || args.view == "invalid") {
+    if (IsApplicationView(args.view)) {
+        window = MakeApplicationView(args.view);
+    } else if (args.view == "detail" || args.view == "invalid") {
         LendEntrInfo* table = MakeDetail();
         window = table;
         if (args.view == "invalid") {
@@ -145,6 +153,6 @@ int main(int argc, char** argv)
         window = MakeList(args.view);
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, args.view == "invalid");
+    SaveShotLater(window, args.shot, kShotDelayMs, args.view == "invalid" || ApplicationViewShotsScreen(args.view));
     return app.exec();
 }
