@@ -259,6 +259,7 @@ TEST_F(Viewer, LendRowWithoutItsLocalNumberOrALaterField)
 {
     StorageRowFields row = LendRow();
     row.erase("local_lend_no");
+    comm.sent.clear();
     RfqBoxAnswerer answerer;
     view->SetLendInfo(row);
     ASSERT_EQ(answerer.boxes.size(), 1u);
