@@ -208,8 +208,9 @@ TEST_F(ReturnForm, ModesShapeTheForm)
         EXPECT_EQ(form->OkButton()->isEnabled(), c.okEnabled) << c.title;
         EXPECT_EQ(form->DetailTable()->AddButton()->isVisible(), c.toolsShown) << c.title;
         EXPECT_EQ(flags.FlagsOf("5109"), c.flags) << c.title;
-        if (c.mode != LRPayback::kReturn)
+        if (c.mode != LRPayback::kReturn) {
             EXPECT_EQ(flags.Last("5109", "1").at("c_local_lend_no"), "H01") << c.title;
+        }
         // Every other field read-only, every combo disabled, hidden ones hidden.
         for (const char* name : {"leCLocalLendNo", "leLendCheckNo", "leInCustId", "leInCustName", "leInMemberId",
                                  "leLendStat", "leOutCustId", "leOutCustName", "leOutMemberId", "leCLendNo"})
@@ -226,8 +227,9 @@ TEST_F(ReturnForm, ModesShapeTheForm)
         EXPECT_EQ(table->RowEditor(0)->AcctNoEdit()->text().toStdString(),
                   c.mode == LRPayback::kReturn ? kOwnAccount : "1000000009")
             << c.title << ": a new row the own account, a declared row its own";
-        if (c.rows == 2)
+        if (c.rows == 2) {
             EXPECT_EQ(table->RowEditor(1)->WeightBox()->value(), 2000) << c.title;
+        }
     }
 
     // A row added while modifying carries the own account and passes its check.
@@ -310,8 +312,9 @@ TEST_F(ReturnForm, ReturnableVarietiesFillTheTableAndTheTips)
         EXPECT_EQ(form->ReturnableTable()->rowCount(), 0) << e.what;
         EXPECT_EQ(form->Tips()->text().toStdString(), "") << e.what;
         ASSERT_EQ(messages.Added().size(), e.messages) << e.what;
-        if (e.messages)
+        if (e.messages) {
             EXPECT_EQ(messages.Added()[0].content, "查询租借还金可撤销的品种明细失败");
+        }
     }
 
     // No lend_check_no: nothing asked, the form's text stays.
