@@ -5,6 +5,8 @@
 #include "client/orders/ForecastsOrderDlg.h"
 #include "client/orders/OrdersInstaller.h"
 #include "client/otc/OtcInstaller.h"
+#include "client/preferences/PreferencesInstaller.h"
+#include "client/preferences/PreferencesServices.h"
 #include "client/refdata/RefDataInstaller.h"
 #include "client/reports/ReportsInstaller.h"
 #include "client/rfq/RfqInstaller.h"
@@ -67,6 +69,26 @@ public:
     }
 };
 
+// The preferences dialog of the menu key "UserSetting" and of a table's
+// "列设置" (bus 116), in every factory of the program.
+void RegisterPreferencesWindows(WindowFactory& factory)
+{
+    factory.RegisterWindow(kPreferencesMenuKey, CreatePreferencesWindow);
+    factory.RegisterArgument(kPreferencesMenuKey, ShowPreferencesPage);
+}
+
+// The system page's refresh period: the main window's timer.
+class ShellPreferencesServices : public PreferencesServices
+{
+public:
+    void SetRefreshPeriod(int seconds) override
+    {
+        // The timers come with the main window's construction.
+        if (MainWindow* main = MainWindow::Instance(); main && main->RefreshTimer())
+            main->SetRefreshTimer(seconds);
+    }
+};
+
 }  // namespace
 
 void InstallClientServices()
@@ -103,4 +125,12 @@ void InstallClientServices()
     }();
     (void)rfqWindowsInstalled;
     MainWindow::GetServices().dailyStatement = OpenDailyStatement;
+    static ShellPreferencesServices preferences;
+    PreferencesServices::Install(&preferences);
+    InstallPreferencesServices();
+    static const bool preferencesInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterPreferencesWindows);
+        return true;
+    }();
+    (void)preferencesInstalled;
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include "ShellTestSupport.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/preferences/COptionSettingDlg.h"
 #include "client/session/FitnessResult.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/PendingWindowDlg.h"
@@ -180,15 +182,20 @@ TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
 
 TEST_F(WindowFactoryTest, SettingsRequestOpensThePreferencesAtTheNamedPage)
 {
-    std::string page = "AcctDeferMatchFlow";
+    program.Write("Setting/OptionMenuZ.xml", "<main_menu><item Key=\"OpSystem\" Text=\"系统选项\" show=\"1\"/>"
+                                             "<item Key=\"OptionTrade\" Text=\"交易设置\" show=\"1\"/></main_menu>");
+    std::string page = "OptionTrade";
     CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&page), 0, 1);
-    auto* settings = qobject_cast<PendingWindowDlg*>(factory.FindOpenWindow("UserSetting"));
+    auto* settings = qobject_cast<COptionSettingDlg*>(factory.FindOpenWindow("UserSetting"));
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->CurrentPage(), "AcctDeferMatchFlow");
-    std::string other = "EntrFlowInfo";
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->stackedWidget->currentWidget(), settings->PageOf("OptionTrade"));
+    std::string other = "OpSystem";
     CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&other), 0, 1);
     EXPECT_EQ(factory.FindOpenWindow("UserSetting"), settings);  // the same dialog
-    EXPECT_EQ(settings->CurrentPage(), "EntrFlowInfo");
+    EXPECT_EQ(settings->stackedWidget->currentWidget(), settings->PageOf("OpSystem"));
+    factory.OnMenuItem("UserSetting");
+    EXPECT_EQ(factory.FindOpenWindow("UserSetting"), settings);
 
     CMessageBus::Instance().Publish(WindowFactory::kFundTransfer, 0, 0, 1);
     EXPECT_NE(factory.FindOpenWindow("FundTransfer"), nullptr);
