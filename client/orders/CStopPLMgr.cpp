@@ -32,8 +32,6 @@ constexpr const char* kInstHeader = "InsID\uFF5CStopLossAjust\uFF5CStopProfitAju
 constexpr const char* kRowSeparator = "\uFF5C";  // "｜"
 constexpr const char* kFieldSeparator = "\u02C7"; // "ˇ"
 constexpr const char* kTableEnd = "\u2227";       // "∧"
-// The local stop-loss keeps its distances as 16-bit counts.
-constexpr int kMaxLocalTicks = 32767;
 
 void Log(const char* function, int line, const std::string& text)
 {
@@ -264,8 +262,10 @@ void CStopPLMgr::MakeLocalStops(const MatchInfo& match, const StopPLInstSetting&
         CPreOrderMgr::Instance().AddPreOrder(stop);
     }
 
-    const int fixed = std::min(setting.StopLossAjust, kMaxLocalTicks);
-    const int trailing = std::min(setting.DysAjust, kMaxLocalTicks);
+    // The distances as stored, however far: the stop sits where the
+    // preferences page says.
+    const int fixed = setting.StopLossAjust;
+    const int trailing = setting.DysAjust;
     if (fixed < 0 || trailing < 0 || (fixed == 0 && trailing == 0))
         return;
     const int distance = fixed > 0 && trailing > 0 ? std::min(fixed, trailing) : std::max(fixed, trailing);

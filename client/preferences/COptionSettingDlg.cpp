@@ -12,7 +12,11 @@
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/OptionEntryFlowDlg.h"
 #include "client/preferences/OptionQuotation.h"
+#include "client/preferences/OptionSelInst.h"
+#include "client/preferences/OptionSetColumn.h"
+#include "client/preferences/OptionSetTradeDefaultAmg.h"
 #include "client/preferences/OptionSystem.h"
+#include "client/preferences/OptionTakefitAndStopLossDlg.h"
 #include "client/preferences/OptionTipsAndFeedBackDlg.h"
 #include "client/preferences/OptionTrade.h"
 #include "client/preferences/PreferencesBusMsg.h"
@@ -36,6 +40,9 @@ const std::map<std::string, PageMaker>& NormalPages()
         {"OptionQuotation", [](QWidget* parent) { return new OptionQuotation(parent); }},
         {"OptionEntryFlowSetting", [](QWidget* parent) { return new OptionEntryFlowDlg(parent); }},
         {"OptionTips", [](QWidget* parent) { return new OptionTipsAndFeedBackDlg(parent); }},
+        {"OptionSelInst", [](QWidget* parent) { return new OptionSelInst(parent); }},
+        {"OptionTradeDefaultAmg", [](QWidget* parent) { return new OptionSetTradeDefaultAmg(parent); }},
+        {"OptionProlos", [](QWidget* parent) { return new OptionTakefitAndStopLossDlg(parent); }},
     };
     return pages;
 }
@@ -158,6 +165,12 @@ int COptionSettingDlg::CreatePage(OptionMenuItem* record)
 
 OptionPageBase* COptionSettingDlg::MakePage(const OptionMenuItem& record)
 {
+    if (record.colType == OptionMenuItem::kSetColumn) {
+        auto* page = new OptionSetColumn(this);
+        page->SetPageKey(QString::fromStdString(record.key));
+        page->SetPageData(record.data);
+        return page;
+    }
     if (record.colType != OptionMenuItem::kNormal)
         return nullptr;
     const auto maker = NormalPages().find(record.key);

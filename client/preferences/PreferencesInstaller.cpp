@@ -1,15 +1,20 @@
 #include "client/preferences/PreferencesInstaller.h"
 
+#include <QMetaType>
+
 #include <string>
 
 #include "client/preferences/COptionSettingDlg.h"
+#include "client/ui/GtTableWidget.h"
 
 const char* const kPreferencesMenuKey = "UserSetting";
 
 void InstallPreferencesServices()
 {
-    // The pages need nothing of the lower layers' services; the main window's
-    // refresh period is installed by the shell (PreferencesServices).
+    // The default amounts page keeps each row's key as a std::string under
+    // this name. The main window's refresh period is installed by the shell
+    // (PreferencesServices).
+    qRegisterMetaType<std::string>("LIST_DATA_STR");
 }
 
 QWidget* CreatePreferencesWindow(QWidget* mainWindow)

@@ -159,6 +159,10 @@ bool CTradeDefaultAmt::Update(const TradeDefaultAmtRow& row, const std::string& 
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const TradeDefaultAmtRow& r) { return r.Key() == key; });
     if (it == m_rows.end() || !IsStorable(row))
         return false;
+    // Two rows with one key would be one setting twice, the second never found.
+    const std::string newKey = row.Key();
+    if (newKey != key && Find(newKey))
+        return false;
     *it = row;
     return true;
 }

@@ -34,7 +34,8 @@ public:
     bool Add(const TradeDefaultAmtRow& row);
     bool Remove(const std::string& key);
     // Copies the row over the row with that key (the key may change); false
-    // for an unknown key or a row the stored form cannot hold.
+    // for an unknown key, a new key another row holds, or a row the stored
+    // form cannot hold.
     bool Update(const TradeDefaultAmtRow& row, const std::string& key);
     const TradeDefaultAmtRow* Find(const std::string& key) const;
     const std::vector<TradeDefaultAmtRow>& Rows() const { return m_rows; }

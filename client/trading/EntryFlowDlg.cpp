@@ -140,6 +140,7 @@ EntryFlowDlg::EntryFlowDlg(QWidget* parent) : QWidget(parent), m_tick(&EntryFlow
         CMessageBus::Instance().Subscribe(id, this);
     LoadColumns();
     m_ui->tableView->SetMenuEnabled(true);
+    m_ui->tableView->AddSettingsAction();
     m_ui->tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // A matched order draws the eye in red unless the style sheet picks a colour.
     if (!m_ui->tableView->blinkTextColor().isValid())

@@ -8,21 +8,14 @@
 #include <QMenu>
 #include <QSortFilterProxyModel>
 
-#include "client/comm/BusTypes.h"
-#include "client/comm/CMessageBus.h"
 #include "client/comm/InsInfo.h"
 #include "client/settings/ColChangeItemModel.h"
+#include "client/ui/ColumnSettingsAction.h"
 #include "client/ui/InstLookup.h"
 #include "client/ui/RowMenu.h"
 #include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumnFormats.h"
-#include "client/ui/UiBusMsg.h"
 
-namespace {
-
-const char* const kColumnSettingsCaption = "列设置";
-
-}  // namespace
 
 CusTableView::CusTableView(QWidget* parent) : QTableView(parent)
 {
@@ -252,12 +245,7 @@ void CusTableView::ClearMenu()
 
 void CusTableView::AddSettingsAction()
 {
-    QAction* action = AddMenuAction(QString::fromUtf8(kColumnSettingsCaption));
-    if (!action)
-        return;
-    connect(action, &QAction::triggered, this, [this] {
-        CMessageBus::Instance().Publish(UiBusMsg::kColumnSettings, reinterpret_cast<WPARAM>(&m_listName), 0, 1);
-    });
+    AddColumnSettingsAction(m_menu, *this);
 }
 
 void CusTableView::SetChangeColouring(bool on)

@@ -10,6 +10,7 @@
 #include "client/settings/CustomSortFilterProxyModel.h"
 #include "client/ui/BlinkDelegate.h"
 #include "client/ui/BlinkStandardModel.h"
+#include "client/ui/ColumnSettingsAction.h"
 #include "client/ui/RowMenu.h"
 #include "client/ui/StdModelColumns.h"
 #include "client/ui/TableColumnFormats.h"
@@ -212,6 +213,11 @@ void CusTreeView::SetFilter(int column, const QStringList& values)
 QAction* CusTreeView::AddMenuAction(const QString& text)
 {
     return m_menu->addAction(text);
+}
+
+QAction* CusTreeView::AddSettingsAction()
+{
+    return AddColumnSettingsAction(m_menu, *this);
 }
 
 void CusTreeView::MenuRequestedSlot(const QPoint& pos)

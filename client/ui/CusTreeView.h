@@ -73,6 +73,8 @@ public:
     void SetFilter(int column, const QStringList& values);
 
     QAction* AddMenuAction(const QString& text);
+    // "列设置": the column page of this table's list (bus 116).
+    QAction* AddSettingsAction();
     QMenu* ContextMenu() const { return m_menu; }
 
     QColor normalTextColor() const { return m_normalTextColor; }

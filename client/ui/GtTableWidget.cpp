@@ -7,13 +7,10 @@
 #include <QMetaType>
 
 #include "client/comm/CAlmRecordSet.h"
-#include "client/comm/CMessageBus.h"
+#include "client/ui/ColumnSettingsAction.h"
 #include "client/ui/SortTableWidgetItem.h"
-#include "client/ui/UiBusMsg.h"
 
 namespace {
-
-const char* const kColumnSettingsCaption = "列设置";
 
 void RegisterStringType()
 {
@@ -32,10 +29,7 @@ GtTableWidget::GtTableWidget(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setHighlightSections(false);
 
     m_menu = new QMenu(this);
-    m_columnSettings = m_menu->addAction(QString::fromUtf8(kColumnSettingsCaption));
-    connect(m_columnSettings, &QAction::triggered, this, [this] {
-        CMessageBus::Instance().Publish(UiBusMsg::kColumnSettings, reinterpret_cast<WPARAM>(&m_listName), 0, 1);
-    });
+    m_columnSettings = AddColumnSettingsAction(m_menu, *this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &GtTableWidget::MenuRequestedSlot);
     setFocusPolicy(Qt::NoFocus);

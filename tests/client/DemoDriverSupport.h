@@ -4,6 +4,9 @@
 // picture saved after a moment.
 
 #include "client/refdata/RefDataInstaller.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/session/SessionInstaller.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CTextMgr.h"
@@ -51,6 +54,23 @@ inline void StartDemoClient(bool offline, const std::function<void()>& installAr
     CTextMgr::Instance().LoadCommonIni();
     CTextMgr::Instance().Load();
     Util::ApplyStyleSheets();
+}
+
+// Logs the demo customer in offline: the demo data (Simulate/Data.ini)
+// answers the login, and the post-login initialisation loads the reference
+// tables, menus and settings as after a real login. False when refused.
+inline bool OfflineDemoLogIn()
+{
+    LoginRequest request;
+    request.oper_flag = 1;
+    request.user_id = "1001000001";
+    request.term_type = "03";
+    LoginAnswer answer;
+    CTradeHandler& trade = CTradeHandler::Instance();
+    if (trade.Login(answer, request, {}, 2) != 0)
+        return false;
+    trade.InitAfterLogin(answer, request);
+    return true;
 }
 
 // After delayMs saves the window (or the whole screen, boxes included) as a

@@ -1,13 +1,19 @@
-// prefsdemo: opens the preferences dialog "系统设置" as the menu does, then
-// walks its pages one after the other:
+// prefsdemo: logs the demo customer in offline, opens the preferences dialog
+// "系统设置" as the menu does, then walks its pages one after the other and
+// edits the list pages (a table's columns as its "列设置" opens them, an
+// optional instrument, a default amount, a stop-profit/stop-loss setting
+// with the editor's summary):
 //   prefsdemo [--shots <folder>]
 // With --shots each step is saved as <folder>/<nn>-<name>.png and the program
 // ends; without, the dialog stays open. The settings are those of the
 // program's folder: run it on a copy when the pictures' changes (the tips
 // page's sound, the dark theme) must not stay.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,14 +22,25 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "client/preferences/COptionSettingDlg.h"
+#include "client/preferences/ModifyInstStopPLDlg.h"
+#include "client/preferences/OptionSelInst.h"
+#include "client/preferences/OptionSetColumn.h"
+#include "client/preferences/OptionSetTradeDefaultAmg.h"
 #include "client/preferences/OptionSystem.h"
+#include "client/preferences/OptionTakefitAndStopLossDlg.h"
 #include "client/preferences/OptionTipsAndFeedBackDlg.h"
 #include "client/preferences/PreferencesInstaller.h"
+#include "client/ui/CCmbCodeTable.h"
+#include "client/ui/CCmbInst.h"
+#include "client/ui/CmbInstSimple.h"
+#include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
+#include "client/ui/TemplateDialog.h"
 #include "tests/client/DemoDriverSupport.h"
 
 namespace {
@@ -57,6 +74,39 @@ void RunSteps(std::vector<std::function<void()>> steps)
     timer->start(600);
 }
 
+// The first visible window of that class.
+template <class T>
+T* Shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// The stop page's editor as the customer fills it: mAu(T+D), 6 ticks of
+// stop-loss, 10 of stop-profit; then the summary box, pictured and closed.
+void FillStopEditor()
+{
+    auto* editor = Shown<ModifyInstStopPLDlg>();
+    if (!editor) {
+        QTimer::singleShot(100, FillStopEditor);
+        return;
+    }
+    const int mini = editor->comboBox->findText(QStringLiteral("mAu(T+D)"));
+    if (mini >= 0)
+        editor->comboBox->setCurrentIndex(mini);
+    editor->m_editLoss->setValue(6);
+    editor->m_editProfit->setValue(10);
+    Save(QStringLiteral("stop-editor"));
+    QTimer::singleShot(600, [] {
+        Save(QStringLiteral("stop-summary"));
+        if (auto* box = Shown<TemplateDialog>())
+            box->accept();
+    });
+    editor->pushButton->click();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -67,6 +117,10 @@ int main(int argc, char* argv[])
         InstallRefDataLookups();
         InstallPreferencesServices();
     });
+    if (!OfflineDemoLogIn()) {
+        std::fprintf(stderr, "prefsdemo: the offline login failed\n");
+        return 1;
+    }
     const QStringList args = app.arguments();
     const int shotsAt = args.indexOf(QStringLiteral("--shots"));
     if (shotsAt >= 0 && shotsAt + 1 < args.size()) {
@@ -117,6 +171,47 @@ int main(int argc, char* argv[])
         dialog->btnApply->click();
     });
     steps.push_back([] { Save(QStringLiteral("dark-applied")); });
+    steps.push_back([dialog] {
+        // As a table's "列设置" asks (bus 116 with the list name).
+        dialog->SetCurrentPage("EntrFlow");
+        if (auto* columns = qobject_cast<OptionSetColumn*>(dialog->PageOf("EntrFlow"))) {
+            columns->Boxes()[6]->click();
+            columns->Boxes()[12]->click();
+        }
+    });
+    steps.push_back([] { Save(QStringLiteral("columns-of-entrflow")); });
+    steps.push_back([dialog] {
+        dialog->SetCurrentPage("OptionSelInst");
+        if (auto* insts = qobject_cast<OptionSelInst*>(dialog->PageOf("OptionSelInst"))) {
+            insts->twInst->selectRow(0);
+            insts->btnAdd->click();
+        }
+    });
+    steps.push_back([] { Save(QStringLiteral("optional-instruments")); });
+    steps.push_back([dialog] {
+        dialog->SetCurrentPage("OptionTradeDefaultAmg");
+        if (auto* amounts = qobject_cast<OptionSetTradeDefaultAmg*>(dialog->PageOf("OptionTradeDefaultAmg"))) {
+            amounts->pushButton_add->click();
+            amounts->cmb_market_id->setCurrentIndex(amounts->cmb_market_id->findData(QStringLiteral("02")));
+            amounts->cmb_inst_code->SelectCode("mAu(T+D)");
+            amounts->cmb_exch_code->setCurrentIndex(amounts->cmb_exch_code->findData(QStringLiteral("4041")));
+            amounts->spinBox_amt->setValue(3);
+        }
+    });
+    steps.push_back([] { Save(QStringLiteral("amount-editor")); });
+    steps.push_back([dialog] {
+        if (auto* amounts = qobject_cast<OptionSetTradeDefaultAmg*>(dialog->PageOf("OptionTradeDefaultAmg")))
+            amounts->pushButton_5->click();
+    });
+    steps.push_back([] { Save(QStringLiteral("amounts")); });
+    steps.push_back([dialog] {
+        dialog->SetCurrentPage("OptionProlos");
+        if (auto* stops = qobject_cast<OptionTakefitAndStopLossDlg*>(dialog->PageOf("OptionProlos"))) {
+            QTimer::singleShot(300, FillStopEditor);
+            stops->pushButton->click();
+        }
+    });
+    steps.push_back([] { Save(QStringLiteral("stop-page")); });
     RunSteps(steps);
     return app.exec();
 }

@@ -34,8 +34,6 @@
 #include "client/reports/ReportsInstaller.h"
 #include "client/reports/StatementDlg.h"
 #include "client/session/CTradeHandler.h"
-#include "client/session/LoginAnswer.h"
-#include "client/session/LoginRequest.h"
 #include "client/session/SessionInstaller.h"
 #include "client/session/UserInfoReq.h"
 #include "client/session/UserInfoRsp.h"
@@ -46,6 +44,7 @@
 #include "client/ui/CCmbInst.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/TemplateDialog.h"
+#include "tests/client/DemoDriverSupport.h"
 #include "tests/client/RefDataFixtures.h"
 
 namespace {
@@ -92,15 +91,9 @@ void AnswerBox(const QString& name)
 
 bool LogIn()
 {
-    LoginRequest request;
-    request.oper_flag = 1;
-    request.user_id = "1001000001";
-    request.term_type = "03";
-    LoginAnswer answer;
-    CTradeHandler& trade = CTradeHandler::Instance();
-    if (trade.Login(answer, request, {}, 2) != 0)
+    if (!OfflineDemoLogIn())
         return false;
-    trade.InitAfterLogin(answer, request);
+    CTradeHandler& trade = CTradeHandler::Instance();
     UserInfoReq positions;
     positions.qry_defer = "1";
     positions.qry_storage = "1";

@@ -1,5 +1,6 @@
 #include "client/shell/app/ScriptedRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -8,11 +9,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringList>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -21,6 +24,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ClientServices.h"
+#include "client/shell/GtTitleBar.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/StartupSteps.h"
@@ -53,6 +57,19 @@ void Wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+QAction* MenuAction(MainWindow& window, const QString& top, const QString& entry)
+{
+    for (QToolButton* button : window.TitleBar()->MenuButtons()) {
+        if (button->text() != top || !button->menu())
+            continue;
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == entry)
+                return action;
+        }
+    }
+    return nullptr;
 }
 
 void SetPictureDir(const QString& dir)

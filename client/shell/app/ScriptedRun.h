@@ -5,15 +5,18 @@
 // real login dialog.
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class MainWindow;
+class QAction;
 
 namespace scripted {
 
@@ -23,6 +26,20 @@ int Failures();
 
 // Runs the event loop for `ms` milliseconds.
 void Wait(int ms);
+
+// The visible top-level window of that class, or null.
+template <class T>
+T* Shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// The entry of the title bar's menu `top` captioned `entry`, or null.
+QAction* MenuAction(MainWindow& window, const QString& top, const QString& entry);
 
 // Pictures go to this folder, numbered in the order they are taken.
 void SetPictureDir(const QString& dir);

@@ -6,7 +6,11 @@
 //                   view, tip pager, tips list, query windows from the menu,
 //                   a match sheet's print preview, bulletin query), each with
 //                   a picture; exit through the question;
-//   phase "second": log in, the moved layout is back, "&默认布局" restores
+//                   then the preferences (PreferencesRun.h): every page,
+//                   the dark theme, two columns of the entrust flow hidden,
+//                   an optional instrument, a default amount, a stop setting;
+//   phase "second": log in, the preferences are kept (offline an opening
+//                   match makes the stop pre-orders), the moved layout is back, "&默认布局" restores
 //                   the built one, a lock that comes while a question box
 //                   runs (the box takes no click until unlocked), lock,
 //                   wrong and right password, exit.
@@ -53,6 +57,7 @@
 #include "client/shell/ClientServices.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/GlobalApplication.h"
+#include "client/shell/app/PreferencesRun.h"
 #include "client/shell/app/ScriptedRun.h"
 #include "client/shell/GtStatusBar.h"
 #include "client/shell/GtTitleBar.h"
@@ -78,6 +83,8 @@ namespace {
 QString g_pictures;
 
 using scripted::Check;
+using scripted::MenuAction;
+using scripted::Shown;
 using scripted::Wait;
 
 void Picture(const QString& name)
@@ -148,17 +155,6 @@ void FirstPhase(MainWindow& window, ADSBaseWidget* page)
     Picture(QStringLiteral("moved"));
 }
 
-// The visible top-level window of that class, or null.
-template <class T>
-T* Shown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
-
 QString FieldText(QWidget* window, const char* name)
 {
     auto* edit = window ? window->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
@@ -171,19 +167,6 @@ void LeftPress(QWidget* target)
     QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-}
-
-QAction* MenuAction(MainWindow& window, const QString& top, const QString& entry)
-{
-    for (QToolButton* button : window.TitleBar()->MenuButtons()) {
-        if (button->text() != top || !button->menu())
-            continue;
-        for (QAction* action : button->menu()->actions()) {
-            if (action->text() == entry)
-                return action;
-        }
-    }
-    return nullptr;
 }
 
 // The windows a user meets besides the main window, as they appear.
@@ -504,9 +487,12 @@ int main(int argc, char** argv)
     if (phase == QLatin1String("first")) {
         FirstPhase(*window, page);
         WindowsPhase(*window);
+        scripted::PreferencesPhase(*window, page, Picture);
     }
-    else
+    else {
+        scripted::PreferencesKeptPhase(*window, page, offline, Picture);
         SecondPhase(*window, page);
+    }
 
     BoxAnswerer answerer;
     QTimer::singleShot(0, window.get(), [&] { window->close(); });

@@ -694,6 +694,9 @@ TEST_F(StopOrders, DistancesSwitchLevelsOff)
         {10, 0, 4, 2, 399.80, 0, 399.80},
         {0, 0, 0, 0, 0, 0, 0},
         {0, -1, 4, 0, 0, 0, 0},
+        // Beyond a 16-bit count the stop is still the whole distance away
+        // (400 - 35000 x 0.05), not 32767 ticks.
+        {0, 35000, 0, 1, -1350.0, -1350.0, 0},
     };
     int n = 0;
     for (const Case& c : cases) {

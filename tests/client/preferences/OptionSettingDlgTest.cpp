@@ -18,7 +18,11 @@
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/COptionSettingDlg.h"
 #include "client/preferences/OptionPageBase.h"
+#include "client/preferences/OptionSetColumn.h"
 #include "client/preferences/PreferencesBusMsg.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/ui/StandardBoxes.h"
 
 namespace {
@@ -326,21 +330,44 @@ TEST_F(OptionSettingDlgTest, APageThatRefusesStopsEverySaveAndIsShown)
     EXPECT_EQ(opened->stackedWidget->currentWidget(), opened->PageOf("Tc"));
 }
 
-TEST_F(OptionSettingDlgTest, ShippedMenusOfEveryEditionListThePages)
+TEST_F(OptionSettingDlgTest, ShippedMenusOfEveryEditionOpenEveryPage)
 {
+    // The shipped folder is read, never written: no page is saved here.
+    CSysConfig::Instance().Load(kResources);
     const std::vector<std::string> keys = {"OpSystem", "OptionTrade", "OptionEntryFlowSetting", "OptionQuotation",
                                            "OptionTips", "OptionSelInst", "OptionTradeDefaultAmg", "OptionProlos"};
-    for (const char* edition : {"G", "F", "Z"}) {
-        std::ifstream in(kResources + "Setting/OptionMenu" + edition + ".xml", std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(text.empty()) << edition;
-        program.Write("Setting/OptionMenuZ.xml", text);
-        COptionSettingDlg opened;
-        opened.Init("UserSetting");
-        for (const std::string& key : keys)
-            EXPECT_NE(opened.TreeItemOf(key), nullptr) << edition << ": " << key;
-        EXPECT_EQ(opened.OpenPageKeys(), std::vector<std::string>({"OpSystem"})) << edition;
+    for (int language : {0, 1}) {
+        CSysConfig::Instance().SetLanguage(language);
+        // The account type chooses the file: "3" G, "2" F, any other Z.
+        for (const char* edition : {"3", "2", "1"}) {
+            LoginAnswer answer;
+            answer.acct_type = edition;
+            CGlobalMgr::Instance().StoreLoginAnswer(LoginRequest(), answer);
+            COptionSettingDlg opened;
+            opened.Init("UserSetting");
+            ASSERT_NE(opened.Root(), nullptr) << edition;
+            for (const std::string& key : keys) {
+                opened.SetCurrentPage(key);
+                EXPECT_NE(opened.PageOf(key), nullptr) << edition << ": " << key;
+            }
+            QTreeWidgetItem* columns = opened.treeWidget->topLevelItem(opened.treeWidget->topLevelItemCount() - 1);
+            EXPECT_EQ(columns->text(0), QStringLiteral("表格设置"));
+            EXPECT_TRUE(columns->isExpanded());
+            ASSERT_GE(columns->childCount(), 8) << edition;
+            for (const OptionMenuItem* folder : opened.Root()->children) {
+                for (const OptionMenuItem* item : folder->children) {
+                    opened.SetCurrentPage(item->key);
+                    auto* page = qobject_cast<OptionSetColumn*>(opened.PageOf(item->key));
+                    ASSERT_NE(page, nullptr) << item->key;
+                    // Every shipped list lists its columns, the required ones shown.
+                    EXPECT_GT(page->Boxes().size(), 2u) << language << " " << item->key;
+                    EXPECT_TRUE(page->CheckInput()) << item->key;
+                }
+            }
+        }
     }
+    CSysConfig::Instance().SetLanguage(0);
+    CGlobalMgr::Instance().Clear();
 }
 
 }  // namespace

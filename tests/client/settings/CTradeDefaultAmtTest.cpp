@@ -91,6 +91,16 @@ TEST_F(DefaultAmounts, EditsByKeyAndRowsTheStoredFormCannotHold)
     ASSERT_NE(amounts.Find(changed.Key()), nullptr);
     EXPECT_EQ(amounts.Find(changed.Key())->amt, 9);
     EXPECT_FALSE(amounts.Update(changed, "no_such_key"));
+    // A row may not take the key of another: the list keeps one row per key.
+    const TradeDefaultAmtRow other = Row("01", "00", "Au99.99", "", 3);
+    ASSERT_TRUE(amounts.Add(other));
+    EXPECT_FALSE(amounts.Update(changed, other.Key()));
+    EXPECT_EQ(amounts.Find(other.Key())->amt, 3);
+    TradeDefaultAmtRow otherMore = other;
+    otherMore.amt = 4;
+    EXPECT_TRUE(amounts.Update(otherMore, other.Key()));  // its own key: the amount changes
+    EXPECT_EQ(amounts.Find(other.Key())->amt, 4);
+    EXPECT_TRUE(amounts.Remove(other.Key()));
     // A separator inside a field would break the stored line for every row.
     EXPECT_FALSE(amounts.Add(Row("01", "", "Au｜TD", "", 1)));
     EXPECT_FALSE(amounts.Add(Row("01", "", "Auˇ", "", 1)));

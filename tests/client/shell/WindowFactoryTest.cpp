@@ -15,6 +15,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/COptionSettingDlg.h"
+#include "client/preferences/OptionSetColumn.h"
 #include "client/session/FitnessResult.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/PendingWindowDlg.h"
@@ -183,13 +184,19 @@ TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
 TEST_F(WindowFactoryTest, SettingsRequestOpensThePreferencesAtTheNamedPage)
 {
     program.Write("Setting/OptionMenuZ.xml", "<main_menu><item Key=\"OpSystem\" Text=\"系统选项\" show=\"1\"/>"
-                                             "<item Key=\"OptionTrade\" Text=\"交易设置\" show=\"1\"/></main_menu>");
-    std::string page = "OptionTrade";
+                                             "<item Text=\"表格设置\" ColType=\"Folder\" show=\"1\">"
+                                             "<item Key=\"AcctDeferMatchFlow\" Text=\"延期成交流水\" "
+                                             "ColType=\"SetColumn\" show=\"1\"/></item></main_menu>");
+    // A table's "列设置": the dialog, on that table's column page.
+    std::string page = "AcctDeferMatchFlow";
     CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&page), 0, 1);
     auto* settings = qobject_cast<COptionSettingDlg*>(factory.FindOpenWindow("UserSetting"));
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
-    EXPECT_EQ(settings->stackedWidget->currentWidget(), settings->PageOf("OptionTrade"));
+    auto* columns = qobject_cast<OptionSetColumn*>(settings->stackedWidget->currentWidget());
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->TableName(), "AcctDeferMatchFlow");
+    EXPECT_EQ(columns->Boxes().size(), 1u);
     std::string other = "OpSystem";
     CMessageBus::Instance().Publish(WindowFactory::kOpenSettingsPage, reinterpret_cast<WPARAM>(&other), 0, 1);
     EXPECT_EQ(factory.FindOpenWindow("UserSetting"), settings);  // the same dialog

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include "client/ui/BlinkDelegate.h"
 #include "client/ui/BlinkStandardModel.h"
 #include "client/ui/CusTreeView.h"
+#include "client/ui/UiBusMsg.h"
 #include "tests/client/ui/UiTestSupport.h"
 
 namespace {
@@ -273,3 +275,14 @@ TEST_F(CusTreeViewTest, RightClickCopiesAndHidesRowActions)
 }
 
 }  // namespace
+
+TEST_F(CusTreeViewTest, ColumnSettingsAsksForTheColumnPageOfItsList)
+{
+    BusListener bus({UiBusMsg::kColumnSettings});
+    QAction* settings = view.AddSettingsAction();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->text(), QStringLiteral("列设置"));
+    settings->trigger();
+    ASSERT_EQ(bus.messages.size(), 1u);
+    EXPECT_EQ(bus.messages[0].text, "EntrFlow");
+}
