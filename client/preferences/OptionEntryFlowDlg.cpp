@@ -5,12 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <string>
-
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/PreferencesBusMsg.h"
 #include "client/settings/CSysConfig.h"
-#include "client/settings/IniFile.h"
 #include "client/ui/CusSpinBox.h"
 
 namespace {
@@ -26,12 +23,6 @@ QSpinBox* TimeBox(QWidget* parent, int minimum)
     spin->setFixedWidth(kSpinWidth);
     spin->setRange(minimum, OptionEntryFlowDlg::kMaxMatchTime);
     return spin;
-}
-
-// Written through the INI writer directly, as the entrust flow's own values.
-void WriteSystemValue(const char* key, const std::string& value)
-{
-    IniPutString("System", key, value, CSysConfig::Instance().m_configUserIniPath);
 }
 
 }  // namespace
@@ -72,22 +63,10 @@ OptionEntryFlowDlg::OptionEntryFlowDlg(QWidget* parent) : OptionPageBase(parent)
 void OptionEntryFlowDlg::Save()
 {
     CSysConfig& config = CSysConfig::Instance();
-    bool changed = false;
-    if (m_activeOrder->isChecked() != config.m_ActiveOrder) {
-        config.m_ActiveOrder = m_activeOrder->isChecked();
-        WriteSystemValue("ActiveOrder", config.m_ActiveOrder ? "1" : "0");
-        changed = true;
-    }
-    if (m_partMatch->value() != config.m_PartMatchTime) {
-        config.m_PartMatchTime = m_partMatch->value();
-        WriteSystemValue("PartMatchTime", std::to_string(config.m_PartMatchTime));
-        changed = true;
-    }
-    if (m_allMatch->value() != config.m_AllMatchTime) {
-        config.m_AllMatchTime = m_allMatch->value();
-        WriteSystemValue("AllMatchTime", std::to_string(config.m_AllMatchTime));
-        changed = true;
-    }
+    // Each of the three is stored, whichever changed.
+    bool changed = StoreSystemValue(m_activeOrder->isChecked(), config.m_ActiveOrder, "ActiveOrder");
+    changed = StoreSystemValue(m_partMatch->value(), config.m_PartMatchTime, "PartMatchTime") || changed;
+    changed = StoreSystemValue(m_allMatch->value(), config.m_AllMatchTime, "AllMatchTime") || changed;
     if (changed)
         CMessageBus::Instance().Publish(PreferencesBusMsg::kEntrustFlowChanged, 0, 0, 1);
 }

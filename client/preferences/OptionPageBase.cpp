@@ -1,7 +1,10 @@
 #include "client/preferences/OptionPageBase.h"
 
+#include <string>
+
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/PreferencesBusMsg.h"
+#include "client/settings/CSysConfig.h"
 
 OptionPageBase::OptionPageBase(QWidget* parent) : QWidget(parent)
 {
@@ -25,4 +28,22 @@ int OptionPageBase::SetPageData(const std::string&)
 void OptionPageBase::NotifyChanged()
 {
     CMessageBus::Instance().Publish(PreferencesBusMsg::kPageChanged, 0, 0, 0);
+}
+
+bool OptionPageBase::StoreSystemValue(bool value, bool& inMemory, const char* key)
+{
+    if (value == inMemory)
+        return false;
+    inMemory = value;
+    CSysConfig::Instance().WriteUserValue(key, value ? "1" : "0");
+    return true;
+}
+
+bool OptionPageBase::StoreSystemValue(int value, int& inMemory, const char* key)
+{
+    if (value == inMemory)
+        return false;
+    inMemory = value;
+    CSysConfig::Instance().WriteUserValue(key, std::to_string(value));
+    return true;
 }

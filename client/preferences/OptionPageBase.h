@@ -28,4 +28,12 @@ public:
 public slots:
     // Publishes bus 115 (0, 0, 0).
     void NotifyChanged();
+
+protected:
+    // A page's value of section "System" of config_user.ini: when it differs
+    // from the value in memory, memory takes it first, then the key is
+    // written ("1"/"0" for a switch, decimal text for a number; a failed
+    // write is the writer's to log). True when the value changed.
+    static bool StoreSystemValue(bool value, bool& inMemory, const char* key);
+    static bool StoreSystemValue(int value, int& inMemory, const char* key);
 };

@@ -3,21 +3,11 @@
 #include <QCheckBox>
 
 #include "client/settings/CSysConfig.h"
-#include "client/settings/IniFile.h"
 
 namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-
-// Updates memory and writes the key when the box differs from it.
-void StoreSwitch(const QCheckBox* box, bool& value, const char* key)
-{
-    if (box->isChecked() == value)
-        return;
-    value = box->isChecked();
-    IniPutString("System", key, value ? "1" : "0", CSysConfig::Instance().m_configUserIniPath);
-}
 
 }  // namespace
 
@@ -52,6 +42,6 @@ void OptionQuotation::Save()
     if (!CheckInput())
         return;
     CSysConfig& config = CSysConfig::Instance();
-    StoreSwitch(chkClicked, config.m_ClickUpdateTrade, "ClickUpdateTrade");
-    StoreSwitch(chkDbClicked, config.m_DbClickUpdateTrade, "DbClickUpdateTrade");
+    StoreSystemValue(chkClicked->isChecked(), config.m_ClickUpdateTrade, "ClickUpdateTrade");
+    StoreSystemValue(chkDbClicked->isChecked(), config.m_DbClickUpdateTrade, "DbClickUpdateTrade");
 }

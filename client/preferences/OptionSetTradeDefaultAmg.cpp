@@ -144,14 +144,20 @@ void OptionSetTradeDefaultAmg::BuildEditor()
     form->addRow(QStringLiteral("市场类型："), cmb_market_id);
     cmb_inst_code = Named<CmbInstSimple>(fields, "cmb_inst_code");
     form->addRow(QStringLiteral("合约："), cmb_inst_code);
-    cmb_exch_code = Named<CCmbCodeTable>(fields, "cmb_exch_code");
-    form->addRow(QStringLiteral("交易类型："), cmb_exch_code);
-    cmb_bs = Named<CCmbCodeTable>(fields, "cmb_bs");
-    form->addRow(QStringLiteral("买卖方向："), cmb_bs);
-    cmb_kp = Named<CCmbCodeTable>(fields, "cmb_kp");
-    form->addRow(QStringLiteral("开平方向："), cmb_kp);
-    cmb_long_short = Named<CCmbCodeTable>(fields, "cmb_long_short");
-    form->addRow(QStringLiteral("多空方向："), cmb_long_short);
+    // The four direction fields.
+    const struct
+    {
+        CCmbCodeTable** field;
+        const char* name;
+        const char* label;
+    } directions[] = {{&cmb_exch_code, "cmb_exch_code", "交易类型："},
+                      {&cmb_bs, "cmb_bs", "买卖方向："},
+                      {&cmb_kp, "cmb_kp", "开平方向："},
+                      {&cmb_long_short, "cmb_long_short", "多空方向："}};
+    for (const auto& direction : directions) {
+        *direction.field = Named<CCmbCodeTable>(fields, direction.name);
+        form->addRow(QString::fromUtf8(direction.label), *direction.field);
+    }
     spinBox_amt = Named<CusSpinBox>(fields, "spinBox_amt");
     spinBox_amt->setRange(0, std::numeric_limits<int>::max());
     form->addRow(QStringLiteral("手数："), spinBox_amt);
@@ -164,15 +170,23 @@ void OptionSetTradeDefaultAmg::BuildEditor()
 
 // ---- the two rules ----------------------------------------------------------
 
-bool OptionSetTradeDefaultAmg::OffsetAllowed() const
+void OptionSetTradeDefaultAmg::ChosenTrading(std::string& bourse, std::string& market) const
 {
-    std::string bourse = kBourse;
-    std::string market = ComboCurrentData(cmb_market_id);
     const InsInfo inst = CCmbInst::ItemInst(cmb_inst_code, cmb_inst_code->currentIndex());
     if (!inst.prodCode.empty()) {
         bourse = inst.bourseId;
         market = CInstMgr::Instance().GetMarketId(inst);
+        return;
     }
+    bourse = kBourse;
+    market = ComboCurrentData(cmb_market_id);
+}
+
+bool OptionSetTradeDefaultAmg::OffsetAllowed() const
+{
+    std::string bourse;
+    std::string market;
+    ChosenTrading(bourse, market);
     return bourse != kBourse03 && market != "00" && market != "01";
 }
 
@@ -209,13 +223,9 @@ void OptionSetTradeDefaultAmg::FillInstruments(const std::string& market)
 
 void OptionSetTradeDefaultAmg::FillTradeTypes()
 {
-    std::string bourse = kBourse;
-    std::string market = ComboCurrentData(cmb_market_id);
-    const InsInfo inst = CCmbInst::ItemInst(cmb_inst_code, cmb_inst_code->currentIndex());
-    if (!inst.prodCode.empty()) {
-        bourse = inst.bourseId;
-        market = CInstMgr::Instance().GetMarketId(inst);
-    }
+    std::string bourse;
+    std::string market;
+    ChosenTrading(bourse, market);
     cmb_exch_code->clear();
     cmb_exch_code->InsertEmptyItem(0);
     for (const auto& [code, caption] : Business::ListTradeTypes(bourse, market, true))

@@ -75,6 +75,9 @@ public slots:
 private:
     void BuildForm();
     void BuildEditor();
+    // The bourse and market of the chosen instrument; without one bourse
+    // "01" and the chosen market.
+    void ChosenTrading(std::string& bourse, std::string& market) const;
     // Rule M: open/close and long/short apply to the chosen instrument's (or
     // market's) trading.
     bool OffsetAllowed() const;

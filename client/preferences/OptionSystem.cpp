@@ -10,8 +10,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <string>
-
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/PreferencesBusMsg.h"
@@ -90,23 +88,39 @@ void OptionSystem::BuildForm()
     chkboxShowFund->setObjectName(QStringLiteral("chkboxShowFund"));
     grid->addWidget(chkboxShowFund, 0, 0);
 
-    QGroupBox* lock = Group(box, "groupBox", QStringLiteral("锁屏等待时间"));
-    auto* lockRow = new QHBoxLayout(lock);
-    lockRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    lockRow->setContentsMargins(lockRow->contentsMargins().left(), kGroupTopMargin,
-                                lockRow->contentsMargins().right(), lockRow->contentsMargins().bottom());
-    spinBox = Spin(lock, "spinBox", kMaxLockMinutes, QStringLiteral(" min"));
-    lockRow->addWidget(spinBox);
-    lockRow->addWidget(Label(lock, "label_2", QStringLiteral("（0表示不锁屏）")));
-    grid->addWidget(lock, 1, 0);
-
-    QGroupBox* refresh = Group(box, "groupBox_3", QStringLiteral("自动刷新资金库存持仓时间"));
-    auto* refreshRow = new QHBoxLayout(refresh);
-    refreshRow->setObjectName(QStringLiteral("horizontalLayout"));
-    spinAutoRefrshPosiStoreFund = Spin(refresh, "spinAutoRefrshPosiStoreFund", kMaxRefreshSeconds, QStringLiteral(" s"));
-    refreshRow->addWidget(spinAutoRefrshPosiStoreFund);
-    refreshRow->addWidget(Label(refresh, "label", QStringLiteral("（0表示不刷新）")));
-    grid->addWidget(refresh, 2, 0);
+    // Rows 1 and 2: a group of one spin box and its note.
+    const struct
+    {
+        QSpinBox** spin;
+        const char* group;
+        const char* title;
+        const char* layout;
+        bool topMargin;
+        const char* spinName;
+        int maximum;
+        const char* suffix;
+        const char* label;
+        const char* note;
+    } spinGroups[] = {
+        {&spinBox, "groupBox", "锁屏等待时间", "horizontalLayout_2", true, "spinBox", kMaxLockMinutes, " min", "label_2",
+         "（0表示不锁屏）"},
+        {&spinAutoRefrshPosiStoreFund, "groupBox_3", "自动刷新资金库存持仓时间", "horizontalLayout", false,
+         "spinAutoRefrshPosiStoreFund", kMaxRefreshSeconds, " s", "label", "（0表示不刷新）"},
+    };
+    int row = 1;
+    for (const auto& form : spinGroups) {
+        QGroupBox* group = Group(box, form.group, QString::fromUtf8(form.title));
+        auto* line = new QHBoxLayout(group);
+        line->setObjectName(QString::fromLatin1(form.layout));
+        if (form.topMargin) {
+            const QMargins margins = line->contentsMargins();
+            line->setContentsMargins(margins.left(), kGroupTopMargin, margins.right(), margins.bottom());
+        }
+        *form.spin = Spin(group, form.spinName, form.maximum, QString::fromLatin1(form.suffix));
+        line->addWidget(*form.spin);
+        line->addWidget(Label(group, form.label, QString::fromUtf8(form.note)));
+        grid->addWidget(group, row++, 0);
+    }
 
     QGroupBox* theme = Group(box, "groupBox_2", QStringLiteral("主题"));
     auto* themeColumn = new QVBoxLayout(theme);
@@ -133,31 +147,17 @@ void OptionSystem::Save()
     CMessageBus& bus = CMessageBus::Instance();
 
     const bool showFund = chkboxShowFund->isChecked();
-    if (showFund != config.m_ShowFundInfo) {
-        config.m_ShowFundInfo = showFund;
-        config.WriteUserValue("ShowFundInfo", showFund ? "1" : "0");
+    if (StoreSystemValue(showFund, config.m_ShowFundInfo, "ShowFundInfo"))
         bus.Publish(PreferencesBusMsg::kShowFundBar, 0, showFund ? 1 : 0, 0);
-    }
-
     const int lockMinutes = spinBox->value();
-    if (lockMinutes != config.m_AutoLockScreenFreeTime) {
-        config.m_AutoLockScreenFreeTime = lockMinutes;
-        config.WriteUserValue("AutoLockScreenFreeTime", std::to_string(lockMinutes));
+    if (StoreSystemValue(lockMinutes, config.m_AutoLockScreenFreeTime, "AutoLockScreenFreeTime"))
         bus.Publish(BusMsgId::kUserActivity, 0, lockMinutes, 0);
-    }
-
     const int theme = comboBox_theme->currentIndex();
-    if (theme != config.m_SysTheme) {
-        config.m_SysTheme = theme;
-        config.WriteUserValue("SysTheme", std::to_string(theme));
+    if (StoreSystemValue(theme, config.m_SysTheme, "SysTheme")) {
         Util::ApplyStyleSheets();
         bus.Publish(ADSBaseWidget::kThemeChangedMsg, 0, theme, 0);
     }
-
     const int refreshSeconds = spinAutoRefrshPosiStoreFund->value();
-    if (refreshSeconds != config.m_AutoRefreshPosiStoreFundTime) {
-        config.m_AutoRefreshPosiStoreFundTime = refreshSeconds;
-        config.WriteUserValue("AutoRefreshPosiStoreFundTime", std::to_string(refreshSeconds));
+    if (StoreSystemValue(refreshSeconds, config.m_AutoRefreshPosiStoreFundTime, "AutoRefreshPosiStoreFundTime"))
         PreferencesServices::Get().SetRefreshPeriod(refreshSeconds);
-    }
 }

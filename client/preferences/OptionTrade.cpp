@@ -81,13 +81,7 @@ OptionTrade::OptionTrade(QWidget* parent) : OptionPageBase(parent)
 bool OptionTrade::StoreFlag(int row)
 {
     const Row& entry = Rows()[static_cast<size_t>(row)];
-    CSysConfig& config = CSysConfig::Instance();
-    const bool checked = Box(row)->isChecked();
-    if (checked == config.*(entry.flag))
-        return false;
-    config.*(entry.flag) = checked;
-    config.WriteUserValue(entry.key, checked ? "1" : "0");
-    return true;
+    return StoreSystemValue(Box(row)->isChecked(), CSysConfig::Instance().*(entry.flag), entry.key);
 }
 
 void OptionTrade::Save()

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 struct DemoArgs
 {
@@ -71,6 +72,25 @@ inline bool OfflineDemoLogIn()
         return false;
     trade.InitAfterLogin(answer, request);
     return true;
+}
+
+// Runs the steps one after the other, `intervalMs` apart, so that each
+// window is painted before the next step; after the last one the program
+// ends when `quitAtEnd` is set.
+inline void RunDemoSteps(std::vector<std::function<void()>> steps, int intervalMs, bool quitAtEnd)
+{
+    auto* index = new size_t(0);
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, index, steps, quitAtEnd] {
+        if (*index >= steps.size()) {
+            timer->stop();
+            if (quitAtEnd)
+                QApplication::quit();
+            return;
+        }
+        steps[(*index)++]();
+    });
+    timer->start(intervalMs);
 }
 
 // After delayMs saves the window (or the whole screen, boxes included) as a

@@ -57,23 +57,6 @@ void Save(const QString& name)
         QStringLiteral("%1/%2-%3.png").arg(g_shots).arg(++g_shot, 2, 10, QLatin1Char('0')).arg(name));
 }
 
-// Runs the steps one after the other, 600 ms apart, so each is painted.
-void RunSteps(std::vector<std::function<void()>> steps)
-{
-    auto* index = new size_t(0);
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, index, steps] {
-        if (*index >= steps.size()) {
-            timer->stop();
-            if (!g_shots.isEmpty())
-                QApplication::quit();
-            return;
-        }
-        steps[(*index)++]();
-    });
-    timer->start(600);
-}
-
 // The first visible window of that class.
 template <class T>
 T* Shown()
@@ -212,6 +195,6 @@ int main(int argc, char* argv[])
         }
     });
     steps.push_back([] { Save(QStringLiteral("stop-page")); });
-    RunSteps(steps);
+    RunDemoSteps(steps, 600, !g_shots.isEmpty());
     return app.exec();
 }

@@ -61,23 +61,6 @@ void Save(QWidget* window, const QString& name)
     picture.save(g_shots + "/" + name + ".png");
 }
 
-// Runs the steps one after the other, 700 ms apart, so each window is painted.
-void RunSteps(std::vector<std::function<void()>> steps)
-{
-    auto* index = new size_t(0);
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, index, steps] {
-        if (*index >= steps.size()) {
-            timer->stop();
-            if (!g_shots.isEmpty())
-                QApplication::quit();
-            return;
-        }
-        steps[(*index)++]();
-    });
-    timer->start(700);
-}
-
 // Closes the first visible standard box (after its picture).
 void AnswerBox(const QString& name)
 {
@@ -144,7 +127,7 @@ int main(int argc, char* argv[])
     QPointer<QueryForceCosOrderDlg> forced;
     QPointer<CTradeStateDlg> states;
     QPointer<CContractDetailsDlg> details;
-    RunSteps({
+    RunDemoSteps({
         [&] {
             dayQuery = new CReportDlg(CReportDlg::kDay);
             dayQuery->move(40, 40);
@@ -255,6 +238,6 @@ int main(int argc, char* argv[])
             details->show();
         },
         [&] { Save(details, "13-contract-details"); },
-    });
+    }, 700, !g_shots.isEmpty());
     return app.exec();
 }

@@ -51,60 +51,49 @@ inline std::string StoredValue(const std::string& key, const std::string& sectio
 // Answers the modal windows that open while it lives: a standard box is
 // recorded and accepted ("确定") or, with `accept` clear, closed; a question
 // box (QMessageBox) is recorded and answered by the button captioned
-// `messageAnswer`; any other modal window goes once to `onOther`.
-class ModalDriver
+// `messageAnswer`; any other modal window goes once to `onWindow`.
+class ModalDriver : public BoxRecorder
 {
 public:
     ModalDriver()
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
+        accept = true;
+        onOther = [this](QWidget* widget) { Other(widget); };
     }
 
-    std::vector<BoxRecorder::Box> boxes;
-    bool accept = true;
     QString messageAnswer = QStringLiteral("是");
-    std::function<void(QWidget*)> onOther;
+    std::function<void(QWidget*)> onWindow;
 
     std::vector<QString> Texts() const
     {
         std::vector<QString> texts;
-        for (const BoxRecorder::Box& box : boxes)
+        for (const Box& box : boxes)
             texts.push_back(box.text);
         return texts;
     }
 
 private:
-    void Poll()
+    void Other(QWidget* widget)
     {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (!widget->isVisible())
-                continue;
-            if (auto* box = qobject_cast<TemplateDialog*>(widget)) {
-                boxes.push_back({box->windowTitle(), box->TextEdit() ? box->TextEdit()->toPlainText() : QString()});
-                if (accept)
-                    box->accept();
-                else
-                    box->close();
-            } else if (auto* question = qobject_cast<QMessageBox*>(widget)) {
-                boxes.push_back({question->windowTitle(), question->text()});
-                for (QAbstractButton* button : question->buttons())
-                    if (button->text() == messageAnswer) {
-                        button->click();
-                        break;
-                    }
-            } else if (onOther && widget->isModal() && !Handled(widget)) {
-                m_handled.push_back(widget);
-                // Outside this poll: what it does may open a box whose loop
-                // needs the poll again (a timer never fires into itself).
-                QPointer<QWidget> target = widget;
-                QTimer::singleShot(0, [this, target] {
-                    if (target)
-                        onOther(target);
-                });
-            }
+        if (auto* question = qobject_cast<QMessageBox*>(widget)) {
+            boxes.push_back({question->windowTitle(), question->text()});
+            for (QAbstractButton* button : question->buttons())
+                if (button->text() == messageAnswer) {
+                    button->click();
+                    break;
+                }
+            return;
         }
+        if (!onWindow || Handled(widget))
+            return;
+        m_handled.push_back(widget);
+        // Outside the poll: what it does may open a box whose loop needs the
+        // poll again (a timer never fires into itself).
+        QPointer<QWidget> target = widget;
+        QTimer::singleShot(0, [this, target] {
+            if (target)
+                onWindow(target);
+        });
     }
     bool Handled(QWidget* widget) const
     {
@@ -114,7 +103,6 @@ private:
         return false;
     }
 
-    QTimer m_timer;
     std::vector<QPointer<QWidget>> m_handled;
 };
 

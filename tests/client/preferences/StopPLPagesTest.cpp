@@ -190,7 +190,7 @@ TEST_F(StopPLPagesTest, PageAddsChangesAndRemovesRowsThroughTheEditor)
     Store("0^0^0^0^", {{Inst("Au(T+D)"), Ticks(3, 4, 7)}});
     OptionTakefitAndStopLossDlg page;
     ModalDriver driver;
-    driver.onOther = [](QWidget* window) {
+    driver.onWindow = [](QWidget* window) {
         auto* editor = qobject_cast<ModifyInstStopPLDlg*>(window);
         if (!editor)
             return;

@@ -64,7 +64,7 @@ private:
 };
 
 // Answers every standard box that opens while it lives: records its title and
-// text and closes it. Other dialogs can be handled by `onOther`.
+// text and closes it (or accepts it). Other dialogs can be handled by `onOther`.
 class BoxRecorder
 {
 public:
@@ -82,6 +82,8 @@ public:
     }
 
     std::vector<Box> boxes;
+    // Set: a box is answered "确定" (accepted) instead of closed.
+    bool accept = false;
     // Dialogs other than the standard box, visible and modal.
     std::function<void(QWidget*)> onOther;
 
@@ -101,7 +103,10 @@ private:
                 continue;
             if (auto* box = qobject_cast<TemplateDialog*>(widget)) {
                 boxes.push_back({box->windowTitle(), box->TextEdit() ? box->TextEdit()->toPlainText() : QString()});
-                box->close();
+                if (accept)
+                    box->accept();
+                else
+                    box->close();
             } else if (onOther && widget->isModal()) {
                 onOther(widget);
             }
