@@ -259,6 +259,8 @@ std::string SessionValue(Source source)
         return CGlobalMgr::Instance().GetMacAddress();
     case Source::kSessionAccount:
         return CGlobalMgr::Instance().CopyCustId();
+    case Source::kSessionCustCode:
+        return CGlobalMgr::Instance().GetCustId();
     case Source::kSessionAddress:
         // The session keeps no client-address text of its own: ip goes out
         // empty (the local and public addresses are not this field's).

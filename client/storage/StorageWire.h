@@ -31,6 +31,7 @@ enum class Source {
     kSessionMac,      // the terminal's hardware address the session keeps
     kSessionAddress,  // the session's client-address text
     kSessionAccount,  // the logged-in customer's account number
+    kSessionCustCode, // the customer's gold trading code (asked of the server while unknown)
 };
 
 template <typename Rec>

@@ -12,6 +12,9 @@
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageWire.h"
+#include "client/storage/TakeGoodRequestApi.h"
+#include "client/storage/TakeGoodWire.h"
+#include "client/comm/PktLogMask.h"
 
 #include <functional>
 #include <set>
@@ -392,6 +395,142 @@ TEST_F(StorageRequests, SystemMessagesFollowTheMode)
         ASSERT_EQ(messages.Added().size(), 1u);
         EXPECT_EQ(messages.Added()[0].content, "查询租借流水信息失败");
     }
+}
+
+// ---- pickup ------------------------------------------------------------------
+
+const TakeGoodRequestApi& Pickup()
+{
+    return TakeGoodRequestApi::Instance();
+}
+
+class PickupRequests : public StorageRequests
+{
+protected:
+    void SetUp() override
+    {
+        StorageRequests::SetUp();
+        comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C0016001#"};
+    }
+};
+
+TEST_F(PickupRequests, EveryMemberGoesOutUnderItsKey)
+{
+    // The trading code is asked of the server once, before the packets compared here.
+    ASSERT_EQ(CGlobalMgr::Instance().GetCustId(), "C0016001");
+    ExpectEveryMember<ReqTakeGood>(comm, [](ReqTakeGood& r) {
+        RspTakeGood a;
+        Pickup().TakeGood(a, r, "提货申请", kQuiet);
+    });
+    ExpectEveryMember<ReqTakeSheet>(comm, [](ReqTakeSheet& r) {
+        RspTakeSheet a;
+        Pickup().QueryTakeSheet(a, r, "查询提货单信息", kQuiet);
+    });
+}
+
+// A list and a cancel as the pickup panel sends them: all 23 fields, the
+// customer's identity from the session whatever the record held.
+TEST_F(PickupRequests, ListAndCancelCarryTheSessionsCustomer)
+{
+    ReqTakeGood list;
+    list.oper_flag = ReqTakeGood::kList;
+    list.start_date = "20231229";
+    list.end_date = "20240105";
+    list.acct_no = "9999999999";
+    RspTakeGood answer;
+    ASSERT_EQ(Pickup().TakeGood(answer, list, "查询提货信息", kQuiet), 0);
+    StrMap sent = LastSent();
+    EXPECT_EQ(comm.sent.back().code, "5101");
+    EXPECT_EQ(sent.size(), 23u);
+    for (const char* empty : {"variety_id", "take_mode", "local_sheet_no", "sheet_no", "app_pwd", "pickup_sourt"})
+        EXPECT_EQ(sent.at(empty), "") << empty;
+    EXPECT_EQ(sent.at("oper_flag"), "1");
+    EXPECT_EQ(sent.at("acct_no"), "1000000001");
+    EXPECT_EQ(sent.at("app_record"), "1000000001");
+    EXPECT_EQ(sent.at("cust_id"), "C0016001");
+    EXPECT_EQ(sent.at("start_date"), "20231229");
+    EXPECT_EQ(sent.at("end_date"), "20240105");
+    EXPECT_EQ(list.acct_no, "1000000001") << "written into the caller's record";
+
+    ReqTakeGood cancel;
+    cancel.oper_flag = ReqTakeGood::kCancel;
+    cancel.local_sheet_no = "T202401050001";
+    cancel.take_man = "张三";
+    ASSERT_EQ(Pickup().TakeGood(answer, cancel, "撤销提货申请", kQuiet), 0);
+    sent = LastSent();
+    EXPECT_EQ(sent.at("oper_flag"), "3");
+    EXPECT_EQ(sent.at("local_sheet_no"), "T202401050001");
+    EXPECT_EQ(sent.at("take_man"), "张三");
+    EXPECT_EQ(sent.at("sheet_no"), "");
+    EXPECT_EQ(sent.at("cust_id"), "C0016001");
+
+    ReqTakeSheet sheet;
+    sheet.oper_flag = 1;
+    sheet.sheet_no = "TS202401050001";
+    RspTakeSheet sheetAnswer;
+    ASSERT_EQ(Pickup().QueryTakeSheet(sheetAnswer, sheet, "查询提货单信息", kQuiet), 0);
+    EXPECT_EQ(comm.sent.back().code, "5103");
+    const std::map<std::string, std::string> sheetFields = {
+        {"oper_flag", "1"}, {"local_sheet_no", ""}, {"sheet_no", "TS202401050001"}, {"acct_no", ""},
+        {"cust_id", ""},    {"start_date", ""},     {"end_date", ""}};
+    const std::map<std::string, std::string>& sheetSent = LastSent();
+    EXPECT_EQ(sheetSent, sheetFields);
+}
+
+// The pickup password never reaches a packet log in the clear.
+TEST_F(PickupRequests, PasswordIsMaskedInPacketLogs)
+{
+    ReqTakeGood apply;
+    apply.oper_flag = ReqTakeGood::kApply;
+    apply.app_pwd = "135790";
+    RspTakeGood answer;
+    Pickup().TakeGood(answer, apply, "提货申请", kQuiet);
+    CReqPacket packet;
+    for (const auto& [key, value] : LastSent())
+        packet.SetString(key, value);
+    const std::string logged = PktLogMask::Mask(packet.Encode());
+    EXPECT_EQ(logged.find("135790"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("app_pwd=******"), std::string::npos) << logged;
+}
+
+TEST_F(PickupRequests, AnswersFillTheirRecordsEvenWhenRefused)
+{
+    struct Refusing : FakeCommHandler
+    {
+        std::string body;
+        int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
+        {
+            FakeCommHandler::SendAndReceive(rsp, req, ctx);
+            rsp.SetAnswer(body, "HJ510101", ctx);
+            return 0;
+        }
+    } server;
+    server.body = "#rsp_msg=提货单状态已变更#oper_flag=1#htm_take_sheet_detail=" +
+                  TableText({"local_sheet_no", "stat"}, {{"T1", "1"}, {"T2", "3"}}) +
+                  "#alm_take_man_list=张三｜1｜310101198001010011｜13800000000｜∧#";
+    ReqTakeGood list;
+    list.oper_flag = ReqTakeGood::kList;
+    RspTakeGood answer;
+    EXPECT_NE(Pickup().TakeGood(answer, list, "查询提货信息", kQuiet), 0);
+    EXPECT_EQ(answer.rsp_code, "HJ510101");
+    EXPECT_EQ(answer.rsp_msg, "提货单状态已变更");
+    EXPECT_EQ(answer.oper_flag, 1);
+    ASSERT_EQ(answer.records.RowCount(), 2u);
+    EXPECT_EQ(answer.records.GetString(1, "local_sheet_no"), "T2");
+    EXPECT_EQ(answer.list.GetChild(0).GetString(3), "13800000000");
+
+    // The sheet's record is the first child of its list; an answer without
+    // the list leaves the record empty.
+    server.body = "#rsp_msg=ok#alm_take_sheet_detail=T1｜TS1｜柜员001｜∧#";
+    ReqTakeSheet sheet;
+    RspTakeSheet sheetAnswer;
+    EXPECT_NE(Pickup().QueryTakeSheet(sheetAnswer, sheet, "查询提货单信息", kQuiet), 0);
+    EXPECT_EQ(sheetAnswer.alm_take_sheet_detail.GetChild(0).GetString(2), "柜员001");
+    server.body = "#rsp_msg=无此提货单#";
+    RspTakeSheet none;
+    Pickup().QueryTakeSheet(none, sheet, "查询提货单信息", kQuiet);
+    EXPECT_EQ(none.rsp_msg, "无此提货单");
+    EXPECT_EQ(none.alm_take_sheet_detail.Count(), 0u);
 }
 
 }  // namespace
