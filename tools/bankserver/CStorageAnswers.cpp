@@ -10,7 +10,8 @@ namespace {
 
 const char* const kRuleName = "storage";
 constexpr int kTradingLink = 2;
-const char* const kStorageCodes[] = {"5034", "5035", "5036", "5037", "5105", "5106", "5107", "5108", "5109"};
+const char* const kStorageCodes[] = {"5034", "5035", "5036", "5037", "5105", "5106", "5107", "5108", "5109",
+                                     "5101", "5103"};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Internal header of the bank-server stand-in: the lend, lend-return,
-// pledge and pledge-cancel requests ("5034" to "5037", "5105" to "5109") of
-// the trading link. They are answered from the answers file by oper_flag
+// pledge and pledge-cancel requests ("5034" to "5037", "5105" to "5109") and
+// the pickup requests ("5101", "5103") of the trading link. They are answered from the answers file by oper_flag
 // like any other code; while the file `refuseFile` exists, the next of them
 // gets the section "<code> refused" of the answers file (or a refusal of the
 // stand-in's own when the file has none) and the file is removed.

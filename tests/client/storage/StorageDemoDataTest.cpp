@@ -18,6 +18,7 @@
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageFlowWidget.h"
+#include "client/storage/TakeGoodRequestApi.h"
 #include "client/ui/GtTableWidget.h"
 
 #include <functional>
@@ -252,6 +253,70 @@ protected:
         EXPECT_TRUE(decimalWeight);
     }
 
+    // Pickup: applications in several sheet states with every column of the
+    // list's column file, the accepted ones with their sheet number, one
+    // drawing on a lend the picker lists; a cancel succeeds; the sheet's
+    // record reaches the last position the printed sheet reads.
+    void ExpectPickupAnswers()
+    {
+        const TakeGoodRequestApi& pickup = TakeGoodRequestApi::Instance();
+        Answering("5101", 1);
+        ReqTakeGood list;
+        list.oper_flag = ReqTakeGood::kList;
+        RspTakeGood sheets;
+        ASSERT_EQ(pickup.TakeGood(sheets, list, "查询提货信息", kQuiet), 0);
+        const CAlmRecordSet& rows = sheets.records;
+        std::set<std::string> states;
+        std::set<std::string> lendNos;
+        for (size_t i = 0; i < rows.RowCount(); ++i) {
+            states.insert(rows.GetString(i, "stat"));
+            if (rows.GetString(i, "stat") == "1") {
+                EXPECT_FALSE(rows.GetString(i, "sheet_no").empty()) << i;
+            }
+            if (!rows.GetString(i, "lend_check_no").empty())
+                lendNos.insert(rows.GetString(i, "lend_check_no"));
+        }
+        EXPECT_TRUE(states.count("1"));
+        EXPECT_GE(states.size(), 4u);
+        GtTableWidget table;
+        ASSERT_EQ(table.InitColumns(CSysConfig::Instance().GetListIniPath("TakeGood").c_str()), 0);
+        std::vector<std::string> columns;
+        table.AppendColumnIds(columns);
+        EXPECT_EQ(columns.size(), 22u);
+        const std::vector<std::string>& names = rows.FieldNames();
+        for (const std::string& column : columns)
+            EXPECT_NE(std::find(names.begin(), names.end(), column), names.end()) << column;
+
+        Answering("5107", 1);
+        Req5107 lends;
+        lends.oper_flag = 1;
+        Rsp5107 pickable;
+        ASSERT_EQ(LendRequestApi::Instance().QueryPickupLendFlow(pickable, lends, "查询可租借提货流水信息", kQuiet), 0);
+        for (const std::string& lendNo : lendNos) {
+            bool listed = false;
+            for (size_t i = 0; i < pickable.records.RowCount(); ++i)
+                listed = listed || pickable.records.GetString(i, "lend_check_no") == lendNo;
+            EXPECT_TRUE(listed) << lendNo;
+        }
+        EXPECT_FALSE(lendNos.empty());
+
+        Answering("5101", 3);
+        ReqTakeGood cancel;
+        cancel.oper_flag = ReqTakeGood::kCancel;
+        EXPECT_EQ(pickup.TakeGood(sheets, cancel, "撤销提货申请", kQuiet), 0);
+        EXPECT_FALSE(sheets.rsp_msg.empty());
+
+        Answering("5103", 1);
+        ReqTakeSheet sheet;
+        sheet.oper_flag = 1;
+        RspTakeSheet record;
+        ASSERT_EQ(pickup.QueryTakeSheet(record, sheet, "查询提货单信息", kQuiet), 0);
+        const CAlmList fields = record.alm_take_sheet_detail.GetChild(0);
+        EXPECT_GE(fields.Count(), 38u);
+        EXPECT_FALSE(fields.GetString(1).empty());
+        EXPECT_GT(record.alm_take_sheet_detail.GetDouble(0, 9), 0);
+    }
+
 private:
     std::string m_exeDir;
     IniMap m_standIn;
@@ -291,7 +356,8 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
         std::set<std::string> types;
         for (size_t i = 0; i < codes.Count(); ++i)
             types.insert(codes.GetChild(i).GetString(0));
-        for (const char* type : {"apply_stat", "check_stat", "impawn_flag", "lend_flag", "lend_type", "b_exch_unit"})
+        for (const char* type : {"apply_stat", "check_stat", "impawn_flag", "lend_flag", "lend_type", "b_exch_unit",
+                                 "b_sheet_stat", "goods_flow", "cert_type"})
             EXPECT_TRUE(types.count(type)) << source.file << " " << type;
 
         CAlmList varieties;
@@ -315,6 +381,18 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
         EXPECT_TRUE(listed.count("Au99.99 1000/1000")) << source.file;
         EXPECT_TRUE(listed.count("Au50g 50/100")) << source.file;
     }
+}
+
+TEST_F(StorageDemoData, OfflinePickupAnswers)
+{
+    UseOfflineData();
+    ExpectPickupAnswers();
+}
+
+TEST_F(StorageDemoData, StandInPickupAnswers)
+{
+    UseStandInData();
+    ExpectPickupAnswers();
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
         {"5106", "8", "alm_impawn_flow_detail_can_cancel", "Au50g"},
         {"5109", "9", "alm_lend_flow_detail_can_cancel", "1000000001"},
         {"5107", "1", "can_relend_amt", "16000"},
+        {"5101", "1", "htm_take_sheet_detail", "lend_check_no｜"},
+        {"5103", "1", "alm_take_sheet_detail", "TS202401050001"},
     };
     for (const auto& c : cases) {
         const auto r = Send(c.code, std::string("oper_flag=") + c.flag + "#");
@@ -59,6 +61,7 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
     const auto submit = Send("5037", "oper_flag=5#");
     EXPECT_EQ(AnswerCode(submit), "00000000");
     EXPECT_EQ(Field(submit, "rsp_msg"), "租借申请处理成功");
+    EXPECT_EQ(AnswerCode(Send("5101", "oper_flag=3#")), "00000000");
 }
 
 TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
@@ -68,7 +71,7 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
     {
         const char* code;
         const char* refusal;
-    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}, {"5109", "HJ510901"}};
+    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}, {"5109", "HJ510901"}, {"5101", "HJ510101"}};
     for (const auto& c : cases) {
         std::ofstream(Switch()) << "1";
         const auto refused = Send(c.code, "oper_flag=1#");
