@@ -22,10 +22,14 @@
 // The application viewer and the lend return form open with a row of the
 // demo data: info-lend, info-pledge, info-cancel, payback, payback-view,
 // payback-modify and payback-refused (ApplicationDemo.h).
+//
+// The pickup panel and the lend-number picker: pickup, pickup-nolend,
+// picker, pickup-nosel and pickup-password (PickupDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/storage/demo/ApplicationDemo.h"
+#include "client/storage/demo/PickupDemo.h"
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -137,6 +141,8 @@ int main(int argc, char** argv)
     QWidget* window = nullptr;
     if (IsApplicationView(args.view)) {
         window = MakeApplicationView(args.view);
+    } else if (IsPickupView(args.view)) {
+        window = MakePickupView(args.view);
     } else if (args.view == "detail" || args.view == "invalid") {
         LendEntrInfo* table = MakeDetail();
         window = table;
@@ -153,6 +159,7 @@ int main(int argc, char** argv)
         window = MakeList(args.view);
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, args.view == "invalid" || ApplicationViewShotsScreen(args.view));
+    SaveShotLater(window, args.shot, kShotDelayMs,
+                  args.view == "invalid" || ApplicationViewShotsScreen(args.view) || PickupViewShotsScreen(args.view));
     return app.exec();
 }
