@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/client/rfq/RfqBoxAnswerer.h"
 #include "tests/client/storage/PickupTestSupport.h"
 
 #include "client/storage/CLendNoQureyDlg.h"
@@ -14,12 +13,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using storagetest::ExpectFields;
 using storagetest::LendNoRecorder;
 
 const std::string kLends = "#rsp_msg=ok#oper_flag=1#htm_lend_flow_detail=" +
@@ -48,15 +47,6 @@ protected:
     {
         dialog->findChild<QPushButton*>(QLatin1String(button))->click();
     }
-    // The texts of the boxes shown while `action` ran.
-    std::vector<std::string> Boxes(const std::function<void()>& action)
-    {
-        RfqBoxAnswerer answerer;
-        action();
-        for (const auto& box : answerer.boxes)
-            EXPECT_EQ(box.title, "提示");
-        return answerer.Texts();
-    }
     void Query()
     {
         Click("btnQuery");
@@ -74,6 +64,7 @@ TEST_F(LendNoPicker, QueriesTheCustomersLendsBetweenTheDates)
 
     dialog->EndEdit()->setDate(QDate(2023, 12, 31));
     EXPECT_EQ(Boxes([&] { Click("btnQuery"); }), std::vector<std::string>{"结束日期不能小于开始日期！"});
+    EXPECT_EQ(titles, std::vector<std::string>{"提示"});
     EXPECT_TRUE(SentOf("5107").empty());
 
     // One day is a range; the customer is the session's.
@@ -81,11 +72,11 @@ TEST_F(LendNoPicker, QueriesTheCustomersLendsBetweenTheDates)
     EXPECT_TRUE(Boxes([&] { Click("btnQuery"); }).empty());
     const std::vector<StrMap> sent = SentOf("5107");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].at("oper_flag"), "1");
-    EXPECT_EQ(sent[0].at("start_date"), "20240101");
-    EXPECT_EQ(sent[0].at("end_date"), "20240101");
-    EXPECT_EQ(sent[0].at("in_cust_id"), "C0016001");
-    EXPECT_EQ(sent[0].at("lend_no"), "");
+    ExpectFields(sent[0], {{"oper_flag", "1"},
+                           {"start_date", "20240101"},
+                           {"end_date", "20240101"},
+                           {"in_cust_id", "C0016001"},
+                           {"lend_no", ""}});
     EXPECT_EQ(dialog->LendTable()->GetCellText(0, "lend_check_no"), "LC1");
     EXPECT_TRUE(SentOf("5037").empty()) << "nothing is selected by a query";
 }
@@ -96,12 +87,14 @@ TEST_F(LendNoPicker, FailedAndEmptyQueries)
     comm.answers["5107"] = {0, "HJ510701", ""};
     EXPECT_EQ(Boxes([&] { Click("btnQuery"); }),
               std::vector<std::string>{"可租借提货流水信息查询失败，失败信息：refused"});
+    EXPECT_EQ(titles, std::vector<std::string>{"提示"});
     EXPECT_EQ(dialog->LendTable()->rowCount(), 2) << "a failed query keeps the list";
 
     dialog->LendTable()->selectRow(0);
     const size_t varietyQueries = SentOf("5037").size();
     comm.answers["5107"] = {0, "00000000", "#rsp_msg=ok#htm_lend_flow_detail=#"};
     EXPECT_EQ(Boxes([&] { Click("btnQuery"); }), std::vector<std::string>{"当前无记录"});
+    EXPECT_EQ(titles, std::vector<std::string>{"提示"});
     EXPECT_EQ(dialog->LendTable()->rowCount(), 0);
     EXPECT_EQ(SentOf("5037").size(), varietyQueries) << "emptying the list selects nothing";
 }
@@ -112,9 +105,7 @@ TEST_F(LendNoPicker, SelectingALendShowsItsVarieties)
     dialog->LendTable()->selectRow(1);
     std::vector<StrMap> sent = SentOf("5037");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].at("oper_flag"), "1");
-    EXPECT_EQ(sent[0].at("local_lend_no"), "L2");
-    EXPECT_EQ(sent[0].at("lend_no"), "LN2");
+    ExpectFields(sent[0], {{"oper_flag", "1"}, {"local_lend_no", "L2"}, {"lend_no", "LN2"}});
     GtTableWidget* varieties = dialog->VarietyTable();
     ASSERT_EQ(varieties->rowCount(), 2);
     EXPECT_EQ(varieties->GetCellText(1, "variety_id"), "黄金50g");
@@ -124,6 +115,7 @@ TEST_F(LendNoPicker, SelectingALendShowsItsVarieties)
     comm.answers["5037"] = {0, "HJ503799", ""};
     EXPECT_EQ(Boxes([&] { dialog->LendTable()->selectRow(0); }),
               std::vector<std::string>{"查询可租借提货流水品种信息失败，失败信息：refused"});
+    EXPECT_EQ(titles, std::vector<std::string>{"提示"});
     EXPECT_EQ(varieties->rowCount(), 0);
 }
 
@@ -133,6 +125,7 @@ TEST_F(LendNoPicker, OkPublishesTheChosenLendOnceAndCloses)
     Query();
     dialog->show();
     EXPECT_EQ(Boxes([&] { Click("btnOK"); }), std::vector<std::string>{"请选择一条租借流水"});
+    EXPECT_EQ(titles, std::vector<std::string>{"提示"});
     EXPECT_TRUE(bus.published.empty());
     EXPECT_TRUE(dialog->isVisible());
 

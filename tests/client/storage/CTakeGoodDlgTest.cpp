@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/client/rfq/RfqBoxAnswerer.h"
 #include "tests/client/storage/PickupTestSupport.h"
 
 #include "client/storage/CLendNoQureyDlg.h"
@@ -30,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using storagetest::ExpectFields;
 
 // The fields of the form's pairs, numbered from 1 as the user reads them.
 const char* const kPairFields[] = {"cmbType",  "leLendNo",  "cmbCity",      "cmbStore",       "cmbVariety",
@@ -67,15 +68,6 @@ protected:
         return panel->findChild<W*>(QLatin1String(name));
     }
     void Click(const char* button) { Child<QPushButton>(button)->click(); }
-    std::vector<std::string> Boxes(const std::function<void()>& action, bool yes = true)
-    {
-        RfqBoxAnswerer answerer(yes);
-        action();
-        titles.clear();
-        for (const auto& box : answerer.boxes)
-            titles.push_back(box.title);
-        return answerer.Texts();
-    }
     void List()
     {
         EXPECT_TRUE(Boxes([&] { Click("btnQuery"); }).empty());
@@ -111,7 +103,6 @@ protected:
     }
 
     std::unique_ptr<CTakeGoodDlg> panel;
-    std::vector<std::string> titles;
 
 private:
     static std::vector<bool> SaveSwitches()
@@ -190,12 +181,12 @@ TEST_F(TakeGoodPanel, ListsTheApplicationsOfTheDates)
     List();
     const std::vector<StrMap> sent = SentOf("5101");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].at("oper_flag"), "1");
-    EXPECT_EQ(sent[0].at("start_date"), "20231229");
-    EXPECT_EQ(sent[0].at("end_date"), "20240105");
-    EXPECT_EQ(sent[0].at("acct_no"), "1000000001");
-    EXPECT_EQ(sent[0].at("app_record"), "1000000001");
-    EXPECT_EQ(sent[0].at("cust_id"), "C0016001");
+    ExpectFields(sent[0], {{"oper_flag", "1"},
+                           {"start_date", "20231229"},
+                           {"end_date", "20240105"},
+                           {"acct_no", "1000000001"},
+                           {"app_record", "1000000001"},
+                           {"cust_id", "C0016001"}});
     // Answer order; the warehouse by its name (none for an unknown one), the
     // state by the column file's code table.
     EXPECT_EQ(table->GetCellText(1, "take_man"), "李四");
@@ -345,12 +336,12 @@ TEST_F(TakeGoodPanel, CancelAsksThenSendsAndListsAgain)
                                         "已向交易所发送撤销提货申请，您可点击查询按钮重新查询提货申请列表！"}));
     std::vector<StrMap> sent = SentOf("5101");
     ASSERT_EQ(sent.size(), 3u) << "the cancel, then the list";
-    EXPECT_EQ(sent[1].at("oper_flag"), "3");
-    EXPECT_EQ(sent[1].at("local_sheet_no"), "T3");
-    EXPECT_EQ(sent[1].at("take_man"), "张三");
-    EXPECT_EQ(sent[1].at("sheet_no"), "");
-    EXPECT_EQ(sent[1].at("acct_no"), "1000000001");
-    EXPECT_EQ(sent[1].at("cust_id"), "C0016001");
+    ExpectFields(sent[1], {{"oper_flag", "3"},
+                           {"local_sheet_no", "T3"},
+                           {"take_man", "张三"},
+                           {"sheet_no", ""},
+                           {"acct_no", "1000000001"},
+                           {"cust_id", "C0016001"}});
     EXPECT_EQ(sent[2].at("oper_flag"), "1");
     EXPECT_EQ(table->rowCount(), 4);
 

@@ -1,10 +1,11 @@
 #pragma once
 // Shared by the pickup tests: the storage fixture with the logged-in
 // customer 1000000001 (trading code C0016001, trade date 2024-01-05), the
-// cities of its two warehouses, the pickup code types, a recorder of the
-// lend numbers published on the bus, and the pickup applications as the
-// server lists them.
+// cities of its two warehouses, the pickup code types and the boxes a step
+// shows; the fields of a sent request, a recorder of the lend numbers
+// published on the bus, and the pickup applications as the server lists them.
 
+#include "tests/client/rfq/RfqBoxAnswerer.h"
 #include "tests/client/storage/StorageTestSupport.h"
 
 #include "client/comm/CMessageBus.h"
@@ -13,6 +14,8 @@
 #include "client/session/CGlobalMgr.h"
 #include "client/storage/StorageBusMsg.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,19 @@ protected:
         CGlobalMgr::Instance().Clear();
     }
 
+    // The texts of the boxes shown while `action` ran, each answered at once
+    // ("确定", or Cancel for a question when `yes` is clear); their titles
+    // are left in `titles`.
+    std::vector<std::string> Boxes(const std::function<void()>& action, bool yes = true)
+    {
+        RfqBoxAnswerer answerer(yes);
+        action();
+        titles.clear();
+        for (const auto& box : answerer.boxes)
+            titles.push_back(box.title);
+        return answerer.Texts();
+    }
+
     // The requests of one code sent so far, in order.
     std::vector<StrMap> SentOf(const std::string& code) const
     {
@@ -55,7 +71,18 @@ protected:
                 fields.push_back(sent.fields);
         return fields;
     }
+
+    std::vector<std::string> titles;
 };
+
+// Each expected field of a sent request, with its value.
+inline void ExpectFields(const StrMap& sent, const std::map<std::string, std::string>& expected)
+{
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(sent.count(key)) << key;
+        EXPECT_EQ(sent.at(key), value) << key;
+    }
+}
 
 // Pickup applications: an accepted one, a pending one without a sheet number
 // or local number, a cancelled one, and one in a warehouse the table lacks.

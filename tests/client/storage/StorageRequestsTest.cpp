@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/client/session/SessionTestSupport.h"
+#include "tests/client/storage/PickupTestSupport.h"
 
 #include "client/comm/CReqPacket.h"
 #include "client/session/CGlobalMgr.h"
@@ -444,12 +445,12 @@ TEST_F(PickupRequests, ListAndCancelCarryTheSessionsCustomer)
     EXPECT_EQ(sent.size(), 23u);
     for (const char* empty : {"variety_id", "take_mode", "local_sheet_no", "sheet_no", "app_pwd", "pickup_sourt"})
         EXPECT_EQ(sent.at(empty), "") << empty;
-    EXPECT_EQ(sent.at("oper_flag"), "1");
-    EXPECT_EQ(sent.at("acct_no"), "1000000001");
-    EXPECT_EQ(sent.at("app_record"), "1000000001");
-    EXPECT_EQ(sent.at("cust_id"), "C0016001");
-    EXPECT_EQ(sent.at("start_date"), "20231229");
-    EXPECT_EQ(sent.at("end_date"), "20240105");
+    storagetest::ExpectFields(sent, {{"oper_flag", "1"},
+                                     {"acct_no", "1000000001"},
+                                     {"app_record", "1000000001"},
+                                     {"cust_id", "C0016001"},
+                                     {"start_date", "20231229"},
+                                     {"end_date", "20240105"}});
     EXPECT_EQ(list.acct_no, "1000000001") << "written into the caller's record";
 
     ReqTakeGood cancel;
@@ -458,11 +459,11 @@ TEST_F(PickupRequests, ListAndCancelCarryTheSessionsCustomer)
     cancel.take_man = "张三";
     ASSERT_EQ(Pickup().TakeGood(answer, cancel, "撤销提货申请", kQuiet), 0);
     sent = LastSent();
-    EXPECT_EQ(sent.at("oper_flag"), "3");
-    EXPECT_EQ(sent.at("local_sheet_no"), "T202401050001");
-    EXPECT_EQ(sent.at("take_man"), "张三");
-    EXPECT_EQ(sent.at("sheet_no"), "");
-    EXPECT_EQ(sent.at("cust_id"), "C0016001");
+    storagetest::ExpectFields(sent, {{"oper_flag", "3"},
+                                     {"local_sheet_no", "T202401050001"},
+                                     {"take_man", "张三"},
+                                     {"sheet_no", ""},
+                                     {"cust_id", "C0016001"}});
 
     ReqTakeSheet sheet;
     sheet.oper_flag = 1;
