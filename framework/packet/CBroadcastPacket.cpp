@@ -65,11 +65,15 @@ int CBroadcastPacket::Decode(const char* data, int len)
         return -1;
     const bool fresh = FieldCount() == 0;
     const std::string_view body(data + kLengthDigits, n - kLengthDigits);
-    const int result = Parse(body);
-    // Every piece stored as it stands exactly when the fields' text is as
-    // long as the body and the body ends with "#": a trimmed blank, a skipped
-    // or repeated piece only make the body longer, a missing last "#" shorter.
-    m_kept = fresh && result == 0 && body.back() == kPairSep && TextLength() == body.size();
+    bool inKeyOrder = false;
+    const int result = Parse(body, inKeyOrder);
+    // The body is the pair text of its fields, as Encode would write it,
+    // exactly when its keys rose strictly, it ends with "#" and the fields'
+    // text is as long as it: a trimmed blank or a skipped piece only make the
+    // body longer, a missing last "#" shorter, and a repeated key is not
+    // rising. A text in any other order is written again, so that the host
+    // gets one text for one set of fields whatever order the sender used.
+    m_kept = fresh && result == 0 && inKeyOrder && body.back() == kPairSep && TextLength() == body.size();
     if (m_kept) {
         m_encoded.assign(data, n);
         WriteLengthDigits();

@@ -24,13 +24,14 @@ public:
     // present stay unless overwritten. 0 when a field was read, -1 when none
     // was (null data, a negative length, a text of eight bytes or fewer).
     // A packet decoded from nothing keeps the text it was read from when
-    // every piece of it became a field as it stands (no blank trimmed, no
-    // piece skipped or repeated, the last one ended by "#").
+    // that text is already the pair text of its fields: keys in ascending
+    // byte order, no blank trimmed, no piece skipped or repeated, the last
+    // one ended by "#".
     int Decode(const char* data, int len) override;
-    // Eight-digit length plus the pair text of every field. A kept received
-    // text whose fields have not changed since is returned as it came (its
-    // pairs in the sender's order, its length digits made right) instead of
-    // being written again.
+    // Eight-digit length plus the pair text of every field, keys in
+    // ascending byte order. A kept received text whose fields have not
+    // changed since is handed back (its length digits made right) instead of
+    // being written again: it holds the same bytes.
     const char* Encode(int& len) override;
     // The field "ApiName"; also refreshes the stored broadcast name.
     std::string GetCmdID() override;

@@ -585,13 +585,25 @@ void CPairPacket::MergeAppended(size_t from)
 
 int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvSep)
 {
+    bool inKeyOrder = false;
+    return ParseText(text, pairSep, kvSep, inKeyOrder);
+}
+
+int CPairPacket::Parse(std::string_view text, bool& inKeyOrder)
+{
+    return ParseText(text, "#", '=', inKeyOrder);
+}
+
+int CPairPacket::ParseText(std::string_view text, std::string_view pairSep, char kvSep, bool& inKeyOrder)
+{
+    inKeyOrder = false;
     if (text.empty() || pairSep.empty())
         return -1;
     if (InStore(text) || InStore(pairSep)) {
         // Parsing a view of this packet's own field: the store may move.
         const std::string copy(text);
         const std::string sep(pairSep);
-        return Parse(copy, sep, kvSep);
+        return ParseText(copy, sep, kvSep, inKeyOrder);
     }
     const char* const src = text.data();
     const size_t n = text.size();
@@ -680,6 +692,7 @@ int CPairPacket::Parse(std::string_view text, std::string_view pairSep, char kvS
         m_store.resize(base == 0 ? 0 : base + kPad);
         return -1;
     }
+    inKeyOrder = ordered;
     if (!ordered)
         MergeAppended(first);
     ++m_changes;

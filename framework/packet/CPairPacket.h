@@ -189,6 +189,12 @@ protected:
     CPairPacket(CPairPacket&&) = default;
     CPairPacket& operator=(CPairPacket&&) = default;
 
+    // Parse, also telling whether the keys of the stored fields rose
+    // strictly in the order they came (older fields included): with nothing
+    // trimmed, skipped or repeated, the text read is then the pair text of
+    // the fields.
+    int Parse(std::string_view text, bool& inKeyOrder);
+
     // Stores without the writer's separator check (the parser's keys cannot
     // hold the separators it cut at). False when the packet cannot hold more.
     bool StoreField(std::string_view key, std::string_view value);
@@ -201,6 +207,8 @@ protected:
     bool MergeSortedFields(const FieldView* fields, size_t count, std::string_view drop = {});
 
 private:
+    int ParseText(std::string_view text, std::string_view pairSep, char kvSep, bool& inKeyOrder);
+
     FieldView At(size_t i) const
     {
         const Slot& s = m_slots[i];

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -332,5 +336,127 @@ TEST_F(BrcDeliveryTest, EveryBroadcastArrivesInOrderWithExactlyItsOwnFieldsWithA
         for (size_t i = 0; i < sent.size(); ++i)
             EXPECT_EQ(got[i].GetFieldMap(), CPairPacket::FieldMap(sent[i].begin(), sent[i].end()))
                 << "packet " << i << ", queue thread " << useThread;
+    }
+}
+
+namespace {
+
+// The broadcast form the library writes from a set of fields: eight length
+// digits, then key=value# in ascending byte order of the keys.
+std::string WrittenForm(const CPairPacket::FieldMap& fields)
+{
+    std::string pairs;
+    for (const auto& [key, value] : fields)
+        pairs += key + "=" + value + "#";
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08zu", pairs.size());
+    return digits + pairs;
+}
+
+// A frame of the given pieces ("key=value"), each ended by "#".
+std::string Frame(const std::vector<std::string>& pieces)
+{
+    std::string pairs;
+    for (const std::string& piece : pieces)
+        pairs += piece + "#";
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08zu", pairs.size());
+    return digits + pairs;
+}
+
+} // namespace
+
+// Whatever order a server writes a broadcast's pairs in, the host gets one
+// text for one set of fields: the pairs in ascending byte order of the keys.
+// A text that already has that form is handed on as it came.
+TEST_F(BrcDeliveryTest, EveryKindOfBroadcastReachesTheHostWithItsKeysInOrder)
+{
+    // The stand-in's four kinds: a quotation with named fields and one with
+    // the packed "sZipBuff" (expanded by the library), a trading state and an
+    // order return.
+    CBrcServer::Fields named = CBrcServer::MakeQuotation("Au99.99", 7, false);
+    CBrcServer::AddDepth(named, 3);
+    const CBrcServer::Fields kinds[] = {
+        named,
+        CBrcServer::MakeQuotation("Au(T+D)", 8, true),
+        CBrcServer::MakeInstState("Ag(T+D)", "5", 9),
+        {{"ApiName", "onRecvRtnDeferOrder"}, {"RspCode", "RSP000000"}, {"orderNo", "100007"},
+         {"localOrderNo", "L0007"}, {"instID", "Au(T+D)"}, {"buyOrSell", "b"}, {"offSetFlag", "0"},
+         {"price", "450.20"}, {"amount", "3"}, {"remainAmount", "3"}, {"status", "o"}},
+    };
+    struct Variant
+    {
+        const char* name;
+        // The pieces as the server writes them, from those in key order.
+        std::function<std::vector<std::string>(std::vector<std::string>)> write;
+    };
+    const Variant variants[] = {
+        {"keys in order", [](std::vector<std::string> p) { return p; }},
+        {"keys out of order",
+         [](std::vector<std::string> p) {
+             std::reverse(p.begin(), p.end());
+             return p;
+         }},
+        // An earlier value of "instID" right before the one that counts: the
+        // keys still never fall.
+        {"repeated key",
+         [](std::vector<std::string> p) {
+             for (size_t i = 0; i < p.size(); ++i)
+                 if (p[i].rfind("instID=", 0) == 0) {
+                     p.insert(p.begin() + static_cast<std::ptrdiff_t>(i), "instID=old");
+                     break;
+                 }
+             return p;
+         }},
+        {"blank after a key",
+         [](std::vector<std::string> p) {
+             for (std::string& piece : p)
+                 if (piece.rfind("instID=", 0) == 0)
+                     piece.insert(6, " ");
+             return p;
+         }},
+    };
+    const size_t variantCount = sizeof variants / sizeof variants[0];
+
+    for (bool useThread : {true, false}) {
+        SetUp();
+        BrcNodeHarness::Options o;
+        o.useThread = useThread;
+        auto node = StartNode(o);
+        std::set<std::string> names;
+        for (const CBrcServer::Fields& kind : kinds) {
+            names.insert(kind.at("ApiName"));
+            std::vector<std::string> inOrder;
+            for (const auto& [key, value] : kind)
+                inOrder.push_back(key + "=" + value);
+            for (const Variant& v : variants)
+                ASSERT_GT(node->Server().SendRaw(Frame(v.write(inOrder))), 0);
+        }
+        Fence(*node);
+        std::vector<Delivered> got;
+        for (const Delivered& d : Got())
+            if (names.count(Decoded(d).GetValue("ApiName")) != 0)
+                got.push_back(d);
+        ASSERT_EQ(got.size(), std::size(kinds) * variantCount) << "queue thread " << useThread;
+
+        for (size_t k = 0; k < std::size(kinds); ++k) {
+            const bool packed = kinds[k].count("sZipBuff") != 0;
+            for (size_t v = 0; v < variantCount; ++v) {
+                const std::string& text = got[k * variantCount + v].text;
+                const std::string where = kinds[k].at("ApiName") + ", " + variants[v].name +
+                                          ", queue thread " + (useThread ? "on" : "off");
+                const CPairPacket::FieldMap fields = Decoded(got[k * variantCount + v]).GetFieldMap();
+                EXPECT_EQ(text, WrittenForm(fields)) << where;
+                // Every variant carries the same fields, so the same text.
+                EXPECT_EQ(text, got[k * variantCount].text) << where;
+                if (packed) {
+                    EXPECT_EQ(fields.count("sZipBuff"), 0u) << where;
+                    EXPECT_EQ(fields.at("bidLot1"), "5") << where;
+                } else {
+                    // As the server wrote it in key order: the text as it came.
+                    EXPECT_EQ(text, WrittenForm(CPairPacket::FieldMap(kinds[k].begin(), kinds[k].end()))) << where;
+                }
+            }
+        }
     }
 }

@@ -205,10 +205,11 @@ TEST(BroadcastPacket, RoundTripsAndCopiesFlags)
     EXPECT_FALSE(q.IsQuotation());
 }
 
-// The host gets the received text itself when it holds exactly the fields
-// (in the sender's order, length digits made right); any other text, or a
-// packet changed after decoding, is written again from the fields.
-TEST(BroadcastPacket, EncodeGivesTheReceivedTextWhileItHoldsTheFields)
+// The host always gets the pair text of the fields, keys in ascending byte
+// order: a received text that is already that text is handed back as it came
+// (length digits made right); any other text, or a packet changed after
+// decoding, is written again from the fields.
+TEST(BroadcastPacket, EncodeGivesTheFieldsInKeyOrderAndTheReceivedTextWhenItIsThat)
 {
     struct Case
     {
@@ -216,13 +217,16 @@ TEST(BroadcastPacket, EncodeGivesTheReceivedTextWhileItHoldsTheFields)
         const char* delivered;
     };
     const Case cases[] = {
-        {"00000025last=1.5#ApiName=onQuote#", "00000025last=1.5#ApiName=onQuote#"},   // sender's order kept
-        {"99999999last=1.5#ApiName=onQuote#", "00000025last=1.5#ApiName=onQuote#"},   // length made right
-        {"00000025last=1.5#ApiName=onQuote", "00000025ApiName=onQuote#last=1.5#"},    // no last "#"
-        {"00000027 last=1.5#ApiName=onQuote#", "00000025ApiName=onQuote#last=1.5#"},  // trimmed key
-        {"00000029last=1#last=1.5#ApiName=q#", "00000019ApiName=q#last=1.5#"},        // repeated key
-        {"00000027last=1.5##ApiName=onQuote#", "00000025ApiName=onQuote#last=1.5#"},  // empty piece
-        {"00000029last=1.5#junk#ApiName=q#", "00000019ApiName=q#last=1.5#"},          // piece without "="
+        {"00000025ApiName=onQuote#last=1.5#", "00000025ApiName=onQuote#last=1.5#"},   // in key order: as it came
+        {"99999999ApiName=onQuote#last=1.5#", "00000025ApiName=onQuote#last=1.5#"},   // length made right
+        {"00000025last=1.5#ApiName=onQuote#", "00000025ApiName=onQuote#last=1.5#"},   // sender's order: written
+        {"00000012b=2#a=1#B=3#", "00000012B=3#a=1#b=2#"},                            // byte order, upper case first
+        // Keys rising, but the text is not the fields' text: written again.
+        {"00000026ApiName=q#last=1#last=1.5#", "00000019ApiName=q#last=1.5#"},        // repeated key
+        {"00000024ApiName=onQuote#last=1.5", "00000025ApiName=onQuote#last=1.5#"},    // no last "#"
+        {"00000026ApiName=onQuote# last=1.5#", "00000025ApiName=onQuote#last=1.5#"},  // trimmed key
+        {"00000026ApiName=onQuote##last=1.5#", "00000025ApiName=onQuote#last=1.5#"},  // empty piece
+        {"00000024ApiName=q#junk#last=1.5#", "00000019ApiName=q#last=1.5#"},          // piece without "="
     };
     for (const Case& c : cases) {
         CBroadcastPacket p;
@@ -234,7 +238,7 @@ TEST(BroadcastPacket, EncodeGivesTheReceivedTextWhileItHoldsTheFields)
     }
 
     // Any change after decoding writes the text again.
-    const std::string text = "00000025last=1.5#ApiName=onQuote#";
+    const std::string text = "00000025ApiName=onQuote#last=1.5#";
     CBroadcastPacket changed;
     ASSERT_EQ(changed.Decode(text.data(), static_cast<int>(text.size())), 0);
     changed.SetField("last", "2");
