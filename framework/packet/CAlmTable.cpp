@@ -1,30 +1,62 @@
 #include "framework/packet/CAlmTable.h"
 
+#include <cstring>
+
+#include "framework/log/CLogger.h"
+
 namespace {
 
 // Calls `piece` for every piece of `text` between occurrences of `sep`:
-// empty pieces are kept except an empty last one. Returns the number of pieces.
-template <class Fn> size_t ForEachPiece(std::string_view text, std::string_view sep, Fn piece)
+// empty pieces are kept except an empty last one.
+template <class Fn> void ForEachPiece(std::string_view text, std::string_view sep, Fn piece)
 {
-    size_t count = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t hit = text.find(sep, pos);
         if (hit == std::string_view::npos) {
             piece(text.substr(pos));
-            return count + 1;
+            return;
         }
         piece(text.substr(pos, hit - pos));
-        ++count;
         pos = hit + sep.size();
     }
-    return count;
+}
+
+// Room for rows is taken for one per this many bytes of the rows part, and
+// grows when they are shorter.
+constexpr size_t kTypicalRowBytes = 32;
+
+// Calls `found` with the place of every "｜" in [from, to) of `text`. The
+// lead byte is looked for only where the trail byte still fits.
+template <class Fn> void ForEachItemSep(const char* text, size_t from, size_t to, Fn found)
+{
+    const char lead = CAlmTable::kItemSep[0];
+    const char trail = CAlmTable::kItemSep[1];
+    const char* p = text + from;
+    const char* const end = text + to;
+    while (end - p >= 2) {
+        const char* hit = static_cast<const char*>(std::memchr(p, lead, static_cast<size_t>(end - p - 1)));
+        if (hit == nullptr)
+            return;
+        if (hit[1] == trail) {
+            found(static_cast<size_t>(hit - text));
+            p = hit + 2;
+        } else {
+            p = hit + 1;
+        }
+    }
 }
 
 } // namespace
 
 int CAlmTable::Parse(std::string_view text)
 {
+    // Rows are kept as 32-bit places in the text.
+    if (text.size() > UINT32_MAX) {
+        CLogger::Instance()->Log("CAlmTable::Parse", __LINE__, E_ERROR, 0, "表格文本过长(%zu字节),不予解析",
+                                 text.size());
+        return 0;
+    }
     std::string_view parts[2];
     size_t partCount = 0;
     ForEachPiece(text, kPartSep, [&](std::string_view p) {
@@ -37,33 +69,81 @@ int CAlmTable::Parse(std::string_view text)
 
     m_names.clear();
     ForEachPiece(parts[0], kItemSep, [&](std::string_view n) { m_names.emplace_back(n); });
+    const std::string_view rowsPart = parts[1];
+    if (rowsPart.empty())
+        return 0;
 
-    const size_t rowsBefore = m_rows.size();
-    std::vector<std::string_view> cells;
-    ForEachPiece(parts[1], kItemSep, [&](std::string_view rowText) {
-        cells.clear();
-        ForEachPiece(rowText, kCellSep, [&](std::string_view c) { cells.push_back(c); });
-        Row& row = m_rows.emplace_back();
-        for (size_t k = 0; k < m_names.size(); ++k) {
-            // emplace keeps the first cell of a repeated name.
-            std::string_view cell = k < cells.size() ? cells[k] : std::string_view();
-            row.emplace(m_names[k], cell);
-        }
+    // The text is kept whole and each row as its place in it; rows are cut
+    // into cells only when read. The rows are found in the text as given,
+    // in one pass, before it is copied.
+    const size_t rowsAt = static_cast<size_t>(rowsPart.data() - text.data());
+    const size_t rowsEnd = rowsAt + rowsPart.size();
+    const auto blockIndex = static_cast<uint32_t>(m_blocks.size());
+    m_rows.reserve(m_rows.size() + rowsPart.size() / kTypicalRowBytes + 1);
+    size_t rowStart = rowsAt;
+    ForEachItemSep(text.data(), rowsAt, rowsEnd, [&](size_t at) {
+        m_rows.push_back(RowRef{blockIndex, static_cast<uint32_t>(rowStart), static_cast<uint32_t>(at - rowStart)});
+        rowStart = at + kItemSep.size();
     });
-    if (m_rows.size() > rowsBefore)
-        m_raw.assign(text);
+    // An empty last row (a "｜" at the end) is dropped.
+    if (rowStart < rowsEnd)
+        m_rows.push_back(RowRef{blockIndex, static_cast<uint32_t>(rowStart), static_cast<uint32_t>(rowsEnd - rowStart)});
+    Block block;
+    block.text.assign(text);
+    block.names = m_names;
+    m_blocks.push_back(std::move(block));
     return 0;
 }
 
-const CAlmTable::Row& CAlmTable::GetRow(size_t index) const
+CAlmTable::Row CAlmTable::GetRow(size_t index) const
 {
-    static const Row kEmpty;
-    return index < m_rows.size() ? m_rows[index] : kEmpty;
+    Row row;
+    if (index >= m_rows.size())
+        return row;
+    const RowRef& ref = m_rows[index];
+    if (ref.block == kAddedRow)
+        return m_added[ref.at];
+    const Block& block = m_blocks[ref.block];
+    // The row's cells are its pieces between "ˇ", the i-th under the i-th
+    // name; names past the cells read "", cells past the names are dropped.
+    const std::string_view cells(block.text.data() + ref.at, ref.len);
+    size_t pos = 0;
+    bool more = !cells.empty();
+    for (const std::string& name : block.names) {
+        std::string_view cell;
+        if (more) {
+            const size_t hit = cells.find(kCellSep, pos);
+            if (hit == std::string_view::npos) {
+                cell = cells.substr(pos);
+                more = false;
+            } else {
+                cell = cells.substr(pos, hit - pos);
+                pos = hit + kCellSep.size();
+                more = pos < cells.size();
+            }
+        }
+        // emplace keeps the first cell of a repeated name.
+        row.emplace(name, cell);
+    }
+    return row;
+}
+
+void CAlmTable::AddRow(const Row& row)
+{
+    m_added.push_back(row);
+    m_rows.push_back(RowRef{kAddedRow, static_cast<uint32_t>(m_added.size() - 1), 0});
+}
+
+const std::string& CAlmTable::RawText() const
+{
+    static const std::string kNone;
+    return m_blocks.empty() ? kNone : m_blocks.back().text;
 }
 
 void CAlmTable::Clear()
 {
     m_names.clear();
+    m_blocks.clear();
+    m_added.clear();
     m_rows.clear();
-    m_raw.clear();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/packet/CAlmTable.h"
@@ -103,6 +105,89 @@ TEST(AlmTable, CutInsideATwoByteSeparatorDoesNotReadPastTheText)
     t.Parse(std::string_view(text.data(), text.size()));
     ASSERT_EQ(t.RowCount(), 1u);
     EXPECT_EQ(t.GetRow(0).at("a"), "1\xA3");
+}
+
+// Rows of earlier texts keep the names they were read under, rows given to
+// AddRow stay as given, and the raw text is that of the last text with rows.
+TEST(AlmTable, RowsOfSeveralTextsAndAddedRowsEachKeepTheirOwnNames)
+{
+    CAlmTable t;
+    t.Parse(Gbk("a|b^1~2|3"));
+    t.AddRow({{"x", "y"}});
+    t.Parse(Gbk("c^4"));
+    t.Parse(Gbk("d|e^^")); // names only: the rows and raw text stay
+    EXPECT_EQ(t.Names(), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(t.RawText(), Gbk("c^4"));
+    const std::vector<Row> expected = {
+        {{"a", "1"}, {"b", "2"}}, {{"a", "3"}, {"b", ""}}, {{"x", "y"}}, {{"c", "4"}}};
+    ASSERT_EQ(t.RowCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(t.GetRow(i), expected[i]) << "row " << i;
+
+    CAlmTable copy(t);
+    t.Clear();
+    EXPECT_EQ(t.RawText(), "");
+    EXPECT_TRUE(t.Names().empty());
+    ASSERT_EQ(copy.RowCount(), expected.size());
+    EXPECT_EQ(copy.GetRow(3), expected[3]);
+    EXPECT_EQ(copy.GetRow(0), expected[0]);
+}
+
+// The reader against the Part's steps written out plainly (split at "∧", the
+// names at "｜", the rows at "｜", each row at "ˇ"), over random texts made of
+// the separators, their single bytes and plain letters.
+std::vector<std::string> PlainPieces(const std::string& text, const std::string& sep)
+{
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t hit = text.find(sep, pos);
+        if (hit == std::string::npos) {
+            out.push_back(text.substr(pos));
+            break;
+        }
+        out.push_back(text.substr(pos, hit - pos));
+        pos = hit + sep.size();
+    }
+    return out;
+}
+
+TEST(AlmTable, AgreesWithThePlainStepsOnRandomTexts)
+{
+    const std::string part(CAlmTable::kPartSep), item(CAlmTable::kItemSep), cell(CAlmTable::kCellSep);
+    const std::string atoms[] = {part, item, item, item, cell, cell, cell, cell, "\xA1", "\xA3", "\xA6",
+                                 "\xFC", "\xC4", "a", "b", "c", "1", "2"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(rng() % 40);
+        for (int i = 0; i < length; ++i)
+            text += atoms[rng() % std::size(atoms)];
+        // Most texts get exactly one part separator, so that they have rows.
+        if (rng() % 4 != 0 && text.find(part) == std::string::npos)
+            text.insert(rng() % (text.size() + 1), part);
+
+        std::vector<std::string> names;
+        std::vector<Row> rows;
+        const std::vector<std::string> parts = PlainPieces(text, part);
+        if (parts.size() == 2) {
+            names = PlainPieces(parts[0], item);
+            for (const std::string& rowText : PlainPieces(parts[1], item)) {
+                const std::vector<std::string> cells = PlainPieces(rowText, cell);
+                Row row;
+                for (size_t k = 0; k < names.size(); ++k)
+                    row.emplace(names[k], k < cells.size() ? cells[k] : std::string());
+                rows.push_back(row);
+            }
+        }
+        CAlmTable t;
+        t.Parse(text);
+        ASSERT_EQ(t.Names(), names) << "round " << round;
+        ASSERT_EQ(t.RowCount(), rows.size()) << "round " << round;
+        for (size_t i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(t.GetRow(i), rows[i]) << "round " << round << ", row " << i;
+        EXPECT_EQ(t.RawText(), rows.empty() ? "" : text) << "round " << round;
+    }
 }
 
 } // namespace
