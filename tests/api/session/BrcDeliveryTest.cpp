@@ -108,6 +108,15 @@ protected:
         return h;
     }
 
+    // StartNode afresh (nothing delivered yet) with the queue thread on or off.
+    std::unique_ptr<BrcNodeHarness> StartNodeWithQueue(bool useThread)
+    {
+        SetUp();
+        BrcNodeHarness::Options o;
+        o.useThread = useThread;
+        return StartNode(o);
+    }
+
     // A marker broadcast that every logged-in session gets: once it is there,
     // everything sent before it has been delivered or dropped.
     void Fence(BrcNodeHarness& h)
@@ -309,10 +318,7 @@ TEST_F(BrcDeliveryTest, WithdrawingANodeWhileRequestsAndBroadcastsRunOnIt)
 TEST_F(BrcDeliveryTest, EveryBroadcastArrivesInOrderWithExactlyItsOwnFieldsWithAndWithoutTheQueue)
 {
     for (bool useThread : {true, false}) {
-        SetUp();
-        BrcNodeHarness::Options o;
-        o.useThread = useThread;
-        auto node = StartNode(o);
+        auto node = StartNodeWithQueue(useThread);
         // Key sets and value lengths change from packet to packet: a field or
         // text left over from a packet read before into the same storage
         // would show.
@@ -419,10 +425,7 @@ TEST_F(BrcDeliveryTest, EveryKindOfBroadcastReachesTheHostWithItsKeysInOrder)
     const size_t variantCount = sizeof variants / sizeof variants[0];
 
     for (bool useThread : {true, false}) {
-        SetUp();
-        BrcNodeHarness::Options o;
-        o.useThread = useThread;
-        auto node = StartNode(o);
+        auto node = StartNodeWithQueue(useThread);
         std::set<std::string> names;
         for (const CBrcServer::Fields& kind : kinds) {
             names.insert(kind.at("ApiName"));
