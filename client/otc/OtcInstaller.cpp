@@ -1,8 +1,37 @@
 #include "client/otc/OtcInstaller.h"
 
-// The OTC request layer sends through the communication core and reads the
-// session, both below it; no lower layer calls into it, so there is no service
-// of its own to install.
+#include "client/comm/CBroadcastPacket.h"
+#include "client/comm/OtcBrcServices.h"
+#include "client/otc/refdata/COtcDataMgr.h"
+#include "client/otc/refdata/COtcTradeMgr.h"
+
+namespace {
+
+// The OTC broadcasts reach the order book and the participant directory.
+class OtcBroadcasts : public OtcBrcServices
+{
+public:
+    void OnSfsOrderReq(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnSfsOrderReq(p); }
+    void OnSfsOrderRsp(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnSfsOrderRsp(p); }
+    void OnSfsOrderRtn(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnSfsOrderRtn(p); }
+    void OnLendOrderReq(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnLendOrderReq(p); }
+    void OnLendOrderRsp(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnLendOrderRsp(p); }
+    void OnLendOrderRtn(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnLendOrderRtn(p); }
+    void OnOptionOrderReq(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnOptionOrderReq(p); }
+    void OnOptionOrderRsp(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnOptionOrderRsp(p); }
+    void OnOptionOrderRtn(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnOptionOrderRtn(p); }
+    void OnInquiryState(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnInquiryState(p); }
+    void OnReplyState(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnReplyState(p); }
+    void OnReplySfs(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnReplySfs(p); }
+    void OnReplyLend(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnReplyLend(p); }
+    void OnReplyOption(const CBroadcastPacket& p) override { COtcTradeMgr::Instance().OnReplyOption(p); }
+    void OnKCodeNotice(const CBroadcastPacket& p) override { COtcDataMgr::Instance().OnKCodeNotice(p); }
+};
+
+} // namespace
+
 void InstallOtcServices()
 {
+    static OtcBroadcasts broadcasts;
+    OtcBrcServices::Install(&broadcasts);
 }

@@ -23,6 +23,8 @@
 #include "client/comm/StrRecord2.h"
 #include "client/comm/WorkThreadHolder.h"
 #include "client/orders/CPreOrderMgr.h"
+#include "client/otc/refdata/OtcBusMsg.h"
+#include "client/otc/refdata/OtcPushNotice.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/FitnessResult.h"
@@ -59,7 +61,7 @@ const char* const kLockScreenKey = "LockScreen";
 constexpr int kSubscribed[] = {BusMsgId::kFitness, ShellBusMsg::kViewStatements, BusMsgId::kSysMsg,
                                BusMsgId::kRiskNotice, ShellBusMsg::kViewRiskNotice, kShowFundBarMsg,
                                BusMsgId::kNewBulletin, ShellBusMsg::kViewBulletin, BusMsgId::kUserActivity,
-                               BusMsgId::kForceLogout, BusMsgId::kPlaySound};
+                               BusMsgId::kForceLogout, BusMsgId::kPlaySound, OtcBusMsg::kPushNotice};
 
 void DefaultLogout()
 {
@@ -375,6 +377,15 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
                                       Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
         }
         break;
+    case OtcBusMsg::kPushNotice:
+        // An OTC post-trade notice from the broadcast thread: a copy goes
+        // to the GUI thread.
+        if (wparam) {
+            auto* copy = new OtcPushNotice(*reinterpret_cast<const OtcPushNotice*>(wparam));
+            QMetaObject::invokeMethod(this, "HandleShowNoticeNews", Qt::AutoConnection,
+                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
+        }
+        break;
     case BusMsgId::kPlaySound:
         emit SignalPlayMusic(wparam ? QString::fromUtf8(reinterpret_cast<const char*>(wparam)) : QString());
         break;
@@ -478,17 +489,21 @@ void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
     dialog->show();
 }
 
-void MainWindow::HandleShowNoticeNews(WPARAM, LPARAM)
+void MainWindow::HandleShowNoticeNews(WPARAM record, LPARAM)
 {
-    if (m_loggedOut)
+    std::unique_ptr<OtcPushNotice> notice(reinterpret_cast<OtcPushNotice*>(record));
+    if (!notice || m_loggedOut)
         return;
-    if (HoldWhileLocked([this] { HandleShowNoticeNews(0, 0); }))
+    if (HoldWhileLocked([this, copy = *notice] {
+            HandleShowNoticeNews(reinterpret_cast<WPARAM>(new OtcPushNotice(copy)), 0);
+        }))
         return;
-    // OTC push notices (bus 145) come with the OTC area; the pager is kept.
+    // One pager for the session collects every OTC post-trade notice.
     if (!m_news) {
         m_news = new DurationNewsDlg(this);
         m_news->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    m_news->AddNotice(notice->title, notice->text);
     m_news->show();
 }
 

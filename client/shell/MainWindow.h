@@ -97,6 +97,8 @@ public:
     GtStatusBar* StatusBarWidget() const { return m_statusBar; }
     NavigationBar* NavBar() const { return m_navigation; }
     TipsDlg* TipPager() const { return m_tips; }
+    // The OTC post-trade notices' pager; null before the first notice.
+    DurationNewsDlg* NoticePager() const { return m_news; }
     QWidget* Page(const QString& tabText) const { return m_pages.value(tabText); }
     QTimer* LockTimer() const { return m_lockTimer; }
     QTimer* AutoLogoutTimer() const { return m_autoLogoutTimer; }

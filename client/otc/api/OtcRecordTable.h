@@ -19,6 +19,7 @@
 
 class CAlmList;
 class CAlmRecordSet;
+class CPairPacket;
 class CReqPacket;
 class CRspPacket;
 
@@ -91,10 +92,11 @@ namespace otcwire {
 void Put(CReqPacket& packet, const char* key, const std::string& value);
 void Put(CReqPacket& packet, const char* key, int value);
 void ReadHead(StrRecord2& answer, const CRspPacket& packet);
-void Read(const CRspPacket& packet, const char* key, std::string& value);
-void Read(const CRspPacket& packet, const char* key, int& value);
-void Read(const CRspPacket& packet, const char* key, CAlmRecordSet& value);
-void Read(const CRspPacket& packet, const char* key, CAlmList& value);
+// Any packet of key/value fields: an answer or a broadcast.
+void Read(const CPairPacket& packet, const char* key, std::string& value);
+void Read(const CPairPacket& packet, const char* key, int& value);
+void Read(const CPairPacket& packet, const char* key, CAlmRecordSet& value);
+void Read(const CPairPacket& packet, const char* key, CAlmList& value);
 } // namespace otcwire
 
 // Writes every field of the record, empty ones included: texts as they
@@ -112,6 +114,23 @@ void PackRequest(const OtcRequest<Req>& record, CReqPacket& packet)
     }
 }
 
+// Reads every field of a description from a packet into the record: the
+// answers below, and the OTC broadcasts, whose records are described the same way.
+template <class Rec>
+void ReadFields(Rec& record, const OtcAnswerDesc<Rec>& fields, const CPairPacket& packet)
+{
+    for (const OtcAnswerField<Rec>& field : fields) {
+        if (field.text)
+            otcwire::Read(packet, field.key, record.*field.text);
+        else if (field.number)
+            otcwire::Read(packet, field.key, record.*field.number);
+        else if (field.table)
+            otcwire::Read(packet, field.key, record.*field.table);
+        else
+            otcwire::Read(packet, field.key, record.*field.list);
+    }
+}
+
 // Fills "rsp_msg", then every field of the answer's description. Called by
 // the typed-request template after a completed exchange.
 template <class Rsp>
@@ -119,14 +138,5 @@ void UnpackAnswer(OtcAnswer<Rsp>& record, const CRspPacket& packet)
 {
     Rsp& answer = static_cast<Rsp&>(record);
     otcwire::ReadHead(answer, packet);
-    for (const OtcAnswerField<Rsp>& field : Rsp::Desc()) {
-        if (field.text)
-            otcwire::Read(packet, field.key, answer.*field.text);
-        else if (field.number)
-            otcwire::Read(packet, field.key, answer.*field.number);
-        else if (field.table)
-            otcwire::Read(packet, field.key, answer.*field.table);
-        else
-            otcwire::Read(packet, field.key, answer.*field.list);
-    }
+    ReadFields(answer, Rsp::Desc(), packet);
 }

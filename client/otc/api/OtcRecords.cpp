@@ -29,10 +29,10 @@ namespace otcwire {
 void Put(CReqPacket& packet, const char* key, const std::string& value) { packet.SetString(key, value); }
 void Put(CReqPacket& packet, const char* key, int value) { packet.SetInt(key, value); }
 void ReadHead(StrRecord2& answer, const CRspPacket& packet) { UnpackRspMsgOnly(answer, packet); }
-void Read(const CRspPacket& packet, const char* key, std::string& value) { packet.GetString(key, value); }
-void Read(const CRspPacket& packet, const char* key, int& value) { packet.GetIntByName(key, value); }
-void Read(const CRspPacket& packet, const char* key, CAlmRecordSet& value) { packet.GetRecordSet(key, value); }
-void Read(const CRspPacket& packet, const char* key, CAlmList& value) { packet.GetListByName(key, value); }
+void Read(const CPairPacket& packet, const char* key, std::string& value) { packet.GetString(key, value); }
+void Read(const CPairPacket& packet, const char* key, int& value) { packet.GetIntByName(key, value); }
+void Read(const CPairPacket& packet, const char* key, CAlmRecordSet& value) { packet.GetRecordSet(key, value); }
+void Read(const CPairPacket& packet, const char* key, CAlmList& value) { packet.GetListByName(key, value); }
 
 } // namespace otcwire
 

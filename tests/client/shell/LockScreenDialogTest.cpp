@@ -9,12 +9,17 @@
 #include <QTest>
 #include <QWindow>
 
+#include <thread>
+
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/otc/refdata/OtcBusMsg.h"
+#include "client/otc/refdata/OtcPushNotice.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
+#include "client/shell/DurationNewsDlg.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LockScreenDialog.h"
 #include "client/shell/MessageDialog.h"
@@ -308,6 +313,37 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     EXPECT_EQ(env.window.TipPager()->CurrentId(), tip.id);
     EXPECT_EQ(env.window.HeldPopupCount(), 0);
     env.window.TipPager()->hide();
+}
+
+// OTC post-trade notices come on the broadcast thread: the pager collects
+// copies after the unlock, in their order.
+TEST(LockScreenDialogTest, OtcNoticesWaitForTheUnlockAndPageInTheirOrder)
+{
+    LockEnv env;
+    std::thread receiver([] {
+        for (const char* code : {"K162", "K252"}) {
+            OtcPushNotice notice;
+            notice.title = std::string("title ") + code;
+            notice.text = std::string("<b>") + code + "</b>";
+            CMessageBus::Instance().Publish(OtcBusMsg::kPushNotice, reinterpret_cast<WPARAM>(&notice), 0, 1);
+        }
+    });
+    receiver.join();
+    Pump(30);
+    EXPECT_EQ(env.window.NoticePager(), nullptr) << "a notice showed over the lock";
+
+    env.Type("abc123");
+    ASSERT_TRUE(WaitDeleted(env.lock));
+    Pump(30);
+    DurationNewsDlg* pager = env.window.NoticePager();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_TRUE(pager->isVisible());
+    EXPECT_EQ(pager->Count(), 2);
+    EXPECT_EQ(pager->windowTitle(), QStringLiteral("title K252"));
+    for (QLabel* label : pager->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("K252")))
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    pager->hide();
 }
 
 TEST(LockScreenDialogTest, OneLockAtATime)
