@@ -9,6 +9,7 @@
 #include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/COtcDesk.h"
+#include "tools/bankserver/COtcFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
@@ -132,6 +133,12 @@ int main(int argc, char** argv)
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
+    // The OTC inquiries' echoes, answers, replies and states follow the
+    // accepted requests; "otc_answer_refuse_next" in the settings' folder
+    // refuses the next inquiry's answer push, "otc_push_next" pushes a return
+    // and post-trade notices (its words choose which).
+    COtcFeed otcFeed(server.Broadcast(), server, baseDir);
+    otcFeed.Start();
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;
@@ -153,6 +160,7 @@ int main(int argc, char** argv)
         }
     }
     deliveryFeed.Stop();
+    otcFeed.Stop();
     rfqFeed.Stop();
     recorder.Stop();
     fixing.Stop();

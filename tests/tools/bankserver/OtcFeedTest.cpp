@@ -1,0 +1,132 @@
+// The stand-in's OTC inquiry broadcasts seen from a logged-in broadcast
+// connection: an accepted inquiry's echo, answer and replies, the states
+// after an acceptance and an end, the answer refusal switch, and the return
+// and notices of the push file.
+
+#include "StandInTestSupport.h"
+#include "framework/packet/CodePage.h"
+#include "tools/bankserver/COtcFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class OtcFeedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/otcfeedXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        ASSERT_EQ(m_bank.Start(ShippedAnswers()), 0);
+        m_feed = std::make_unique<COtcFeed>(m_bank.Broadcast(), m_bank, m_dir);
+        ASSERT_TRUE(m_client.Login(m_bank.Broadcast().Port()));
+    }
+    void TearDown() override
+    {
+        m_client.Close();
+        m_feed.reset();
+        m_bank.Stop();
+        std::remove((m_dir + "/otc_answer_refuse_next").c_str());
+        std::remove((m_dir + "/otc_push_next").c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    void Send(const std::string& code, const std::string& body) { SendRecorded(m_bank, 2, code, body); }
+    // The next push of that name, its texts in UTF-8.
+    Fields Next(const std::string& apiName)
+    {
+        Fields fields = m_client.NextNamed(apiName);
+        for (auto& field : fields)
+            AnsiToUtf8(field.second);
+        return fields;
+    }
+
+    std::string m_dir;
+    CBankServer m_bank;
+    std::unique_ptr<COtcFeed> m_feed;
+    BrcClient m_client;
+};
+
+TEST_F(OtcFeedTest, AnInquiryIsEchoedAnsweredRepliedAndEnded)
+{
+    Send("I402", "oper_flag=1#acct_no=1000000001#otc_trade_type=25#prod_code=AU9999.S#bs=b#volume=10#"
+                 "price=452.30#period=T+1#list_counter_member_id=001700,002100#");
+    EXPECT_GT(m_feed->Poll(), 0);
+    const Fields echo = Next("onOtcBroadcastSFReq");
+    const Fields answer = Next("onOtcBroadcastSFRsp");
+    ASSERT_FALSE(answer.empty());
+    EXPECT_FALSE(echo.at("localOrderNo").empty());
+    EXPECT_EQ(answer.at("localOrderNo"), echo.at("localOrderNo"));
+    EXPECT_EQ(answer.at("RspCode"), "RSP000000");
+    EXPECT_EQ(echo.at("otcTradeType"), "25");
+    EXPECT_EQ(echo.at("seatID1"), "001700");
+    EXPECT_EQ(echo.at("seatID2"), "002100");
+    const std::string orderNo = answer.at("orderNo");
+    const Fields first = Next("onOtcBroadcastReplySFS");
+    const Fields second = Next("onOtcBroadcastReplySFS");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(first.at("orderNo"), orderNo);
+    EXPECT_EQ(first.at("seatID"), "001700");
+    EXPECT_EQ(first.at("seatName"), "甲银行");
+    EXPECT_EQ(second.at("seatID"), "002100");
+    EXPECT_EQ(second.at("localSeqNo"), "2");
+
+    Send("I411", "oper_flag=1#acct_no=1000000001#order_no=" + orderNo +
+                     "#local_seq_no=2#counter_member_id=002100#otc_port_operation_flag=1#");
+    m_feed->Poll();
+    const Fields replyState = Next("onOtcBroadcastReplyState");
+    EXPECT_EQ(replyState.at("localSeqNo"), "2");
+    EXPECT_EQ(replyState.at("localOrderNo"), echo.at("localOrderNo"));
+    EXPECT_EQ(Next("onOtcBroadcastInquiryState").at("state"), "2");
+
+    Send("I410", "oper_flag=1#acct_no=1000000001#cancel_order_no=" + orderNo + "#otc_trade_type=25#");
+    m_feed->Poll();
+    EXPECT_EQ(Next("onOtcBroadcastInquiryState").at("state"), "3");
+}
+
+TEST_F(OtcFeedTest, LendingRatesAreFractionsAndTheSwitchRefusesTheNextAnswer)
+{
+    std::ofstream(m_dir + "/otc_answer_refuse_next") << "";
+    const std::string lend = "oper_flag=1#acct_no=1000000001#otc_trade_type=28#prod_code=AU9999.L#bs=b#volume=20#"
+                             "annualrate=0.0250#list_counter_member_id=001700#";
+    Send("I406", lend);
+    m_feed->Poll();
+    const Fields refused = Next("onOtcBroadcastLendRsp");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.at("RspCode"), "RSP100023");
+    EXPECT_NE(access((m_dir + "/otc_answer_refuse_next").c_str(), F_OK), 0);
+
+    Send("I406", lend);
+    m_feed->Poll();
+    const Fields accepted = Next("onOtcBroadcastLendRsp");
+    EXPECT_EQ(accepted.at("RspCode"), "RSP000000");
+    const Fields reply = Next("onOtcBroadcastReplyLend");
+    ASSERT_FALSE(reply.empty());
+    EXPECT_LT(std::stod(reply.at("annualrate")), 1.0);
+    EXPECT_EQ(reply.at("orderNo"), accepted.at("orderNo"));
+}
+
+TEST_F(OtcFeedTest, ThePushFileSendsAReturnForTheCustomerAndNotices)
+{
+    Send("I410", "oper_flag=1#acct_no=1000000042#cancel_order_no=none#");
+    std::ofstream(m_dir + "/otc_push_next") << "return K162\nK252";
+    m_feed->Poll();
+    const Fields ret = Next("onOtcBroadcastSF");
+    ASSERT_FALSE(ret.empty());
+    EXPECT_NE(ret.at("AcctNos").find("1000000042"), std::string::npos);
+    bool ownSeat = false;
+    for (const char* key : {"seatID1", "seatID2", "seatID3", "seatID4", "seatID5"})
+        ownSeat = ownSeat || (ret.count(key) && ret.at(key) == COtcFeed::kOwnSeat);
+    EXPECT_TRUE(ownSeat);
+    EXPECT_EQ(Next("K162").at("optionExerciseStatus"), "1");
+    EXPECT_EQ(Next("K252").at("clientID"), "1000000042");
+    EXPECT_NE(access((m_dir + "/otc_push_next").c_str(), F_OK), 0);
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "tools/bankserver/COtcFeed.h"
+
+#include "framework/packet/CodePage.h"
+#include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/CShortLinkServer.h"
+#include "tools/bankserver/CTradeFrame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using tradeframe::Value;
+
+namespace {
+
+const char* const kRspOk = "RSP000000";
+const char* const kRefusedCode = "RSP100023";
+
+// The four inquiry codes: the family of their broadcasts, the trade type
+// (empty: the request's own) and the kinds of the echo and the answer.
+struct InquiryCode
+{
+    const char* code;
+    const char* family;
+    const char* tradeType;
+    const char* replyApi;
+    const char* echoKind;
+    const char* answerKind;
+};
+const InquiryCode kInquiryCodes[] = {
+    {"I402", "SF", "", "onOtcBroadcastReplySFS", "D110", "D111"},
+    {"I404", "Swap", "27", "onOtcBroadcastReplySFS", "D110", "D111"},
+    {"I406", "Lend", "28", "onOtcBroadcastReplyLend", "D150", "D151"},
+    {"I408", "Option", "29", "onOtcBroadcastReplyOption", "D170", "D171"},
+};
+
+// The counterparties of the answers file ("I111" kind 2).
+std::string SeatName(const std::string& seat)
+{
+    if (seat == "001700")
+        return "甲银行";
+    if (seat == "002100")
+        return "乙银行";
+    if (seat == COtcFeed::kOwnSeat)
+        return "示范银行";
+    return "对手方" + seat;
+}
+
+std::vector<std::string> Seats(const std::string& list)
+{
+    std::vector<std::string> seats;
+    std::string seat;
+    for (char c : list + ",") {
+        if (c == ',' || c == '|' || c == ';' || c == ' ') {
+            if (!seat.empty())
+                seats.push_back(seat);
+            seat.clear();
+        } else {
+            seat += c;
+        }
+    }
+    return seats;
+}
+
+std::string NowHms()
+{
+    std::time_t now = std::time(nullptr);
+    struct tm lt;
+    localtime_r(&now, &lt);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+    return buf;
+}
+
+std::string Fraction(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", value);
+    return buf;
+}
+
+bool Exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+} // namespace
+
+COtcFeed::COtcFeed(CBrcServer& brc, CBankServer& bank, const std::string& folder)
+    : m_brc(brc), m_bank(bank), m_refuseFile(folder.empty() ? "otc_answer_refuse_next" : folder + "/otc_answer_refuse_next"),
+      m_pushFile(folder.empty() ? "otc_push_next" : folder + "/otc_push_next")
+{
+}
+
+COtcFeed::~COtcFeed()
+{
+    Stop();
+}
+
+int COtcFeed::Send(const std::vector<Fields>& pushes)
+{
+    int sent = 0;
+    for (Fields push : pushes) {
+        for (auto& field : push)
+            Utf8ToAnsi(field.second);
+        sent += m_brc.Broadcast(push) > 0;
+    }
+    return sent;
+}
+
+std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, const Fields& r,
+                                                      const std::string& localNo, bool refused)
+{
+    const InquiryCode* kind = nullptr;
+    for (const InquiryCode& k : kInquiryCodes)
+        if (code == k.code)
+            kind = &k;
+    if (!kind)
+        return {};
+    Inquiry inquiry;
+    inquiry.family = kind->family;
+    inquiry.tradeType = *kind->tradeType ? kind->tradeType : Value(r, "otc_trade_type");
+    inquiry.localNo = localNo;
+    char number[32];
+    std::snprintf(number, sizeof number, "OTC%s%06llu", inquiry.tradeType.c_str(),
+                  static_cast<unsigned long long>(m_next++));
+    inquiry.orderNo = number;
+    const std::vector<std::string> targets = Seats(Value(r, "list_counter_member_id"));
+
+    Fields order = {{"localOrderNo", localNo},
+                    {"otcTradeType", inquiry.tradeType},
+                    {"instID", Value(r, "prod_code")},
+                    {"tradeVolume", Value(r, "volume")},
+                    {"buyOrSell", Value(r, "bs")},
+                    {"period", Value(r, "period")},
+                    {"price", Value(r, "price")},
+                    {"remark", Value(r, "remark")},
+                    {"bidValidTime", Value(r, "valid_time")},
+                    {"tradeInitMode", Value(r, "trade_init_mode")},
+                    {"MemberIDs", Value(r, "list_counter_member_id")},
+                    {"AcctNos", Value(r, "acct_no")},
+                    {"clientID", Value(r, "acct_no")},
+                    {"seatID", kOwnSeat},
+                    {"memberID", "0016"},
+                    {"quoteTime", NowHms()},
+                    {"state", "1"}};
+    for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
+        order["seatID" + std::to_string(i + 1)] = targets[i];
+        order["localSeqNo" + std::to_string(i + 1)] = std::to_string(i + 1);
+    }
+    if (inquiry.family == "SF") {
+        order["forwardPoint"] = Value(r, "forward_price");
+        order["dueDate"] = Value(r, "due_date");
+        order["refPriceType"] = Value(r, "ref_price_type");
+        order["settleAccoutsType"] = Value(r, "settle_accouts_type");
+    } else if (inquiry.family == "Swap") {
+        const std::string bs = Value(r, "bs");
+        order["buyOrSell1"] = bs;
+        order["buyOrSell2"] = bs == "b" ? "s" : "b";
+        order["tradeVolume1"] = order["tradeVolume2"] = Value(r, "volume");
+        order["period1"] = Value(r, "period");
+        order["period2"] = Value(r, "remote_period");
+        order["dueDate1"] = Value(r, "due_date");
+        order["dueDate2"] = Value(r, "remote_due_date");
+        order["forwardPoint1"] = Value(r, "forward_point");
+        order["forwardPoint2"] = Value(r, "remote_forward_point");
+    } else if (inquiry.family == "Lend") {
+        order["annualrate"] = Value(r, "annualrate");
+        order["basePrice"] = Value(r, "base_price");
+        order["lendType"] = Value(r, "lend_type");
+        order["interestType"] = Value(r, "interest_type");
+        order["dueDate"] = Value(r, "due_date");
+        order["payDate"] = Value(r, "pay_date");
+    } else {
+        order["optionType"] = Value(r, "option_type");
+        order["exeType"] = Value(r, "exe_type");
+        order["exeDate"] = Value(r, "exe_date");
+        order["optionMoney"] = Value(r, "option_money");
+    }
+
+    std::vector<Fields> pushes;
+    Fields echo = order;
+    echo["ApiName"] = "onOtcBroadcast" + inquiry.family + "Req";
+    echo["MsgType"] = kind->echoKind;
+    echo["RspCode"] = kRspOk;
+    pushes.push_back(echo);
+    Fields answer = order;
+    answer["ApiName"] = "onOtcBroadcast" + inquiry.family + "Rsp";
+    answer["MsgType"] = kind->answerKind;
+    answer["orderNo"] = inquiry.orderNo;
+    answer["RspCode"] = refused ? kRefusedCode : kRspOk;
+    answer["RspMsg"] = refused ? "询价被拒绝：对手方席位不可用" : "询价已发出";
+    pushes.push_back(answer);
+    if (refused)
+        return pushes;
+
+    const double price = std::atof(Value(r, "price").c_str());
+    for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
+        const std::string seat = targets[i];
+        Fields reply = {{"ApiName", kind->replyApi},
+                        {"orderNo", inquiry.orderNo},
+                        {"localOrderNo", localNo},
+                        {"localSeqNo", std::to_string(i + 1)},
+                        {"seatID", seat},
+                        {"seatName", SeatName(seat)},
+                        {"traderID", "T" + seat + "1"},
+                        {"memberID", seat.substr(0, 4)},
+                        {"tradeVolume", Value(r, "volume")},
+                        {"replyValidTime", "300"},
+                        {"bidState", "0"},
+                        {"state", "1"},
+                        {"quoteTime", NowHms()},
+                        {"acctNo", m_customer},
+                        {"RspCode", kRspOk}};
+        if (inquiry.family == "Lend") {
+            reply["annualrate"] = Fraction(0.0245 + 0.0005 * static_cast<double>(i));
+            reply["basePrice"] = Value(r, "base_price");
+            reply["interest"] = Fraction(0.0200 + 0.0005 * static_cast<double>(i));
+        } else if (inquiry.family == "Option") {
+            reply["optionMoney"] = Fraction(3.2 + 0.1 * static_cast<double>(i));
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", price > 0 ? price + 0.05 * static_cast<double>(i + 1) : 0.0);
+            reply["price"] = text;
+            reply["forwardPoint"] = Fraction(1.2 + 0.1 * static_cast<double>(i));
+            if (inquiry.family == "Swap") {
+                reply["tradeVolume1"] = reply["tradeVolume2"] = Value(r, "volume");
+                reply["forwardPoint1"] = reply["forwardPoint"];
+                reply["forwardPoint2"] = Fraction(2.4 + 0.1 * static_cast<double>(i));
+            }
+        }
+        pushes.push_back(reply);
+    }
+    m_inquiries[inquiry.orderNo] = inquiry;
+    return pushes;
+}
+
+// Inquiry states: "1" open, "2" matched, "3" ended; reply states: "0" open,
+// "1" accepted, "2" refused.
+std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, const Fields& r)
+{
+    const std::string orderNo = Value(r, code == "I410" ? "cancel_order_no" : "order_no");
+    auto it = m_inquiries.find(orderNo);
+    if (it == m_inquiries.end()) {
+        for (auto i = m_inquiries.begin(); i != m_inquiries.end(); ++i)
+            if (i->second.localNo == orderNo)
+                it = i;
+    }
+    if (it == m_inquiries.end())
+        return {};
+    const Inquiry& inquiry = it->second;
+    std::vector<Fields> pushes;
+    if (code == "I410") {
+        pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"},
+                          {"orderNo", inquiry.orderNo},
+                          {"localOrderNo", inquiry.localNo},
+                          {"state", "3"}});
+        return pushes;
+    }
+    const bool accepted = Value(r, "otc_port_operation_flag") == "1";
+    pushes.push_back({{"ApiName", "onOtcBroadcastReplyState"},
+                      {"seatID1", kOwnSeat},
+                      {"seatID2", Value(r, "counter_member_id")},
+                      {"orderNo", inquiry.orderNo},
+                      {"localSeqNo", Value(r, "local_seq_no")},
+                      {"bidState", accepted ? "1" : "2"},
+                      {"remark", accepted ? "已接受" : "已拒绝"},
+                      {"localOrderNo", inquiry.localNo}});
+    pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"},
+                      {"orderNo", inquiry.orderNo},
+                      {"localOrderNo", inquiry.localNo},
+                      {"state", accepted ? "2" : "1"}});
+    return pushes;
+}
+
+COtcFeed::Fields COtcFeed::Return(std::uint64_t n) const
+{
+    char orderNo[32];
+    std::snprintf(orderNo, sizeof orderNo, "OTC25R%05llu", static_cast<unsigned long long>(n));
+    return {{"ApiName", "onOtcBroadcastSF"},
+            {"MsgType", "D122"},
+            {"RspCode", kRspOk},
+            {"orderNo", orderNo},
+            {"localOrderNo", std::string("R") + orderNo},
+            {"otcTradeType", "25"},
+            {"instID", "AU9999.S"},
+            {"tradeVolume", "10"},
+            {"buyOrSell", "s"},
+            {"period", "T+1"},
+            {"price", "452.30"},
+            {"bidValidTime", "300"},
+            {"seatID", "001700"},
+            {"traderID", "T0017001"},
+            {"clientID", "2000000017"},
+            {"clientAbbr", "甲银行客户"},
+            {"memberID", "0017"},
+            {"seatID1", "002100"},
+            {"localSeqNo1", "1"},
+            {"seatID2", kOwnSeat},
+            {"localSeqNo2", "2"},
+            {"AcctNos", "1000000009," + m_customer},
+            {"MemberIDs", std::string("002100,") + kOwnSeat},
+            {"state", "1"},
+            {"quoteTime", NowHms()}};
+}
+
+COtcFeed::Fields COtcFeed::Notice(const std::string& code, std::uint64_t n) const
+{
+    char matchNo[32];
+    std::snprintf(matchNo, sizeof matchNo, "M%s%06llu", code.substr(1).c_str(), static_cast<unsigned long long>(n));
+    return {{"ApiName", code},
+            {"matchNo", matchNo},
+            {"otcMatchTicketState", "1"},
+            {"brokerID", "B001"},
+            {"optionExerciseStatus", "1"},
+            {"clientID", m_customer},
+            {"wareParamModifyState", "1"},
+            {"returnWareState", "1"},
+            {"otcPortOperationFlag", "1"},
+            {"lendState", "1"}};
+}
+
+int COtcFeed::PushOnDemand(const std::string& words)
+{
+    std::istringstream in(words);
+    std::vector<std::string> asked;
+    for (std::string word; in >> word;)
+        asked.push_back(word);
+    if (asked.empty())
+        asked = {"return", "K162", "K252"};
+    std::vector<Fields> pushes;
+    for (const std::string& word : asked)
+        pushes.push_back(word == "return" ? Return(m_next++) : Notice(word, m_next++));
+    return Send(pushes);
+}
+
+int COtcFeed::Poll()
+{
+    int sent = 0;
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(2).ReceivedFrames();
+    if (frames.size() < m_seen)
+        m_seen = 0; // the record was cleared
+    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+        const CShortLinkServer::Received& f = frames[i];
+        const bool inquiry = f.code == "I402" || f.code == "I404" || f.code == "I406" || f.code == "I408";
+        if ((!inquiry && f.code != "I410" && f.code != "I411") || !tradeframe::Accepted(f.answer))
+            continue;
+        const Fields request = tradeframe::RequestFields(f.text);
+        if (!Value(request, "acct_no").empty())
+            m_customer = Value(request, "acct_no");
+        if (!inquiry) {
+            sent += Send(ControlPushes(f.code, request));
+            continue;
+        }
+        std::string localNo = Value(tradeframe::AnswerFields(f.answer), "local_order_no");
+        if (localNo.empty()) {
+            char number[32];
+            std::snprintf(number, sizeof number, "L%s%06llu", f.code.c_str() + 1, static_cast<unsigned long long>(m_next));
+            localNo = number;
+        }
+        const bool refused = Exists(m_refuseFile);
+        if (refused)
+            unlink(m_refuseFile.c_str());
+        sent += Send(InquiryPushes(f.code, request, localNo, refused));
+    }
+    m_seen = frames.size();
+    if (Exists(m_pushFile)) {
+        std::ifstream in(m_pushFile);
+        std::stringstream words;
+        words << in.rdbuf();
+        unlink(m_pushFile.c_str());
+        sent += PushOnDemand(words.str());
+    }
+    return sent;
+}

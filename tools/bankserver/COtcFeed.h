@@ -1,0 +1,78 @@
+// Internal header of the bank-server stand-in: the OTC inquiry broadcasts.
+// It follows the OTC requests the trading link accepted: a new inquiry
+// ("I402" spot or forward, "I404" swap, "I406" lending, "I408" option) gets
+// its echo, its answer with the inquiry's local order number and then one
+// reply from each target seat of "list_counter_member_id"; an acceptance or
+// refusal of a reply ("I411") gets the reply's new state and the inquiry's;
+// an end ("I410") the inquiry's state.
+//
+// Files in the settings' folder steer it:
+// - "otc_answer_refuse_next": the next inquiry's answer push carries a
+//   refusal ("RSP100023") and no reply follows; the file is removed.
+// - "otc_push_next": a return addressed to the customer (his id among
+//   "AcctNos", the own member "001600" among the target seats) and K-code
+//   notices are pushed, then the file is removed. Its words choose what:
+//   "return" and K-codes ("K162 K252"); an empty file means all three.
+// Texts travel in GBK. Lending rates are fractions ("0.0245").
+#pragma once
+
+#include "tools/bankserver/CPeriodicThread.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class CBankServer;
+class CBrcServer;
+
+class COtcFeed
+{
+public:
+    using Fields = std::map<std::string, std::string>;
+
+    // The own member (seat) of the demo customer and his default id.
+    static constexpr const char* kOwnSeat = "001600";
+    static constexpr const char* kDefaultCustomer = "1000000001";
+
+    COtcFeed(CBrcServer& brc, CBankServer& bank, const std::string& folder);
+    ~COtcFeed();
+    COtcFeed(const COtcFeed&) = delete;
+    COtcFeed& operator=(const COtcFeed&) = delete;
+
+    void Start(int periodMs = 50) { m_thread.Start(periodMs, [this] { Poll(); }); }
+    void Stop() { m_thread.Stop(); }
+    // Looks at the requests since the last look and at the push file; the
+    // broadcasts sent.
+    int Poll();
+    // The return and K-code notices the words ask for (see above).
+    int PushOnDemand(const std::string& words);
+
+    // The broadcasts of one accepted inquiry, as Poll sends them (tests).
+    std::vector<Fields> InquiryPushes(const std::string& code, const Fields& request, const std::string& localNo,
+                                      bool refused);
+
+private:
+    struct Inquiry
+    {
+        std::string family;  // "SF", "Swap", "Lend", "Option"
+        std::string tradeType;
+        std::string localNo;
+        std::string orderNo;
+    };
+
+    int Send(const std::vector<Fields>& pushes);
+    std::vector<Fields> ControlPushes(const std::string& code, const Fields& request);
+    Fields Return(std::uint64_t n) const;
+    Fields Notice(const std::string& code, std::uint64_t n) const;
+
+    CBrcServer& m_brc;
+    CBankServer& m_bank;
+    std::string m_refuseFile;
+    std::string m_pushFile;
+    std::string m_customer = kDefaultCustomer;
+    std::size_t m_seen = 0;
+    std::uint64_t m_next = 1;
+    std::map<std::string, Inquiry> m_inquiries; // by order number
+    CPeriodicThread m_thread;
+};

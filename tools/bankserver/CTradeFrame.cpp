@@ -1,0 +1,46 @@
+#include "tools/bankserver/CTradeFrame.h"
+
+#include "framework/packet/CKVBase.h"
+
+namespace {
+
+const std::size_t kBodyOffset = 73;
+const std::size_t kAnswerCodeOffset = 52;
+const std::size_t kAnswerCodeLength = 8;
+const std::size_t kAnswerBodyOffset = 61;
+
+tradeframe::Fields PairsAt(const std::string& text, std::size_t offset)
+{
+    CKVBase fields;
+    if (text.size() > offset)
+        fields.Parse(text.substr(offset));
+    return fields.GetFieldMap();
+}
+
+} // namespace
+
+namespace tradeframe {
+
+Fields RequestFields(const std::string& requestText)
+{
+    return PairsAt(requestText, kBodyOffset);
+}
+
+Fields AnswerFields(const std::string& answerText)
+{
+    return PairsAt(answerText, kAnswerBodyOffset);
+}
+
+bool Accepted(const std::string& answerText)
+{
+    return answerText.size() >= kAnswerCodeOffset + kAnswerCodeLength &&
+           answerText.compare(kAnswerCodeOffset, kAnswerCodeLength, "00000000") == 0;
+}
+
+std::string Value(const Fields& fields, const char* key)
+{
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+} // namespace tradeframe
