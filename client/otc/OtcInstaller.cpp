@@ -3,7 +3,10 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/OtcBrcServices.h"
 #include "client/otc/refdata/COtcDataMgr.h"
+#include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
+#include "client/otc/refdata/OtcCombos.h"
+#include "client/ui/QueryBase.h"
 
 namespace {
 
@@ -28,10 +31,38 @@ public:
     void OnKCodeNotice(const CBroadcastPacket& p) override { COtcDataMgr::Instance().OnKCodeNotice(p); }
 };
 
+// The query condition of the OTC instruments of one trade type, with the
+// empty item ("no restriction") and no change signal while it fills.
+void RegisterInstrumentCondition(const char* name, const char* tradeType)
+{
+    QueryBase::RegisterControlType(name, [tradeType](const std::vector<std::string>&) -> QWidget* {
+        auto* combo = new CmbInstOtc();
+        combo->Fill(tradeType, true, true);
+        return combo;
+    });
+}
+
 } // namespace
 
 void InstallOtcServices()
 {
     static OtcBroadcasts broadcasts;
     OtcBrcServices::Install(&broadcasts);
+    static bool controlsRegistered = false;
+    if (controlsRegistered)
+        return;
+    controlsRegistered = true;
+    RegisterInstrumentCondition("CmbProdCodeOtc1", "25");
+    RegisterInstrumentCondition("CmbProdCodeOtc2", "28");
+    RegisterInstrumentCondition("CmbProdCodeOtc3", "29");
+    QueryBase::RegisterControlType("CmbTradeTypeOtc", [](const std::vector<std::string>&) -> QWidget* {
+        auto* combo = new CmbTradeTypeOtc();
+        combo->Fill(false, true);
+        return combo;
+    });
+}
+
+QWidget* CreateOtcQuoteWindow(QWidget* mainWindow)
+{
+    return new COtcPublicQtDlg(mainWindow);
 }

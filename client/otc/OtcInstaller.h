@@ -1,6 +1,12 @@
 #pragma once
 // Internal to the client: installs what the OTC area offers the lower layers
-// and the shell above. Called once at start-up from InstallClientServices;
-// calling it again changes nothing.
+// (its broadcasts, its query conditions) and the shell above. Called once at
+// start-up from InstallClientServices; calling it again changes nothing.
+
+class QWidget;
 
 void InstallOtcServices();
+
+// The public best-quote board of the menu key "OtcQuote"; the shell's window
+// factory shows it and raises the open one.
+QWidget* CreateOtcQuoteWindow(QWidget* mainWindow);

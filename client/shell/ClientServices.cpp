@@ -51,6 +51,12 @@ void RegisterRfqWindows(WindowFactory& factory)
                            [](QWidget* main) { return CreateRfqProdCodeInfoWindow(main, "ProdCodeInfo"); });
 }
 
+// The OTC public best-quote board of the menus, in every factory of the program.
+void RegisterOtcWindows(WindowFactory& factory)
+{
+    factory.RegisterWindow("OtcQuote", CreateOtcQuoteWindow);
+}
+
 // "提货" of the storage panel: the storage page's navigation tab, then its
 // pickup dock once the page has been built (a page without that dock, or no
 // page yet, only changes the tab).
@@ -124,6 +130,11 @@ void InstallClientServices()
         return true;
     }();
     (void)rfqWindowsInstalled;
+    static const bool otcWindowsInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterOtcWindows);
+        return true;
+    }();
+    (void)otcWindowsInstalled;
     MainWindow::GetServices().dailyStatement = OpenDailyStatement;
     static ShellPreferencesServices preferences;
     PreferencesServices::Install(&preferences);

@@ -1,6 +1,7 @@
 #include "tools/bankserver/COtcDesk.h"
 
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CTradeFrame.h"
 
 #include <cctype>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 namespace {
 
 const char kRule[] = "otc";
+const char kCurveRule[] = "otccurve";
 // "交易所拒绝" in GBK, as answers travel.
 const char kRefusedText[] = "\xbd\xbb\xd2\xd7\xcb\xf9\xbe\xdc\xbe\xf8";
 // The OTC codes travel on the trading link, and three of them on the query link.
@@ -27,12 +29,22 @@ COtcDesk::COtcDesk(CBankServer& bank, const std::string& refuseFile) : m_bank(ba
                 answer = server->Answers().Refusal(request.code, kRefusedText);
                 return true;
             });
+    // A price curve by its type: "I501 curve1" forward prices, "I501 curve3"
+    // implied volatilities; other types go to the answers file by oper_flag.
+    bank.Link(2).SetNamedAnswerRule(
+        kCurveRule, [server](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            if (request.code != "I501")
+                return false;
+            const std::string type = tradeframe::Value(tradeframe::RequestFields(request.text), "curve_type");
+            return !type.empty() && server->Answers().Lookup("I501 curve" + type, answer);
+        });
 }
 
 COtcDesk::~COtcDesk()
 {
     for (int link : kLinks)
         m_bank.Link(link).SetNamedAnswerRule(kRule, nullptr);
+    m_bank.Link(2).SetNamedAnswerRule(kCurveRule, nullptr);
 }
 
 bool COtcDesk::IsOtcCode(const std::string& code)

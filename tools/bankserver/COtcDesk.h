@@ -3,7 +3,8 @@
 // come from the answers file like any code's ("<code>_<oper_flag>", then
 // "<code>"); while the switch file exists, the next OTC request gets the
 // section "<code> refused" (or a made-up refusal) instead, and the file is
-// removed.
+// removed. A price curve ("I501") is answered by its curve type from the
+// section "I501 curve<curve_type>" when the file has it.
 #pragma once
 
 #include <string>

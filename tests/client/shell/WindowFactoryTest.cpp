@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -117,6 +118,25 @@ TEST_F(WindowFactoryTest, AnOpenKeyIsRaisedAndAClosedOneBuiltAgain)
     QWidget* second = factory.FindOpenWindow("CusInfo");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.data());
+}
+
+TEST_F(WindowFactoryTest, OtcQuoteOpensThePublicBestQuoteBoardOnce)
+{
+    // The factory of the program: the areas' windows are registered.
+    WindowFactory& programFactory = WindowFactory::Program();
+    programFactory.OnMenuItem(QStringLiteral("OtcQuote"));
+    QPointer<QWidget> board = programFactory.FindOpenWindow("OtcQuote");
+    ASSERT_FALSE(board.isNull());
+    EXPECT_EQ(board->objectName(), QStringLiteral("COtcPublicQtDlg"));
+    EXPECT_EQ(board->windowTitle(), QStringLiteral("公开报价最优行情"));
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_FALSE(board->isModal());
+    auto* tabs = board->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 3);
+    programFactory.OnMenuItem(QStringLiteral("OtcQuote"));
+    EXPECT_EQ(programFactory.FindOpenWindow("OtcQuote"), board.data()) << "raised, not built again";
+    delete board.data();
 }
 
 TEST_F(WindowFactoryTest, PagedQueryClassWinsOverTheFixedKeys)

@@ -2,6 +2,7 @@
 // and query links, and refused once while the switch file lies beside them.
 
 #include "StandInTestSupport.h"
+#include "framework/packet/CAlmTable.h"
 #include "tools/bankserver/COtcDesk.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ protected:
         ::rmdir(m_switch.substr(0, m_switch.rfind('/')).c_str());
     }
 
-    std::pair<std::string, Fields> Send(const std::string& code, int link = 2)
+    std::pair<std::string, Fields> Send(const std::string& code, int link = 2, const std::string& body = "oper_flag=1#")
     {
-        const CShortLinkServer::Received r = SendRecorded(m_bank, link, code, "oper_flag=1#");
+        const CShortLinkServer::Received r = SendRecorded(m_bank, link, code, body);
         return {AnswerCode(r), AnswerFields(r)};
     }
 
@@ -64,6 +65,22 @@ TEST_F(OtcDeskTest, SwitchFileRefusesTheNextOtcRequestOnce)
     AnsiToUtf8(message);
     EXPECT_EQ(message, "交易所拒绝");
     EXPECT_EQ(Send("I410", 3).first, "00000000");
+}
+
+// A price curve comes by its type: forward prices per tenor, or the
+// volatilities per option target.
+TEST_F(OtcDeskTest, PriceCurvesComeByTheirType)
+{
+    CAlmTable forward;
+    forward.Parse(Send("I501", 2, "oper_flag=3#instID=AUX.CNY#curve_type=1#").second["htm_priceCurveDateAuQry"]);
+    ASSERT_GT(forward.RowCount(), 0u);
+    EXPECT_EQ(forward.GetRow(0).at("period"), "1W^1M^3M");
+    EXPECT_EQ(forward.GetRow(0).at("opt_target"), "");
+    CAlmTable volatility;
+    volatility.Parse(Send("I501", 2, "oper_flag=3#instID=#curve_type=3#").second["htm_priceCurveDateAuQry"]);
+    ASSERT_GT(volatility.RowCount(), 0u);
+    EXPECT_FALSE(volatility.GetRow(0).at("opt_delta").empty());
+    EXPECT_EQ(volatility.GetRow(0).at("price"), "");
 }
 
 TEST(OtcDesk, KnowsTheOtcCodes)

@@ -1,0 +1,157 @@
+// otcdemo: the OTC market views and combos on their own, answered from the
+// offline demo data (Simulate/Data.ini: instruments, periods, curves).
+//
+//   otcdemo [curves|board|board-quotes|board-sorted|board-lend|board-option|
+//            period|period-broken] [--shot <file.png>]
+//
+// curves both curve views queried for 2026-12-15 to 2026-12-17, as the
+// inquiry page docks them; board the public best-quote board before any
+// quote; board-quotes after quotes pushed on the GUI thread (bus 103); board-
+// sorted the same after a sort by the best bid, then one more quote;
+// board-lend and board-option the other two tabs with their quotes; period a
+// swap period combo on "1M" with its date edit; period-broken on "BROKEN".
+// With --shot the window is saved as a PNG picture and the program exits.
+
+#include "tests/client/DemoDriverSupport.h"
+
+#include "client/comm/CMessageBus.h"
+#include "client/otc/OtcInstaller.h"
+#include "client/otc/refdata/COtcPublicQtDlg.h"
+#include "client/otc/refdata/CSfsPublicQt.h"
+#include "client/otc/refdata/ForwardPriceCurve.h"
+#include "client/otc/refdata/ImpliedVolatilityCurve.h"
+#include "client/otc/refdata/OtcBusMsg.h"
+#include "client/otc/refdata/OtcCombos.h"
+#include "client/otc/refdata/OtcMgr.h"
+#include "client/otc/refdata/OtcPublicQuote.h"
+#include "client/ui/CusDateEdit.h"
+#include "client/ui/GtTableWidget.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kShotDelayMs = 1500;
+
+OtcPublicQuote Quote(const std::string& rowText, const std::string& period, const char* bid, const char* ask,
+                     int n)
+{
+    OtcPublicQuote q;
+    q.rowText = rowText;
+    q.period = period;
+    q.localNo = "P26121700" + std::to_string(10 + n);
+    q.quoteTime = "0935" + std::to_string(10 + n);
+    q.bidPrice = bid;
+    q.bidSeatID = "001700";
+    q.bidMemberAbbrID = "甲银行";
+    q.bidValidTime = "300";
+    q.bidOrderNo = "OTC" + std::to_string(500000 + n);
+    q.bidQuoteTime = q.quoteTime;
+    if (*ask) {
+        q.askPrice = ask;
+        q.askSeatID = "002100";
+        q.askMemberAbbrID = "乙银行";
+        q.askValidTime = "300";
+        q.askOrderNo = "OTC" + std::to_string(600000 + n);
+        q.askQuoteTime = q.quoteTime;
+    }
+    return q;
+}
+
+void Publish(int bus, const OtcPublicQuote& quote)
+{
+    CMessageBus::Instance().Publish(bus, reinterpret_cast<WPARAM>(&quote), 0, 0);
+}
+
+// Quotes of a few rows of each tab, one without an ask.
+void PushQuotes()
+{
+    Publish(OtcBusMsg::kSfsPublicQuote, Quote("AU9999.W T+2", "T+2", "0.35", "0.42", 1));
+    Publish(OtcBusMsg::kSfsPublicQuote, Quote("AU9999.W 1M", "1M", "2.10", "2.35", 2));
+    Publish(OtcBusMsg::kSfsPublicQuote, Quote("AG9999.W 3M", "3M", "38", "", 3));
+    Publish(OtcBusMsg::kLendPublicQuote, Quote("AU9999.L 1M", "1M", "0.0245", "0.0260", 4));
+    Publish(OtcBusMsg::kLendPublicQuote, Quote("AG9999.L 3M", "3M", "0.0310", "", 5));
+    Publish(OtcBusMsg::kOptionPublicQuote, Quote("AU9999.O 1M PUT 25D", "1M", "3.20", "3.45", 6));
+    Publish(OtcBusMsg::kOptionPublicQuote, Quote("AU9999.O 3M CALL 50D", "3M", "7.80", "8.10", 7));
+}
+
+QWidget* Curves()
+{
+    auto* host = new QWidget;
+    host->setWindowTitle(QStringLiteral("远期价格曲线 / 期权隐含波动率曲线"));
+    auto* layout = new QVBoxLayout(host);
+    auto* forward = new ForwardPriceCurve(host);
+    auto* volatility = new ImpliedVolatilityCurve(host);
+    layout->addWidget(new QLabel(QStringLiteral("远期价格曲线"), host));
+    layout->addWidget(forward);
+    layout->addWidget(new QLabel(QStringLiteral("期权隐含波动率曲线"), host));
+    layout->addWidget(volatility);
+    for (OtcCurveView* view : std::initializer_list<OtcCurveView*>{forward, volatility}) {
+        view->StartDate()->SetDateText("20261215");
+        view->EndDate()->SetDateText("20261217");
+        view->FindButton()->click();
+    }
+    host->resize(1000, 720);
+    return host;
+}
+
+QWidget* Period(bool broken)
+{
+    auto* host = new QWidget;
+    host->setWindowTitle(QStringLiteral("期限"));
+    auto* form = new QFormLayout(host);
+    auto* period = new CmbPeriodOtc(host);
+    auto* date = new CusDateEdit(host);
+    date->setCalendarPopup(true);
+    form->addRow(QStringLiteral("期限"), period);
+    form->addRow(QStringLiteral("到期日"), date);
+    period->Fill("27", false, nullptr, date);
+    period->setCurrentIndex(broken ? period->count() - 1 : period->findData(QStringLiteral("1M")));
+    host->resize(320, 110);
+    return host;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    StartDemoClient(true, [] { InstallOtcServices(); });
+    OtcMgr::Instance().LoadAll();
+
+    const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
+    const QString& view = args.view;
+    QWidget* window = nullptr;
+    if (view == "curves") {
+        window = Curves();
+    } else if (view.startsWith("board")) {
+        auto* board = static_cast<COtcPublicQtDlg*>(CreateOtcQuoteWindow(nullptr));
+        if (view != "board")
+            PushQuotes();
+        if (view == "board-lend")
+            board->Tabs()->setCurrentIndex(1);
+        if (view == "board-option")
+            board->Tabs()->setCurrentIndex(2);
+        if (view == "board-sorted") {
+            GtTableWidget* table = board->Board(0)->Table();
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == QStringLiteral("最优买价"))
+                    table->sortByColumn(c, Qt::DescendingOrder);
+            Publish(OtcBusMsg::kSfsPublicQuote, Quote("AU9999.W 1M", "1M", "2.15", "2.30", 8));
+        }
+        window = board;
+    } else if (view == "period" || view == "period-broken") {
+        window = Period(view == "period-broken");
+    } else {
+        return 2;
+    }
+    window->show();
+    SaveShotLater(window, args.shot, kShotDelayMs, false);
+    return app.exec();
+}
