@@ -1,14 +1,15 @@
 // otcdemo: the OTC market views and combos on their own, answered from the
 // offline demo data (Simulate/Data.ini: instruments, periods, curves).
 //
-//   otcdemo [curves|board|board-quotes|board-sorted|board-lend|board-option|
-//            period|period-broken] [--shot <file.png>]
+//   otcdemo [curves|board|board-lend|board-option|board-quotes|
+//            board-lend-quotes|board-option-quotes|board-sorted|period|
+//            period-broken] [--shot <file.png>]
 //
 // curves both curve views queried for 2026-12-15 to 2026-12-17, as the
-// inquiry page docks them; board the public best-quote board before any
-// quote; board-quotes after quotes pushed on the GUI thread (bus 103); board-
-// sorted the same after a sort by the best bid, then one more quote;
-// board-lend and board-option the other two tabs with their quotes; period a
+// inquiry page docks them; board, board-lend and board-option the three tabs
+// of the public best-quote board before any quote, with "-quotes" after
+// quotes pushed on the GUI thread (buses 103 to 105); board-sorted the first
+// tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
 
@@ -132,11 +133,11 @@ int main(int argc, char* argv[])
         window = Curves();
     } else if (view.startsWith("board")) {
         auto* board = static_cast<COtcPublicQtDlg*>(CreateOtcQuoteWindow(nullptr));
-        if (view != "board")
+        if (view.endsWith("-quotes") || view == "board-sorted")
             PushQuotes();
-        if (view == "board-lend")
+        if (view.startsWith("board-lend"))
             board->Tabs()->setCurrentIndex(1);
-        if (view == "board-option")
+        if (view.startsWith("board-option"))
             board->Tabs()->setCurrentIndex(2);
         if (view == "board-sorted") {
             GtTableWidget* table = board->Board(0)->Table();
