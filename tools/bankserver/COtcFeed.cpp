@@ -8,11 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+using tradeframe::NowHms;
 using tradeframe::Value;
 
 namespace {
@@ -64,16 +64,6 @@ std::vector<std::string> Seats(const std::string& list)
         }
     }
     return seats;
-}
-
-std::string NowHms()
-{
-    std::time_t now = std::time(nullptr);
-    struct tm lt;
-    localtime_r(&now, &lt);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
-    return buf;
 }
 
 std::string Fraction(double value)

@@ -1,15 +1,14 @@
 #include "tools/bankserver/CRfqFeed.h"
 
 #include "framework/util/TextUtil.h"
-#include "framework/packet/CKVBase.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/CShortLinkServer.h"
+#include "tools/bankserver/CTradeFrame.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -192,40 +191,8 @@ int CRfqFeed::PushSysInit(const std::string& oldDate, const std::string& newDate
         {{"ApiName", "onSysInit"}, {"bourse_id", "01"}, {"old_exch_date", oldDate}, {"new_exch_date", newDate}});
 }
 
-namespace {
-
-// A request text: eight-digit length and 64-character header, "#", pairs; an
-// answer text: eight-digit length, 44 characters of the request's header,
-// eight-character answer code, "#", pairs.
-const std::size_t kBodyOffset = 73;
-const std::size_t kAnswerCodeOffset = 52;
-const std::size_t kAnswerBodyOffset = 61;
-
-std::map<std::string, std::string> PairsAt(const std::string& text, std::size_t offset)
-{
-    CKVBase fields;
-    if (text.size() > offset)
-        fields.Parse(text.substr(offset));
-    return fields.GetFieldMap();
-}
-
-std::string Get(const std::map<std::string, std::string>& fields, const char* key)
-{
-    auto it = fields.find(key);
-    return it == fields.end() ? std::string() : it->second;
-}
-
-std::string NowHms()
-{
-    std::time_t now = std::time(nullptr);
-    struct tm lt;
-    localtime_r(&now, &lt);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
-    return buf;
-}
-
-} // namespace
+using tradeframe::NowHms;
+using tradeframe::Value;
 
 int CRfqFeed::PushOrder(const Order& o, const char* apiName, const std::string& state, const std::string& rspCode,
                         const std::string& rspMsg)
@@ -235,16 +202,16 @@ int CRfqFeed::PushOrder(const Order& o, const char* apiName, const std::string& 
                             {"quoteLocalOrderNo", o.localNo},
                             {"quoteOrderNo", o.orderNo},
                             {"orderStatus", state},
-                            {"instID", Get(r, "instno")},
-                            {"price", Get(r, "entr_price")},
-                            {"quantity", Get(r, "entr_amount")},
+                            {"instID", Value(r, "instno")},
+                            {"price", Value(r, "entr_price")},
+                            {"quantity", Value(r, "entr_amount")},
                             {"remainQuantity", std::to_string(o.remain)},
-                            {"buyOrSell", Get(r, "bs")},
-                            {"rfqTradeType", Get(r, "rfqtradetype")},
-                            {"dueDate", Get(r, "duedate")},
-                            {"farDueDate", Get(r, "farduedate")},
-                            {"ternorName", Get(r, "ternorname")},
-                            {"farTernorName", Get(r, "farternorname")},
+                            {"buyOrSell", Value(r, "bs")},
+                            {"rfqTradeType", Value(r, "rfqtradetype")},
+                            {"dueDate", Value(r, "duedate")},
+                            {"farDueDate", Value(r, "farduedate")},
+                            {"ternorName", Value(r, "ternorname")},
+                            {"farTernorName", Value(r, "farternorname")},
                             {"applyTime", NowHms()},
                             {"NodeType", "10"},
                             {"RspCode", rspCode},
@@ -263,12 +230,12 @@ int CRfqFeed::PollOrders()
         const CShortLinkServer::Received& f = frames[i];
         if (f.code != "R401" && f.code != "R402")
             continue;
-        if (f.answer.compare(kAnswerCodeOffset, 8, "00000000") != 0)
+        if (!tradeframe::Accepted(f.answer))
             continue;
-        const Fields request = PairsAt(f.text, kBodyOffset);
+        const Fields request = tradeframe::RequestFields(f.text);
         if (f.code == "R402") {
             // The cancel names the order by its exchange or its local number.
-            const std::string no = Get(request, "order_no");
+            const std::string no = Value(request, "order_no");
             for (auto& entry : m_orders) {
                 Order& o = entry.second;
                 if ((o.orderNo == no || o.localNo == no) && o.open) {
@@ -281,11 +248,11 @@ int CRfqFeed::PollOrders()
         }
         Order o;
         o.request = request;
-        o.localNo = Get(PairsAt(f.answer, kAnswerBodyOffset), "local_order_no");
+        o.localNo = Value(tradeframe::AnswerFields(f.answer), "local_order_no");
         char number[32];
         std::snprintf(number, sizeof number, "R%015llu", static_cast<unsigned long long>(m_nextOrder++));
         o.orderNo = number;
-        o.remain = std::atoi(Get(request, "entr_amount").c_str());
+        o.remain = std::atoi(Value(request, "entr_amount").c_str());
         if (!m_refuseFile.empty() && access(m_refuseFile.c_str(), F_OK) == 0) {
             unlink(m_refuseFile.c_str());
             o.orderNo.clear();
@@ -307,17 +274,17 @@ int CRfqFeed::PollOrders()
                                        {"quoteMatchNo", matchNo},
                                        {"quoteOrderNo", o.orderNo},
                                        {"quoteLocalOrderNo", o.localNo},
-                                       {"instID", Get(r, "instno")},
-                                       {"matchPrice", Get(r, "entr_price")},
+                                       {"instID", Value(r, "instno")},
+                                       {"matchPrice", Value(r, "entr_price")},
                                        {"tradeVolume", "1"},
                                        {"matchTime", NowHms()},
-                                       {"buyOrSell", Get(r, "bs")},
-                                       {"rfqTradeType", Get(r, "rfqtradetype")},
-                                       {"dueDate", Get(r, "duedate")},
-                                       {"ternorName", Get(r, "ternorname")},
-                                       {"farTernorName", Get(r, "farternorname")},
+                                       {"buyOrSell", Value(r, "bs")},
+                                       {"rfqTradeType", Value(r, "rfqtradetype")},
+                                       {"dueDate", Value(r, "duedate")},
+                                       {"ternorName", Value(r, "ternorname")},
+                                       {"farTernorName", Value(r, "farternorname")},
                                        {"tradeOrRegist", "0"},
-                                       {"matchType", Get(r, "isClickMatch") == "1" ? "1" : "0"},
+                                       {"matchType", Value(r, "isClickMatch") == "1" ? "1" : "0"},
                                        {"nearOrFar", "n"},
                                        {"NodeType", "10"}}) > 0;
             o.remain -= 1;
@@ -370,7 +337,7 @@ void CRfqFeed::InstallRegistrationAnswers()
                 return RefusedAnswer(book, request.code, "交易登记被拒绝", answer);
             }
             if (request.code == "R427") {
-                const std::string seat = Get(PairsAt(request.text, kBodyOffset), "seatID");
+                const std::string seat = Value(tradeframe::RequestFields(request.text), "seatID");
                 if (!seat.empty() && book.Lookup("R427 " + seat, answer))
                     return true;
                 return RefusedAnswer(book, request.code, "席位不存在", answer);

@@ -2,6 +2,9 @@
 
 #include "framework/packet/CKVBase.h"
 
+#include <cstdio>
+#include <ctime>
+
 namespace {
 
 const std::size_t kBodyOffset = 73;
@@ -41,6 +44,16 @@ std::string Value(const Fields& fields, const char* key)
 {
     auto it = fields.find(key);
     return it == fields.end() ? std::string() : it->second;
+}
+
+std::string NowHms()
+{
+    std::time_t now = std::time(nullptr);
+    struct tm lt;
+    localtime_r(&now, &lt);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+    return buf;
 }
 
 } // namespace tradeframe

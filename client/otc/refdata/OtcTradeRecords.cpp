@@ -7,83 +7,25 @@
 #include "client/comm/CPairPacket.h"
 #include "client/otc/api/OtcRecordTable.h"
 
+#include <utility>
+
 namespace {
 
+// The five target seats with their sequence numbers, interleaved, in orders
+// and replies alike.
 template <class Rec>
-OtcAnswerDesc<Rec> OrderFields()
+void AppendSeatPairs(OtcAnswerDesc<Rec>& fields)
 {
-    return {{"RspCode", &Rec::RspCode},
-            {"RspMsg", &Rec::RspMsg},
-            {"MsgType", &Rec::MsgType},
-            {"traderID", &Rec::traderID},
-            {"seatID", &Rec::seatID},
-            {"clientID", &Rec::clientID},
-            {"clientAbbr", &Rec::clientAbbr},
-            {"clientEabbr", &Rec::clientEabbr},
-            {"memberID", &Rec::memberID},
-            {"seatID1", &Rec::seatID1},
-            {"localSeqNo1", &Rec::localSeqNo1},
-            {"seatID2", &Rec::seatID2},
-            {"localSeqNo2", &Rec::localSeqNo2},
-            {"seatID3", &Rec::seatID3},
-            {"localSeqNo3", &Rec::localSeqNo3},
-            {"seatID4", &Rec::seatID4},
-            {"localSeqNo4", &Rec::localSeqNo4},
-            {"seatID5", &Rec::seatID5},
-            {"localSeqNo5", &Rec::localSeqNo5},
-            {"tradeBothSideInfoData", &Rec::tradeBothSideInfoData},
-            {"orderNo", &Rec::orderNo},
-            {"tradeInitMode", &Rec::tradeInitMode},
-            {"otcTradeType", &Rec::otcTradeType},
-            {"instID", &Rec::instID},
-            {"tradeVolume", &Rec::tradeVolume},
-            {"period", &Rec::period},
-            {"buyOrSell", &Rec::buyOrSell},
-            {"quoteTime", &Rec::quoteTime},
-            {"remark", &Rec::remark},
-            {"orignalOrderNo", &Rec::orignalOrderNo},
-            {"bidValidTime", &Rec::bidValidTime},
-            {"state", &Rec::state},
-            {"AcctNos", &Rec::AcctNos},
-            {"MemberIDs", &Rec::MemberIDs},
-            {"localOrderNo", &Rec::localOrderNo},
-            {"localState", &Rec::localState}};
-}
-
-template <class Rec>
-OtcAnswerDesc<Rec> ReplyFields()
-{
-    return {{"RspCode", &Rec::RspCode},
-            {"RspMsg", &Rec::RspMsg},
-            {"traderID", &Rec::traderID},
-            {"seatName", &Rec::seatName},
-            {"seatID", &Rec::seatID},
-            {"clientID", &Rec::clientID},
-            {"clientAbbr", &Rec::clientAbbr},
-            {"clientEabbr", &Rec::clientEabbr},
-            {"memberID", &Rec::memberID},
-            {"seatID1", &Rec::seatID1},
-            {"localSeqNo1", &Rec::localSeqNo1},
-            {"seatID2", &Rec::seatID2},
-            {"localSeqNo2", &Rec::localSeqNo2},
-            {"seatID3", &Rec::seatID3},
-            {"localSeqNo3", &Rec::localSeqNo3},
-            {"seatID4", &Rec::seatID4},
-            {"localSeqNo4", &Rec::localSeqNo4},
-            {"seatID5", &Rec::seatID5},
-            {"localSeqNo5", &Rec::localSeqNo5},
-            {"orderNo", &Rec::orderNo},
-            {"localSeqNo", &Rec::localSeqNo},
-            {"tradeVolume", &Rec::tradeVolume},
-            {"replyValidTime", &Rec::replyValidTime},
-            {"bidState", &Rec::bidState},
-            {"state", &Rec::state},
-            {"quoteTime", &Rec::quoteTime},
-            {"tradeInitMode", &Rec::tradeInitMode},
-            {"acctNo", &Rec::acctNo},
-            {"MemberIDs", &Rec::MemberIDs},
-            {"localOrderNo", &Rec::localOrderNo},
-            {"localState", &Rec::localState}};
+    static const char* const kKeys[][2] = {{"seatID1", "localSeqNo1"}, {"seatID2", "localSeqNo2"},
+                                           {"seatID3", "localSeqNo3"}, {"seatID4", "localSeqNo4"},
+                                           {"seatID5", "localSeqNo5"}};
+    std::string Rec::*const members[][2] = {{&Rec::seatID1, &Rec::localSeqNo1}, {&Rec::seatID2, &Rec::localSeqNo2},
+                                            {&Rec::seatID3, &Rec::localSeqNo3}, {&Rec::seatID4, &Rec::localSeqNo4},
+                                            {&Rec::seatID5, &Rec::localSeqNo5}};
+    for (std::size_t i = 0; i < 5; ++i) {
+        fields.emplace_back(kKeys[i][0], members[i][0]);
+        fields.emplace_back(kKeys[i][1], members[i][1]);
+    }
 }
 
 // The common fields, then the record's own.
@@ -92,6 +34,71 @@ OtcAnswerDesc<Rec> With(OtcAnswerDesc<Rec> fields, const OtcAnswerDesc<Rec>& own
 {
     fields.insert(fields.end(), own.begin(), own.end());
     return fields;
+}
+
+// The head of a record, its seat pairs, then the rest.
+template <class Rec>
+OtcAnswerDesc<Rec> WithSeatPairs(OtcAnswerDesc<Rec> head, const OtcAnswerDesc<Rec>& rest)
+{
+    AppendSeatPairs(head);
+    return With(std::move(head), rest);
+}
+
+template <class Rec>
+OtcAnswerDesc<Rec> OrderFields()
+{
+    return WithSeatPairs<Rec>({{"RspCode", &Rec::RspCode},
+                               {"RspMsg", &Rec::RspMsg},
+                               {"MsgType", &Rec::MsgType},
+                               {"traderID", &Rec::traderID},
+                               {"seatID", &Rec::seatID},
+                               {"clientID", &Rec::clientID},
+                               {"clientAbbr", &Rec::clientAbbr},
+                               {"clientEabbr", &Rec::clientEabbr},
+                               {"memberID", &Rec::memberID}},
+                              {{"tradeBothSideInfoData", &Rec::tradeBothSideInfoData},
+                               {"orderNo", &Rec::orderNo},
+                               {"tradeInitMode", &Rec::tradeInitMode},
+                               {"otcTradeType", &Rec::otcTradeType},
+                               {"instID", &Rec::instID},
+                               {"tradeVolume", &Rec::tradeVolume},
+                               {"period", &Rec::period},
+                               {"buyOrSell", &Rec::buyOrSell},
+                               {"quoteTime", &Rec::quoteTime},
+                               {"remark", &Rec::remark},
+                               {"orignalOrderNo", &Rec::orignalOrderNo},
+                               {"bidValidTime", &Rec::bidValidTime},
+                               {"state", &Rec::state},
+                               {"AcctNos", &Rec::AcctNos},
+                               {"MemberIDs", &Rec::MemberIDs},
+                               {"localOrderNo", &Rec::localOrderNo},
+                               {"localState", &Rec::localState}});
+}
+
+template <class Rec>
+OtcAnswerDesc<Rec> ReplyFields()
+{
+    return WithSeatPairs<Rec>({{"RspCode", &Rec::RspCode},
+                               {"RspMsg", &Rec::RspMsg},
+                               {"traderID", &Rec::traderID},
+                               {"seatName", &Rec::seatName},
+                               {"seatID", &Rec::seatID},
+                               {"clientID", &Rec::clientID},
+                               {"clientAbbr", &Rec::clientAbbr},
+                               {"clientEabbr", &Rec::clientEabbr},
+                               {"memberID", &Rec::memberID}},
+                              {{"orderNo", &Rec::orderNo},
+                               {"localSeqNo", &Rec::localSeqNo},
+                               {"tradeVolume", &Rec::tradeVolume},
+                               {"replyValidTime", &Rec::replyValidTime},
+                               {"bidState", &Rec::bidState},
+                               {"state", &Rec::state},
+                               {"quoteTime", &Rec::quoteTime},
+                               {"tradeInitMode", &Rec::tradeInitMode},
+                               {"acctNo", &Rec::acctNo},
+                               {"MemberIDs", &Rec::MemberIDs},
+                               {"localOrderNo", &Rec::localOrderNo},
+                               {"localState", &Rec::localState}});
 }
 
 const OtcAnswerDesc<OtcSfsOrder>& SfsOrderFields()
