@@ -16,7 +16,6 @@
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/comm/CMessageBus.h"
-#include "client/otc/OtcInstaller.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -123,7 +122,7 @@ QWidget* Period(bool broken)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    StartDemoClient(true, [] { InstallOtcServices(); });
+    StartDemoClient(true, [] {});
     OtcMgr::Instance().LoadAll();
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
@@ -132,7 +131,7 @@ int main(int argc, char* argv[])
     if (view == "curves") {
         window = Curves();
     } else if (view.startsWith("board")) {
-        auto* board = static_cast<COtcPublicQtDlg*>(CreateOtcQuoteWindow(nullptr));
+        auto* board = new COtcPublicQtDlg();
         if (view.endsWith("-quotes") || view == "board-sorted")
             PushQuotes();
         if (view.startsWith("board-lend"))
