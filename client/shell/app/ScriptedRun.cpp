@@ -24,6 +24,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/settings/StyleSheets.h"
 #include "client/shell/ClientServices.h"
+#include "client/shell/GlobalApplication.h"
 #include "client/shell/GtTitleBar.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
@@ -200,6 +201,21 @@ int RunMainWindow(const char* name, const std::function<void(MainWindow&)>& phas
     window.reset();
     std::printf("CHECK %s: %d failure(s)\n", name, g_failures);
     return g_failures == 0 ? 0 : 1;
+}
+
+int RunLoggedIn(int argc, char** argv, const char* program, const char* name,
+                const std::function<void(MainWindow&, bool offline)>& phase)
+{
+    GlobalApplication app(argc, argv);
+    RunArgs args;
+    if (!ParseRunArgs(argc, argv, program, args))
+        return 2;
+    if (!StartClient())
+        return -1;
+    if (!LogIn(args.offline, args.user, args.password))
+        return 1;
+    const bool offline = args.offline;
+    return RunMainWindow(name, [&phase, offline](MainWindow& window) { phase(window, offline); });
 }
 
 } // namespace scripted

@@ -94,4 +94,11 @@ private:
 // The exit code of the run.
 int RunMainWindow(const char* name, const std::function<void(MainWindow&)>& phase);
 
+// The whole of a run that logs in and works in the main window: the
+// application object, the arguments (ParseRunArgs), StartClient, LogIn, then
+// RunMainWindow with `phase`, which learns whether the run is offline. Exit
+// codes: 2 usage, -1 no logging, 1 login refused, else RunMainWindow's.
+int RunLoggedIn(int argc, char** argv, const char* program, const char* name,
+                const std::function<void(MainWindow&, bool offline)>& phase);
+
 } // namespace scripted

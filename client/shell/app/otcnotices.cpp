@@ -13,7 +13,6 @@
 
 #include "client/comm/CSimulateMgr.h"
 #include "client/shell/DurationNewsDlg.h"
-#include "client/shell/GlobalApplication.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/app/ScriptedRun.h"
 
@@ -36,16 +35,7 @@ void PushNotices(bool offline)
 
 int main(int argc, char** argv)
 {
-    GlobalApplication app(argc, argv);
-    scripted::RunArgs args;
-    if (!scripted::ParseRunArgs(argc, argv, "korvane_otcnotices", args))
-        return 2;
-    if (!scripted::StartClient())
-        return -1;
-    if (!scripted::LogIn(args.offline, args.user, args.password))
-        return 1;
-    const bool offline = args.offline;
-    return scripted::RunMainWindow("otc notices", [offline](MainWindow& window) {
+    const auto phase = [](MainWindow& window, bool offline) {
         Wait(1500);
         PushNotices(offline);
         for (int i = 0; i < 40 && !(window.NoticePager() && window.NoticePager()->Count() >= 2); ++i)
@@ -64,5 +54,6 @@ int main(int argc, char** argv)
         Check(pager->windowTitle() == QStringLiteral("推送询价期权交易行权申请信息"), "paged back: K162 headline");
         scripted::NumberedPicture(QStringLiteral("otc-notice-k162"));
         pager->hide();
-    });
+    };
+    return scripted::RunLoggedIn(argc, argv, "korvane_otcnotices", "otc notices", phase);
 }

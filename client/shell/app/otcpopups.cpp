@@ -18,7 +18,6 @@
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
-#include "client/shell/GlobalApplication.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/TipsDlg.h"
 #include "client/shell/app/ScriptedRun.h"
@@ -86,16 +85,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    GlobalApplication app(argc, argv);
-    scripted::RunArgs args;
-    if (!scripted::ParseRunArgs(argc, argv, "korvane_otcpopups", args))
-        return 2;
-    if (!scripted::StartClient())
-        return -1;
-    if (!scripted::LogIn(args.offline, args.user, args.password))
-        return 1;
-    const bool offline = args.offline;
-    return scripted::RunMainWindow("otc pop-ups", [offline](MainWindow& window) {
+    const auto phase = [](MainWindow& window, bool offline) {
         SendAndPicture(window, SendInquiry, 0, QStringLiteral("即远期询价成功"), QStringLiteral("otc-accepted"));
         if (offline)
             return;
@@ -128,5 +118,6 @@ int main(int argc, char** argv)
         };
         SendAndPicture(window, query, -1, QStringLiteral("获取客户黄金交易编码失败"),
                        QStringLiteral("otc-i427-no-gold-code"));
-    });
+    };
+    return scripted::RunLoggedIn(argc, argv, "korvane_otcpopups", "otc pop-ups", phase);
 }
