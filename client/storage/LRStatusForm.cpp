@@ -1,0 +1,45 @@
+#include "client/storage/LRStatusForm.h"
+
+#include "client/comm/CMessageBus.h"
+#include "client/storage/FlowButtons.h"
+#include "client/storage/StorageFlowWidget.h"
+
+LRStatusForm::LRStatusForm(QWidget* parent) : StorageQueryPage(FlowButtons::kLend, parent)
+{
+    connect(FlowList(), &StorageFlowWidget::UpdateListInfo, this, &LRStatusForm::on_pushButton_get_clicked);
+    QMetaObject::connectSlotsByName(this);
+    CMessageBus::Instance().Subscribe(kLendFlowsChangedMsg, this);
+}
+
+LRStatusForm::~LRStatusForm()
+{
+    // First: waits for a delivery in progress on another thread.
+    CMessageBus::Instance().Unsubscribe(kLendFlowsChangedMsg, this);
+}
+
+void LRStatusForm::OnMessage(int msgId, WPARAM /*wparam*/, LPARAM /*lparam*/, int /*flag*/)
+{
+    if (msgId == kLendFlowsChangedMsg)
+        QueueSilentQuery();
+}
+
+void LRStatusForm::on_pushButton_get_clicked()
+{
+    QueryFlow(true);
+}
+
+void LRStatusForm::on_pushButton_add_clicked()
+{
+    if (AddApplication())
+        QueryFlow(true);
+}
+
+void LRStatusForm::on_pushButton_reset_clicked()
+{
+    ResetConditions();
+}
+
+void LRStatusForm::RefreshData()
+{
+    QueryFlow(false);
+}
