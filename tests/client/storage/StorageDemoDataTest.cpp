@@ -234,6 +234,34 @@ protected:
             EXPECT_EQ(lend.ApplyLend(answer, change, "租借申请单提交", kQuiet), 0) << flag;
             EXPECT_FALSE(answer.rsp_msg.empty()) << flag;
         }
+        // The flow lists' row actions on the other applications: delete,
+        // submit and revoke (9 for a pledge cancel) are accepted.
+        const std::pair<const char*, std::vector<int>> rowActions[] = {
+            {"5035", {4, 5, 6}}, {"5106", {4, 5, 9}}, {"5109", {4, 5, 6}}};
+        for (const auto& [code, flags] : rowActions) {
+            for (const int flag : flags) {
+                Answering(code, flag);
+                const std::string what = std::string(code) + "_" + std::to_string(flag);
+                int result = -1;
+                if (std::string(code) == "5035") {
+                    Req5035 change;
+                    change.oper_flag = flag;
+                    result = impawn.ApplyImpawn(answer, change, what, kQuiet);
+                    EXPECT_FALSE(answer.rsp_msg.empty()) << what;
+                } else if (std::string(code) == "5106") {
+                    Req5106 change;
+                    change.oper_flag = flag;
+                    result = impawn.ApplyImpawnCancel(listAnswer, change, what, kQuiet);
+                    EXPECT_FALSE(listAnswer.rsp_msg.empty()) << what;
+                } else {
+                    Req5109 change;
+                    change.oper_flag = flag;
+                    result = lend.ApplyLendReturn(listAnswer, change, what, kQuiet);
+                    EXPECT_FALSE(listAnswer.rsp_msg.empty()) << what;
+                }
+                EXPECT_EQ(result, 0) << what;
+            }
+        }
         // A lend-return application and its modification are accepted.
         for (int flag : {2, 3}) {
             Answering("5109", flag);

@@ -451,6 +451,36 @@ TEST_F(QueryPages, DeletingTheLastRowRequeries)
     }
 }
 
+// Over the offline demo data every page lists rows whose submit, revoke and
+// delete are accepted; the answers stay as they were.
+TEST_F(QueryPages, OfflineDemoDataAcceptsEveryRowAction)
+{
+    struct Offline
+    {
+        Offline() { CSysConfig::Instance().SetOffline(true); }
+        ~Offline() { CSysConfig::Instance().SetOffline(false); }
+    } offline;
+    const std::pair<unsigned, const char*> actions[] = {
+        {FlowButtons::kSubmit, "提交成功"}, {FlowButtons::kRevoke, "撤销成功"}, {FlowButtons::kDel, "删除成功"}};
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.objectName);
+        StorageQueryPage& page = Page(c);
+        Boxes([&] { Click(c.query); });
+        const int rows = Rows();
+        ASSERT_GT(rows, 0);
+        for (const auto& [button, success] : actions) {
+            int row = 0;
+            while (row < rows && !page.FlowList()->OperWidget(row)->Button(button)->isEnabled())
+                ++row;
+            ASSERT_LT(row, rows) << success;
+            const BoxList boxes = Boxes([&] { page.FlowList()->OperWidget(row)->Button(button)->click(); });
+            ASSERT_GE(boxes.size(), 2u) << success;
+            EXPECT_EQ(boxes[1].second, success);
+            EXPECT_EQ(Rows(), rows);
+        }
+    }
+}
+
 TEST_F(QueryPages, LendPagesRequeryOnBusMessageOnTheGuiThread)
 {
     auto lends = std::make_unique<LRStatusForm>();
