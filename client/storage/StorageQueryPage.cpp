@@ -18,6 +18,7 @@
 #include "framework/log/CLogger.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -231,6 +232,7 @@ struct StorageQueryPage::Form
         auto* grid = new QGridLayout(conditions);
         grid->setObjectName(QStringLiteral("gridLayout"));
         grid->setContentsMargins(0, 0, 0, 0);
+        int widest = 0;
         int column = 0;
         for (size_t r = 0; r < spec.rows.size(); ++r) {
             column = 0;
@@ -242,17 +244,23 @@ struct StorageQueryPage::Form
                 grid->addWidget(input, static_cast<int>(r), column++);
                 fields.push_back({&condition, input});
             }
+            widest = std::max(widest, column);
         }
-        // The buttons close the last row.
-        const int lastRow = static_cast<int>(spec.rows.size()) - 1;
+        // The buttons close the last row, at their own widths.
+        auto* buttons = new QHBoxLayout;
+        buttons->setObjectName(QStringLiteral("horizontalLayout"));
         for (const char* name : {spec.queryButton, spec.addButton, spec.resetButton}) {
             if (!name)
                 continue;
             auto* button = new QPushButton(ButtonCaption(name), conditions);
             button->setObjectName(QString::fromUtf8(name));
-            grid->addWidget(button, lastRow, column++);
+            buttons->addWidget(button);
         }
-        grid->setColumnStretch(std::max(column, 8), 1);
+        buttons->addStretch(1);
+        const int lastRow = static_cast<int>(spec.rows.size()) - 1;
+        grid->addLayout(buttons, lastRow, column, 1, std::max(widest - column, 1) + 1);
+        // Spare width goes right of the conditions.
+        grid->setColumnStretch(std::max(widest, column + 1), 1);
         inner->addWidget(conditions);
 
         flow = new StorageFlowWidget(frame);

@@ -26,6 +26,9 @@
 // The pickup panel and the lend-number picker: pickup, pickup-nolend,
 // picker, pickup-nosel and pickup-password (PickupDemo.h).
 
+// The four query pages: page-lend, page-return, page-pledge and page-cancel,
+// each also with -empty, -delete, -reset or -modify (PagesDemo.h).
+
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/storage/demo/ApplicationDemo.h"
@@ -48,6 +51,7 @@
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageInstaller.h"
 #include "client/storage/demo/FormDemo.h"
+#include "client/storage/demo/PagesDemo.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
 #include <QApplication>
@@ -136,6 +140,8 @@ int main(int argc, char** argv)
     });
     LoadReferenceData();
     if (ShowFormDemo(args.view, args.shot))
+        return app.exec();
+    if (ShowPagesDemo(args.view, args.shot))
         return app.exec();
 
     QWidget* window = nullptr;

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -92,25 +93,33 @@ std::unique_ptr<StorageQueryPage> MakePage(int kind)
 
 // The condition panel in reading order: captions as text, buttons as
 // "[caption]name", other fields by object name.
+std::string Token(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text().toStdString();
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        return "[" + button->text().toStdString() + "]" + button->objectName().toStdString();
+    return w->objectName().toStdString();
+}
+
 std::string Layout(const QWidget& page)
 {
     const auto* grid = qobject_cast<QGridLayout*>(page.findChild<QWidget*>("widget")->layout());
     std::string out;
+    std::set<QLayoutItem*> seen;  // an item spanning columns is found in each
     for (int r = 0; r < grid->rowCount(); ++r) {
         std::string row;
+        const auto add = [&row](QWidget* w) { row += (row.empty() ? "" : " ") + Token(w); };
         for (int c = 0; c < grid->columnCount(); ++c) {
             QLayoutItem* item = grid->itemAtPosition(r, c);
-            QWidget* w = item ? item->widget() : nullptr;
-            if (!w)
+            if (!item || !seen.insert(item).second)
                 continue;
-            std::string token;
-            if (auto* label = qobject_cast<QLabel*>(w))
-                token = label->text().toStdString();
-            else if (auto* button = qobject_cast<QPushButton*>(w))
-                token = "[" + button->text().toStdString() + "]" + button->objectName().toStdString();
-            else
-                token = w->objectName().toStdString();
-            row += (row.empty() ? "" : " ") + token;
+            if (item->widget())
+                add(item->widget());
+            else if (QLayout* inner = item->layout())
+                for (int i = 0; i < inner->count(); ++i)
+                    if (inner->itemAt(i)->widget())
+                        add(inner->itemAt(i)->widget());
         }
         if (!row.empty())
             out += (out.empty() ? "" : " / ") + row;
