@@ -106,6 +106,30 @@ void SetSeats(std::string& inMember, std::string& outMember, const std::string& 
     }
 }
 
+// The row's fields of these names, the own account and, unless no side
+// field is given, the seats by the row's declaring side.
+template <typename Req>
+void FillFromRow(Req& request, const RowFields& row, std::initializer_list<const char*> keys, const char* sideField,
+                 const char* seatField, OtherSide otherSide)
+{
+    CopyFromRow(request, row, keys);
+    request.acct_no = OwnAccount();
+    if (sideField)
+        SetSeats(request.in_member_id, request.out_member_id, Field(row, sideField), Field(row, seatField),
+                 otherSide);
+}
+
+// One detail line per answer row, its items the row's fields of these names.
+void AppendLines(const CAlmRecordSet& rows, std::initializer_list<const char*> keys, CAlmList& detail)
+{
+    for (size_t i = 0; i < rows.RowCount(); ++i) {
+        CAlmList line;
+        for (const char* key : keys)
+            line.AddValue(rows.GetString(i, key));
+        detail.AddChild(line);
+    }
+}
+
 Result Outcome(int result)
 {
     return result == 0 ? Result::kDone : Result::kRefused;
@@ -123,13 +147,7 @@ bool LoadLendDetail(const std::string& localLendNo, CAlmList& detail)
     RecordSetAnswer answer;
     if (LendRequestApi::Instance().ApplyLend(answer, request, "查询租借申请申报明细", kMode) != 0)
         return false;
-    const CAlmRecordSet& rows = answer.records;
-    for (size_t i = 0; i < rows.RowCount(); ++i) {
-        CAlmList line;
-        for (const char* key : {"acct_no", "stor_id", "variety_id", "lend_std_amt"})
-            line.AddValue(rows.GetString(i, key));
-        detail.AddChild(line);
-    }
+    AppendLines(answer.records, {"acct_no", "stor_id", "variety_id", "lend_std_amt"}, detail);
     return true;
 }
 
@@ -143,13 +161,7 @@ bool LoadImpawnDetail(const std::string& localImpawnNo, CAlmList& detail)
     RecordSetAnswer answer;
     if (ImpawnRequestApi::Instance().ApplyImpawn(answer, request, "查询质押申报明细", kMode) != 0)
         return false;
-    const CAlmRecordSet& rows = answer.records;
-    for (size_t i = 0; i < rows.RowCount(); ++i) {
-        CAlmList line;
-        for (const char* key : {"impawn_no", "acct_no", "stor_id", "variety_id", "impawn_std_amt"})
-            line.AddValue(rows.GetString(i, key));
-        detail.AddChild(line);
-    }
+    AppendLines(answer.records, {"impawn_no", "acct_no", "stor_id", "variety_id", "impawn_std_amt"}, detail);
     return true;
 }
 
@@ -173,12 +185,10 @@ Result SendLendAction(const RowFields& row, bool revoke, const char* name)
     if (!LoadLendDetail(Field(row, "local_lend_no"), request.alm_lend_flow_detail))
         return Result::kDetailFailed;
     request.oper_flag = revoke ? kOperRevoke : kOperSubmit;
-    CopyFromRow(request, row,
+    FillFromRow(request, row,
                 {"contact_no", "days", "due_date", "in_acct_no", "in_cust_id", "lend_flag", "lend_no", "lend_rate",
-                 "local_lend_no", "notional_principal", "o_date", "out_acct_no", "out_cust_id", "releaseapplyno"});
-    request.acct_no = OwnAccount();
-    SetSeats(request.in_member_id, request.out_member_id, Field(row, "lend_flag"), Field(row, "op_member_id"),
-             OtherSide::kAsInParty);
+                 "local_lend_no", "notional_principal", "o_date", "out_acct_no", "out_cust_id", "releaseapplyno"},
+                "lend_flag", "op_member_id", OtherSide::kAsInParty);
     RecordSetAnswer answer;
     return Outcome(LendRequestApi::Instance().ApplyLend(answer, request, name, kMode));
 }
@@ -189,12 +199,10 @@ Result SendImpawnAction(const RowFields& row, bool revoke, const char* name)
     if (!LoadImpawnDetail(Field(row, "local_impawn_no"), request.alm_impawn_flow_detail))
         return Result::kDetailFailed;
     request.oper_flag = revoke ? kOperRevoke : kOperSubmit;
-    CopyFromRow(request, row,
+    FillFromRow(request, row,
                 {"contact_no", "due_date", "days_count", "impawn_flag", "impawn_no", "in_cust_id", "loan_bal",
-                 "loan_no", "local_impawn_no", "start_date", "o_date", "out_cust_id"});
-    request.acct_no = OwnAccount();
-    SetSeats(request.in_member_id, request.out_member_id, Field(row, "impawn_flag"), Field(row, "op_seat_id"),
-             OtherSide::kAsInParty);
+                 "loan_no", "local_impawn_no", "start_date", "o_date", "out_cust_id"},
+                "impawn_flag", "op_seat_id", OtherSide::kAsInParty);
     RecordSetAnswer answer;
     return Outcome(ImpawnRequestApi::Instance().ApplyImpawn(answer, request, name, kMode));
 }
@@ -205,12 +213,10 @@ Result SendImpawnCancelAction(const RowFields& row, bool revoke, const char* nam
         return Result::kDetailFailed;
     Req5106 request;
     request.oper_flag = revoke ? kOperRevokeCancel : kOperSubmit;
-    CopyFromRow(request, row,
+    FillFromRow(request, row,
                 {"c_impawn_amt", "c_impawn_no", "c_local_impawn_no", "impawn_check_no", "impawn_flag", "in_acct_no",
-                 "in_cust_id", "out_acct_no", "out_cust_id"});
-    request.acct_no = OwnAccount();
-    SetSeats(request.in_member_id, request.out_member_id, Field(row, "impawn_flag"), Field(row, "op_seat_id"),
-             OtherSide::kAsInParty);
+                 "in_cust_id", "out_acct_no", "out_cust_id"},
+                "impawn_flag", "op_seat_id", OtherSide::kAsInParty);
     RecordSetListAnswer answer;
     return Outcome(ImpawnRequestApi::Instance().ApplyImpawnCancel(answer, request, name, kMode));
 }
@@ -219,11 +225,8 @@ Result SendLendReturnAction(const RowFields& row, bool revoke, const char* name)
 {
     Req5109 request;
     request.oper_flag = revoke ? kOperRevoke : kOperSubmit;
-    CopyFromRow(request, row,
-                {"c_lend_no", "c_local_lend_no", "in_cust_id", "lend_flag", "interest", "out_cust_id"});
-    request.acct_no = OwnAccount();
-    SetSeats(request.in_member_id, request.out_member_id, Field(row, "lend_flag"), Field(row, "op_member_id"),
-             OtherSide::kAsInParty);
+    FillFromRow(request, row, {"c_lend_no", "c_local_lend_no", "in_cust_id", "lend_flag", "interest", "out_cust_id"},
+                "lend_flag", "op_member_id", OtherSide::kAsInParty);
     RecordSetListAnswer answer;
     return Outcome(LendRequestApi::Instance().ApplyLendReturn(answer, request, name, kMode));
 }
@@ -256,8 +259,7 @@ bool Delete(int listKind, const RowFields& row)
     switch (listKind) {
     case FlowButtons::kLend: {
         Req5037 request;  // DeleteLend sets oper_flag 4
-        CopyFromRow(request, row, {"local_lend_no", "lend_no"});
-        request.acct_no = OwnAccount();
+        FillFromRow(request, row, {"local_lend_no", "lend_no"}, nullptr, nullptr, OtherSide::kNoSeats);
         RecordSetAnswer answer;
         return LendRequestApi::Instance().DeleteLend(answer, request, texts->remove, kMode) == 0;
     }
@@ -271,11 +273,8 @@ bool Delete(int listKind, const RowFields& row)
     case FlowButtons::kImpawn: {
         Req5035 request;
         request.oper_flag = kOperDelete;
-        CopyFromRow(request, row,
-                    {"impawn_no", "local_impawn_no", "out_cust_id", "in_cust_id", "impawn_flag"});
-        request.acct_no = OwnAccount();
-        SetSeats(request.in_member_id, request.out_member_id, Field(row, "impawn_flag"), Field(row, "op_seat_id"),
-                 OtherSide::kNoSeats);
+        FillFromRow(request, row, {"impawn_no", "local_impawn_no", "out_cust_id", "in_cust_id", "impawn_flag"},
+                    "impawn_flag", "op_seat_id", OtherSide::kNoSeats);
         request.count = 0;
         request.impawn_std_amt = 0;
         RecordSetAnswer answer;
@@ -284,8 +283,8 @@ bool Delete(int listKind, const RowFields& row)
     default: {
         Req5106 request;
         request.oper_flag = kOperDelete;
-        CopyFromRow(request, row, {"c_local_impawn_no", "c_impawn_no", "impawn_flag", "out_cust_id", "in_cust_id"});
-        request.acct_no = OwnAccount();
+        FillFromRow(request, row, {"c_local_impawn_no", "c_impawn_no", "impawn_flag", "out_cust_id", "in_cust_id"},
+                    nullptr, nullptr, OtherSide::kNoSeats);
         request.count = 0;
         request.c_impawn_amt = 0;
         RecordSetListAnswer answer;

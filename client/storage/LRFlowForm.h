@@ -7,17 +7,12 @@
 
 #include "client/storage/StorageQueryPage.h"
 
-#include "client/comm/CSubscriberBase.h"
-
-class LRFlowForm : public StorageQueryPage, public CSubscriberBase
+class LRFlowForm : public StorageQueryPage
 {
     Q_OBJECT
 public:
     explicit LRFlowForm(QWidget* parent = nullptr);
     ~LRFlowForm() override;
-
-    // Bus message 136, on any thread: a silent query on the GUI thread.
-    void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
 public slots:
     void on_pushButton_get_clicked();

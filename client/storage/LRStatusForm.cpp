@@ -1,6 +1,5 @@
 #include "client/storage/LRStatusForm.h"
 
-#include "client/comm/CMessageBus.h"
 #include "client/storage/FlowButtons.h"
 #include "client/storage/StorageFlowWidget.h"
 
@@ -8,20 +7,9 @@ LRStatusForm::LRStatusForm(QWidget* parent) : StorageQueryPage(FlowButtons::kLen
 {
     connect(FlowList(), &StorageFlowWidget::UpdateListInfo, this, &LRStatusForm::on_pushButton_get_clicked);
     QMetaObject::connectSlotsByName(this);
-    CMessageBus::Instance().Subscribe(kLendFlowsChangedMsg, this);
 }
 
-LRStatusForm::~LRStatusForm()
-{
-    // First: waits for a delivery in progress on another thread.
-    CMessageBus::Instance().Unsubscribe(kLendFlowsChangedMsg, this);
-}
-
-void LRStatusForm::OnMessage(int msgId, WPARAM /*wparam*/, LPARAM /*lparam*/, int /*flag*/)
-{
-    if (msgId == kLendFlowsChangedMsg)
-        QueueSilentQuery();
-}
+LRStatusForm::~LRStatusForm() = default;
 
 void LRStatusForm::on_pushButton_get_clicked()
 {

@@ -8,17 +8,12 @@
 
 #include "client/storage/StorageQueryPage.h"
 
-#include "client/comm/CSubscriberBase.h"
-
-class LRStatusForm : public StorageQueryPage, public CSubscriberBase
+class LRStatusForm : public StorageQueryPage
 {
     Q_OBJECT
 public:
     explicit LRStatusForm(QWidget* parent = nullptr);
     ~LRStatusForm() override;
-
-    // Bus message 136, on any thread: a silent query on the GUI thread.
-    void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
 public slots:
     void on_pushButton_get_clicked();

@@ -1,5 +1,6 @@
 #include "client/storage/StorageQueryPage.h"
 
+#include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/storage/FlowButtons.h"
 #include "client/storage/ImpawnRequestApi.h"
@@ -59,6 +60,7 @@ struct PageSpec
     const char* addButton;  // null: the page adds nothing
     const char* resetButton;
     int addMode;             // the application form's business of "新增"
+    bool lendBus;            // queries again on bus message 136
     bool isoDates;           // dates shown "yyyy-MM-dd"; else the edit's own format
     const char* emptyText;   // the box of an empty reporting answer
     const char* emptyTitle;
@@ -126,6 +128,7 @@ const std::vector<PageSpec>& Pages()
          "btnReset",
          LRadditional::kModeNone,
          false,
+         false,
          "查询无记录",
          "查询质押注销流水信息",
          QueryImpawnCancels},
@@ -144,6 +147,7 @@ const std::vector<PageSpec>& Pages()
          "btnAdd",
          "btnReset",
          LRadditional::kModeImpawn,
+         false,
          true,
          "当前无记录",
          "查询质押流水信息",
@@ -161,6 +165,7 @@ const std::vector<PageSpec>& Pages()
          nullptr,
          "pushButton_reset",
          LRadditional::kModeNone,
+         true,
          false,
          "当前无记录",
          "查询租借还金流水",
@@ -180,6 +185,7 @@ const std::vector<PageSpec>& Pages()
          "pushButton_add",
          "pushButton_reset",
          LRadditional::kModeLend,
+         true,
          true,
          "当前无记录",
          "查询租借流水信息",
@@ -341,9 +347,23 @@ StorageQueryPage::StorageQueryPage(int listKind, QWidget* parent)
     if (spec.addButton)
         CtrlUtl::SetCancelStyle(Button(spec.addButton));
     CtrlUtl::SetCancelStyle(Button(spec.resetButton));
+    if (spec.lendBus)
+        CMessageBus::Instance().Subscribe(kLendFlowsChangedMsg, this);
 }
 
-StorageQueryPage::~StorageQueryPage() = default;
+StorageQueryPage::~StorageQueryPage()
+{
+    // Waits for a delivery in progress on another thread; a query it queued
+    // goes with the page.
+    if (m_form->spec.lendBus)
+        CMessageBus::Instance().Unsubscribe(kLendFlowsChangedMsg, this);
+}
+
+void StorageQueryPage::OnMessage(int msgId, WPARAM /*wparam*/, LPARAM /*lparam*/, int /*flag*/)
+{
+    if (msgId == kLendFlowsChangedMsg)
+        QMetaObject::invokeMethod(this, [this] { QueryFlow(false); }, Qt::QueuedConnection);
+}
 
 void StorageQueryPage::QueryFlow(bool report)
 {
@@ -391,11 +411,6 @@ bool StorageQueryPage::AddApplication()
     auto* form = new LRadditional(this);
     form->InitMode(m_form->spec.addMode, LRadditional::kOperAdd);
     return form->ExecAndDelete() == 1;
-}
-
-void StorageQueryPage::QueueSilentQuery()
-{
-    QMetaObject::invokeMethod(this, [this] { QueryFlow(false); }, Qt::QueuedConnection);
 }
 
 QPushButton* StorageQueryPage::Button(const char* objectName) const

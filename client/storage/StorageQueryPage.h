@@ -8,8 +8,14 @@
 // one row of a table in StorageQueryPage.cpp, chosen by the list kind; the
 // pages themselves wire their buttons and their refreshes.
 //
+// The two lend pages also query again, silently, on bus message 136,
+// published on any thread: the query runs on the GUI thread, and not once
+// the page is gone.
+//
 // Nothing is queried at construction. GUI thread only; a query blocks until
 // its answer.
+
+#include "client/comm/CSubscriberBase.h"
 
 #include <QWidget>
 
@@ -18,7 +24,7 @@
 class QPushButton;
 class StorageFlowWidget;
 
-class StorageQueryPage : public QWidget
+class StorageQueryPage : public QWidget, public CSubscriberBase
 {
     Q_OBJECT
 public:
@@ -35,6 +41,10 @@ public:
     // request is a system message either way).
     void QueryFlow(bool report);
 
+    // Bus message 136 (lend pages only), on any thread: a silent query on
+    // the GUI thread.
+    void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
+
     StorageFlowWidget* FlowList() const { return m_flow; }
     int ListKind() const { return m_listKind; }
 
@@ -49,10 +59,6 @@ protected:
     // Opens the application form of the page's business to add one,
     // window-modal; true when it was accepted.
     bool AddApplication();
-    // QueryFlow(false) on the GUI thread once control returns to its event
-    // loop; may be called from any thread. Dropped when the page is gone.
-    void QueueSilentQuery();
-
     QPushButton* Button(const char* objectName) const;
 
 private:

@@ -95,6 +95,31 @@ CAlmRecordSet RecordsOf(const Rows& rows)
     return Table(names, cells);
 }
 
+// The request carries these fields of the row as they stand.
+void ExpectFromRow(const StrMap& sent, const StorageFlowWidget::RowFields& row,
+                   std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys)
+        EXPECT_EQ(sent.GetValue(key), row.at(key)) << key;
+}
+
+void ExpectValues(const StrMap& sent, std::initializer_list<const char*> keys, const char* value)
+{
+    for (const char* key : keys)
+        EXPECT_EQ(sent.GetValue(key), value) << key;
+}
+
+// The detail line at `index` of a sent list, item by item.
+void ExpectDetailLine(const std::string& listText, size_t lines, size_t index, const std::vector<std::string>& items)
+{
+    const CAlmList detail(listText, 0);
+    ASSERT_EQ(detail.Count(), lines);
+    const CAlmList line = detail.GetChild(index);
+    ASSERT_EQ(line.Count(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(line.GetString(i), items[i]) << i;
+}
+
 // Closes each application window that runs modal with `result` and notes
 // what it was: its class, its parent, its modality and mode.
 class ModalCloser
@@ -354,22 +379,14 @@ TEST_F(FlowActions, LendSubmissionCarriesTheRowAndFourItemDetailLines)
         EXPECT_EQ(Only("5037", "1").GetValue("local_lend_no"), "L2");
         EXPECT_EQ(sent.GetValue("in_member_id"), s.in);
         EXPECT_EQ(sent.GetValue("out_member_id"), s.out);
-        for (const char* key : {"contact_no", "days", "due_date", "in_acct_no", "in_cust_id", "lend_no", "lend_rate",
-                                "local_lend_no", "notional_principal", "o_date", "out_acct_no", "out_cust_id",
-                                "releaseapplyno"})
-            EXPECT_EQ(sent.GetValue(key), rows[1].at(key)) << key;
-        EXPECT_EQ(sent.GetValue("lend_flag"), s.side);
+        ExpectFromRow(sent, rows[1],
+                      {"contact_no", "days", "due_date", "in_acct_no", "in_cust_id", "lend_flag", "lend_no",
+                       "lend_rate", "local_lend_no", "notional_principal", "o_date", "out_acct_no", "out_cust_id",
+                       "releaseapplyno"});
         // Fields the submission does not name stay empty.
-        for (const char* key : {"lend_type", "lend_stat", "check_stat", "start_date", "out_cust_name"})
-            EXPECT_EQ(sent.GetValue(key), "") << key;
-        const CAlmList detail(sent.GetValue("alm_lend_flow_detail"), 0);
-        ASSERT_EQ(detail.Count(), 2u);
-        const CAlmList second = detail.GetChild(1);
-        ASSERT_EQ(second.Count(), 4u) << "account, warehouse, variety, weight";
-        EXPECT_EQ(second.GetString(0), "1000000001");
-        EXPECT_EQ(second.GetString(1), "B01");
-        EXPECT_EQ(second.GetString(2), "Au50g");
-        EXPECT_EQ(second.GetString(3), "150.5");
+        ExpectValues(sent, {"lend_type", "lend_stat", "check_stat", "start_date", "out_cust_name"}, "");
+        // Account, warehouse, variety and weight: no leading item.
+        ExpectDetailLine(sent.GetValue("alm_lend_flow_detail"), 2, 1, {"1000000001", "B01", "Au50g", "150.5"});
     }
 }
 
@@ -393,19 +410,11 @@ TEST_F(FlowActions, PledgeSubmissionSendsTheLoanAsDecimalTextAndFiveItemLines)
         EXPECT_EQ(sent.GetValue("loan_bal"), l.sent);
         EXPECT_EQ(sent.GetValue("in_member_id"), kOtherSeat) << "pledgor's side: the pledgee's seat is the row's";
         EXPECT_EQ(sent.GetValue("out_member_id"), kOwnMember);
-        for (const char* key : {"contact_no", "due_date", "days_count", "impawn_flag", "impawn_no", "in_cust_id",
-                                "loan_no", "local_impawn_no", "start_date", "o_date", "out_cust_id"})
-            EXPECT_EQ(sent.GetValue(key), rows[1].at(key)) << key;
+        ExpectFromRow(sent, rows[1],
+                      {"contact_no", "due_date", "days_count", "impawn_flag", "impawn_no", "in_cust_id", "loan_no",
+                       "local_impawn_no", "start_date", "o_date", "out_cust_id"});
         EXPECT_EQ(sent.GetValue("impawn_std_amt"), "0");
-        const CAlmList detail(sent.GetValue("alm_impawn_flow_detail"), 0);
-        ASSERT_EQ(detail.Count(), 2u);
-        const CAlmList first = detail.GetChild(0);
-        ASSERT_EQ(first.Count(), 5u);
-        EXPECT_EQ(first.GetString(0), "PN2");
-        EXPECT_EQ(first.GetString(1), "1000000001");
-        EXPECT_EQ(first.GetString(2), "S01");
-        EXPECT_EQ(first.GetString(3), "Au99.99");
-        EXPECT_EQ(first.GetString(4), "3000");
+        ExpectDetailLine(sent.GetValue("alm_impawn_flow_detail"), 2, 0, {"PN2", "1000000001", "S01", "Au99.99", "3000"});
     }
 }
 
@@ -426,12 +435,9 @@ TEST_F(FlowActions, PledgeOfAnUnknownSideDeletesWithoutSeats)
     const StrMap removal = Only("5035", "4");
     EXPECT_EQ(removal.GetValue("in_member_id"), "");
     EXPECT_EQ(removal.GetValue("out_member_id"), "");
-    for (const char* key : {"impawn_no", "local_impawn_no", "out_cust_id", "in_cust_id", "impawn_flag"})
-        EXPECT_EQ(removal.GetValue(key), rows[1].at(key)) << key;
-    for (const char* key : {"count", "impawn_std_amt"})
-        EXPECT_EQ(removal.GetValue(key), "0") << key;
-    for (const char* key : {"contact_no", "loan_no", "due_date"})
-        EXPECT_EQ(removal.GetValue(key), "") << key;
+    ExpectFromRow(removal, rows[1], {"impawn_no", "local_impawn_no", "out_cust_id", "in_cust_id", "impawn_flag"});
+    ExpectValues(removal, {"count", "impawn_std_amt"}, "0");
+    ExpectValues(removal, {"contact_no", "loan_no", "due_date"}, "");
 }
 
 TEST_F(FlowActions, PledgeCancelGoesWithAnEmptyDetailListAndRevokesWithNine)
@@ -453,9 +459,9 @@ TEST_F(FlowActions, PledgeCancelGoesWithAnEmptyDetailListAndRevokesWithNine)
         EXPECT_EQ(sent.GetValue("c_impawn_amt"), "12") << "the whole grams of 12.5";
         EXPECT_EQ(sent.GetValue("in_member_id"), kOwnMember) << "pledgee's side";
         EXPECT_EQ(sent.GetValue("out_member_id"), kOtherSeat);
-        for (const char* key : {"c_impawn_no", "c_local_impawn_no", "impawn_check_no", "impawn_flag", "in_acct_no",
-                                "in_cust_id", "out_acct_no", "out_cust_id"})
-            EXPECT_EQ(sent.GetValue(key), rows[1].at(key)) << key;
+        ExpectFromRow(sent, rows[1],
+                      {"c_impawn_no", "c_local_impawn_no", "impawn_check_no", "impawn_flag", "in_acct_no",
+                       "in_cust_id", "out_acct_no", "out_cust_id"});
     }
 }
 
@@ -468,33 +474,29 @@ TEST_F(FlowActions, LendReturnAndDeletesNameWhatTheirRequestsNeed)
     });
     const Rows returnRows = RowsOf(kLendReturn);
     const StrMap submit = Only("5109", "5");
-    for (const char* key : {"c_lend_no", "c_local_lend_no", "in_cust_id", "lend_flag", "interest", "out_cust_id"})
-        EXPECT_EQ(submit.GetValue(key), returnRows[1].at(key)) << key;
+    ExpectFromRow(submit, returnRows[1], {"c_lend_no", "c_local_lend_no", "in_cust_id", "lend_flag", "interest", "out_cust_id"});
     EXPECT_EQ(submit.GetValue("in_member_id"), kOtherSeat);
     EXPECT_EQ(submit.GetValue("out_member_id"), kOwnMember);
     EXPECT_EQ(submit.GetValue("lend_check_no"), "") << "not named by the submission";
     const StrMap returnRemoval = Only("5109", "4");
     EXPECT_EQ(returnRemoval.GetValue("c_local_lend_no"), "H2");
     EXPECT_EQ(returnRemoval.GetValue("c_lend_no"), "HN2");
-    for (const char* key : {"acct_no", "lend_flag", "in_member_id", "out_member_id", "interest"})
-        EXPECT_EQ(returnRemoval.GetValue(key), "") << key;
+    ExpectValues(returnRemoval, {"acct_no", "lend_flag", "in_member_id", "out_member_id", "interest"}, "");
 
     StorageFlowWidget& lends = List(kLend);
     Boxes([&] { lends.HandleBtnDelClicked(1); });
     const StrMap lendRemoval = Only("5037", "4");
     EXPECT_EQ(lendRemoval.GetValue("local_lend_no"), "L2");
     EXPECT_EQ(lendRemoval.GetValue("lend_no"), "LN2");
-    for (const char* key : {"lend_flag", "in_member_id", "contact_no"})
-        EXPECT_EQ(lendRemoval.GetValue(key), "") << key;
+    ExpectValues(lendRemoval, {"lend_flag", "in_member_id", "contact_no"}, "");
 
     StorageFlowWidget& cancels = List(kImpawnCancel);
     Boxes([&] { cancels.HandleBtnDelClicked(1); });
     const StrMap cancelRemoval = Only("5106", "4");
     const Rows cancelRows = RowsOf(kImpawnCancel);
-    for (const char* key : {"c_local_impawn_no", "c_impawn_no", "impawn_flag", "out_cust_id", "in_cust_id"})
-        EXPECT_EQ(cancelRemoval.GetValue(key), cancelRows[1].at(key)) << key;
-    for (const char* key : {"count", "c_impawn_amt"})
-        EXPECT_EQ(cancelRemoval.GetValue(key), "0") << key;
+    ExpectFromRow(cancelRemoval, cancelRows[1],
+                  {"c_local_impawn_no", "c_impawn_no", "impawn_flag", "out_cust_id", "in_cust_id"});
+    ExpectValues(cancelRemoval, {"count", "c_impawn_amt"}, "0");
     EXPECT_EQ(cancelRemoval.GetValue("in_member_id"), "");
 }
 
@@ -564,8 +566,9 @@ TEST_F(FlowActions, AcceptedModificationRefreshesAndAClosedOneDoesNot)
             EXPECT_EQ(closer.seen[0].parent, &list);
             EXPECT_EQ(closer.seen[0].modality, Qt::WindowModal);
             EXPECT_EQ(closer.seen[0].mode, c.mode);
-            if (c.kind != kLendReturn)
+            if (c.kind != kLendReturn) {
                 EXPECT_EQ(closer.seen[0].operation, LRadditional::kOperModify);
+            }
             EXPECT_EQ(refresh.count(), result == 1 ? 1 : 0);
         }
     }
