@@ -6,6 +6,7 @@
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditional.h"
 #include "client/storage/LendRequestApi.h"
+#include "client/storage/StorageBusMsg.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageWire.h"
 #include "client/ui/CCmbCodeTable.h"
@@ -348,7 +349,7 @@ StorageQueryPage::StorageQueryPage(int listKind, QWidget* parent)
         CtrlUtl::SetCancelStyle(Button(spec.addButton));
     CtrlUtl::SetCancelStyle(Button(spec.resetButton));
     if (spec.lendBus)
-        CMessageBus::Instance().Subscribe(kLendFlowsChangedMsg, this);
+        CMessageBus::Instance().Subscribe(StorageBusMsg::kLendFlowsChanged, this);
 }
 
 StorageQueryPage::~StorageQueryPage()
@@ -356,12 +357,12 @@ StorageQueryPage::~StorageQueryPage()
     // Waits for a delivery in progress on another thread; a query it queued
     // goes with the page.
     if (m_form->spec.lendBus)
-        CMessageBus::Instance().Unsubscribe(kLendFlowsChangedMsg, this);
+        CMessageBus::Instance().Unsubscribe(StorageBusMsg::kLendFlowsChanged, this);
 }
 
 void StorageQueryPage::OnMessage(int msgId, WPARAM /*wparam*/, LPARAM /*lparam*/, int /*flag*/)
 {
-    if (msgId == kLendFlowsChangedMsg)
+    if (msgId == StorageBusMsg::kLendFlowsChanged)
         QMetaObject::invokeMethod(this, [this] { QueryFlow(false); }, Qt::QueuedConnection);
 }
 

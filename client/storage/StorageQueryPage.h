@@ -28,9 +28,6 @@ class StorageQueryPage : public QWidget, public CSubscriberBase
 {
     Q_OBJECT
 public:
-    // Bus message on which the lend pages query again, silently. Nothing in
-    // the client publishes it.
-    static constexpr int kLendFlowsChangedMsg = 136;
     static constexpr int kConditionMinWidth = 130;
 
     ~StorageQueryPage() override;
@@ -41,8 +38,8 @@ public:
     // request is a system message either way).
     void QueryFlow(bool report);
 
-    // Bus message 136 (lend pages only), on any thread: a silent query on
-    // the GUI thread.
+    // StorageBusMsg::kLendFlowsChanged (lend pages only), on any thread: a
+    // silent query on the GUI thread.
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
     StorageFlowWidget* FlowList() const { return m_flow; }

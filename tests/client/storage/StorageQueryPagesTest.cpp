@@ -16,6 +16,7 @@
 #include "client/storage/LRFlowForm.h"
 #include "client/storage/LRStatusForm.h"
 #include "client/storage/LendOperWidget.h"
+#include "client/storage/StorageBusMsg.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/FrameCentral.h"
@@ -498,10 +499,10 @@ TEST_F(QueryPages, LendPagesRequeryOnBusMessageOnTheGuiThread)
     ImpawnCancel cancels;
     AnswerRows(kPages[3], {{"1", "1", ""}});
     const auto publishElsewhere = [] {
-        std::thread([] { CMessageBus::Instance().Publish(StorageQueryPage::kLendFlowsChangedMsg, 0, 0, 0); }).join();
+        std::thread([] { CMessageBus::Instance().Publish(StorageBusMsg::kLendFlowsChanged, 0, 0, 0); }).join();
     };
 
-    EXPECT_EQ(CMessageBus::Instance().SubscriberCount(StorageQueryPage::kLendFlowsChangedMsg), 2u);
+    EXPECT_EQ(CMessageBus::Instance().SubscriberCount(StorageBusMsg::kLendFlowsChanged), 2u);
     const BoxList boxes = Boxes([&] {
         publishElsewhere();
         EXPECT_TRUE(operComm.sent.empty()) << "nothing runs on the publishing thread";
@@ -521,7 +522,7 @@ TEST_F(QueryPages, LendPagesRequeryOnBusMessageOnTheGuiThread)
     EXPECT_EQ(Sent("5108"), 0u);
     EXPECT_EQ(Sent("5036"), 1u);
     lends.reset();
-    EXPECT_EQ(CMessageBus::Instance().SubscriberCount(StorageQueryPage::kLendFlowsChangedMsg), 0u);
+    EXPECT_EQ(CMessageBus::Instance().SubscriberCount(StorageBusMsg::kLendFlowsChanged), 0u);
     publishElsewhere();
     QCoreApplication::processEvents();
     EXPECT_EQ(Sent("5036"), 1u);
