@@ -294,19 +294,28 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     tip.popupMark = 1;
     CSysMsgList::Instance().Add(tip);
     CMessageBus::Instance().Publish(BusMsgId::kRiskNotice, reinterpret_cast<WPARAM>(&second), 0, 1);
+    // Four, and the start-up prompts when their timer ran while locked.
+    EXPECT_TRUE(WaitUntil([&] { return env.window.HeldPopupCount() >= 4; }, 3000));
     Pump(30);
     EXPECT_TRUE(env.window.findChildren<MessageDialog*>().isEmpty()) << "a notice showed over the lock";
     EXPECT_FALSE(env.window.TipPager()->isVisible());
-    // Four, and the start-up prompts when their timer ran while locked.
-    EXPECT_GE(env.window.HeldPopupCount(), 4);
 
     env.Type("abc123");
     ASSERT_TRUE(WaitDeleted(env.lock));
+    // The held pop-ups come back through the event loop; on a loaded machine
+    // that can take longer than a few milliseconds.
+    const auto visibleKinds = [&env] {
+        std::vector<int> kinds;
+        for (MessageDialog* dialog : env.window.findChildren<MessageDialog*>())
+            if (dialog->isVisible())
+                kinds.push_back(dialog->GetKind());
+        return kinds;
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] { return env.window.HeldPopupCount() == 0 && visibleKinds().size() >= 3 && env.window.TipPager()->isVisible(); },
+        3000));
     Pump(30);
-    std::vector<int> kinds;
-    for (MessageDialog* dialog : env.window.findChildren<MessageDialog*>())
-        if (dialog->isVisible())
-            kinds.push_back(dialog->GetKind());
+    const std::vector<int> kinds = visibleKinds();
     const std::vector<int> inOrder = {MessageDialog::kRiskNotice, MessageDialog::kBulletin, MessageDialog::kRiskNotice};
     EXPECT_EQ(kinds, inOrder);
     EXPECT_TRUE(env.window.TipPager()->isVisible());
