@@ -1,5 +1,6 @@
 #include "client/shell/ClientServices.h"
 
+#include "client/etf/EtfInstaller.h"
 #include "client/fixing/FixingInstaller.h"
 #include "client/orders/BatchTradeDlg.h"
 #include "client/orders/ForecastsOrderDlg.h"
@@ -110,6 +111,7 @@ void InstallClientServices()
     InstallOtcServices();
     InstallTradingServices();
     InstallStorageServices();
+    InstallEtfServices();
     static const bool fixingInstalled = [] {
         WindowFactory::AddAreaRegistration(RegisterFixingWindows);
         return true;

@@ -13,21 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/EtfFundInfo.h"
+
 struct InsInfo;
 struct OrderInfo;
 struct OrderKind;
 struct OrderRequest;
-
-// One record of the ETF fund table; dates "yyyyMMdd".
-struct EtfFundInfo
-{
-    std::string etf_id;
-    std::string etf_name;
-    std::string subs_rede_flag;
-    std::string start_subscription_date;
-    std::string end_subscription_date;
-    std::string etf_sub_state;
-};
 
 class InstLookup
 {

@@ -5,6 +5,7 @@
 #include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/COptionalInstMgr.h"
+#include "client/ui/EtfLookupServices.h"
 
 std::string TableInstLookup::GetDisplayName(const InsInfo& inst) const
 {
@@ -46,4 +47,9 @@ std::string TableInstLookup::OrderConfirmText(const OrderRequest& order) const
 std::string TableInstLookup::OrderSourceCaption(const OrderInfo& order) const
 {
     return Business::OrderSourceCaption(order);
+}
+
+std::vector<EtfFundInfo> TableInstLookup::EnsureEtfLoaded() const
+{
+    return EtfLookupServices::Get().EnsureLoaded();
 }

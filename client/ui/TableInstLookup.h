@@ -24,5 +24,6 @@ public:
     std::string OrderConfirmText(const OrderRequest& order) const override;
     std::string OrderSourceCaption(const OrderInfo& order) const override;
 
-    // The ETF fund table keeps the default (none) until CEtfInfoMgr answers it.
+    // The fund cache of the ETF area (EtfLookupServices); none without it.
+    std::vector<EtfFundInfo> EnsureEtfLoaded() const override;
 };

@@ -8,6 +8,7 @@
 #include "client/refdata/CVarietyMgr.h"
 #include "client/refdata/CVarietyOffsetMgr.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/ui/EtfLookupServices.h"
 
 std::vector<RefDataLookup::CodePair> TableRefDataLookup::GetCodeList(const std::string& codeType) const
 {
@@ -48,4 +49,9 @@ std::vector<RefDataLookup::IdName> TableRefDataLookup::GetOffsetVarieties() cons
     for (const auto& entry : offsets.GetAll())
         result.emplace_back(entry.first, entry.second.offset_name);
     return result;
+}
+
+std::string TableRefDataLookup::GetEtfName(const std::string& etfId) const
+{
+    return EtfLookupServices::Get().GetEtfName(etfId);
 }

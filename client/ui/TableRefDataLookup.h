@@ -24,5 +24,6 @@ public:
     // CVarietyOffsetMgr, by offset_id; its first use loads the table.
     std::vector<IdName> GetOffsetVarieties() const override;
 
-    // ETF names keep the default (empty) answer until CEtfInfoMgr answers them.
+    // The fund cache of the ETF area (EtfLookupServices); "" without it.
+    std::string GetEtfName(const std::string& etfId) const override;
 };

@@ -242,6 +242,11 @@ bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& an
     if (operFlag != all.end() && !operFlag->second.empty() && exchDate != all.end() &&
         exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer))
         return true;
+    // An operation on one gold ETF fund ("4530_2 518880") before the operation's own.
+    const auto etfId = all.find("etf_id");
+    if (operFlag != all.end() && !operFlag->second.empty() && etfId != all.end() && !etfId->second.empty() &&
+        m_book.Lookup(rec.code + "_" + operFlag->second + " " + etfId->second, answer))
+        return true;
     if (operFlag != all.end() && !operFlag->second.empty() &&
         m_book.Lookup(rec.code + "_" + operFlag->second, answer))
         return true;

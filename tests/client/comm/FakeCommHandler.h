@@ -42,6 +42,15 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return sent;
     }
+    // The requests of one code sent so far, in order.
+    std::vector<Sent> RequestsOf(const std::string& code)
+    {
+        std::vector<Sent> out;
+        for (const Sent& s : Requests())
+            if (s.code == code)
+                out.push_back(s);
+        return out;
+    }
 
     std::map<std::string, Answer> answers;
     std::vector<Sent> sent;

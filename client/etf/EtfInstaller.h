@@ -1,0 +1,6 @@
+#pragma once
+// Internal to the client: what the gold ETF area offers the layers below
+// (the fund cache behind the UI kit's ETF combo and "FmtEtfId" cells).
+// Installed once at start-up; calling it again changes nothing.
+
+void InstallEtfServices();

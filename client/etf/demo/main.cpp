@@ -1,0 +1,126 @@
+// etfdemo: the gold ETF forms on their own, answered from the offline demo
+// data (Simulate/Data.ini).
+//
+//   etfdemo [bind|bind-bound|bind-unbound|bind-ask|bind-refused] [--shot <file.png>]
+//
+// bind the binding form after its query; bind-bound with a bound fund
+// chosen (only "解绑" open); bind-unbound with a fund not bound chosen;
+// bind-ask the bind question for a fund without binding record and an
+// account entered by hand; bind-refused the same bind refused by the server,
+// with its reason (offline every bind is accepted: this view answers the bind
+// of 159937 as the stand-in does). With
+// --shot the window (the whole screen for the boxes) is saved as a PNG
+// picture and the program exits.
+
+#include "tests/client/DemoDriverSupport.h"
+
+#include "client/comm/CRspPacket.h"
+#include "client/comm/CommHandlerBase.h"
+#include "client/etf/ETFBind.h"
+#include "client/etf/EtfInstaller.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/ui/CmbETFId.h"
+#include "client/ui/RefDataLookupInstaller.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kShotDelayMs = 2500;
+constexpr int kClickDelayMs = 400;
+const char* const kBound = "518880";
+const char* const kUnbound = "159934";
+const char* const kRefused = "159937";
+
+// Offline answers, except the bind of 159937: refused with a reason.
+class RefusingBindHandler : public CommHandlerBase
+{
+public:
+    explicit RefusingBindHandler(CommHandlerBase& offline) : m_offline(offline) { SetCurrent(this); }
+
+    int Init(StrRecord2&, CallContext&) override { return 0; }
+    int SendAndReceive(CRspPacket&, CReqPacket&, CallContext&) override { return -1; }
+    int HandlePacketCommon(CRspPacket& rsp, StrRecord2& answer, CReqPacket& req, CallContext& ctx) override
+    {
+        if (ctx.code == "4530" && req.Value("oper_flag") == "2" && req.Value("etf_id") == kRefused) {
+            rsp.SetAnswer("#rsp_msg=绑定申请未受理#oper_flag=2#etf_bind_rsp_code=RSP200017#"
+                          "etf_bind_rsp_msg=证券账号与交易单元不匹配，请核对后重新申请#",
+                          "00000000", ctx);
+            return 0;
+        }
+        return m_offline.HandlePacketCommon(rsp, answer, req, ctx);
+    }
+
+private:
+    CommHandlerBase& m_offline;
+};
+
+void LoadDemoSession()
+{
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    session.SetLoginUserId("1001000001");
+    session.SetExchDate("20261217");
+    // The code table of the login answer that the binding list shows.
+    const char* const flags[][2] = {{"0", "未绑定"}, {"1", "已绑定"}, {"2", "绑定申请中"}, {"3", "解绑申请中"}};
+    for (const auto& f : flags)
+        CCodeTableMgr::Instance().AddCode("b_etf_bind_flag", CodeItem{f[0], f[1]});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    StartDemoClient(true, [] {
+        InstallRefDataLookups();
+        InstallEtfServices();
+    });
+    LoadDemoSession();
+    const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("bind"));
+    const QString& view = args.view;
+    RefusingBindHandler refusing(CommHandlerBase::Current());
+
+    auto* form = new ETFBind;
+    form->setWindowTitle(QStringLiteral("ETF绑定"));
+    form->resize(900, 480);
+    if (view == "bind-bound") {
+        form->comboBox->SetCurrentByData(kBound);
+    } else if (view == "bind-unbound") {
+        form->comboBox->SetCurrentByData(kUnbound);
+    } else if (view != "bind") {
+        // A fund without binding record: the account is entered by hand.
+        form->comboBox->SetCurrentByData(kRefused);
+        form->leAcctStockNo->setText(QStringLiteral("A880123456"));
+        form->leDepositUnit->setText(QStringLiteral("00109"));
+        QTimer::singleShot(kClickDelayMs, form, [form] { form->pushButton_bind->click(); });
+    }
+    form->show();
+
+    const bool box = view == "bind-ask" || view == "bind-refused";
+    if (view == "bind-refused") {
+        // Yes to the question; the reason's box follows.
+        QTimer::singleShot(kClickDelayMs * 3, [] {
+            if (QWidget* question = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(question, "accept");
+        });
+    }
+    if (!args.shot.isEmpty()) {
+        const QString shot = args.shot;
+        QTimer::singleShot(kShotDelayMs, [form, shot, box] {
+            if (box)
+                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+            else
+                form->grab().save(shot);
+            // A box still open runs its own loop: leave from here.
+            std::exit(0);
+        });
+    }
+    return app.exec();
+}

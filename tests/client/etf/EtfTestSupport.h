@@ -1,0 +1,129 @@
+#pragma once
+// Shared by the gold ETF tests: a logged-in customer over a fake
+// communication handler that can answer each operation of a code on its
+// own, fund and binding tables as the server sends them, the requests sent
+// so far, and a program folder with the shipped column files.
+
+#include "tests/client/session/SessionTestSupport.h"
+#include "tests/client/settings/HelpersGuiApp.h"
+
+#include "client/comm/CReqPacket.h"
+#include "client/comm/CRspPacket.h"
+#include "client/etf/CEtfInfoMgr.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace etftest {
+
+constexpr const char* kCust = "1000000001";
+constexpr const char* kAbbr = "金穗贵金属";
+constexpr const char* kBranch = "B0101";
+
+// Answers "code_<oper_flag>" from its own table before the code's, and hands
+// those answers over whatever their code, so that a refusal carries its fields.
+class EtfCommHandler : public FakeCommHandler
+{
+public:
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
+    {
+        const auto found = byOperation.find(ctx.code + "_" + req.Value("oper_flag"));
+        if (found == byOperation.end())
+            return FakeCommHandler::SendAndReceive(rsp, req, ctx);
+        sent.push_back({ctx.code, req.Fields(), ctx.timeout});
+        rsp.SetAnswer(found->second.text, found->second.code, ctx);
+        return found->second.result;
+    }
+
+    std::map<std::string, Answer> byOperation;
+};
+
+inline const std::vector<std::string>& FundColumns()
+{
+    static const std::vector<std::string> names = {
+        "c_date", "etf_id", "etf_name", "prod_code1", "inst_code1", "day_cash_balance1", "prod_code2",
+        "min_exch_weight", "subs_rede_flag", "weight_of_share", "start_subscription_date",
+        "end_subscription_date", "etf_sub_state"};
+    return names;
+}
+
+// A fund row of FundColumns: code, name, then the rest empty unless given.
+inline std::vector<std::string> FundRow(const std::string& id, const std::string& name,
+                                        const std::vector<std::string>& rest = {})
+{
+    std::vector<std::string> row = {"20240105", id, name};
+    row.insert(row.end(), rest.begin(), rest.end());
+    row.resize(FundColumns().size());
+    return row;
+}
+
+inline std::string FundAnswer(const std::vector<std::vector<std::string>>& rows)
+{
+    return "#rsp_msg=ok#oper_flag=1#htm_result=" + TableText(FundColumns(), rows) + "#";
+}
+
+inline std::string BindAnswer(const std::vector<std::vector<std::string>>& rows)
+{
+    return "#rsp_msg=ok#oper_flag=1#htm_bind_list=" +
+           TableText({"etf_id", "acct_stock_no", "deposit_unit", "etf_bind_flag", "acct_no", "cust_name"}, rows) +
+           "#";
+}
+
+class EtfSession : public ::testing::Test
+{
+protected:
+    EtfSession()
+    {
+        EnsureGuiApp();
+        CGlobalMgr& session = CGlobalMgr::Instance();
+        session.Clear();
+        LoginAnswer login;
+        login.user_id = kCust;
+        login.branch_id = kBranch;
+        session.StoreLoginAnswer(LoginRequest(), login);
+        session.StoreLocalAddresses();
+        fake.answers["2012"] = {0, "00000000",
+                                std::string("#rsp_msg=ok#cust_id=") + kCust + "#cust_abbr=" + kAbbr + "#"};
+        CEtfInfoMgr::Instance().Clear();
+        // The shipped column files of the ETF tables.
+        QDir().mkpath(QString::fromStdString(dir.Path("List")));
+        for (const char* name : {"ETFBind", "ETFInfo", "ETFTrade"})
+            QFile::copy(QStringLiteral(KORVANE_SOURCE_DIR "/resources/List/%1.ini").arg(name),
+                        QString::fromStdString(dir.Path(std::string("List/") + name + ".ini")));
+    }
+    ~EtfSession() override
+    {
+        CEtfInfoMgr::Instance().Clear();
+        CGlobalMgr::Instance().Clear();
+    }
+
+    std::vector<FakeCommHandler::Sent> SentOf(const std::string& code) { return fake.RequestsOf(code); }
+    static std::string Field(const FakeCommHandler::Sent& sent, const std::string& key)
+    {
+        const auto it = sent.fields.find(key);
+        return it == sent.fields.end() ? "<absent>" : it->second;
+    }
+    void Answer(const std::string& code, const std::string& body, const std::string& rspCode = "00000000")
+    {
+        fake.answers[code] = {0, rspCode, body};
+    }
+    void AnswerOperation(const std::string& codeAndFlag, const std::string& body,
+                         const std::string& rspCode = "00000000")
+    {
+        fake.byOperation[codeAndFlag] = {0, rspCode, body};
+    }
+
+    ProgramDir dir;
+    EtfCommHandler fake;
+};
+
+} // namespace etftest
