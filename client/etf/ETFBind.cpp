@@ -4,15 +4,14 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/etf/CEtfInfoMgr.h"
 #include "client/etf/EtfBusMsg.h"
+#include "client/etf/EtfFormParts.h"
 #include "client/etf/EtfRequestApi.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CmbETFId.h"
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CtrlUtl.h"
-#include "client/ui/FrameCentral.h"
 #include "client/ui/GtTableWidget.h"
-#include "client/ui/StandardBoxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +24,8 @@
 
 namespace {
 
+using namespace EtfFormParts;
+
 constexpr int kNotifyFailure = CommHandlerBase::kNotifyFailure;
 // oper_flag of the binding requests; a bind or unbind also carries it as "etf_bind_flag".
 constexpr int kOperQuery = 1;
@@ -32,41 +33,9 @@ constexpr int kOperBind = 2;
 constexpr int kOperUnbind = 3;
 constexpr int kFieldMaxWidth = 200;
 constexpr int kDefaultColumnWidth = 120;
-const char* const kTitleTip = "提示";
-const char* const kTitleConfirm = "确认";
+constexpr int kColumnSpacing = 12;
 const char* const kUnbound = "0";
 const char* const kBound = "1";
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string S(const QString& text)
-{
-    return text.toStdString();
-}
-
-QLabel* Label(const char* text, QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLineEdit* LineEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QPushButton* Button(const char* text, QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 } // namespace
 
@@ -104,15 +73,8 @@ void ETFBind::BuildForm()
 {
     setObjectName(QStringLiteral("ETFBind"));
     resize(745, 447);
-    auto* outer = new QGridLayout(this);
-    outer->setObjectName(QStringLiteral("gridLayout_2"));
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new FrameCentral(this);
-    frame->setObjectName(QStringLiteral("frame_central"));
-    outer->addWidget(frame, 0, 0);
-    auto* vertical = new QVBoxLayout(frame);
-    vertical->setObjectName(QStringLiteral("verticalLayout"));
-    vertical->setSpacing(12);
+    QVBoxLayout* vertical = FramedColumn(this, kColumnSpacing);
+    QWidget* frame = vertical->parentWidget();
 
     auto* top = new QWidget(frame);
     top->setObjectName(QStringLiteral("widget"));
@@ -202,7 +164,7 @@ void ETFBind::on_btnQuery_clicked()
 void ETFBind::on_comboBox_currentIndexChanged(int index)
 {
     if (!m_queried) {
-        ShowInfoBox(this, QStringLiteral("请先查询绑定信息"), QString::fromUtf8(kTitleTip));
+        Tell(this, QStringLiteral("请先查询绑定信息"));
         return;
     }
     if (index != -1)
@@ -218,7 +180,7 @@ void ETFBind::on_tableWidget_cellClicked(int row, int /*column*/)
     const int close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
     if (close < 0)
         return;
-    const std::string code = S(text.mid(open + 1, close - open - 1));
+    const std::string code = Text(text.mid(open + 1, close - open - 1));
     comboBox->SetCurrentByData(code);
     ShowFundBinding(code);
 }
@@ -287,7 +249,7 @@ ReqEtfBind ETFBind::Application(int operFlag) const
     request.branch_id = session.GetBranchId();
     request.acct_no = session.GetCustId();
     request.etf_id = ChosenFund();
-    request.acct_stock_no = S(leAcctStockNo->text());
+    request.acct_stock_no = Text(leAcctStockNo->text());
     request.etf_bind_flag = std::to_string(operFlag);
     return request;
 }
@@ -299,18 +261,17 @@ std::string ETFBind::ChosenFund() const
 
 bool ETFBind::CheckInputs()
 {
-    const QString title = QString::fromUtf8(kTitleTip);
     if (ChosenFund().empty()) {
-        ShowInfoBox(this, QStringLiteral("请选择ETF基金！"), title);
+        Tell(this, QStringLiteral("请选择ETF基金！"));
         comboBox->setFocus();
         return false;
     }
     if (leAcctStockNo->text().isEmpty()) {
-        ShowInfoBox(this, QStringLiteral("证券人证券账号不能为空！"), title);
+        Tell(this, QStringLiteral("证券人证券账号不能为空！"));
         return false;
     }
     if (leDepositUnit->text().isEmpty()) {
-        ShowInfoBox(this, QStringLiteral("交易单元不能为空"), title);
+        Tell(this, QStringLiteral("交易单元不能为空"));
         return false;
     }
     return true;
@@ -321,19 +282,19 @@ void ETFBind::on_pushButton_bind_clicked()
     if (!CheckInputs())
         return;
     ReqEtfBind request = Application(kOperBind);
-    request.deposit_unit = S(leDepositUnit->text());
+    request.deposit_unit = Text(leDepositUnit->text());
     const QString question = QStringLiteral("ETF基金代码: %1 \n证券账号: %2 \n确定要绑定此基金？")
                                  .arg(Q(CEtfInfoMgr::Instance().GetEtfName(request.etf_id)), Q(request.acct_stock_no));
-    if (!AskYesNo(this, question, QString::fromUtf8(kTitleConfirm)))
+    if (!Ask(this, question))
         return;
     RspEtfBind answer;
     if (EtfRequestApi::Bind(answer, request, "ETF基金绑定", kNotifyFailure) != 0)
         return;
     if (answer.etf_bind_rsp_code == kAcceptedCode) {
-        ShowInfoBox(this, QStringLiteral("绑定申请中"), QString::fromUtf8(kTitleTip));
+        Tell(this, QStringLiteral("绑定申请中"));
         on_btnQuery_clicked();
     } else {
-        ShowInfoBox(this, Q(answer.etf_bind_rsp_msg), QString::fromUtf8(kTitleTip));
+        Tell(this, Q(answer.etf_bind_rsp_msg));
     }
     ResetForm();
 }
@@ -346,7 +307,7 @@ void ETFBind::on_pushButton_unbind_clicked()
     ReqEtfBind request = Application(kOperUnbind);
     const QString question = QStringLiteral("确定要解除ETF基金 %1 的绑定关系吗？")
                                  .arg(Q(CEtfInfoMgr::Instance().GetEtfName(request.etf_id)));
-    if (!AskYesNo(this, question, QString::fromUtf8(kTitleConfirm)))
+    if (!Ask(this, question))
         return;
     RspEtfBind answer;
     if (EtfRequestApi::Bind(answer, request, "ETF基金解除绑定", kNotifyFailure) != 0)
@@ -354,9 +315,9 @@ void ETFBind::on_pushButton_unbind_clicked()
     // An answer that names a refusal is shown; without a code the request's
     // result stands for the acceptance.
     if (!answer.etf_bind_rsp_code.empty() && answer.etf_bind_rsp_code != kAcceptedCode) {
-        ShowInfoBox(this, Q(answer.etf_bind_rsp_msg), QString::fromUtf8(kTitleTip));
+        Tell(this, Q(answer.etf_bind_rsp_msg));
     } else {
-        ShowInfoBox(this, QStringLiteral("解绑定申请中"), QString::fromUtf8(kTitleTip));
+        Tell(this, QStringLiteral("解绑定申请中"));
         on_btnQuery_clicked();
     }
     ResetForm();

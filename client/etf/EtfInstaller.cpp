@@ -1,6 +1,8 @@
 #include "client/etf/EtfInstaller.h"
 
 #include "client/etf/CEtfInfoMgr.h"
+#include "client/etf/ExchangeTradedFund.h"
+#include "client/ui/BusinessPages.h"
 #include "client/ui/EtfLookupServices.h"
 
 namespace {
@@ -22,4 +24,8 @@ void InstallEtfServices()
 {
     static EtfCacheLookup lookup;
     EtfLookupServices::Install(&lookup);
+    // The navigation tab "ETF" builds the page on its first selection, the
+    // funds reloaded just before (a failed reload is reported by its message).
+    BusinessPages::Register(QString::fromLatin1(ExchangeTradedFund::kPageName), [] { return new ExchangeTradedFund; },
+                            [] { CEtfInfoMgr::Instance().Refresh(); });
 }

@@ -32,8 +32,8 @@ protected:
 TEST_F(EtfCache, ParseKeepsTheLaterRowOfACodeDropsRowsWithoutCodeAndOrdersByBytes)
 {
     Answer("4510", FundAnswer({FundRow("9", "九号"), FundRow("100", "百号"), FundRow("", "无代码"),
-                               FundRow("10", "旧十号", {"Au99.99", "Au99.99", "-3.5"}),
-                               FundRow("518880", "黄金ETF"), FundRow("10", "十号", {"Au(T+D)"})}));
+                               FundRow("10", "旧十号", {{"prod_code1", "Au99.99"}, {"inst_code1", "Au99.99"}, {"day_cash_balance1", "-3.5"}}),
+                               FundRow("518880", "黄金ETF"), FundRow("10", "十号", {{"prod_code1", "Au(T+D)"}})}));
     ASSERT_TRUE(cache.Refresh());
     // "10" before "100" (a prefix first), both before "5..." and "9".
     EXPECT_EQ(Codes(), (std::vector<std::string>{"10", "100", "518880", "9"}));
@@ -92,8 +92,8 @@ TEST_F(EtfCache, OnlyALoadOfAnEmptyCacheAsksTheServer)
 
 TEST_F(EtfCache, TheUiKitShowsTheCachedFunds)
 {
-    Answer("4510", FundAnswer({FundRow("518880", "黄金ETF", {"", "", "", "", "", "1"}),
-                               FundRow("159934", "易方达黄金", {"", "", "", "", "", "3"})}));
+    Answer("4510", FundAnswer({FundRow("518880", "黄金ETF", {{"subs_rede_flag", "1"}}),
+                               FundRow("159934", "易方达黄金", {{"subs_rede_flag", "3"}})}));
     CmbETFId combo;
     combo.Reload(true, "");
     ASSERT_EQ(combo.count(), 3);
@@ -110,8 +110,9 @@ TEST_F(EtfCache, TheUiKitShowsTheCachedFunds)
 }
 
 // The offline demo data, as the offline mode answers it: a fund for each
-// trade kind on its trade date, and bindings in each state.
-TEST_F(EtfCache, TheDemoDataOffersFundsForEveryKindAndListsTheBindings)
+// trade kind on its trade date, bindings in each state, trades taken and a
+// trade flow of each kind.
+TEST_F(EtfCache, TheDemoDataOffersFundsForEveryKindBindingsAndTrades)
 {
     struct Offline
     {
@@ -161,6 +162,18 @@ TEST_F(EtfCache, TheDemoDataOffersFundsForEveryKindAndListsTheBindings)
     RspEtfBind accepted;
     ASSERT_EQ(EtfRequestApi::Bind(accepted, bind, "ETF基金绑定", 2), 0);
     EXPECT_EQ(accepted.etf_bind_rsp_code, "RSP000000");
+
+    ReqEtfTrade purchase;
+    RspEtfTrade taken;
+    ASSERT_EQ(EtfRequestApi::Purchase(taken, purchase, 2), 0);
+    EXPECT_FALSE(taken.local_serial_no.empty());
+    ReqEtfTradeFlow all;
+    RspEtfTradeFlow trades;
+    ASSERT_EQ(EtfRequestApi::QueryTradeFlow(trades, all, 2), 0);
+    std::set<std::string> kinds;
+    for (size_t row = 0; row < trades.htm_result.RowCount(); ++row)
+        kinds.insert(trades.htm_result.GetString(row, "b_etf_trade_type"));
+    EXPECT_EQ(kinds, (std::set<std::string>{"020", "022", "024"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "client/comm/CReqPacket.h"
 #include "client/comm/CRspPacket.h"
 #include "client/etf/CEtfInfoMgr.h"
+#include "client/etf/EtfRecordTable.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
@@ -47,22 +48,27 @@ public:
     std::map<std::string, Answer> byOperation;
 };
 
-inline const std::vector<std::string>& FundColumns()
+// Every field of a fund row, in the order of the cache's table.
+inline std::vector<std::string> FundColumns()
 {
-    static const std::vector<std::string> names = {
-        "c_date", "etf_id", "etf_name", "prod_code1", "inst_code1", "day_cash_balance1", "prod_code2",
-        "min_exch_weight", "subs_rede_flag", "weight_of_share", "start_subscription_date",
-        "end_subscription_date", "etf_sub_state"};
+    std::vector<std::string> names;
+    for (const EtfField<EtfFundInfo>& field : EtfFundRowFields())
+        names.push_back(field.key);
     return names;
 }
 
-// A fund row of FundColumns: code, name, then the rest empty unless given.
+// A fund row of FundColumns: code, name and the values given by key, the
+// rest empty (the date 20240105).
 inline std::vector<std::string> FundRow(const std::string& id, const std::string& name,
-                                        const std::vector<std::string>& rest = {})
+                                        const std::map<std::string, std::string>& values = {})
 {
-    std::vector<std::string> row = {"20240105", id, name};
-    row.insert(row.end(), rest.begin(), rest.end());
-    row.resize(FundColumns().size());
+    std::map<std::string, std::string> all = values;
+    all["etf_id"] = id;
+    all["etf_name"] = name;
+    all.emplace("c_date", "20240105");
+    std::vector<std::string> row;
+    for (const std::string& key : FundColumns())
+        row.push_back(all.count(key) ? all.at(key) : std::string());
     return row;
 }
 

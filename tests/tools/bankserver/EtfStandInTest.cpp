@@ -1,6 +1,6 @@
 // The stand-in's gold ETF answers from the shipped answers file: the funds,
-// the customer's bindings, accepted applications, and the bind of one fund
-// refused from a section of its own.
+// the customer's bindings, accepted applications, the bind of one fund
+// refused from a section of its own, the trades and the trade flow.
 
 #include "StandInTestSupport.h"
 
@@ -8,7 +8,7 @@
 
 #include <string>
 
-TEST(EtfStandIn, AnswersFundsBindingsAndRefusesTheBindOfOneFund)
+TEST(EtfStandIn, AnswersFundsBindingsTradesAndRefusesTheBindOfOneFund)
 {
     CBankServer server;
     CBankServer::Options o = ShippedAnswers();
@@ -39,5 +39,14 @@ TEST(EtfStandIn, AnswersFundsBindingsAndRefusesTheBindOfOneFund)
     EXPECT_EQ(refused.second.at("etf_bind_rsp_msg"), "证券账号与交易单元不匹配，请核对后重新申请");
     const auto unbind = ask("oper_flag=3#etf_id=159937#");
     EXPECT_EQ(unbind.second.at("etf_bind_rsp_code"), "RSP000000") << "the refusal is the bind's alone";
+
+    // Trades are taken under a serial number; the flow has one of each kind.
+    for (const char* code : {"4550", "4551", "4552"}) {
+        const Fields trade = Pairs(AskQueryLink(server, code, "oper_flag=0#etf_id=518880#").substr(53));
+        EXPECT_FALSE(trade.at("local_serial_no").empty()) << code;
+    }
+    const std::string flow = AskQueryLink(server, "4553", "b_etf_trade_type=#etf_id=#");
+    for (const char* kind : {"ˇ020ˇ", "ˇ022ˇ", "ˇ024ˇ"})
+        EXPECT_NE(flow.find(kind), std::string::npos) << kind;
     server.Stop();
 }
