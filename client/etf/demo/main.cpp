@@ -36,10 +36,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
-#include <cstdlib>
 
 namespace {
 
@@ -54,6 +52,7 @@ class RefusingBindHandler : public CommHandlerBase
 {
 public:
     explicit RefusingBindHandler(CommHandlerBase& offline) : m_offline(offline) { SetCurrent(this); }
+    ~RefusingBindHandler() { SetCurrent(&m_offline); }
 
     int Init(StrRecord2&, CallContext&) override { return 0; }
     int SendAndReceive(CRspPacket&, CReqPacket&, CallContext&) override { return -1; }
@@ -157,16 +156,6 @@ int main(int argc, char* argv[])
                 QMetaObject::invokeMethod(question, "accept");
         });
     }
-    if (!args.shot.isEmpty()) {
-        const QString shot = args.shot;
-        QTimer::singleShot(kShotDelayMs, [window, shot, box] {
-            if (box)
-                QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
-            else
-                window->grab().save(shot);
-            // A box still open runs its own loop: leave from here.
-            std::exit(0);
-        });
-    }
+    SaveShotLater(window, args.shot, kShotDelayMs, box);
     return app.exec();
 }
