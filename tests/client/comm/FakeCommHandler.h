@@ -22,14 +22,20 @@ public:
     int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
     {
         Answer answer{0, "00000000", "#rsp_msg=ok#"};
+        bool whole = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             sent.push_back({ctx.code, req.Fields(), ctx.timeout});
+            auto op = byOperation.find(ctx.code + "_" + req.Value("oper_flag"));
             auto it = answers.find(ctx.code);
-            if (it != answers.end())
+            if (op != byOperation.end()) {
+                answer = op->second;
+                whole = true;
+            } else if (it != answers.end()) {
                 answer = it->second;
+            }
         }
-        if (answer.code == "00000000" || answer.code == "000000")
+        if (whole || answer.code == "00000000" || answer.code == "000000")
             rsp.SetAnswer(answer.text, answer.code, ctx);
         else
             rsp.SetError(answer.code, "refused");
@@ -53,6 +59,10 @@ public:
     }
 
     std::map<std::string, Answer> answers;
+    // Answers of one operation ("<code>_<oper_flag>", "<code>_" without one),
+    // tried before `answers` and handed over whatever their code, so that a
+    // refusal carries its fields.
+    std::map<std::string, Answer> byOperation;
     std::vector<Sent> sent;
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
-// Shared by the gold ETF tests: a logged-in customer over a fake
-// communication handler that can answer each operation of a code on its
-// own, fund and binding tables as the server sends them, the requests sent
-// so far, and a program folder with the shipped column files.
+// Shared by the gold ETF tests: a logged-in customer over the fake
+// communication handler (each operation of a code answered on its own),
+// fund and binding tables as the server sends them, the requests sent so
+// far, and a program folder with the shipped column files.
 
 #include "tests/client/session/SessionTestSupport.h"
 #include "tests/client/settings/HelpersGuiApp.h"
@@ -29,24 +29,6 @@ namespace etftest {
 constexpr const char* kCust = "1000000001";
 constexpr const char* kAbbr = "金穗贵金属";
 constexpr const char* kBranch = "B0101";
-
-// Answers "code_<oper_flag>" from its own table before the code's, and hands
-// those answers over whatever their code, so that a refusal carries its fields.
-class EtfCommHandler : public FakeCommHandler
-{
-public:
-    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
-    {
-        const auto found = byOperation.find(ctx.code + "_" + req.Value("oper_flag"));
-        if (found == byOperation.end())
-            return FakeCommHandler::SendAndReceive(rsp, req, ctx);
-        sent.push_back({ctx.code, req.Fields(), ctx.timeout});
-        rsp.SetAnswer(found->second.text, found->second.code, ctx);
-        return found->second.result;
-    }
-
-    std::map<std::string, Answer> byOperation;
-};
 
 // Every field of a fund row, in the order of the cache's table.
 inline std::vector<std::string> FundColumns()
@@ -129,7 +111,7 @@ protected:
     }
 
     ProgramDir dir;
-    EtfCommHandler fake;
+    FakeCommHandler fake;
 };
 
 } // namespace etftest
