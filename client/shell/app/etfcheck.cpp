@@ -25,7 +25,6 @@
 #include "client/etf/ETFFundInformation.h"
 #include "client/etf/ETFTransactionflow.h"
 #include "client/etf/ExchangeTradedFund.h"
-#include "client/shell/GlobalApplication.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/app/ScriptedRun.h"
 #include "client/ui/CmbETFId.h"
@@ -169,15 +168,7 @@ void EtfPhase(MainWindow& window, Answerer& answers)
 
 int main(int argc, char** argv)
 {
-    GlobalApplication app(argc, argv);
-    scripted::RunArgs args;
-    if (!scripted::ParseRunArgs(argc, argv, "korvane_etfcheck", args))
-        return 2;
-    if (!scripted::StartClient())
-        return -1;
-    if (!scripted::LogIn(args.offline, args.user, args.password))
-        return 1;
-    return scripted::RunMainWindow("etf", [](MainWindow& window) {
+    return scripted::RunLoggedIn(argc, argv, "korvane_etfcheck", "etf", [](MainWindow& window, bool /*offline*/) {
         Answerer answers;
         EtfPhase(window, answers);
     });
