@@ -2,6 +2,10 @@
 // Internal to the client: one OTC instrument as the instrument query "I101"
 // lists it. Each field holds the answer row's value of the same name (three
 // names misspelt as on the wire); none is converted.
+//
+// A plain value: copies copy every field; a move takes every field over and
+// leaves the source with 29 empty fields, and moving a record onto itself
+// changes nothing (std::string alone would empty it).
 
 #include <string>
 #include <utility>
@@ -9,6 +13,13 @@
 
 struct OtcInstInfo
 {
+    OtcInstInfo() = default;
+    OtcInstInfo(const OtcInstInfo&) = default;
+    OtcInstInfo& operator=(const OtcInstInfo&) = default;
+    OtcInstInfo(OtcInstInfo&& other) noexcept;
+    OtcInstInfo& operator=(OtcInstInfo&& other) noexcept;
+    ~OtcInstInfo() = default;
+
     std::string variety_type;   // "3": the option form asks for a warehouse
     std::string variety_id;
     std::string reftick;

@@ -46,6 +46,22 @@ const std::vector<std::pair<const char*, std::string OtcInstInfo::*>>& OtcInstIn
     return fields;
 }
 
+OtcInstInfo::OtcInstInfo(OtcInstInfo&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+OtcInstInfo& OtcInstInfo::operator=(OtcInstInfo&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    for (const auto& field : Fields()) {
+        this->*field.second = std::move(other.*field.second);
+        (other.*field.second).clear();
+    }
+    return *this;
+}
+
 OtcInstList& OtcInstList::Instance()
 {
     static OtcInstList list;

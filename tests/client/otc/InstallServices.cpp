@@ -2,12 +2,18 @@
 // tests run with the OTC services the program installs.
 
 #include "client/otc/OtcInstaller.h"
+#include "client/ui/RefDataLookupInstaller.h"
 
 namespace {
 
 struct InstallServices
 {
-    InstallServices() { InstallOtcServices(); }
+    InstallServices()
+    {
+        InstallOtcServices();
+        // The order forms' code-table combos read the reference tables.
+        InstallRefDataLookups();
+    }
 } g_installServices;
 
 }  // namespace
