@@ -82,13 +82,12 @@ public:
             onSend();
         return FakeCommHandler::SendAndReceive(rsp, req, ctx);
     }
-    // The requests of a code, in order.
+    // The fields of the requests of a code, in order.
     std::vector<StrMap> Of(const std::string& code)
     {
         std::vector<StrMap> out;
-        for (const Sent& s : Requests())
-            if (s.code == code)
-                out.push_back(s.fields);
+        for (const Sent& s : RequestsOf(code))
+            out.push_back(s.fields);
         return out;
     }
     std::function<void()> onSend;
