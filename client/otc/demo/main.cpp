@@ -13,9 +13,9 @@
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
 //
-// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
-// reg-disabled, reg-cust-pass, reg-member-refuse and
-// reg-member-refuse-failed (RegDemo.h).
+// The registration list and its detail dialogs: reg-list, reg-list-counter,
+// reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
+// reg-member-refuse and reg-member-refuse-failed (RegDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 
@@ -31,6 +31,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/otc/refdata/OtcPublicQuote.h"
 #include "client/ui/CusDateEdit.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/GtTableWidget.h"
 
 #include <QComboBox>
@@ -128,7 +129,8 @@ QWidget* Period(bool broken)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    StartDemoClient(true, [] {});
+    // Table cells show codes by their descriptions, as in the client.
+    StartDemoClient(true, [] { InstallRefDataLookups(); });
     OtcMgr::Instance().LoadAll();
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
