@@ -11,11 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/client/comm/FakeCommHandler.h"
+#include "tests/client/otc/registration/RegListTestSupport.h"
 
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
-#include "client/refdata/CCodeTableMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
@@ -49,19 +48,13 @@ QApplication& App()
 // up to 60.
 std::vector<std::string> FieldNames()
 {
-    std::vector<std::string> names = {
-        "match_no",          "order_no",          "otc_trade_type",     "prod_code",         "buyorsell",
-        "cust_confirm_state", "member_confirm_state", "match_weight",   "price",             "annualrate",
-        "option_money",      "price_unit",        "exch_unit",          "due_date",          "settle_accouts_date",
-        "otc_reg_confirm_time", "otcregconfirmtime", "ref_price_type",  "option_pay_date",   "member_no",
-        "member_id",         "cust_id",           "acct_abbr",          "trader_id",         "trade_role",
-        "broker_id",         "source_id",         "counter_member_no",  "counter_member_id", "counter_cust_id",
-        "counter_acct_abbr", "counter_trader_id", "counter_trade_role", "counter_broker_id", "counter_source",
-        "trade_or_registe",  "match_amount",      "period",             "exch_date",         "apply_date",
-        "create_date",       "liqu_type",         "settle_accouts_type", "public_offer_flag", "stor_id",
-        "remot_price",       "remot_period",      "remot_due_date",     "remote_stor_id",    "lend_type",
-        "value_date",        "pay_date",          "notional_principal", "base_price",        "interest",
-        "return_ware_type",  "ware_stor_id",      "back_stor_id",       "variety_id",        "remark"};
+    std::vector<std::string> names = reglist::Fields();
+    for (const char* plain : {"trade_or_registe", "match_amount", "period", "exch_date", "apply_date", "create_date",
+                              "liqu_type", "settle_accouts_type", "public_offer_flag", "stor_id", "remot_price",
+                              "remot_period", "remot_due_date", "remote_stor_id", "lend_type", "value_date",
+                              "pay_date", "notional_principal", "base_price", "interest", "return_ware_type",
+                              "ware_stor_id", "back_stor_id", "variety_id", "remark"})
+        names.push_back(plain);
     return names;
 }
 
@@ -95,16 +88,11 @@ std::string Value(const std::string& field, int group, int n)
 std::string AnswerText(int group)
 {
     const std::vector<std::string> names = FieldNames();
-    std::string text = "#rsp_msg=ok#oper_flag=" + std::to_string(group) + "#confirm_order_list=";
-    for (const std::string& name : names)
-        text += name + "｜";
-    text += "∧";
-    for (int n = 0; n < kRowsPerAnswer; ++n) {
+    std::vector<std::vector<std::string>> rows(kRowsPerAnswer);
+    for (int n = 0; n < kRowsPerAnswer; ++n)
         for (const std::string& name : names)
-            text += Value(name, group, n) + "ˇ";
-        text += "｜";
-    }
-    return text + "∧#";
+            rows[n].push_back(Value(name, group, n));
+    return reglist::Answer(group, names, rows);
 }
 
 // A program folder with the shipped column file, the code tables of its
@@ -119,16 +107,7 @@ public:
         QFile::copy(QStringLiteral(KORVANE_SOURCE_DIR "/resources/List/RegAllFlowInfo.ini"),
                     m_dir.path() + "/List/RegAllFlowInfo.ini");
         CSysConfig::Instance().m_exeDir = m_dir.path().toStdString() + "/";
-        CCodeTableMgr& codes = CCodeTableMgr::Instance();
-        const char* const types[] = {"即期", "远期", "掉期", "拆借", "期权"};
-        for (int i = 0; i < 5; ++i)
-            codes.AddCode("b_otc_trade_type", {std::to_string(25 + i), types[i]});
-        const char* const states[] = {"未确认", "确认通过", "确认不通过", "已撤销"};
-        for (int i = 0; i < 4; ++i)
-            for (const char* table : {"b_confirm_state", "b_cust_confirm_state", "b_m_confirm_state"})
-                codes.AddCode(table, {std::to_string(i), states[i]});
-        codes.AddCode("b_priceunit", {"1", "元/克"});
-        codes.AddCode("b_priceunit", {"3", "元/千克"});
+        reglist::AddCodeTables();
         CGlobalMgr::Instance().SetLoginUserId(kCustomer);
         comm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#oper_flag=7#cust_id=") + kCustomer + "#"};
         for (int group : {2, 3, 4})

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/client/otc/OtcTestSupport.h"
+#include "tests/client/otc/registration/RegListTestSupport.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
 #include "client/comm/CMessageBus.h"
@@ -35,16 +36,6 @@ const char* const kOwn = otctest::kUserId;
 const char* const kOther = "1000000777";
 const char* const kThird = "1000000888";
 
-// The fields of a registration row as "I414" lists them.
-const std::vector<std::string> kFields = {
-    "match_no",          "order_no",          "otc_trade_type",     "prod_code",        "buyorsell",
-    "cust_confirm_state", "member_confirm_state", "match_weight",   "price",            "annualrate",
-    "option_money",      "price_unit",        "exch_unit",          "due_date",         "settle_accouts_date",
-    "otc_reg_confirm_time", "otcregconfirmtime", "ref_price_type",  "option_pay_date",  "member_no",
-    "member_id",         "cust_id",           "acct_abbr",          "trader_id",        "trade_role",
-    "broker_id",         "source_id",         "counter_member_no",  "counter_member_id", "counter_cust_id",
-    "counter_acct_abbr", "counter_trader_id", "counter_trade_role", "counter_broker_id", "counter_source"};
-
 // A registration between `cust` and `counter`; the party fields name their
 // side ("o:" first party, "c:" counterparty).
 OtcRegRecord Reg(const std::string& matchNo, const std::string& type, const std::string& time,
@@ -69,11 +60,10 @@ std::string Answer(int operFlag, const std::vector<OtcRegRecord>& regs)
     std::vector<std::vector<std::string>> rows;
     for (const OtcRegRecord& r : regs) {
         rows.emplace_back();
-        for (const std::string& f : kFields)
+        for (const std::string& f : reglist::Fields())
             rows.back().push_back(r.count(f) ? r.at(f) : std::string());
     }
-    return "#rsp_msg=ok#oper_flag=" + std::to_string(operFlag) + "#confirm_order_list=" + TableText(kFields, rows)
-           + "#";
+    return reglist::Answer(operFlag, reglist::Fields(), rows);
 }
 
 class RegList : public GuiTest
@@ -84,15 +74,7 @@ protected:
         CSysConfig::Instance().m_exeDir = std::string(KORVANE_BIN_DIR) + "/";
         CCodeTableMgr& codes = CCodeTableMgr::Instance();
         codes.Clear();
-        const char* const types[] = {"即期", "远期", "掉期", "拆借", "期权"};
-        for (int i = 0; i < 5; ++i)
-            codes.AddCode("b_otc_trade_type", {std::to_string(25 + i), types[i]});
-        const char* const states[] = {"未确认", "确认通过", "确认不通过", "已撤销"};
-        for (int i = 0; i < 4; ++i)
-            for (const char* table : {"b_confirm_state", "b_cust_confirm_state", "b_m_confirm_state"})
-                codes.AddCode(table, {std::to_string(i), states[i]});
-        codes.AddCode("b_priceunit", {"1", "元/克"});
-        codes.AddCode("b_priceunit", {"3", "元/千克"});
+        reglist::AddCodeTables();
         codes.AddCode("b_price_type", {"1", "固定价格"});
         codes.AddCode("b_opt_price_type", {"1", "期权参考价"});
         comm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#oper_flag=7#cust_id=") + kOwn + "#"};
