@@ -11,8 +11,10 @@
 #include "client/refdata/RefDataInstaller.h"
 #include "client/reports/ReportsInstaller.h"
 #include "client/rfq/RfqInstaller.h"
+#include "client/service/ServiceInstaller.h"
 #include "client/session/SessionInstaller.h"
 #include "client/settings/SettingsInstaller.h"
+#include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/WindowFactory.h"
 #include "client/storage/StorageInstaller.h"
@@ -56,6 +58,13 @@ void RegisterRfqWindows(WindowFactory& factory)
 void RegisterOtcWindows(WindowFactory& factory)
 {
     factory.RegisterWindow("OtcQuote", CreateOtcQuoteWindow);
+}
+
+// The customer-service windows of the menus, in every factory of the program.
+void RegisterServiceWindows(WindowFactory& factory)
+{
+    for (const ServiceWindow& window : ServiceWindows())
+        factory.RegisterWindow(window.key, window.create);
 }
 
 // "提货" of the storage panel: the storage page's navigation tab, then its
@@ -146,4 +155,12 @@ void InstallClientServices()
         return true;
     }();
     (void)preferencesInstalled;
+    InstallServiceServices();
+    static const bool serviceWindowsInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterServiceWindows);
+        return true;
+    }();
+    (void)serviceWindowsInstalled;
+    LoginDlg::GetServices().forcedPasswordChange = RunForcedPasswordChange;
+    LoginDlg::GetServices().resetPassword = OpenResetPassword;
 }

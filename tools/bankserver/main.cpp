@@ -14,6 +14,8 @@
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
 
+#include "tools/bankserver/CServiceDesk.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -139,6 +141,11 @@ int main(int argc, char** argv)
     // and post-trade notices (its words choose which).
     COtcFeed otcFeed(server.Broadcast(), server, baseDir);
     otcFeed.Start();
+
+    // Customer service: password changes kept for the run, the forced change
+    // at the next login while "first_login_next" lies in the settings'
+    // folder, password resets and transfers that move the balances.
+    CServiceDesk serviceDesk(server, baseDir);
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;

@@ -148,10 +148,12 @@ bool DialogWatcher::Saw(const QString& text) const
 }
 
 bool LogIn(bool offline, const QString& user, const QString& password, int delayMs,
-           const std::function<void(const QString&)>& picture)
+           const std::function<void(const QString&)>& picture, const LoginHooks& hooks)
 {
     LoginDlg login;
     QTimer::singleShot(delayMs, [&] {
+        if (hooks.before)
+            hooks.before(login);
         if (picture)
             picture(QStringLiteral("login"));
         login.UserNameEdit()->setText(user);
@@ -160,9 +162,11 @@ bool LogIn(bool offline, const QString& user, const QString& password, int delay
         if (offline && login.OfflineBox())
             login.OfflineBox()->setChecked(true);
         auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login, &picture] {
+        QObject::connect(watcher, &QTimer::timeout, [&login, &picture, &hooks] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!box || box == &login)
+                return;
+            if (hooks.dialog && hooks.dialog(box))
                 return;
             QStringList texts;
             for (QLabel* label : box->findChildren<QLabel*>())

@@ -17,7 +17,11 @@
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/COptionSettingDlg.h"
 #include "client/preferences/OptionSetColumn.h"
+#include "client/service/CTransferFundDlg.h"
+#include "client/service/ModifyPwdDlg.h"
+#include "client/service/ServiceInstaller.h"
 #include "client/session/FitnessResult.h"
+#include "client/shell/LoginDlg.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/WindowFactory.h"
@@ -171,16 +175,36 @@ TEST_F(WindowFactoryTest, RegisteredWindowsReplaceTheStandIn)
     EXPECT_EQ(factory.FindOpenWindow("BatchTrade")->objectName(), "BatchTradeDlg");
 }
 
-TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
+TEST_F(WindowFactoryTest, CustomerServiceKeysAndLoginStepsReachTheirArea)
 {
-    factory.SetCaptionLookup([](const std::string& key) { return key == "ModifyLoginPsw" ? "修改登录密码" : ""; });
     factory.OnMenuItem("ModifyLoginPsw");
     factory.OnMenuItem("ModifyFundPsw");
-    ASSERT_NE(factory.FindOpenWindow("ModifyLoginPsw"), nullptr);
-    ASSERT_NE(factory.FindOpenWindow("ModifyFundPsw"), nullptr);
-    EXPECT_EQ(factory.FindOpenWindow("ModifyLoginPsw")->windowTitle(), QStringLiteral("修改登录密码"));
+    factory.OnMenuItem("FundTransfer");
+    auto* login = qobject_cast<ModifyPwdDlg*>(factory.FindOpenWindow("ModifyLoginPsw"));
+    auto* fund = qobject_cast<ModifyPwdDlg*>(factory.FindOpenWindow("ModifyFundPsw"));
+    ASSERT_TRUE(login && fund);
+    EXPECT_EQ(login->Kind(), 0);
+    EXPECT_EQ(fund->Kind(), 1);
+    EXPECT_NE(qobject_cast<CTransferFundDlg*>(factory.FindOpenWindow("FundTransfer")), nullptr);
+    const LoginDlg::Services& services = LoginDlg::GetServices();
+    using Forced = int (*)(QWidget*);
+    using Reset = void (*)(QWidget*);
+    ASSERT_NE(services.forcedPasswordChange.target<Forced>(), nullptr);
+    EXPECT_EQ(*services.forcedPasswordChange.target<Forced>(), &RunForcedPasswordChange);
+    ASSERT_NE(services.resetPassword.target<Reset>(), nullptr);
+    EXPECT_EQ(*services.resetPassword.target<Reset>(), &OpenResetPassword);
+}
+
+TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
+{
+    factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
+    factory.OnMenuItem("EcoSuppleInput");
+    factory.OnMenuItem("OtcInputParaByHand");
+    ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
+    ASSERT_NE(factory.FindOpenWindow("OtcInputParaByHand"), nullptr);
+    EXPECT_EQ(factory.FindOpenWindow("EcoSuppleInput")->windowTitle(), QStringLiteral("经纪补录"));
     // Without a menu entry the key names it.
-    EXPECT_EQ(factory.FindOpenWindow("ModifyFundPsw")->windowTitle(), QStringLiteral("ModifyFundPsw"));
+    EXPECT_EQ(factory.FindOpenWindow("OtcInputParaByHand")->windowTitle(), QStringLiteral("OtcInputParaByHand"));
 }
 
 TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)
