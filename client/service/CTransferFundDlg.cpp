@@ -59,11 +59,20 @@ const char* const kFlowTable = "htm_result";
 const char* const kFlowFields[] = {"serial_no",  "access_way",  "exch_bal", "in_account_flag",
                                    "bk_seq_no",  "o_term_type", "remark",   "bk_rsp_msg"};
 
-QLabel* CaptionLabel(const char* name, const char* text, QWidget* parent)
+template <class T>
+T* Named(T* widget, const char* name)
 {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A row of the input grid: the caption, right-aligned, then its field.
+QLabel* AddRow(QGridLayout* grid, int row, const char* name, const char* caption, QWidget* field)
+{
+    auto* label = Named(new QLabel(QString::fromUtf8(caption), field->parentWidget()), name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
     return label;
 }
 
@@ -151,48 +160,31 @@ void CTransferFundDlg::BuildInputColumn()
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(kSpacing);
 
-    lbBalance = CaptionLabel("lbBalance", "金额", groupBox);
-    dspbFund = new CusDoubleSpinBox(groupBox);
-    dspbFund->setObjectName(QStringLiteral("dspbFund"));
+    dspbFund = Named(new CusDoubleSpinBox(groupBox), "dspbFund");
     dspbFund->setDecimals(Util::kMoneyDecimals);
-    grid->addWidget(lbBalance, 0, 0);
-    grid->addWidget(dspbFund, 0, 1);
+    lbBalance = AddRow(grid, 0, "lbBalance", "金额", dspbFund);
 
-    lbDXTitle = CaptionLabel("lbDXTitle", "金额大写", groupBox);
-    lbDXValue = new QLabel(groupBox);
-    lbDXValue->setObjectName(QStringLiteral("lbDXValue"));
+    lbDXValue = Named(new QLabel(groupBox), "lbDXValue");
     lbDXValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbDXValue->setMinimumHeight(kWordsMinHeight);
     lbDXValue->setTextFormat(Qt::PlainText);
-    grid->addWidget(lbDXTitle, 1, 0);
-    grid->addWidget(lbDXValue, 1, 1);
+    lbDXTitle = AddRow(grid, 1, "lbDXTitle", "金额大写", lbDXValue);
 
-    lbBank = CaptionLabel("lbBank", "结算行", groupBox);
-    cmbBanck = new QComboBox(groupBox);
-    cmbBanck->setObjectName(QStringLiteral("cmbBanck"));
-    grid->addWidget(lbBank, 2, 0);
-    grid->addWidget(cmbBanck, 2, 1);
+    cmbBanck = Named(new QComboBox(groupBox), "cmbBanck");
+    lbBank = AddRow(grid, 2, "lbBank", "结算行", cmbBanck);
 
-    lbSMSCode = CaptionLabel("lbSMSCode", "手机验证", groupBox);
-    widgetSMSCode = new QWidget(groupBox);
-    widgetSMSCode->setObjectName(QStringLiteral("widgetSMSCode"));
+    widgetSMSCode = Named(new QWidget(groupBox), "widgetSMSCode");
     auto* sms = new QHBoxLayout(widgetSMSCode);
     sms->setContentsMargins(0, 0, 0, 0);
-    edtSMSCode = new QLineEdit(widgetSMSCode);
-    edtSMSCode->setObjectName(QStringLiteral("edtSMSCode"));
-    btnSMSCode = new SMSVerificationBtn(widgetSMSCode);
-    btnSMSCode->setObjectName(QStringLiteral("btnSMSCode"));
+    edtSMSCode = Named(new QLineEdit(widgetSMSCode), "edtSMSCode");
+    btnSMSCode = Named(new SMSVerificationBtn(widgetSMSCode), "btnSMSCode");
     sms->addWidget(edtSMSCode);
     sms->addWidget(btnSMSCode);
-    grid->addWidget(lbSMSCode, 4, 0);
-    grid->addWidget(widgetSMSCode, 4, 1);
+    lbSMSCode = AddRow(grid, 4, "lbSMSCode", "手机验证", widgetSMSCode);
 
-    lbPsw = CaptionLabel("lbPsw", "资金密码", groupBox);
-    edFund_Pwd = new QLineEdit(groupBox);
-    edFund_Pwd->setObjectName(QStringLiteral("edFund_Pwd"));
+    edFund_Pwd = Named(new QLineEdit(groupBox), "edFund_Pwd");
     edFund_Pwd->setEchoMode(QLineEdit::Password);
-    grid->addWidget(lbPsw, 5, 0);
-    grid->addWidget(edFund_Pwd, 5, 1);
+    lbPsw = AddRow(grid, 5, "lbPsw", "资金密码", edFund_Pwd);
     stackedWidget->addWidget(page);
 
     auto* textPage = new QWidget();

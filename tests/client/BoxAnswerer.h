@@ -36,6 +36,14 @@ public:
     std::vector<Box> boxes;
     std::function<void(QWidget*)> onOther;
 
+    bool Has(const QString& text) const
+    {
+        for (const Box& box : boxes)
+            if (box.text == text.toStdString())
+                return true;
+        return false;
+    }
+
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;

@@ -19,6 +19,7 @@ class LoginDlg;
 class MainWindow;
 class QAction;
 class QDialog;
+class QWidget;
 
 namespace scripted {
 
@@ -96,6 +97,10 @@ public:
 
 protected:
     virtual void Poll() = 0;
+    // A standard box not answered yet: keeps "title: text" in `texts`,
+    // prints it and, once it is painted (400 ms), pictures it as
+    // "box-<title>" and answers "确定". False for any other widget.
+    bool AnswerStandardBox(QWidget* widget);
 
 private:
     QTimer m_timer;

@@ -74,27 +74,10 @@ class BoxAnswerer : public scripted::DialogWatcher
 private:
     void Poll() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<TemplateDialog*>(w);
-            if (!box || !box->isVisible() || m_seen.count(w) || !box->TextEdit())
-                continue;
-            m_seen.insert(w);
-            const QString text = box->TextEdit()->toPlainText();
-            texts.push_back(box->windowTitle() + ": " + text);
-            std::printf("box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text.simplified()));
-            std::fflush(stdout);
-            QPointer<TemplateDialog> guard(box);
-            QTimer::singleShot(400, box, [guard] {
-                if (!guard)
-                    return;
-                Picture(QStringLiteral("box-") + guard->windowTitle());
-                guard->accept();
-            });
-            return;
-        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (AnswerStandardBox(w))
+                return;
     }
-
-    std::set<QWidget*> m_seen;
 };
 
 // Waits until `done` holds, at most `ms`.

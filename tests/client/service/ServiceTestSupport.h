@@ -38,23 +38,6 @@ public:
         return reply.result != 0 ? reply.result : result;
     }
 
-    std::vector<std::string> Codes()
-    {
-        std::vector<std::string> codes;
-        for (const Sent& one : Requests())
-            codes.push_back(one.code);
-        return codes;
-    }
-
-    // The fields of the n-th request of the code (0 the first).
-    FieldMap Fields(const std::string& code, size_t n = 0)
-    {
-        for (const Sent& one : Requests())
-            if (one.code == code && n-- == 0)
-                return FieldMap(one.fields.begin(), one.fields.end());
-        return FieldMap();
-    }
-
     size_t Count(const std::string& code)
     {
         size_t count = 0;
@@ -74,22 +57,6 @@ inline FakeCommHandler::Answer Ok(const std::string& body)
 inline FakeCommHandler::Answer Refused(const std::string& message)
 {
     return {0, "HJ000001", "#rsp_msg=" + message + "#"};
-}
-
-// A record set as one field value: "a｜b｜∧1ˇ2ˇ｜3ˇ4ˇ｜∧".
-inline std::string SetText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += name + "\xEF\xBD\x9C";
-    text += "\xE2\x88\xA7";
-    for (const auto& row : rows) {
-        for (const std::string& cell : row)
-            text += cell + "\xCB\x87";
-        text += "\xEF\xBD\x9C";
-    }
-    text += "\xE2\x88\xA7";
-    return text;
 }
 
 // A logged-in customer for the length of a test: the trading code, the
