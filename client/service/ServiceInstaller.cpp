@@ -1,7 +1,11 @@
 #include "client/service/ServiceInstaller.h"
 
 #include "client/service/CTransferFundDlg.h"
+#include "client/service/CommitmentDlg.h"
+#include "client/service/CustInfoDlg.h"
+#include "client/service/FitnessEvaluateResultDlg.h"
 #include "client/service/ModifyPwdDlg.h"
+#include "client/service/QuestionDlg.h"
 #include "client/service/ResetPswPanel.h"
 #include "client/ui/PickupPasswordServices.h"
 
@@ -34,6 +38,7 @@ std::vector<ServiceWindow> ServiceWindows()
         {"ModifyFundPsw",
          [](QWidget* main) { return new ModifyPwdDlg("ModifyFundPsw", PasswordPolicy::kFund, main, true); }},
         {"FundTransfer", [](QWidget* main) { return new CTransferFundDlg(main); }},
+        {CustInfoDlg::kMenuKey, [](QWidget* main) { return new CustInfoDlg(main); }},
     };
 }
 
@@ -50,6 +55,22 @@ void OpenResetPassword(QWidget* parent)
 {
     auto* panel = new ResetPswPanel(parent);
     panel->ExecAndDelete();
+}
+
+void RunSuitabilityDialogs()
+{
+    QuestionDlg questions;
+    if (questions.exec() != QDialog::Accepted)
+        return;
+    const int score = questions.score();
+    FitnessEvaluateResultDlg result;
+    result.SetScore(score);
+    if (result.exec() != QDialog::Accepted || score >= FitnessEvaluateResultDlg::kTopBand)
+        return;
+    CommitmentDlg commitment;
+    commitment.SetGradeText(result.GetGradeText());
+    commitment.SetScore(score);
+    commitment.exec();
 }
 
 void InstallServiceServices()

@@ -163,4 +163,5 @@ void InstallClientServices()
     (void)serviceWindowsInstalled;
     LoginDlg::GetServices().forcedPasswordChange = RunForcedPasswordChange;
     LoginDlg::GetServices().resetPassword = OpenResetPassword;
+    MainWindow::GetServices().suitabilityDialogs = RunSuitabilityDialogs;
 }

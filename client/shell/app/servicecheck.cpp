@@ -10,6 +10,9 @@
 //           forced change, then the main window.
 //   reset   "忘记密码?" before the login: the branch tree, the identity
 //           check and the new password, then the login with it.
+//   suitability  "适当性评估": the notice, the questionnaire first committed
+//           with nothing answered, then answered to 65 points ("审慎"), the
+//           result, the risk question and "承诺书"; then "客户信息".
 // Usage: korvane_servicecheck <picture dir> [--offline] --phase <phase>
 //        --password <login password> [--new <new password>]
 // Pictures go to <picture dir>/online/<phase> (or offline). Every box is
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -30,13 +34,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/comm/CMessageBus.h"
 #include "client/service/CTransferFundDlg.h"
+#include "client/service/CommitmentDlg.h"
+#include "client/service/CustInfoDlg.h"
+#include "client/service/FitnessEvaluateResultDlg.h"
 #include "client/service/ModifyPwdDlg.h"
+#include "client/service/QuestionDlg.h"
+#include "client/service/QuestionModule.h"
 #include "client/service/ResetPswPanel.h"
 #include "client/shell/GlobalApplication.h"
 #include "client/shell/LockScreenDialog.h"
@@ -68,16 +78,68 @@ void Picture(const QString& name)
     scripted::NumberedPicture(name);
 }
 
-// Answers every standard box "确定" once it is painted, and pictures it.
+// The answers that make 65 points of the shipped questionnaire ("审慎"):
+// the index of the answer of each question from the second on.
+const int kAnswersOf65[] = {1, 1, 1, 1, 0, 1, 1, 2};
+
+// Answers every standard box "确定" once it is painted, and pictures it; runs
+// the suitability dialogs as they come: the questionnaire is first committed
+// unanswered, then answered to 65 points; the result goes on ("是"); the
+// commitment takes both businesses.
 class BoxAnswerer : public scripted::DialogWatcher
 {
+public:
+    std::vector<QString> suitability;
+
 private:
     void Poll() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::topLevelWidgets()) {
             if (AnswerStandardBox(w))
                 return;
+            if (!w->isVisible() || !w->isModal() || m_seen.count(w))
+                continue;
+            QPointer<QWidget> guard(w);
+            if (qobject_cast<QuestionDlg*>(w) || qobject_cast<FitnessEvaluateResultDlg*>(w) ||
+                qobject_cast<CommitmentDlg*>(w)) {
+                m_seen.insert(w);
+                // From an event of its own: the boxes it opens are answered meanwhile.
+                QTimer::singleShot(600, w, [this, guard] {
+                    if (guard)
+                        RunSuitabilityStep(guard);
+                });
+                return;
+            }
+        }
     }
+
+    void RunSuitabilityStep(QWidget* w)
+    {
+        if (auto* questions = qobject_cast<QuestionDlg*>(w)) {
+            suitability.push_back(QStringLiteral("questionnaire"));
+            Picture(QStringLiteral("questionnaire"));
+            questions->CommitButton()->click();  // nothing answered: named, not sent
+            questions->NoButton()->click();
+            const std::vector<QuestionModule*>& modules = questions->Modules();
+            for (size_t i = 0; i < modules.size() && i < std::size(kAnswersOf65); ++i)
+                if (static_cast<size_t>(kAnswersOf65[i]) < modules[i]->Answers().size())
+                    modules[i]->Answers()[static_cast<size_t>(kAnswersOf65[i])]->click();
+            Picture(QStringLiteral("questionnaire-answered"));
+            questions->CommitButton()->click();
+        } else if (auto* result = qobject_cast<FitnessEvaluateResultDlg*>(w)) {
+            suitability.push_back(QStringLiteral("result ") + result->ScoreLabel()->text() + " " + result->GetGradeText());
+            Picture(QStringLiteral("result"));
+            result->YesButton()->click();
+        } else if (auto* commitment = qobject_cast<CommitmentDlg*>(w)) {
+            suitability.push_back(QStringLiteral("commitment ") + commitment->GradeLabel()->text());
+            commitment->SpotBox()->setChecked(true);
+            commitment->DeferBox()->setChecked(true);
+            Picture(QStringLiteral("commitment"));
+            commitment->OkButton()->click();
+        }
+    }
+
+    std::set<QWidget*> m_seen;
 };
 
 // Waits until `done` holds, at most `ms`.
@@ -183,6 +245,31 @@ void ChangePhase(MainWindow& window, BoxAnswerer& boxes)
     Check(transfer->FlowTable()->rowCount() >= 2, "the day's flow lists the transfers");
     std::printf("funds before %s, after %s\n", qPrintable(before), qPrintable(transfer->BalanceLabel()->text()));
     transfer->close();
+    Wait(300);
+}
+
+void SuitabilityPhase(BoxAnswerer& boxes)
+{
+    WindowFactory::Program().OnMenuItem(QStringLiteral("FitnessEvaluate"));
+    WaitFor([&] { return boxes.suitability.size() >= 3 && boxes.Saw(QStringLiteral("签约成功")); }, 20000);
+    Wait(800);
+    Check(boxes.Saw(QStringLiteral("1、请贵单位如实、认真填写本问卷。")), "the questionnaire's notice");
+    Check(boxes.Saw(QStringLiteral("您还有第1、2、3、4、5、6、7、8、9题尚未完成，请作答！")), "the open questions are named");
+    Check(boxes.suitability == std::vector<QString>({QStringLiteral("questionnaire"), QStringLiteral("result 65 审慎"),
+                                                     QStringLiteral("commitment 审慎")}),
+          "questionnaire, result at 65 and commitment");
+    Check(boxes.Saw(QStringLiteral("如您坚持办理会存在本金损失")), "the risk question");
+    Check(boxes.Saw(QStringLiteral("签约成功")), "the commitment is signed");
+
+    QPointer<CustInfoDlg> info = qobject_cast<CustInfoDlg*>(OpenMenuWindow("CusInfo"));
+    Check(!info.isNull(), "客户信息查看 opens");
+    if (!info)
+        return;
+    Picture(QStringLiteral("customer-information"));
+    Check(!info->GoldNumLabel()->text().isEmpty() && !info->BankAccountLabel()->text().isEmpty() &&
+              info->AccountStateLabel()->text() == QStringLiteral("正常") && !info->BranchLabel()->text().isEmpty(),
+          "客户信息查看 shows the account");
+    info->close();
     Wait(300);
 }
 
@@ -317,6 +404,8 @@ int main(int argc, char** argv)
     return scripted::RunMainWindow("service", [&](MainWindow& window) {
         if (g_options.phase == QLatin1String("change"))
             ChangePhase(window, boxes);
+        else if (g_options.phase == QLatin1String("suitability"))
+            SuitabilityPhase(boxes);
         else
             Picture(QStringLiteral("main-window"));
         if (g_options.phase == QLatin1String("forced"))

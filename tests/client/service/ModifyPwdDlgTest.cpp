@@ -276,12 +276,15 @@ TEST_F(ModifyPwdDlgTest, MenuWindowsCarryTheirKeysAndDeleteThemselves)
         EXPECT_EQ(built->parentWidget(), &main);
         EXPECT_TRUE(built->testAttribute(Qt::WA_DeleteOnClose)) << window.key;
         titles[window.key] = built->windowTitle().toStdString();
-        if (auto* change = qobject_cast<ModifyPwdDlg*>(built))
-            EXPECT_EQ(change->MenuKey(), window.key);
+        if (auto* keyed = dynamic_cast<MenuDlgBase*>(built); keyed && window.key != "FundTransfer")
+            EXPECT_EQ(keyed->MenuKey(), window.key);
         delete built;
     }
     EXPECT_EQ(titles, (std::map<std::string, std::string>{
-                          {"ModifyLoginPsw", "登录密码修改"}, {"ModifyFundPsw", "资金密码修改"}, {"FundTransfer", "出入金"}}));
+                          {"ModifyLoginPsw", "登录密码修改"},
+                          {"ModifyFundPsw", "资金密码修改"},
+                          {"FundTransfer", "出入金"},
+                          {"CusInfo", "客户信息查看"}}));
 }
 
 }  // namespace

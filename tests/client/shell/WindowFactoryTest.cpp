@@ -18,14 +18,17 @@
 #include "client/preferences/COptionSettingDlg.h"
 #include "client/preferences/OptionSetColumn.h"
 #include "client/service/CTransferFundDlg.h"
+#include "client/service/CustInfoDlg.h"
 #include "client/service/ModifyPwdDlg.h"
 #include "client/service/ServiceInstaller.h"
 #include "client/session/FitnessResult.h"
 #include "client/shell/LoginDlg.h"
+#include "client/shell/MainWindow.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/WindowFactory.h"
 #include "client/ui/CPageQueryDlg.h"
+#include "tests/client/comm/FakeCommHandler.h"
 
 namespace {
 
@@ -193,6 +196,23 @@ TEST_F(WindowFactoryTest, CustomerServiceKeysAndLoginStepsReachTheirArea)
     EXPECT_EQ(*services.forcedPasswordChange.target<Forced>(), &RunForcedPasswordChange);
     ASSERT_NE(services.resetPassword.target<Reset>(), nullptr);
     EXPECT_EQ(*services.resetPassword.target<Reset>(), &OpenResetPassword);
+    using Driver = void (*)();
+    ASSERT_NE(MainWindow::GetServices().suitabilityDialogs.target<Driver>(), nullptr);
+    EXPECT_EQ(*MainWindow::GetServices().suitabilityDialogs.target<Driver>(), &RunSuitabilityDialogs);
+}
+
+TEST_F(WindowFactoryTest, CustomerInformationIsAskedOnceForEachWindow)
+{
+    FakeCommHandler handler;
+    factory.OnMenuItem("CusInfo");
+    QPointer<QWidget> first = factory.FindOpenWindow("CusInfo");
+    ASSERT_NE(qobject_cast<CustInfoDlg*>(first.data()), nullptr);
+    factory.OnMenuItem("CusInfo");  // raised, not asked again
+    EXPECT_EQ(handler.Codes(), std::vector<std::string>({"1020"}));
+    first->close();
+    ASSERT_TRUE(WaitDeleted(first));
+    factory.OnMenuItem("CusInfo");
+    EXPECT_EQ(handler.Codes(), std::vector<std::string>({"1020", "1020"}));
 }
 
 TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)

@@ -150,12 +150,28 @@ TEST_F(ServiceDeskTest, TransfersJoinTheDayFlowAndMoveTheBalances)
     EXPECT_EQ(flow.substr(flow.size() - 3), "∧");
 }
 
+TEST_F(ServiceDeskTest, SuitabilityAnswersByOperationAndTheAccountViewHasItsFields)
+{
+    EXPECT_EQ(Field(Send(2, "2119", "oper_flag=2#acct_no=1000000001#"), "state"), "1");
+    const auto upload = Send(2, "2119", "oper_flag=3#acct_no=1000000001#cust_confor_grade=65#is_sign=1#");
+    EXPECT_EQ(AnswerCode(upload), "00000000");
+    EXPECT_EQ(Field(upload, "rsp_msg"), "适合度评估结果已上传");
+    EXPECT_EQ(Field(Send(2, "2119", "oper_flag=5#trade_type=3#"), "rsp_msg"), "签约成功，贵单位已承诺自行承担投资风险");
+    const auto info = Send(2, "1020", "oper_flag=1#acct_no=1000000001#");
+    for (const char* field : {"c_acct_no", "c_account_no", "c_cust_abbr", "c_acct_stat"})
+        EXPECT_FALSE(Field(info, field).empty()) << field;
+    // The run's transfers leave the additions in place.
+    Send(2, "3101", "oper_flag=3#access_way=1#exch_bal=1.00#");
+    EXPECT_EQ(Field(Send(2, "1020", "oper_flag=1#"), "c_account_no"), "6222021001008888888");
+}
+
 TEST_F(ServiceDeskTest, PlusSectionsAddToTheLoginAnswersCodeTables)
 {
     const auto login = Send(2, "8001", std::string("oper_flag=1#user_id=") + kUser + "#user_pwd=" + Md5Hex("abc123") + "#");
     const std::string codes = Field(login, "alm_code_table_list");
     EXPECT_NE(codes.find("b_market_id｜00｜现货实盘∧"), std::string::npos);  // the shipped ones stay
     EXPECT_NE(codes.find("b_settle_bank_id｜0102｜工商银行上海分行∧"), std::string::npos);
+    EXPECT_NE(codes.find("acct_stat｜1｜正常∧"), std::string::npos);
     EXPECT_EQ(CAnswerBook::AppendToField("a=1#b=2#", "a", "x"), "a=1x#b=2#");
     EXPECT_EQ(CAnswerBook::AppendToField("a=1#", "c", "x"), "a=1#c=x#");
     EXPECT_EQ(CAnswerBook::SetBodyField("ab=1#a=2#", "a", "9"), "ab=1#a=9#");
