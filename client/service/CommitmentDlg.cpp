@@ -1,7 +1,6 @@
 #include "client/service/CommitmentDlg.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,12 +33,11 @@ QFont BoldArial()
 
 }  // namespace
 
-CommitmentDlg::CommitmentDlg(QWidget* parent) : BaseDialog(parent)
+CommitmentDlg::CommitmentDlg(QWidget* parent) : CancelConfirmDialog(parent)
 {
     BuildForm();
     resetLayout(this);
     setWindowTitle(QStringLiteral("承诺书"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(kWidth, kHeight);
 }
 
@@ -107,36 +105,11 @@ void CommitmentDlg::on_btnOK_clicked()
     if (CTradeHandler::Instance().QuerySuitability(answer, request, "发送签约请求", CommHandlerBase::kNotifyFailure) != 0)
         return;
     ShowInfoBox(this, QString::fromStdString(answer.rsp_msg), QStringLiteral("提示"));
-    m_armed = false;
+    Disarm();
     accept();
-}
-
-bool CommitmentDlg::ConfirmCancel()
-{
-    if (!m_armed)
-        return true;
-    if (!AskYesNo(this, QStringLiteral("确定取消？"), QStringLiteral("取消提示")))
-        return false;
-    m_armed = false;
-    return true;
 }
 
 void CommitmentDlg::on_btnCancel_clicked()
 {
     reject();
-}
-
-void CommitmentDlg::reject()
-{
-    if (ConfirmCancel())
-        BaseDialog::reject();
-}
-
-void CommitmentDlg::closeEvent(QCloseEvent* event)
-{
-    if (!ConfirmCancel()) {
-        event->ignore();
-        return;
-    }
-    BaseDialog::closeEvent(event);
 }

@@ -5,13 +5,13 @@
 // and shows the server's answer. Leaving before asks "确定取消？". The driver
 // owns the dialog.
 
-#include "client/ui/BaseDialog.h"
+#include "client/service/CancelConfirmDialog.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class CommitmentDlg : public BaseDialog
+class CommitmentDlg : public CancelConfirmDialog
 {
     Q_OBJECT
 public:
@@ -29,22 +29,14 @@ public:
     QPushButton* OkButton() const { return btnOK; }
     QPushButton* CancelButton() const { return btnCancel; }
 
-    void reject() override;
-
 public slots:
     void on_btnOK_clicked();
     void on_btnCancel_clicked();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void BuildForm();
-    // Whether the customer may leave; asks while the commitment is not sent.
-    bool ConfirmCancel();
 
     int m_score = 0;
-    bool m_armed = true;
     QLabel* lbGrade = nullptr;
     QCheckBox* chkSpot = nullptr;
     QCheckBox* chkDefer = nullptr;

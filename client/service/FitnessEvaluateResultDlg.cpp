@@ -1,6 +1,5 @@
 #include "client/service/FitnessEvaluateResultDlg.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,12 +49,11 @@ QLabel* Label(const QString& text, QWidget* parent, const char* name = nullptr)
 
 }  // namespace
 
-FitnessEvaluateResultDlg::FitnessEvaluateResultDlg(QWidget* parent) : BaseDialog(parent)
+FitnessEvaluateResultDlg::FitnessEvaluateResultDlg(QWidget* parent) : CancelConfirmDialog(parent)
 {
     BuildForm();
     resetLayout(this);
     setWindowTitle(QStringLiteral("客户适合度评估结果"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     resize(kWidth, kHeight);
 }
 
@@ -126,34 +124,14 @@ QString FitnessEvaluateResultDlg::GetGradeText() const
     return lbGrade->text();
 }
 
-bool FitnessEvaluateResultDlg::ConfirmCancel()
+bool FitnessEvaluateResultDlg::AsksOnLeave() const
 {
-    if (!m_armed || m_score >= kTopBand)
-        return true;
-    if (!AskYesNo(this, QStringLiteral("确定取消？"), QStringLiteral("取消提示")))
-        return false;
-    m_armed = false;
-    return true;
+    return Armed() && m_score < kTopBand;
 }
 
 void FitnessEvaluateResultDlg::on_btnNo_clicked()
 {
     reject();
-}
-
-void FitnessEvaluateResultDlg::reject()
-{
-    if (ConfirmCancel())
-        BaseDialog::reject();
-}
-
-void FitnessEvaluateResultDlg::closeEvent(QCloseEvent* event)
-{
-    if (!ConfirmCancel()) {
-        event->ignore();
-        return;
-    }
-    BaseDialog::closeEvent(event);
 }
 
 void FitnessEvaluateResultDlg::on_btnYes_clicked()
@@ -163,6 +141,6 @@ void FitnessEvaluateResultDlg::on_btnYes_clicked()
     if (!AskYesNo(this, QStringLiteral("如您坚持办理会存在本金损失、对银行欠款等风险，是否仍要办理？"),
                   QStringLiteral("确认")))
         return;
-    m_armed = false;
+    Disarm();
     accept();
 }

@@ -6,12 +6,12 @@
 // "是" asks about the risks before it ends Accepted, so that the driver
 // opens the commitment. The driver owns the dialog.
 
-#include "client/ui/BaseDialog.h"
+#include "client/service/CancelConfirmDialog.h"
 
 class QLabel;
 class QPushButton;
 
-class FitnessEvaluateResultDlg : public BaseDialog
+class FitnessEvaluateResultDlg : public CancelConfirmDialog
 {
     Q_OBJECT
 public:
@@ -33,22 +33,18 @@ public:
     QPushButton* YesButton() const { return btnYes; }
     QPushButton* NoButton() const { return btnNo; }
 
-    void reject() override;
-
 public slots:
     void on_btnYes_clicked();
     void on_btnNo_clicked();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Only below the top band.
+    bool AsksOnLeave() const override;
 
 private:
     void BuildForm();
-    // Whether the customer may leave; below the top band it asks, once.
-    bool ConfirmCancel();
 
     int m_score = 0;
-    bool m_armed = true;
     QLabel* lbScore = nullptr;
     QLabel* lbGrade = nullptr;
     QLabel* lbBussiness = nullptr;
