@@ -100,16 +100,6 @@ bool CServiceDesk::Answer(int link, const CShortLinkServer::Received& request, C
     return false;
 }
 
-void CServiceDesk::Refuse(const std::string& section, const std::string& code, const char* message,
-                          CAnswerBook::Answer& answer)
-{
-    if (m_bank.Answers().Lookup(section, answer))
-        return;
-    answer = CAnswerBook::Answer();
-    answer.rspCode = "ERR0" + code;
-    answer.body = Gbk(std::string("rsp_msg=") + message + "#");
-}
-
 bool CServiceDesk::Authenticated(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     // Refusals were decided before the rules were asked.
@@ -141,7 +131,7 @@ bool CServiceDesk::ChangePassword(const CShortLinkServer::Received& request, CAn
     if (op == kAfterResetOp) {
         std::lock_guard<std::mutex> g(m_lock);
         if (m_resetAccounts.erase(account) == 0) {
-            Refuse("2022_4 refused", request.code, "请先完成身份验证", answer);
+            answer = m_bank.Answers().Refusal("2022_4", Gbk("请先完成身份验证"));
             return true;
         }
     } else if (op != kChangeOp) {
@@ -151,7 +141,7 @@ bool CServiceDesk::ChangePassword(const CShortLinkServer::Received& request, CAn
     const bool loginPassword = !newDigest.empty() || !Get(fields, "old_exch_pwd").empty();
     if (users && loginPassword) {
         if (!users->Accepts(account, Get(fields, "old_exch_pwd"))) {
-            Refuse("2022 refused", request.code, "原密码错误", answer);
+            answer = m_bank.Answers().Refusal(request.code, Gbk("原密码错误"));
             return true;
         }
         users->Set(account, newDigest);
@@ -166,7 +156,7 @@ bool CServiceDesk::CheckIdentity(const CShortLinkServer::Received& request, CAns
     const CUserBook* users = m_bank.Users();
     const std::string digest = users ? users->Digest(account) : std::string();
     if (users && digest.empty()) {
-        Refuse("2116 refused", request.code, "客户信息与银行记录不符", answer);
+        answer = m_bank.Answers().Refusal(request.code, Gbk("客户信息与银行记录不符"));
         return true;
     }
     if (!m_bank.Answers().Lookup("2116_1", answer))

@@ -53,9 +53,6 @@ private:
     bool Transfer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool TransferFlow(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool CustomerInfo(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
-    // The answers file's section, or a refusal with `message` (UTF-8).
-    void Refuse(const std::string& section, const std::string& code, const char* message,
-                CAnswerBook::Answer& answer);
 
     CBankServer& m_bank;
     std::string m_firstLoginFile;
