@@ -55,9 +55,11 @@ void RegisterRfqWindows(WindowFactory& factory)
 }
 
 // The OTC public best-quote board of the menus, in every factory of the program.
+// The customer's own public quotes, too.
 void RegisterOtcWindows(WindowFactory& factory)
 {
     factory.RegisterWindow("OtcQuote", CreateOtcQuoteWindow);
+    factory.RegisterWindow("OtcOpenPrice", CreateOtcOpenPriceWindow);
 }
 
 // The customer-service windows of the menus, in every factory of the program.
