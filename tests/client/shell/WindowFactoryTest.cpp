@@ -30,6 +30,8 @@
 #include "client/ui/CPageQueryDlg.h"
 #include "tests/client/comm/FakeCommHandler.h"
 
+#include "client/ui/MenuDlgBase.h"
+
 namespace {
 
 class WindowFactoryTest : public GuiTest
@@ -144,6 +146,26 @@ TEST_F(WindowFactoryTest, OtcQuoteOpensThePublicBestQuoteBoardOnce)
     programFactory.OnMenuItem(QStringLiteral("OtcQuote"));
     EXPECT_EQ(programFactory.FindOpenWindow("OtcQuote"), board.data()) << "raised, not built again";
     delete board.data();
+}
+
+// "OtcOpenPrice": the customer's own public quotes over the main window,
+// with the key stored in the window.
+TEST_F(WindowFactoryTest, OtcOpenPriceOpensTheOwnPublicQuotesWithItsKey)
+{
+    WindowFactory& programFactory = WindowFactory::Program();
+    programFactory.OnMenuItem(QStringLiteral("OtcOpenPrice"));
+    QPointer<QWidget> list = programFactory.FindOpenWindow("OtcOpenPrice");
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(list->objectName(), QStringLiteral("COtcOpenPriceDlg"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("公开报价"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isModal());
+    auto* keyed = dynamic_cast<MenuDlgBase*>(list.data());
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->MenuKey(), "OtcOpenPrice");
+    programFactory.OnMenuItem(QStringLiteral("OtcOpenPrice"));
+    EXPECT_EQ(programFactory.FindOpenWindow("OtcOpenPrice"), list.data()) << "raised, not built again";
+    delete list.data();
 }
 
 TEST_F(WindowFactoryTest, PagedQueryClassWinsOverTheFixedKeys)
