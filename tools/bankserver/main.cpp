@@ -10,6 +10,7 @@
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcFeed.h"
+#include "tools/bankserver/COtcQuoteBook.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv)
     // The OTC requests are answered from the answers file; the file
     // "otc_refuse_next" in the settings' folder refuses the next one.
     COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
+    // The own public quotes ("I401") follow their adds and cancels.
+    COtcQuoteBook quoteBook(server);
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
