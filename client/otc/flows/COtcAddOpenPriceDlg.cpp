@@ -84,18 +84,24 @@ struct SideColumns
 };
 const SideColumns kSides[] = {{"b", "buyprice", "buyvalitime"}, {"s", "sellprice", "sellvalitime"}};
 
-// The line of one refused quote, from row 0 of its answer's list.
-QString FailureLine(const RspI401& answer)
+// The line of one refused quote, from row 0 of its answer's list. The
+// communication core decodes no more than "rsp_msg" of a refused answer: an
+// answer without rows is described by the quote that was sent, with the
+// answer's message as the reason, so that the line still names the quote.
+QString FailureLine(const RspI401& answer, const ReqI401& request)
 {
     const CAlmRecordSet& rows = answer.htm_open_price_list;
+    const bool named = rows.RowCount() > 0;
     const CCodeTableMgr& codes = CCodeTableMgr::Instance();
-    auto value = [&rows](const char* field) { return rows.GetString(0, field); };
-    std::string line = "交易合约：" + value("prod_code") + "； 期限：" + value("period") + "； 买卖方向：" +
-                       codes.GetCodeDesc("b_buyorsell", value("bs"));
-    if (answer.otc_trade_type == kOption)
-        line += "； Delta：" + value("option_delta") + "； 期权类型：" +
-                codes.GetCodeDesc("b_option_type", value("option_type"));
-    line += "； 价格：" + value("price") + "； 失败原因：" + value("fail_info") + "；\n";
+    auto value = [&](const char* field, const std::string& sent) { return named ? rows.GetString(0, field) : sent; };
+    const std::string& tradeType = named ? answer.otc_trade_type : request.otc_trade_type;
+    std::string line = "交易合约：" + value("prod_code", request.prod_code) + "； 期限：" +
+                       value("period", request.period) + "； 买卖方向：" +
+                       codes.GetCodeDesc("b_buyorsell", value("bs", request.bs));
+    if (tradeType == kOption)
+        line += "； Delta：" + value("option_delta", request.option_delta) + "； 期权类型：" +
+                codes.GetCodeDesc("b_option_type", value("option_type", request.option_type));
+    line += "； 价格：" + value("price", request.price) + "； 失败原因：" + value("fail_info", answer.rsp_msg) + "；\n";
     return QString::fromStdString(line);
 }
 
@@ -305,7 +311,7 @@ void COtcAddOpenPriceDlg::on_BtnSend_clicked()
     // the rows; the rows that went out are unchecked, so that a second
     // "发送" does not send them again.
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    std::vector<RspI401> failed;
+    std::vector<std::pair<RspI401, ReqI401>> failed;
     for (const Side& side : sides) {
         ReqI401 request;
         request.oper_flag = kAdd;
@@ -319,7 +325,7 @@ void COtcAddOpenPriceDlg::on_BtnSend_clicked()
         request.option_delta = delta;
         RspI401 answer;
         if (OtcRequestApi::MaintainPublicQuote(answer, request, std::string(), CommHandlerBase::kNotifyFailure) != 0)
-            failed.push_back(answer);
+            failed.emplace_back(answer, request);
     }
     for (const Side& side : sides)
         side.select->setCheckState(Qt::Unchecked);
@@ -329,7 +335,7 @@ void COtcAddOpenPriceDlg::on_BtnSend_clicked()
         return;
     }
     QString text = QStringLiteral("以下报价信息发送失败：\n");
-    for (const RspI401& answer : failed)
-        text += FailureLine(answer);
+    for (const auto& [answer, request] : failed)
+        text += FailureLine(answer, request);
     ShowInfoBox(this, text, QString::fromUtf8(kTitle));
 }

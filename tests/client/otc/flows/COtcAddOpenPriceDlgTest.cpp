@@ -311,4 +311,20 @@ TEST_F(OtcAddOpenPrice, RefusedQuotesAreListedAndTheOthersStillGoOut)
                                "价格：19.0； 失败原因：超出范围；\n");
 }
 
+// A refusal whose answer lists no quote (the communication core keeps only
+// "rsp_msg" of a refused answer) is described by the quote that was sent,
+// with the answer's message as the reason.
+TEST_F(OtcAddOpenPrice, ARefusalWithoutRowsIsDescribedByTheQuoteSent)
+{
+    comm.refuse = [](const StrMap&) { return std::string("#rsp_msg=报价超出允许的价格区间#"); };
+    Choose("29", "AU.O");
+    optionType->SetCurrentByData("P");
+    Fill("1M", "18.5", "300", "", "");
+    const auto boxes = Send();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, "以下报价信息发送失败：\n"
+                               "交易合约：AU.O； 期限：1M； 买卖方向：买； Delta：25D； 期权类型：看跌期权； "
+                               "价格：18.5； 失败原因：报价超出允许的价格区间；\n");
+}
+
 } // namespace
