@@ -12,8 +12,14 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
+//
+// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
+// reg-disabled, reg-cust-pass, reg-member-refuse and
+// reg-member-refuse-failed (RegDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
+
+#include "client/otc/demo/RegDemo.h"
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
@@ -127,6 +133,8 @@ int main(int argc, char* argv[])
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
     const QString& view = args.view;
+    if (IsRegView(view))
+        return RunRegView(app, args);
     QWidget* window = nullptr;
     if (view == "curves") {
         window = Curves();
