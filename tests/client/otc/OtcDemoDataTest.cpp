@@ -12,6 +12,7 @@
 #include "client/refdata/CCodeTableMgr.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -175,6 +176,28 @@ TEST_F(OtcDemoData, LoginAnswersCarryTheRegistrationCodeTables)
         const auto refused = m_standIn.find(std::string(code) + " refused");
         ASSERT_NE(refused, m_standIn.end()) << code;
         EXPECT_EQ(refused->second.at("rsp_code").rfind("ERR", 0), 0u) << code;
+    }
+}
+
+// Both files read as sections of single keys: a merge that left its marks
+// or a second answer in a section would have the reader take one answer and
+// drop the other unseen.
+TEST_F(OtcDemoData, EverySectionHoldsEachKeyOnce)
+{
+    for (const char* file : {"/resources/Simulate/Data.ini", "/resources/bankserver_data/answers.ini"}) {
+        std::ifstream in(std::string(KORVANE_SOURCE_DIR) + file, std::ios::binary);
+        std::string line, section;
+        std::set<std::string> keys;
+        for (int n = 1; std::getline(in, line); ++n) {
+            for (const char* mark : {"<<<<<<<", "=======", ">>>>>>>"})
+                EXPECT_NE(line.rfind(mark, 0), 0u) << file << ":" << n;
+            if (!line.empty() && line[0] == '[') {
+                section = line;
+                keys.clear();
+            } else if (!line.empty() && line[0] != '#' && line.find('=') != std::string::npos) {
+                EXPECT_TRUE(keys.insert(line.substr(0, line.find('='))).second) << file << ":" << n << " " << section;
+            }
+        }
     }
 }
 
