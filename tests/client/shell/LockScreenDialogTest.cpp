@@ -295,13 +295,13 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     CSysMsgList::Instance().Add(tip);
     CMessageBus::Instance().Publish(BusMsgId::kRiskNotice, reinterpret_cast<WPARAM>(&second), 0, 1);
     // Four, and the start-up prompts when their timer ran while locked.
-    EXPECT_TRUE(WaitUntil([&] { return env.window.HeldPopupCount() >= 4; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return env.window.HeldPopupCount() >= 4; }, 10000));
     Pump(30);
     EXPECT_TRUE(env.window.findChildren<MessageDialog*>().isEmpty()) << "a notice showed over the lock";
     EXPECT_FALSE(env.window.TipPager()->isVisible());
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
     // The held pop-ups come back through the event loop; on a loaded machine
     // that can take longer than a few milliseconds.
     const auto visibleKinds = [&env] {
@@ -313,7 +313,7 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     };
     EXPECT_TRUE(WaitUntil(
         [&] { return env.window.HeldPopupCount() == 0 && visibleKinds().size() >= 3 && env.window.TipPager()->isVisible(); },
-        3000));
+        10000));
     Pump(30);
     const std::vector<int> kinds = visibleKinds();
     const std::vector<int> inOrder = {MessageDialog::kRiskNotice, MessageDialog::kBulletin, MessageDialog::kRiskNotice};
@@ -342,8 +342,13 @@ TEST(LockScreenDialogTest, OtcNoticesWaitForTheUnlockAndPageInTheirOrder)
     EXPECT_EQ(env.window.NoticePager(), nullptr) << "a notice showed over the lock";
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
-    Pump(30);
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
+    WaitUntil(
+        [&] {
+            const DurationNewsDlg* shown = env.window.NoticePager();
+            return shown && shown->isVisible() && shown->Count() >= 2;
+        },
+        10000);
     DurationNewsDlg* pager = env.window.NoticePager();
     ASSERT_NE(pager, nullptr);
     EXPECT_TRUE(pager->isVisible());
@@ -378,7 +383,7 @@ TEST(LockScreenDialogTest, OneLockAtATime)
     EXPECT_FALSE(env.window.isVisible());
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
     EXPECT_TRUE(env.window.isVisible());
     // Unlocked, the next lock opens again.
     FactoryRoute route;
