@@ -12,10 +12,12 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
+// The views of the order forms are listed in InquiryViews.h.
 
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/otc/demo/InquiryViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -148,6 +150,8 @@ int main(int argc, char* argv[])
         window = board;
     } else if (view == "period" || view == "period-broken") {
         window = Period(view == "period-broken");
+    } else if (QWidget* form = InquiryView(view)) {
+        window = form;
     } else {
         return 2;
     }
