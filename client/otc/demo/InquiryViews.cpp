@@ -2,12 +2,10 @@
 
 #include "tests/client/DemoDriverSupport.h"
 
-#include "client/comm/BrcHandler.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSimulateMgr.h"
-#include "client/otc/OtcInstaller.h"
 #include "client/otc/inquiry/CLoanOrderDlg.h"
 #include "client/otc/inquiry/CLoanOrderDlgForm.h"
 #include "client/otc/inquiry/InquiryBusMsg.h"
@@ -148,14 +146,25 @@ QWidget* OwnOrder()
     return form;
 }
 
+// The inquiries of a section of the demo broadcasts, stored as the order
+// book stores returns.
+void PlayReceived(const char* section, void (COtcTradeMgr::*handler)(const CBroadcastPacket&))
+{
+    CConfigMgrL brc;
+    if (brc.Load(CSimulateMgr::Instance().GetBrcIniPath(), section) != 0)
+        return;
+    if (const IniSection* lines = brc.FindSection(section))
+        for (const std::string& line : lines->lines) {
+            CBroadcastPacket packet;
+            packet.Decode(line);
+            (COtcTradeMgr::Instance().*handler)(packet);
+        }
+}
+
 // The demo broadcasts' lending inquiry of member 001700 for the inquiry page.
 QWidget* Received()
 {
-    CConfigMgrL brc;
-    if (brc.Load(CSimulateMgr::Instance().GetBrcIniPath(), "otclendrecv") == 0)
-        if (const IniSection* lines = brc.FindSection("otclendrecv"))
-            for (const std::string& line : lines->lines)
-                BrcHandler::OnRevPacket(line);
+    PlayReceived("otclendrecv", &COtcTradeMgr::OnLendOrderRtn);
     auto* form = new CLoanOrderDlg("1");
     OpenLend("ROTC28Q00401", "1");
     GtTableWidget* table = form->Table();
@@ -173,7 +182,6 @@ QWidget* InquiryView(const QString& view)
     if (!views.contains(view))
         return nullptr;
     InstallRefDataLookups();
-    InstallOtcServices();
     OfflineDemoLogIn();
     QWidget* window = nullptr;
     if (view == "lend-new1")
