@@ -114,6 +114,25 @@ int COtcFeed::Send(const std::vector<Fields>& pushes)
     return sent;
 }
 
+COtcFeed::Fields COtcFeed::ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
+                                     const std::string& seqNo, const std::string& seat, const std::string& volume,
+                                     const std::string& validTime) const
+{
+    return {{"ApiName", api},
+            {"orderNo", orderNo},
+            {"localOrderNo", localNo},
+            {"localSeqNo", seqNo},
+            {"seatID", seat},
+            {"seatName", SeatName(seat)},
+            {"tradeVolume", volume},
+            {"replyValidTime", validTime},
+            {"bidState", "0"},
+            {"state", "1"},
+            {"quoteTime", NowHms()},
+            {"acctNo", m_customer},
+            {"RspCode", kRspOk}};
+}
+
 std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, const Fields& r,
                                                       const std::string& localNo, bool refused)
 {
@@ -212,23 +231,12 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
     const double price = std::atof(Value(r, "price").c_str());
     for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
         const std::string seat = targets[i];
-        Fields reply = {{"ApiName", kind->replyApi},
-                        {"orderNo", inquiry.orderNo},
-                        {"localOrderNo", localNo},
-                        {"localSeqNo", std::to_string(i + 1)},
-                        {"seatID", seat},
-                        {"seatName", SeatName(seat)},
-                        {"traderID", "T" + seat + "1"},
-                        {"clientID", "2" + seat + "001"},
-                        {"clientAbbr", SeatName(seat) + "客户"},
-                        {"memberID", seat.substr(0, 4)},
-                        {"tradeVolume", Value(r, "volume")},
-                        {"replyValidTime", "300"},
-                        {"bidState", "0"},
-                        {"state", "1"},
-                        {"quoteTime", NowHms()},
-                        {"acctNo", m_customer},
-                        {"RspCode", kRspOk}};
+        Fields reply = ReplyPush(kind->replyApi, inquiry.orderNo, localNo, std::to_string(i + 1), seat,
+                                 Value(r, "volume"), "300");
+        reply["traderID"] = "T" + seat + "1";
+        reply["clientID"] = "2" + seat + "001";
+        reply["clientAbbr"] = SeatName(seat) + "客户";
+        reply["memberID"] = seat.substr(0, 4);
         if (inquiry.family == "Lend") {
             reply["annualrate"] = Fraction(0.0245 + 0.0005 * static_cast<double>(i));
             reply["basePrice"] = Value(r, "base_price");
@@ -271,21 +279,12 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
     std::vector<Fields> pushes;
     if (code == "I407" || code == "I409") {
         // The customer's answer to an inquiry he received, as its initiator sees it.
-        Fields reply = {{"ApiName", inquiry.family == "Lend" ? "onOtcBroadcastReplyLend" : "onOtcBroadcastReplyOption"},
-                        {"orderNo", inquiry.orderNo},
-                        {"localOrderNo", inquiry.localNo},
-                        {"localSeqNo", Value(r, "local_seq_no")},
-                        {"seatID", kOwnSeat},
-                        {"seatName", SeatName(kOwnSeat)},
-                        {"traderID", "T0016001"},
-                        {"clientID", m_customer},
-                        {"tradeVolume", Value(r, "volume")},
-                        {"replyValidTime", Value(r, "valid_time")},
-                        {"bidState", "0"},
-                        {"state", "1"},
-                        {"quoteTime", NowHms()},
-                        {"acctNo", m_customer},
-                        {"RspCode", kRspOk}};
+        Fields reply =
+            ReplyPush(inquiry.family == "Lend" ? "onOtcBroadcastReplyLend" : "onOtcBroadcastReplyOption",
+                      inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"), kOwnSeat, Value(r, "volume"),
+                      Value(r, "valid_time"));
+        reply["traderID"] = "T0016001";
+        reply["clientID"] = m_customer;
         if (inquiry.family == "Lend") {
             const double percent = std::atof(Value(r, "annual_rate").c_str());
             reply["annualrate"] = Value(r, "annual_rate").empty() ? "" : Fraction(percent / 100);

@@ -68,6 +68,11 @@ private:
 
     int Send(const std::vector<Fields>& pushes);
     std::vector<Fields> ControlPushes(const std::string& code, const Fields& request);
+    // A reply of `seat` to an inquiry, open ("bidState" "0"); the caller adds
+    // the replier's trader and customer and the family's terms.
+    Fields ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
+                     const std::string& seqNo, const std::string& seat, const std::string& volume,
+                     const std::string& validTime) const;
     Fields Return(std::uint64_t n) const;
     Fields Notice(const std::string& code, std::uint64_t n) const;
     // A received inquiry of a push word ("lend1" ... "option2"), followed
