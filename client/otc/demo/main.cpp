@@ -17,11 +17,14 @@
 // reg-disabled, reg-cust-pass, reg-member-refuse and
 // reg-member-refuse-failed (RegDemo.h).
 
+// The views of the order forms are listed in InquiryViews.h.
+
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/otc/demo/RegDemo.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/otc/demo/InquiryViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -156,6 +159,8 @@ int main(int argc, char* argv[])
         window = board;
     } else if (view == "period" || view == "period-broken") {
         window = Period(view == "period-broken");
+    } else if (QWidget* form = InquiryView(view)) {
+        window = form;
     } else {
         return 2;
     }
