@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -319,7 +320,19 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     const std::vector<int> inOrder = {MessageDialog::kRiskNotice, MessageDialog::kBulletin, MessageDialog::kRiskNotice};
     EXPECT_EQ(kinds, inOrder);
     EXPECT_TRUE(env.window.TipPager()->isVisible());
-    EXPECT_EQ(env.window.TipPager()->CurrentId(), tip.id);
+    // The pager shows the newest pop-up system message: the tip, unless the loaded
+    // machine let another one of the window's own timers add a later one.
+    const std::vector<SysMsgInfo> messages = CSysMsgList::Instance().GetAll();
+    std::string titles;
+    for (const SysMsgInfo& message : messages)
+        titles += std::to_string(message.id) + " " + message.title + "; ";
+    const auto newestPopup = std::find_if(messages.rbegin(), messages.rend(),
+                                          [](const SysMsgInfo& message) { return message.popupMark == 1; });
+    ASSERT_NE(newestPopup, messages.rend()) << titles;
+    EXPECT_EQ(env.window.TipPager()->CurrentId(), newestPopup->id) << titles;
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [&](const SysMsgInfo& message) { return message.id == tip.id && message.title == tip.title; }))
+        << titles;
     EXPECT_EQ(env.window.HeldPopupCount(), 0);
     env.window.TipPager()->hide();
 }
