@@ -234,10 +234,7 @@ void COptionOrderDlg::ShowOrder()
 
 const OtcOptionReply* COptionOrderDlg::FindReplyBySeat(const std::string& seat) const
 {
-    for (const OtcOptionReply& reply : m_replies)
-        if (reply.seatID == seat)
-            return &reply;
-    return nullptr;
+    return FirstReplyOfSeat(m_replies, seat);
 }
 
 const OtcReplyInfo* COptionOrderDlg::ReplyOfRow(int row) const
@@ -270,14 +267,8 @@ void COptionOrderDlg::FillOwnRows()
         const OtcOptionReply* reply = FindReplyBySeat(sides.GetString(row, "seatID"));
         if (!reply)
             continue;
-        table->SetCellText(row, "cust_code", reply->clientID);
-        table->SetCellText(row, "cust_name", reply->clientAbbr);
-        table->SetCellText(row, "number", reply->tradeVolume);
-        SetRowWeight(row, LeadingInt(reply->tradeVolume));
-        table->SetCellText(row, "state", CodeDesc("b_order_answer_state", reply->bidState));
-        table->SetCellText(row, "bidValidTime", reply->replyValidTime);
+        FillReplyCells(row, *reply, sides.GetString(row, "localSeqNo"));
         table->SetCellText(row, "optionMoney", reply->optionMoney);
-        SetRowKey(row, sides.GetString(row, "localSeqNo"));
     }
     // The seats of an order are what accept and refuse act on: none can be
     // edited while the order is shown.

@@ -241,7 +241,7 @@ TEST_F(OptionForm, SendChecksItsInputsInOrderAndSendsNothingUntilAllPass)
         SCOPED_TRACE(std::string(c.mode) + c.settle + c.contract);
         COptionOrderDlg form(c.mode);
         Form& ui = form.Ui();
-        std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        std::vector<inquirytest::CheckStep> steps = {
             {"请输入合约代码！", [&] { ui.m_ProdCode->SetCurrentByData(c.contract); }},
             {"请选择买卖方向！", [&] { ui.m_OptionBs->SetCurrentByData("s"); }},
         };
@@ -267,19 +267,7 @@ TEST_F(OptionForm, SendChecksItsInputsInOrderAndSendsNothingUntilAllPass)
                          [&] { TypeCell(form, 2, "seatID", "001700"); }});
         steps.push_back({"附加条款过长！", [&] { ui.m_Remark->setText(QString(500, 'x')); }});
         ui.m_Remark->setText(QString(499, 'x') + "y" + "z");
-        for (const auto& [message, fill] : steps) {
-            RfqBoxAnswerer boxes;
-            form.on_btnSend_clicked();
-            ASSERT_EQ(boxes.boxes.size(), 1u) << message;
-            EXPECT_EQ(boxes.boxes[0].text, message);
-            EXPECT_EQ(boxes.boxes[0].title, "提示");
-            EXPECT_TRUE(comm.Of("I408").empty()) << message;
-            fill();
-        }
-        RfqBoxAnswerer boxes;
-        form.on_btnSend_clicked();
-        EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_EQ(comm.Of("I408").size(), 1u);
+        inquirytest::ExpectChecksInOrder(comm, "I408", [&] { form.on_btnSend_clicked(); }, steps);
         comm.sent.clear();
     }
 }
@@ -432,7 +420,7 @@ TEST_F(OptionForm, AReceivedOrderIsAnsweredAndItsAnswerWithdrawn)
         EXPECT_EQ(Cell(form.Table(), 0, "seatID"), "001700");
         EXPECT_EQ(form.RowKey(0), "1");
         const char* answer = inquiry ? "optionMoney" : "number";
-        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        const std::vector<inquirytest::CheckStep> steps = {
             {inquiry ? "请在列表中输入权利金！" : "请在列表中输入数量！",
              [&] { ASSERT_TRUE(TypeCell(form, 0, answer, "0")); }},
             {inquiry ? "权利金不能为0或者是负数！" : "数量不能为0或者是负数！",
