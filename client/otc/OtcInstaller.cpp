@@ -2,6 +2,7 @@
 
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/OtcBrcServices.h"
+#include "client/otc/flows/COtcOpenPriceDlg.h"
 #include "client/otc/refdata/COtcDataMgr.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
@@ -65,4 +66,9 @@ void InstallOtcServices()
 QWidget* CreateOtcQuoteWindow(QWidget* mainWindow)
 {
     return new COtcPublicQtDlg(mainWindow);
+}
+
+QWidget* CreateOtcOpenPriceWindow(QWidget* mainWindow)
+{
+    return new COtcOpenPriceDlg(mainWindow);
 }

@@ -10,3 +10,7 @@ void InstallOtcServices();
 // The public best-quote board of the menu key "OtcQuote"; the shell's window
 // factory shows it and raises the open one.
 QWidget* CreateOtcQuoteWindow(QWidget* mainWindow);
+
+// The customer's own public quotes of the menu key "OtcOpenPrice", over the
+// main window; the shell's window factory shows it and raises the open one.
+QWidget* CreateOtcOpenPriceWindow(QWidget* mainWindow);

@@ -13,8 +13,14 @@
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
 // The views of the order forms are listed in InquiryViews.h.
+//
+// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
+// reg-disabled, reg-cust-pass, reg-member-refuse and
+// reg-member-refuse-failed (RegDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
+
+#include "client/otc/demo/RegDemo.h"
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/demo/InquiryViews.h"
@@ -129,6 +135,8 @@ int main(int argc, char* argv[])
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
     const QString& view = args.view;
+    if (IsRegView(view))
+        return RunRegView(app, args);
     QWidget* window = nullptr;
     if (view == "curves") {
         window = Curves();

@@ -87,7 +87,7 @@ TEST(InquiryShippedData, LoginAnswersCarryTheFormsCodeTables)
     const std::map<std::string, std::set<std::string>> wanted = {
         {"b_trade_init_mode", {"1", "2"}}, {"b_lendtype", {"1", "2"}},    {"b_lend_flag", {"b", "s"}},
         {"b_otc_liqu_type", {"0", "1"}},   {"b_interest_type", {"1"}},    {"b_order_answer_state", {"0", "1", "2"}},
-        {"b_exch_unit", {"01", "02"}},     {"b_opt_price_type", {"1", "2"}}, {"b_priceunit", {"1", "2"}},
+        {"b_exch_unit", {"01", "02"}},     {"b_opt_price_type", {"1", "2"}}, {"b_priceunit", {"1", "3"}},
         {"otc_option_type", {"C", "P"}},   {"b_exe_type", {"1"}},         {"b_otc_settle_type", {"1", "2"}},
         {"b_buyorsell", {"b", "s"}},
     };
