@@ -7,7 +7,10 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSimulateMgr.h"
 #include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/inquiry/CLendRenewOrderDlg.h"
 #include "client/otc/inquiry/CLoanOrderDlgForm.h"
+#include "client/otc/inquiry/COptionOrderDlgForm.h"
+#include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/InquiryBusMsg.h"
 #include "client/otc/inquiry/OtcOrderWPara.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
@@ -44,7 +47,7 @@ void OpenLend(const std::string& localOrderNo, const char* mode)
 }
 
 // Types a seat into a row of a new inquiry through the cell's editor.
-void TypeSeat(CLoanOrderDlg* form, int row, const char* seat)
+void TypeSeat(OtcOrderForm* form, int row, const char* seat)
 {
     GtTableWidget* table = form->Table();
     const QModelIndex index = table->model()->index(row, 0);
@@ -174,11 +177,60 @@ QWidget* Received()
     return form;
 }
 
+// The demo customer's deals by the renewal query; with `form`, the first
+// borrowing deal double-clicked into a renewal form beside it.
+QWidget* Renewal(bool form)
+{
+    auto* query = new COtcReLendDlg;
+    query->resize(1000, 337);
+    query->Ui().m_MatchNo->setText("M28");
+    query->Ui().m_BtnQuery->click();
+    if (!form)
+        return query;
+    auto* renewal = new CLendRenewOrderDlg;
+    GtTableWidget* table = query->Ui().tableView;
+    const int row = table->FindRow(0, "bs", "b");
+    if (row >= 0)
+        query->on_tableView_doubleClicked(table->model()->index(row, 0));
+    delete query;
+    return renewal;
+}
+
+QWidget* OptionComposing(const char* mode, bool silver)
+{
+    auto* form = new COptionOrderDlg(mode);
+    COptionOrderDlg::Form& ui = form->Ui();
+    ui.m_ProdCode->SetCurrentByData(silver ? "AG9999.O" : "AU9999.O");
+    ui.m_OptionBs->SetCurrentByData("b");
+    if (std::string(mode) == "1")
+        ui.m_Volume->setText("20");
+    else
+        ui.m_OptionMoney->setText("3.50");
+    ui.m_ExeType->SetCurrentByData("1");
+    ui.m_Optiontype->SetCurrentByData("C");
+    ui.m_OptionPrice->setText(silver ? "5.80" : "460.00");
+    ui.m_SetttleAccountType->SetCurrentByData(silver ? "1" : "2");
+    if (silver) {
+        ui.m_StorId->setCurrentIndex(0);
+        ui.m_period->SetCurrentByData("2W");
+    } else {
+        ui.m_RefPriceType->SetCurrentByData("1");
+        ui.m_RefPriceUpDown->setText("-5");
+        ui.m_period->SetCurrentByData("3M");
+    }
+    ui.m_ValidTime->setValue(30);
+    ui.m_Remark->setText("到期现金结算");
+    TypeSeat(form, 0, "001700");
+    TypeSeat(form, 1, "002100");
+    return form;
+}
+
 } // namespace
 
 QWidget* InquiryView(const QString& view)
 {
-    static const QStringList views = {"lend-new1", "lend-new2", "lend-own", "lend-received"};
+    static const QStringList views = {"lend-new1",    "lend-new2",   "lend-own",    "lend-received", "relend-query",
+                                      "relend-form",  "option-new1", "option-new2", "option-silver"};
     if (!views.contains(view))
         return nullptr;
     InstallRefDataLookups();
@@ -190,8 +242,17 @@ QWidget* InquiryView(const QString& view)
         window = Composing("2");
     else if (view == "lend-own")
         window = OwnOrder();
-    else
+    else if (view == "lend-received")
         window = Received();
-    window->setWindowTitle(QStringLiteral("拆借"));
+    else if (view.startsWith("relend"))
+        window = Renewal(view == "relend-form");
+    else
+        window = OptionComposing(view == "option-new2" ? "2" : "1", view == "option-silver");
+    if (view.startsWith("lend"))
+        window->setWindowTitle(QStringLiteral("拆借"));
+    else if (view.startsWith("relend"))
+        window->setWindowTitle(QStringLiteral("续借"));
+    else
+        window->setWindowTitle(QStringLiteral("期权"));
     return window;
 }

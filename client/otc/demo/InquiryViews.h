@@ -9,6 +9,12 @@
 //                          state of one changed
 //   lend-received          a lending inquiry received on the inquiry page,
 //                          its reply row open for input
+//   relend-query           the renewal query with the demo customer's deals
+//   relend-form            the renewal form filled from a borrowing deal
+//   option-new1, option-new2
+//                          the option form composing an inquiry on each page
+//   option-silver          a silver option settled physically: its warehouse
+//                          and its exercise date two trading days early
 
 class QString;
 class QWidget;

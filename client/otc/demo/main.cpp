@@ -12,12 +12,11 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
+// The views of the order forms are listed in InquiryViews.h.
 //
 // The registration detail dialogs: reg-lend, reg-option, reg-sfs,
 // reg-disabled, reg-cust-pass, reg-member-refuse and
 // reg-member-refuse-failed (RegDemo.h).
-
-// The views of the order forms are listed in InquiryViews.h.
 
 #include "tests/client/DemoDriverSupport.h"
 

@@ -176,4 +176,28 @@ TEST_F(OtcFeedTest, LendingInquiriesGoBothWaysWithTheFormsFields)
     EXPECT_EQ(withdrawn.at("localOrderNo"), inquiry.at("localOrderNo"));
 }
 
+TEST_F(OtcFeedTest, OptionInquiriesReachTheCustomerForEachPageAndHisAnswerComesBack)
+{
+    std::ofstream(m_dir + "/otc_push_next") << "option1 option2";
+    m_feed->Poll();
+    const Fields inquiry = Next("onOtcBroadcastOption");
+    const Fields quote = Next("onOtcBroadcastOption");
+    ASSERT_FALSE(quote.empty());
+    EXPECT_EQ(inquiry.at("tradeInitMode"), "1");
+    EXPECT_EQ(inquiry.at("tradeVolume"), "2");
+    EXPECT_EQ(quote.at("tradeInitMode"), "2");
+    EXPECT_EQ(quote.at("optionMoney"), "3.50");
+    EXPECT_EQ(quote.at("otcTradeType"), "29");
+    EXPECT_EQ(quote.at("seatID1"), COtcFeed::kOwnSeat);
+
+    Send("I409", "oper_flag=1#acct_no=1000000001#order_no=" + inquiry.at("orderNo") +
+                     "#local_seq_no=1#option_money=3.3#valid_time=15#");
+    m_feed->Poll();
+    const Fields own = Next("onOtcBroadcastReplyOption");
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.at("optionMoney"), "3.3");
+    EXPECT_EQ(own.at("seatID"), COtcFeed::kOwnSeat);
+    EXPECT_EQ(own.at("replyValidTime"), "15");
+}
+
 } // namespace

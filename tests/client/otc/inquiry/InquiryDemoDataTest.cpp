@@ -11,6 +11,7 @@
 #include "client/comm/BrcHandler.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/TextCodec.h"
+#include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/refdata/OtcInstInfo.h"
 
 #include <fstream>
@@ -86,7 +87,9 @@ TEST(InquiryShippedData, LoginAnswersCarryTheFormsCodeTables)
     const std::map<std::string, std::set<std::string>> wanted = {
         {"b_trade_init_mode", {"1", "2"}}, {"b_lendtype", {"1", "2"}},    {"b_lend_flag", {"b", "s"}},
         {"b_otc_liqu_type", {"0", "1"}},   {"b_interest_type", {"1"}},    {"b_order_answer_state", {"0", "1", "2"}},
-        {"b_exch_unit", {"01", "02"}},
+        {"b_exch_unit", {"01", "02"}},     {"b_opt_price_type", {"1", "2"}}, {"b_priceunit", {"1", "3"}},
+        {"otc_option_type", {"C", "P"}},   {"b_exe_type", {"1"}},         {"b_otc_settle_type", {"1", "2"}},
+        {"b_buyorsell", {"b", "s"}},
     };
     for (const Source& source : Sources()) {
         SCOPED_TRACE(source.name);
@@ -123,9 +126,51 @@ TEST(InquiryShippedData, LendingContractsHaveWarehousesThatStoreTheirVariety)
     }
 }
 
+TEST(InquiryShippedData, OptionContractsOfGoldAndSilverNameTheirUnderlyingUnitAndReferenceTypes)
+{
+    for (const Source& source : Sources()) {
+        SCOPED_TRACE(source.name);
+        const CAlmRecordSet insts = Rows(Field(source.sections.at(source.insts).at(source.body), source.gbk, "htm_prodcode"));
+        std::set<std::string> varieties;
+        for (std::size_t r = 0; r < insts.RowCount(); ++r) {
+            if (insts.GetString(r, "otc_trade_type") != "29")
+                continue;
+            const std::string code = insts.GetString(r, "prod_code");
+            varieties.insert(insts.GetString(r, "variety_type"));
+            EXPECT_FALSE(insts.GetString(r, "price_unit").empty()) << code;
+            EXPECT_FALSE(insts.GetString(r, "ref_price_type").empty()) << code;
+            bool underlying = false;
+            for (std::size_t u = 0; u < insts.RowCount(); ++u)
+                underlying |= insts.GetString(u, "prod_code") == insts.GetString(r, "target_prode_code") &&
+                              !insts.GetString(u, "inst_unit").empty();
+            EXPECT_TRUE(underlying) << code;
+        }
+        EXPECT_EQ(varieties, (std::set<std::string>{"1", "3"}));
+    }
+}
+
+TEST(InquiryShippedData, TheRenewalQueryAnswersDealsWithTheFieldsTheRenewalReads)
+{
+    for (const Source& source : Sources()) {
+        SCOPED_TRACE(source.name);
+        const CAlmRecordSet deals =
+            Rows(Field(source.sections.at("I427_10").at(source.body), source.gbk, "htm_match_flow"));
+        std::set<std::string> sides;
+        for (std::size_t r = 0; r < deals.RowCount(); ++r) {
+            sides.insert(deals.GetString(r, "bs"));
+            for (const char* key : {"prod_code", "period", "interest_type", "pay_date", "ware_stor_id", "liqu_type",
+                                    "match_no", "order_no", "match_amount", "base_price", "annualrate",
+                                    "counter_member_id", "counter_cust_id", "counter_acct_abbr"})
+                EXPECT_FALSE(deals.GetString(r, key).empty()) << r << " " << key;
+            EXPECT_EQ(deals.GetString(r, "counter_member_id").size(), 6u);
+        }
+        EXPECT_EQ(sides, (std::set<std::string>{"b", "s"}));
+    }
+}
+
 TEST(InquiryShippedData, TheColumnFilesStartWithTheSeat)
 {
-    for (const char* list : {"Loanorder"}) {
+    for (const char* list : {"Loanorder", "Optionorder"}) {
         std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/resources/List/" + list + ".ini");
         std::string line;
         std::string ids;
@@ -176,6 +221,26 @@ TEST_F(ReceivedDemoInquiries, EachPageOpensItsReceivedLendingInquiryToBeAnswered
         EXPECT_EQ(form.RowKey(0), "1");
         EXPECT_TRUE(inquirytest::TypeCell(form, 0, "bidValidTime", "30"));
         EXPECT_TRUE(inquirytest::TypeCell(form, 0, std::string(mode) == "1" ? "annualrate" : "number", "3"));
+    }
+}
+
+TEST_F(ReceivedDemoInquiries, EachPageOpensItsReceivedOptionInquiryToBeAnswered)
+{
+    const std::vector<std::string> lines = Section("otcoptionrecv");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& text : lines) {
+        ASSERT_EQ(std::stoul(text.substr(0, 8)), text.size() - 8) << text;
+        BrcHandler::OnRevPacket(text);
+    }
+    for (const char* mode : {"1", "2"}) {
+        SCOPED_TRACE(mode);
+        COptionOrderDlg form(mode);
+        const std::string key = std::string("ROTC29Q0040") + (std::string(mode) == "1" ? "1" : "2");
+        Open(InquiryBusMsg::kOpenOptionOrder, key, mode, "29");
+        EXPECT_EQ(form.CurrentView(), OtcOrderForm::View::ReceivedOrder);
+        EXPECT_EQ(form.RowKey(0), "1");
+        EXPECT_TRUE(inquirytest::TypeCell(form, 0, "bidValidTime", "30"));
+        EXPECT_TRUE(inquirytest::TypeCell(form, 0, std::string(mode) == "1" ? "optionMoney" : "number", "3"));
     }
 }
 
