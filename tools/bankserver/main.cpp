@@ -11,6 +11,7 @@
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcFeed.h"
 #include "tools/bankserver/COtcQuoteBook.h"
+#include "tools/bankserver/COtcPostTradeDeals.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
@@ -135,6 +136,9 @@ int main(int argc, char** argv)
     COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
     // The own public quotes ("I401") follow their adds and cancels.
     COtcQuoteBook quoteBook(server);
+    // The OTC post-trade deals: the deal query answered from the kept rows,
+    // whose states the accepted applications move.
+    COtcPostTradeDeals otcDeals(server);
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");

@@ -17,6 +17,10 @@
 // The registration detail dialogs: reg-lend, reg-option, reg-sfs,
 // reg-disabled, reg-cust-pass, reg-member-refuse and
 // reg-member-refuse-failed (RegDemo.h).
+//
+// The post-trade lists and details: post-lend, post-lend-detail, post-price,
+// post-price-detail, post-price-incomplete and post-price-foreign
+// (PostTradeDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 
@@ -24,6 +28,8 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/demo/InquiryViews.h"
+
+#include "client/otc/demo/PostTradeDemo.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -160,10 +166,14 @@ int main(int argc, char* argv[])
         window = Period(view == "period-broken");
     } else if (QWidget* form = InquiryView(view)) {
         window = form;
+    } else if (IsPostTradeView(view)) {
+        window = MakePostTradeView(view);
+        if (!window)
+            return 2;
     } else {
         return 2;
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, false);
+    SaveShotLater(window, args.shot, kShotDelayMs, IsPostTradeView(view) && PostTradeViewShotsScreen(view));
     return app.exec();
 }
