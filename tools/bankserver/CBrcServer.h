@@ -61,8 +61,11 @@ public:
     int SendRaw(const std::string& bytes, bool loggedInOnly = true);
 
     // Quotation broadcasts for the stand-in's instruments (Au99.99, Au(T+D),
-    // mAu(T+D), Ag(T+D)), named fields or the packed "sZipBuff" form. The
-    // field "send_ns" carries the steady-clock nanoseconds of the send.
+    // mAu(T+D), Ag(T+D)), named fields or the packed "sZipBuff" form, with
+    // the last settlement and last close prices beside the last price, which
+    // walks around the settlement price as seq counts on over the
+    // instruments. The field "send_ns" carries the steady-clock nanoseconds
+    // of the send.
     static Fields MakeQuotation(const std::string& instId, std::uint64_t seq, bool packed);
     static Fields MakeInstState(const std::string& instId, const std::string& state, std::uint64_t seq);
     static const std::vector<std::string>& Instruments();
@@ -85,8 +88,9 @@ public:
     int PushCancelReturn(const Fields& order, const std::string& orderNo);
 
     // Streams quotations round-robin over the instruments at ratePerSecond
-    // until count were sent (0: until StopStream), alternating named and
-    // packed forms when mixed is set, only packed when packedOnly is set.
+    // until count were sent (0: until StopStream), the rounds over the
+    // instruments alternating named and packed forms when mixed is set (each
+    // instrument comes in both), only packed when packedOnly is set.
     // With stateEvery above 0, an instrument state change follows every
     // stateEvery-th quotation (not counted); stateBurst instruments change
     // at once (a burst, as at the opening and closing of a session).

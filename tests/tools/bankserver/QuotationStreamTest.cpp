@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ TEST_P(QuotationStream, EveryFrameArrivesWholeInOrderAndStamped)
     for (std::uint64_t i = 0; i < c.count; ++i) {
         ASSERT_TRUE(reader.Next(body)) << "frame " << i;
         ASSERT_EQ(body.back(), '#') << "frame " << i;
-        // Mixed forms alternate: every second quotation is packed.
-        EXPECT_EQ(body.find("sZipBuff=") != std::string::npos, i % 2 == 1) << "frame " << i;
+        // Mixed forms alternate by rounds over the four instruments, so that
+        // every instrument comes named and packed in turn.
+        EXPECT_EQ(body.find("sZipBuff=") != std::string::npos, (i / 4) % 2 == 1) << "frame " << i;
         const std::string stamp = Value(body, "send_ns");
         ASSERT_EQ(stamp.size(), 20u) << "frame " << i;
         const std::uint64_t sent = std::strtoull(stamp.c_str(), nullptr, 10);
@@ -110,6 +112,47 @@ TEST_P(QuotationStream, EveryFrameArrivesWholeInOrderAndStamped)
     }
     server.StopStream();
     EXPECT_EQ(server.StreamSent(), c.count);
+    ::close(fd);
+    server.Stop();
+}
+
+// The ready-made frames of a fast stream move as a slow stream's do: the
+// last price of an instrument walks either side of its settlement price, and
+// the last settlement and last close are carried for the change and its rate.
+TEST(QuotationStreamPrices, FastStreamLastPriceMovesAroundTheSettlementPrice)
+{
+    CBrcServer server;
+    ASSERT_EQ(server.Start(), 0);
+    const int fd = ConnectLoopback(server.Port());
+    ASSERT_GE(fd, 0);
+    const std::string login = "user_key=1#user_type=2#user_id=reader#user_pwd=x#again_flag=0#term_type=03#";
+    char head[16];
+    std::snprintf(head, sizeof head, "%08zu", login.size());
+    ASSERT_GT(::send(fd, (head + login).data(), 8 + login.size(), 0), 0);
+    FrameReader reader(fd);
+    std::string body;
+    ASSERT_TRUE(reader.Next(body));
+
+    const std::uint64_t count = 400;
+    server.StartStream(0, count, true, false);
+    std::set<std::string> lasts;
+    int above = 0, below = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(reader.Next(body)) << "frame " << i;
+        if (Value(body, "instID") != "Au(T+D)" || body.find("sZipBuff=") != std::string::npos)
+            continue;
+        const double last = std::atof(Value(body, "last").c_str());
+        const double settle = std::atof(Value(body, "lastSettle").c_str());
+        ASSERT_GT(settle, 0) << "frame " << i;
+        ASSERT_GT(std::atof(Value(body, "lastClose").c_str()), 0) << "frame " << i;
+        lasts.insert(Value(body, "last"));
+        above += last > settle + 1e-9;
+        below += last < settle - 1e-9;
+    }
+    server.StopStream();
+    EXPECT_GE(lasts.size(), 10u);
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
     ::close(fd);
     server.Stop();
 }
