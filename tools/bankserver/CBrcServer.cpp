@@ -561,6 +561,7 @@ void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed,
     StopStream();
     m_streamStop = false;
     m_streamSent = 0;
+    m_streamDelivered = 0;
     m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery,
                            stateBurst);
 }
@@ -596,6 +597,13 @@ void CBrcServer::AddDepth(Fields& fields, int levels)
         fields["bidLot" + n] = lots(level, 0);
         fields["askLot" + n] = lots(level, 5);
     }
+}
+
+void CBrcServer::SetStreamPaused(bool paused)
+{
+    m_streamPaused = paused;
+    // The batch on its way, if any, ends before the count is read.
+    std::lock_guard<std::mutex> wait(m_streamSendLock);
 }
 
 void CBrcServer::StopStream()
@@ -644,11 +652,22 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     // frame leaves alone so that the states keep their place.
     constexpr std::uint64_t kBatchFrames = 64;
     std::string batch;
+    auto origin = start;
     auto dueAt = [&](std::uint64_t n) {
-        return start + std::chrono::nanoseconds(n * 1000000000ULL / static_cast<unsigned>(rate));
+        return origin + std::chrono::nanoseconds(n * 1000000000ULL / static_cast<unsigned>(rate));
     };
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
+        if (m_streamPaused.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // The pace starts again from the resume, with nothing owed.
+            if (rate > 0)
+                origin = clock::now() - (dueAt(seq) - origin);
+            continue;
+        }
+        std::unique_lock<std::mutex> sending(m_streamSendLock);
+        if (m_streamPaused.load())
+            continue;
         // Paced by the schedule (a late packet is sent at once, so the rate
         // holds); the server sleeps rather than spins, so that it does not
         // take the processor from the client it is measured against.
@@ -681,14 +700,15 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
                 std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
                 batch.replace(at, kStampDigits, stamp, kStampDigits);
             }
-            if (!m_silent.load())
-                SendRaw(batch, true);
+            if (!m_silent.load() && SendRaw(batch, true) > 0)
+                m_streamDelivered += frames;
         } else {
             const bool packed = packedOnly || (mixed && (seq / ids.size()) % 2 == 1);
             Fields f = MakeQuotation(ids[seq % ids.size()], seq, packed);
             if (!packed)
                 AddDepth(f, m_quoteLevels.load());
-            Broadcast(f);
+            if (Broadcast(f) > 0)
+                ++m_streamDelivered;
         }
         if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
             // Trading states run through a small cycle per instrument: the

@@ -107,6 +107,13 @@ public:
     // Adds levels 2 to `levels` to a named quotation that holds bid1 and ask1.
     static void AddDepth(Fields& fields, int levels);
     std::uint64_t StreamSent() const { return m_streamSent.load(); }
+    // Quotations of the stream that reached at least one logged-in link.
+    std::uint64_t StreamDelivered() const { return m_streamDelivered.load(); }
+    // A paused stream sends nothing and takes up its pace where it stopped
+    // when resumed, without sending what fell due meanwhile. Pausing returns
+    // once no quotation is on its way, so StreamDelivered() is final until
+    // the resume.
+    void SetStreamPaused(bool paused);
 
     // What arrived from clients, in order.
     std::vector<Received> ReceivedPackets() const;
@@ -165,6 +172,10 @@ private:
     std::thread m_stream;
     std::atomic<bool> m_streamStop{false};
     std::atomic<std::uint64_t> m_streamSent{0};
+    std::atomic<std::uint64_t> m_streamDelivered{0};
+    std::atomic<bool> m_streamPaused{false};
+    // Held by the stream while it sends, and by SetStreamPaused to wait for it.
+    std::mutex m_streamSendLock;
     std::atomic<std::uint64_t> m_orderSeq{1};
     std::atomic<int> m_quoteLevels{1};
     std::atomic<bool> m_staleStates{false};

@@ -3,12 +3,14 @@
 // several in one write (a flood, or a sender behind its schedule).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/socket.h>
@@ -23,10 +25,11 @@ namespace {
 class FrameReader
 {
 public:
-    explicit FrameReader(int fd) : m_fd(fd)
+    explicit FrameReader(int fd) : m_fd(fd) { SetTimeout(5000); }
+    void SetTimeout(int ms)
     {
-        timeval tv{5, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        timeval tv{ms / 1000, (ms % 1000) * 1000};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     }
     // The next frame's body; false when the link ends or stays silent 5 s.
     bool Next(std::string& body)
@@ -153,6 +156,47 @@ TEST(QuotationStreamPrices, FastStreamLastPriceMovesAroundTheSettlementPrice)
     EXPECT_GE(lasts.size(), 10u);
     EXPECT_GT(above, 0);
     EXPECT_GT(below, 0);
+    ::close(fd);
+    server.Stop();
+}
+
+// Paused, the stream sends nothing, and its count of delivered quotations is
+// the number the reader got; resumed, it goes on without what fell due
+// meanwhile.
+TEST(QuotationStreamPrices, APausedStreamSendsNothingAndCountsWhatItDelivered)
+{
+    CBrcServer server;
+    ASSERT_EQ(server.Start(), 0);
+    const int fd = ConnectLoopback(server.Port());
+    ASSERT_GE(fd, 0);
+    const std::string login = "user_key=1#user_type=2#user_id=reader#user_pwd=x#again_flag=0#term_type=03#";
+    char head[16];
+    std::snprintf(head, sizeof head, "%08zu", login.size());
+    ASSERT_GT(::send(fd, (head + login).data(), 8 + login.size(), 0), 0);
+    FrameReader reader(fd);
+    std::string body;
+    ASSERT_TRUE(reader.Next(body));
+
+    server.StartStream(2000, 0, true, false);
+    std::uint64_t read = 0;
+    for (; read < 100; ++read)
+        ASSERT_TRUE(reader.Next(body));
+    server.SetStreamPaused(true);
+    const std::uint64_t delivered = server.StreamDelivered();
+    for (; read < delivered; ++read)
+        ASSERT_TRUE(reader.Next(body)) << "frame " << read << " of " << delivered;
+    reader.SetTimeout(300);
+    EXPECT_FALSE(reader.Next(body)) << "a frame while paused";
+    EXPECT_EQ(server.StreamDelivered(), delivered);
+
+    // Half a second at 2,000 a second fell due while paused: not sent on resume.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.SetStreamPaused(false);
+    reader.SetTimeout(5000);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(reader.Next(body));
+    server.StopStream();
+    EXPECT_LT(server.StreamDelivered(), delivered + 600);
     ::close(fd);
     server.Stop();
 }
