@@ -120,6 +120,21 @@ private:
         });
     }
 
+    // Pictures a filled form, presses its OK and closes it when the server's
+    // refusal has left it open.
+    template <class W>
+    static void Send(W* form, const QString& name, void (W::*ok)())
+    {
+        Later<W>(form, name, 500, [ok](W* f) {
+            (f->*ok)();
+            QPointer<W> left(f);
+            QTimer::singleShot(2500, [left] {
+                if (left && left->isVisible())
+                    left->close();
+            });
+        });
+    }
+
     void Poll() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -133,15 +148,7 @@ private:
             }
             if (auto* form = qobject_cast<LRadditional*>(w); form && Claim(form)) {
                 FillApplication(form);
-                Later<LRadditional>(form, QStringLiteral("application-form"), 500, [](LRadditional* f) {
-                    f->HandleBtnOkClicked();
-                    // A form the server refused stays open: closed after its boxes.
-                    QPointer<LRadditional> left(f);
-                    QTimer::singleShot(2500, [left] {
-                        if (left && left->isVisible())
-                            left->reject();
-                    });
-                });
+                Send<LRadditional>(form, QStringLiteral("application-form"), &LRadditional::HandleBtnOkClicked);
                 return;
             }
             if (auto* back = qobject_cast<LRPayback*>(w); back && Claim(back)) {
@@ -149,14 +156,7 @@ private:
                     back->DetailTable()->RowEditor(0)->WeightBox()->setValue(1000);
                 if (back->InterestEdit() && back->InterestEdit()->text().isEmpty())
                     back->InterestEdit()->setText(QStringLiteral("0.5"));
-                Later<LRPayback>(back, QStringLiteral("return-form"), 500, [](LRPayback* f) {
-                    f->HandleBtnOKClicked();
-                    QPointer<LRPayback> left(f);
-                    QTimer::singleShot(2500, [left] {
-                        if (left && left->isVisible())
-                            left->close();
-                    });
-                });
+                Send<LRPayback>(back, QStringLiteral("return-form"), &LRPayback::HandleBtnOKClicked);
                 return;
             }
             if (auto* picker = qobject_cast<CLendNoQureyDlg*>(w); picker && Claim(picker)) {

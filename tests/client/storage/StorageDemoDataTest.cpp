@@ -50,6 +50,16 @@ std::string Body(const IniMap& ini, const std::string& section, bool gbk)
     return body;
 }
 
+// The record set `name` of a section's answer.
+CAlmRecordSet RecordSet(const IniMap& ini, const std::string& section, bool gbk, const char* name)
+{
+    CTradePacket packet;
+    CAlmRecordSet rows;
+    EXPECT_EQ(packet.Decode(Body(ini, section, gbk)), 0) << section;
+    EXPECT_EQ(packet.GetRecordSet(name, rows), 0) << section << " " << name;
+    return rows;
+}
+
 // A login answer with what its "+storage" section adds to its lists, as
 // the stand-in and the offline data answer it.
 std::string LoginBody(const IniMap& ini, const std::string& section, bool gbk)
@@ -471,11 +481,7 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
                                                 codes.GetChild(i).GetString(1) == "s");
         EXPECT_TRUE(designatedType) << source.file;
 
-        CTradePacket stores;
-        ASSERT_EQ(stores.Decode(Body(ini, source.stores, source.gbk)), 0) << source.file;
-        CAlmRecordSet storeRows;
-        ASSERT_EQ(stores.GetRecordSet("htm_stor_info", storeRows), 0) << source.file;
-        CStorInfoMgr::GetInstance().ParseHtm(storeRows);
+        CStorInfoMgr::GetInstance().ParseHtm(RecordSet(ini, source.stores, source.gbk, "htm_stor_info"));
         EXPECT_NE(CStorInfoMgr::GetInstance().FindStor("S02"), nullptr) << source.file;
         CAlmList cities;
         ASSERT_EQ(login.GetList("alm_city_code_list", cities), 0) << source.file;
@@ -483,11 +489,7 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
         const CityRecord* suzhou = CCityInfoMgr::GetInstance().FindCity("0512");
         ASSERT_NE(suzhou, nullptr) << source.file;
         EXPECT_EQ(suzhou->all_stor_id, "S01,S02,,X9") << source.file;
-        CTradePacket cityTable;
-        ASSERT_EQ(cityTable.Decode(Body(ini, source.cities, source.gbk)), 0) << source.file;
-        CAlmRecordSet cityRows;
-        ASSERT_EQ(cityTable.GetRecordSet("htm_code_list", cityRows), 0) << source.file;
-        CCityInfoMgr::GetInstance().ParseHtm(cityRows);
+        CCityInfoMgr::GetInstance().ParseHtm(RecordSet(ini, source.cities, source.gbk, "htm_code_list"));
         ASSERT_NE(CCityInfoMgr::GetInstance().FindCity("0512"), nullptr) << source.file;
         EXPECT_EQ(CCityInfoMgr::GetInstance().FindCity("0512")->all_stor_id, "S01,S02,,X9") << source.file;
         CCityInfoMgr::GetInstance().Clear();
