@@ -1,6 +1,7 @@
 #include "client/otc/page/EPPageWidgets.h"
 
 #include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/inquiry/CSFSOrderDlg.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,9 +21,9 @@ QWidget* CreatePlaceholder(const char* className, QWidget* parent)
     return widget;
 }
 
-QWidget* CreateSfsOrderForm(const std::string& /*pageMode*/, QWidget* parent)
+QWidget* CreateSfsOrderForm(const std::string& pageMode, QWidget* parent)
 {
-    return CreatePlaceholder("CSFSOrderDlg", parent);
+    return new CSFSOrderDlg(pageMode, parent);
 }
 
 QWidget* CreateOptionOrderForm(const std::string& /*pageMode*/, QWidget* parent)
