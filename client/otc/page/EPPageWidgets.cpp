@@ -1,6 +1,9 @@
 #include "client/otc/page/EPPageWidgets.h"
 
+#include "client/otc/inquiry/CLendRenewOrderDlg.h"
 #include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/inquiry/COptionOrderDlg.h"
+#include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/CSFSOrderDlg.h"
 
 #include <QLabel>
@@ -26,9 +29,9 @@ QWidget* CreateSfsOrderForm(const std::string& pageMode, QWidget* parent)
     return new CSFSOrderDlg(pageMode, parent);
 }
 
-QWidget* CreateOptionOrderForm(const std::string& /*pageMode*/, QWidget* parent)
+QWidget* CreateOptionOrderForm(const std::string& pageMode, QWidget* parent)
 {
-    return CreatePlaceholder("COptionOrderDlg", parent);
+    return new COptionOrderDlg(pageMode, parent);
 }
 
 QWidget* CreateLoanOrderForm(const std::string& pageMode, QWidget* parent)
@@ -38,7 +41,7 @@ QWidget* CreateLoanOrderForm(const std::string& pageMode, QWidget* parent)
 
 QWidget* CreateLendRenewForm(QWidget* parent)
 {
-    return CreatePlaceholder("CLendRenewOrderDlg", parent);
+    return new CLendRenewOrderDlg(parent);
 }
 
 QWidget* CreateRegistrationForm(const std::string& /*tradeType*/, QWidget* parent)
@@ -53,7 +56,7 @@ QWidget* CreateInquiryFlows(QWidget* parent)
 
 QWidget* CreateRenewalQuery(QWidget* parent)
 {
-    return CreatePlaceholder("COtcReLendDlg", parent);
+    return new COtcReLendDlg(parent);
 }
 
 QWidget* CreateRegistrationList(QWidget* parent)
