@@ -12,7 +12,8 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
-// The views of the order forms are listed in InquiryViews.h.
+// The views of the order forms are listed in InquiryViews.h, those of the
+// spot/forward/swap form and of the whole page in SfsViews.h.
 //
 // The registration list and its detail dialogs: reg-list, reg-list-counter,
 // reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
@@ -30,6 +31,7 @@
 #include "client/otc/demo/InquiryViews.h"
 
 #include "client/otc/demo/PostTradeDemo.h"
+#include "client/otc/demo/SfsViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -168,6 +170,8 @@ int main(int argc, char* argv[])
         window = Period(view == "period-broken");
     } else if (QWidget* form = InquiryView(view)) {
         window = form;
+    } else if (QWidget* sfs = SfsView(view)) {
+        window = sfs;
     } else if (IsPostTradeView(view)) {
         window = MakePostTradeView(view);
         if (!window)
