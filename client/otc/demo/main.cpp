@@ -12,7 +12,8 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
-// The views of the order forms are listed in InquiryViews.h.
+// The views of the order forms are listed in InquiryViews.h, those of the
+// registration entry form in RegFormViews.h.
 //
 // The registration detail dialogs: reg-lend, reg-option, reg-sfs,
 // reg-disabled, reg-cust-pass, reg-member-refuse and
@@ -24,6 +25,7 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/demo/InquiryViews.h"
+#include "client/otc/demo/RegFormViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -160,10 +162,13 @@ int main(int argc, char* argv[])
         window = Period(view == "period-broken");
     } else if (QWidget* form = InquiryView(view)) {
         window = form;
+    } else if (QWidget* regForm = RegFormView(view)) {
+        window = regForm;
     } else {
         return 2;
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, false);
+    // The refusal of "其他价格" is a box of its own: the whole screen shows it.
+    SaveShotLater(window, args.shot, kShotDelayMs, view == "regform-y");
     return app.exec();
 }
