@@ -3,6 +3,7 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/OtcBrcServices.h"
 #include "client/otc/flows/COtcOpenPriceDlg.h"
+#include "client/otc/posttrade/PostTradeWindows.h"
 #include "client/otc/refdata/COtcDataMgr.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
@@ -71,4 +72,9 @@ QWidget* CreateOtcQuoteWindow(QWidget* mainWindow)
 QWidget* CreateOtcOpenPriceWindow(QWidget* mainWindow)
 {
     return new COtcOpenPriceDlg(mainWindow);
+}
+
+std::vector<std::pair<std::string, std::function<QWidget*(QWidget* mainWindow)>>> OtcPostTradeWindows()
+{
+    return PostTradeWindows();
 }

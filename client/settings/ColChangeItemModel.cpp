@@ -107,4 +107,6 @@ void ColChangeItemModel::SweepExpiredColours()
     }
     if (m_colourEnds.isEmpty())
         m_sweep.stop();
+    else
+        m_sweep.start();
 }

@@ -27,7 +27,9 @@ public:
     static const char* const kFallColour;  // "#0ACC5A"
     static constexpr int kColourMs = 1000;
     // One timer sweeps the expired colours: a live board changes thousands of
-    // cells a second, and a timer per change would swamp the event loop.
+    // cells a second, and a timer per change would swamp the event loop. It
+    // runs kSweepMs after the last sweep, so that an owner that sweeps with
+    // its own batches (SweepExpiredColours) keeps the colours in its repaints.
     static constexpr int kSweepMs = 100;
 
     explicit ColChangeItemModel(QObject* parent = nullptr);
@@ -43,9 +45,12 @@ public:
     void SetFlag(bool on) { m_colourOnChange = on; }
     bool Flag() const { return m_colourOnChange; }
 
+    // Ends the colours whose second is over, each cell announced alone.
+    void SweepExpiredColours();
+    int ColouredCount() const { return m_colourEnds.size(); }
+
 private:
     void NoteChange(const QModelIndex& index, const QVariant& value);
-    void SweepExpiredColours();
 
     // Cells whose change colour is showing; an entry lives one second. Keyed
     // by persistent index, which moves with the cell when rows move.

@@ -69,6 +69,13 @@ void RegisterServiceWindows(WindowFactory& factory)
         factory.RegisterWindow(window.key, window.create);
 }
 
+// The OTC post-trade lists of the menus, in every factory of the program.
+void RegisterOtcPostTradeWindows(WindowFactory& factory)
+{
+    for (const auto& window : OtcPostTradeWindows())
+        factory.RegisterWindow(window.first, window.second);
+}
+
 // "提货" of the storage panel: the storage page's navigation tab, then its
 // pickup dock once the page has been built (a page without that dock, or no
 // page yet, only changes the tab).
@@ -148,6 +155,11 @@ void InstallClientServices()
         return true;
     }();
     (void)otcWindowsInstalled;
+    static const bool otcPostTradeInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterOtcPostTradeWindows);
+        return true;
+    }();
+    (void)otcPostTradeInstalled;
     MainWindow::GetServices().dailyStatement = OpenDailyStatement;
     static ShellPreferencesServices preferences;
     PreferencesServices::Install(&preferences);

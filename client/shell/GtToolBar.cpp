@@ -20,7 +20,8 @@ QString Money(double value)
 }
 } // namespace
 
-GtToolBar::GtToolBar(QWidget* parent) : QToolBar(parent)
+GtToolBar::GtToolBar(QWidget* parent)
+    : QToolBar(parent), m_fundTick([this] { RefreshFund(); }), m_profitTick([this] { RefreshProfit(); })
 {
     setMovable(false);
     CMessageBus& bus = CMessageBus::Instance();
@@ -53,10 +54,10 @@ void GtToolBar::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
     // Published on the work, delayed-request and broadcast threads.
     switch (msgId) {
     case kFundsMsg:
-        QMetaObject::invokeMethod(this, [this] { RefreshFund(); }, Qt::QueuedConnection);
+        m_fundTick.Request();
         break;
     case kProfitMsg:
-        QMetaObject::invokeMethod(this, [this] { RefreshProfit(); }, Qt::QueuedConnection);
+        m_profitTick.Request();
         break;
     case kPositionsMsg:
         QMetaObject::invokeMethod(this, "refreshUiPosiData", Qt::QueuedConnection);

@@ -1,10 +1,13 @@
 // Internal: the main window's fund tool bar: the user's name, available
 // funds, position profit and loss, dynamic and static equity, then one item
 // per instrument with positions ("多仓:3 空仓:2"). Follows the customer
-// calculator's announcements (bus 22, 50, 127), always on the GUI thread.
+// calculator's announcements (bus 22, 50, 127), always on the GUI thread:
+// the funds and the profit, which every quotation of an instrument held
+// re-prices, at the shared tick (TickedRefresh), writing only changed figures.
 #pragma once
 
 #include "client/comm/CSubscriberBase.h"
+#include "client/ui/TickedRefresh.h"
 
 #include <QToolBar>
 
@@ -54,4 +57,6 @@ private:
     QLabel* m_name = nullptr;
     GtToolLabel* m_values[4] = {nullptr, nullptr, nullptr, nullptr};
     std::map<std::string, PositionEntry> m_positions;
+    TickedRefresh m_fundTick;
+    TickedRefresh m_profitTick;
 };

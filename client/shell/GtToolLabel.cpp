@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "client/ui/SteadyLabel.h"
+
 namespace {
 constexpr int kMargin = 8;
 }
@@ -28,7 +30,7 @@ void GtToolLabel::SetCaption(const QString& text)
 
 void GtToolLabel::SetValue(const QString& text)
 {
-    m_value->setText(text);
+    SteadyLabel::SetText(m_value, text);
 }
 
 QString GtToolLabel::Caption() const

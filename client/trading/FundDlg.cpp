@@ -27,6 +27,7 @@
 #include "client/settings/StringHelpers.h"
 #include "client/ui/FrameCentral.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/SteadyLabel.h"
 
 #include "framework/log/CLogger.h"
 
@@ -48,7 +49,8 @@ QString InfoText(const char* key)
 
 }  // namespace
 
-FundDlg::FundDlg(QWidget* parent) : QWidget(parent)
+FundDlg::FundDlg(QWidget* parent)
+    : QWidget(parent), m_fundTick([this] { Refresh(); }), m_surplusTick([this] { RefreshSurplus(); })
 {
     BuildForm();
     LoadColumns();
@@ -59,7 +61,6 @@ FundDlg::FundDlg(QWidget* parent) : QWidget(parent)
         CMessageBus::Instance().Subscribe(id, this);
     EnsureRow();
     ShowFund(CCustomInfoMgr::Instance().GetFund(kBourse));
-    m_table->viewport()->update();
 }
 
 FundDlg::~FundDlg()
@@ -202,7 +203,7 @@ void FundDlg::WriteField(const std::string& id, double value)
     const std::string text = Util::FormatDouble(value, kDecimals, true);
     m_table->SetCellText(0, id, text);
     if (QLabel* label = ValueLabel(id))
-        label->setText(QString::fromStdString(text));
+        SteadyLabel::SetText(label, QString::fromStdString(text));
 }
 
 void FundDlg::ShowFund(const FundSummary& fund)
@@ -226,15 +227,15 @@ void FundDlg::Refresh()
 {
     EnsureRow();
     ShowFund(CCustomInfoMgr::Instance().GetFund(kBourse));
-    m_table->viewport()->update();
 }
 
 void FundDlg::RefreshSurplus()
 {
     EnsureRow();
     const FundSummary fund = CCustomInfoMgr::Instance().GetFund(kBourse);
+    // The label page keeps its surplus until the next funds message. The
+    // cell repaints its own rectangle when its text changed.
     m_table->SetCellText(0, "r_surplus", Util::FormatDouble(fund.float_pl, kDecimals, true));
-    m_table->viewport()->update();
 }
 
 void FundDlg::SwitchView()
@@ -252,22 +253,22 @@ void FundDlg::QueryFromServer()
     CTradeHandler::Instance().QueryCustInfo(answer, request, CommHandlerBase::kNotifyFailure);
 }
 
-void FundDlg::RunOnGuiThread(void (FundDlg::*work)())
+void FundDlg::RunOrRequest(TickedRefresh& refresh, void (FundDlg::*work)())
 {
     if (QThread::currentThread() == thread())
         (this->*work)();
     else
-        QMetaObject::invokeMethod(this, [this, work] { (this->*work)(); }, Qt::QueuedConnection);
+        refresh.Request();
 }
 
 void FundDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
 {
     switch (msgId) {
     case BusMsgId::kFloatPL:
-        RunOnGuiThread(&FundDlg::RefreshSurplus);
+        RunOrRequest(m_surplusTick, &FundDlg::RefreshSurplus);
         return;
     case BusMsgId::kFunds:
-        RunOnGuiThread(&FundDlg::Refresh);
+        RunOrRequest(m_fundTick, &FundDlg::Refresh);
         return;
     case BusMsgId::kColumnsChanged:
         if (wparam != 0 && *reinterpret_cast<const std::string*>(wparam) == m_listName) {

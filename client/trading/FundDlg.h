@@ -8,8 +8,10 @@
 // unless the account type is "1", and switches between the views.
 //
 // GUI thread only. Bus 22 (funds) and 50 (floating profit and loss) arrive
-// on the thread that updated the calculator; the work moves to the GUI
-// thread and reads a copy of the summary there.
+// on the thread that updated the calculator (bus 50 with every quotation of
+// an instrument held); the work runs on the GUI thread at the shared tick
+// (TickedRefresh), once however many came, and reads a copy of the summary
+// there. Only changed figures are written.
 
 #include <QWidget>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "client/comm/CSubscriberBase.h"
+#include "client/ui/TickedRefresh.h"
 
 class FrameCentral;
 class GtTableWidget;
@@ -81,7 +84,8 @@ private:
     void WriteField(const std::string& id, double value);
     void ShowFund(const FundSummary& fund);
     void EnsureRow();
-    void RunOnGuiThread(void (FundDlg::*work)());
+    // At once on the GUI thread, else at the tick.
+    void RunOrRequest(TickedRefresh& refresh, void (FundDlg::*work)());
 
     std::string m_listName = kListName;
     std::vector<FundFieldItem> m_fields;
@@ -98,4 +102,6 @@ private:
     QWidget* m_labelPage = nullptr;
     QGridLayout* m_grid = nullptr;
     QMenu* m_pageMenu = nullptr;
+    TickedRefresh m_fundTick;
+    TickedRefresh m_surplusTick;
 };

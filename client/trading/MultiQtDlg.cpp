@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/QuoteFacade.h"
 #include "client/settings/CSysConfig.h"
-#include "client/trading/InvokeQueuedWithRecord.h"
 #include "client/trading/TradingBusMsg.h"
 #include "client/ui/FrameCentral.h"
 
@@ -86,8 +86,12 @@ MultiQtDlg::MyLabel::~MyLabel() = default;
 
 void MultiQtDlg::MyLabel::SetBarStart(int x, int y)
 {
+    // A bar that did not move is not repainted.
+    if (x == m_barX && y == m_barY)
+        return;
     m_barX = x;
     m_barY = y;
+    update();
 }
 
 void MultiQtDlg::MyLabel::SetLabelFont(const QFont& font)
@@ -110,7 +114,8 @@ void MultiQtDlg::MyLabel::paintEvent(QPaintEvent*)
 
 // ---- MultiQtDlg -------------------------------------------------------------
 
-MultiQtDlg::MultiQtDlg(QWidget* parent) : QWidget(parent), m_inst("Au(T+D)")
+MultiQtDlg::MultiQtDlg(QWidget* parent)
+    : QWidget(parent), m_inst("Au(T+D)"), m_tick([this] { ApplyWaitingQuotation(); })
 {
     m_inst.bourseId = "01";
     BuildForm();
@@ -242,6 +247,7 @@ void MultiQtDlg::ApplyFontSetting()
     }
     for (MyLabel* label : m_labels)
         label->SetLabelFont(font);
+    m_fitColumns = true;
     Refresh();
 }
 
@@ -255,11 +261,18 @@ MultiQtDlg::MyLabel* MultiQtDlg::BarLabel(int side, int row) const
 void MultiQtDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
 {
     switch (msgId) {
-    case BusMsgId::kQuotation:
-        if (wparam != 0)
-            InvokeQueuedWithRecord(this, &MultiQtDlg::onRecvQuotation, reinterpret_cast<const QtCommon*>(wparam),
-                                   static_cast<int>(lparam));
+    case BusMsgId::kQuotation: {
+        if (wparam == 0)
+            return;
+        const auto* quote = reinterpret_cast<const QtCommon*>(wparam);
+        if (QThread::currentThread() == thread()) {
+            onRecvQuotation(quote, static_cast<int>(lparam));
+            return;
+        }
+        m_waiting.Put(quote->ins.prodCode + '\x1f' + quote->ins.bourseId, *quote);
+        m_tick.Request();
         return;
+    }
     case TradingBusMsg::kTradeInst:
         if (wparam != 0)
             SetInstrument(*reinterpret_cast<const InsInfo*>(wparam));
@@ -297,43 +310,86 @@ void MultiQtDlg::onRecvQuotation(const QtCommon* quote, int)
     Refresh();
 }
 
-void MultiQtDlg::FillSide(int side)
+void MultiQtDlg::ApplyWaitingQuotation()
+{
+    bool mine = false;
+    for (auto& waiting : m_waiting.TakeAll()) {
+        const QtCommon& quote = waiting.second;
+        if (quote.ins.prodCode == m_inst.prodCode && quote.ins.bourseId == m_inst.bourseId) {
+            m_quote = quote;
+            mine = true;
+        }
+    }
+    if (mine)
+        Refresh();
+}
+
+namespace {
+
+// Sets a changed text; true when its length changed.
+bool SetItemText(QTableWidgetItem* item, const QString& text)
+{
+    const QString old = item->text();
+    if (old == text)
+        return false;
+    item->setText(text);
+    return old.size() != text.size();
+}
+
+}  // namespace
+
+bool MultiQtDlg::FillSide(int side)
 {
     QTableWidget* table = SideTable(side);
     const QtLevel* levels = side == kAsk ? m_quote.ask : m_quote.bid;
     const QString caption = side == kAsk ? QStringLiteral("卖%1") : QStringLiteral("买%1");
+    bool lengthChanged = false;
     for (int row = 0; row < kLevels; ++row) {
-        table->item(row, 0)->setText(caption.arg(row + 1));
+        lengthChanged |= SetItemText(table->item(row, 0), caption.arg(row + 1));
         QString price = QString::fromStdString(Business::FormatInstPrice(levels[row].price, m_inst));
         if (price.contains(QLatin1String(kNoPriceMark)))
             price = QString::fromLatin1(kNoPriceText);
-        table->item(row, kPriceColumn)->setText(price);
-        m_bars[side][row]->setText(QString::number(levels[row].lot));
+        lengthChanged |= SetItemText(table->item(row, kPriceColumn), price);
+        const QString lots = QString::number(levels[row].lot);
+        if (m_bars[side][row]->text() != lots)
+            m_bars[side][row]->setText(lots);
     }
+    return lengthChanged;
 }
 
 void MultiQtDlg::Refresh()
 {
-    FillSide(kAsk);
-    FillSide(kBid);
-    m_title->item(0, 0)->setText(QString::fromStdString(CInstMgr::Instance().GetDisplayName(m_inst)));
-    m_title->item(0, 1)->setText(QString::fromStdString(Business::FormatInstPrice(m_quote.upDown, m_inst)));
+    // Only what changed is written, and so repainted: each item and bar
+    // repaints its own rectangle.
+    const bool askLength = FillSide(kAsk);
+    const bool bidLength = FillSide(kBid);
+    m_fitColumns = m_fitColumns || askLength || bidLength;
+    SetItemText(m_title->item(0, 0), QString::fromStdString(CInstMgr::Instance().GetDisplayName(m_inst)));
+    SetItemText(m_title->item(0, 1), QString::fromStdString(Business::FormatInstPrice(m_quote.upDown, m_inst)));
     LayoutBars();
-    update();
 }
 
 void MultiQtDlg::LayoutBars()
 {
+    // The title's last column stretches over the rest: setting its width
+    // again at every quotation would resize it twice and repaint the title
+    // once more; it is set when the panel's width changed.
     const int titleColumn = static_cast<int>((m_title->width() - kTitleWidthPadding) * 0.5);
-    m_title->setColumnWidth(0, titleColumn);
-    m_title->setColumnWidth(1, titleColumn);
+    if (titleColumn != m_titleColumn) {
+        m_titleColumn = titleColumn;
+        m_title->setColumnWidth(0, titleColumn);
+        m_title->setColumnWidth(1, titleColumn);
+    }
 
-    for (int column : {0, kPriceColumn}) {
-        m_ask->resizeColumnToContents(column);
-        m_bid->resizeColumnToContents(column);
-        const int width = std::max(m_ask->columnWidth(column), m_bid->columnWidth(column));
-        m_ask->setColumnWidth(column, width);
-        m_bid->setColumnWidth(column, width);
+    if (m_fitColumns) {
+        m_fitColumns = false;
+        for (int column : {0, kPriceColumn}) {
+            m_ask->resizeColumnToContents(column);
+            m_bid->resizeColumnToContents(column);
+            const int width = std::max(m_ask->columnWidth(column), m_bid->columnWidth(column));
+            m_ask->setColumnWidth(column, width);
+            m_bid->setColumnWidth(column, width);
+        }
     }
 
     int largest = 0;
@@ -354,14 +410,13 @@ void MultiQtDlg::LayoutBars()
         m_cells[kBid][row]->setFixedSize(bidWidth, bidHeight);
         m_bars[kBid][row]->setFixedSize(bidWidth, bidHeight - kLabelHeightPadding);
         m_bars[kBid][row]->SetBarStart(bidWidth - static_cast<int>(bidWidth * bidRatio), 0);
-        m_bars[kAsk][row]->update();
-        m_bars[kBid][row]->update();
     }
 }
 
 void MultiQtDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_fitColumns = true;
     LayoutBars();
 }
 

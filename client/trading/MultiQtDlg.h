@@ -8,8 +8,9 @@
 // click on a level prepares an opening order of one lot at that level's price
 // for the order-entry panel (bus 55), a double click asks it to send.
 //
-// GUI thread only: quotations arrive on the broadcast thread and are handed
-// over as copies.
+// GUI thread only: quotations arrive on the broadcast thread and wait, the
+// latest of each instrument, for the shared tick (TickedRefresh); the panel
+// then writes only the texts and bars that changed.
 
 #include <QColor>
 #include <QFont>
@@ -20,6 +21,8 @@
 #include "client/comm/CSubscriberBase.h"
 #include "client/comm/InsInfo.h"
 #include "client/refdata/QtCommon.h"
+#include "client/ui/LatestValues.h"
+#include "client/ui/TickedRefresh.h"
 
 class FrameCentral;
 class QGridLayout;
@@ -84,8 +87,10 @@ public:
     MyLabel* BarLabel(int side, int row) const;
 
 public slots:
-    // Does not own the quotation.
+    // Does not own the quotation; shown at once.
     void onRecvQuotation(const QtCommon* quote, int lparam);
+    // The latest waiting quotation of the panel's instrument, at the tick.
+    void ApplyWaitingQuotation();
     void HandleSystemInit();
 
 protected:
@@ -95,7 +100,9 @@ private:
     void BuildForm();
     void InitTables();
     void BuildSide(int side);
-    void FillSide(int side);
+    // True when a caption or price text changed its length (the columns are
+    // fitted again).
+    bool FillSide(int side);
     void ApplyFontSetting();
     QTableWidget* SideTable(int side) const { return side == kAsk ? m_ask : m_bid; }
 
@@ -112,4 +119,10 @@ private:
     QList<MyLabel*> m_labels;
     QtCommon m_quote;
     InsInfo m_inst;
+    // Caption and price columns are fitted to their texts only when a text
+    // changed its length, the panel was resized or its font changed.
+    bool m_fitColumns = true;
+    int m_titleColumn = -1;
+    LatestValues<QtCommon> m_waiting;
+    TickedRefresh m_tick;
 };

@@ -5,7 +5,7 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QModelIndex>
-#include <QPointer>
+#include <QThread>
 
 #include <vector>
 
@@ -74,7 +74,7 @@ bool SameInst(const InsInfo& a, const InsInfo& b)
 
 }  // namespace
 
-PosiDlg::PosiDlg(QWidget* parent) : QWidget(parent)
+PosiDlg::PosiDlg(QWidget* parent) : QWidget(parent), m_profitTick([this] { ApplyWaitingProfits(); })
 {
     MetaTypeId();
     RegisterCommMetaTypes();
@@ -149,18 +149,15 @@ void PosiDlg::HandleReceiveMsg(BRMSGTYPE nMsgType, WPARAM wParam, LPARAM)
         if (wParam == 0)
             return;
         // The item lives only during the publish: the key and the two values
-        // go over to the GUI thread.
+        // go over to the GUI thread, the latest of each instrument at the tick.
         const PosiItem& item = *reinterpret_cast<const PosiItem*>(wParam);
-        const InsInfo ins = item.inst;
-        const double longPL = item.longSide.floatPL;
-        const double shortPL = item.shortSide.floatPL;
-        QPointer<PosiDlg> self(this);
-        QMetaObject::invokeMethod(
-            this, [self, ins, longPL, shortPL] {
-                if (self)
-                    self->ApplyProfit(ins, longPL, shortPL);
-            },
-            Qt::AutoConnection);
+        if (QThread::currentThread() == thread()) {
+            ApplyProfit(item.inst, item.longSide.floatPL, item.shortSide.floatPL);
+            return;
+        }
+        m_waitingProfits.Put(item.inst.prodCode + '\x1f' + item.inst.bourseId,
+                             Profit{item.inst, item.longSide.floatPL, item.shortSide.floatPL});
+        m_profitTick.Request();
         return;
     }
     case BusMsgId::kPositions:
@@ -179,6 +176,12 @@ void PosiDlg::ApplyProfit(const InsInfo& ins, double longPL, double shortPL)
     const int shortRow = FindRow(ins, false);
     if (shortRow >= 0)
         m_table->SetCellStd(shortRow, "posi_pl", Money(shortPL));
+}
+
+void PosiDlg::ApplyWaitingProfits()
+{
+    for (const auto& waiting : m_waitingProfits.TakeAll())
+        ApplyProfit(waiting.second.ins, waiting.second.longPL, waiting.second.shortPL);
 }
 
 D_Posi PosiDlg::RowKey(int row) const

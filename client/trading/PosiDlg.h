@@ -9,7 +9,9 @@
 //
 // GUI thread only. A "1020" answer taken over by the calculator (bus 127,
 // any thread) queues a full refresh; a re-priced position (bus 51, broadcast
-// thread) queues the rewrite of its two profit cells.
+// thread, with every quotation of an instrument held) leaves its latest two
+// profits for the shared tick (TickedRefresh), which rewrites the profit
+// cells that changed.
 
 #include <QMetaType>
 #include <QWidget>
@@ -20,6 +22,8 @@
 #include "client/comm/BusTypes.h"
 #include "client/comm/CSubscriberBase.h"
 #include "client/comm/InsInfo.h"
+#include "client/ui/LatestValues.h"
+#include "client/ui/TickedRefresh.h"
 
 class CusTableView;
 class FrameCentral;
@@ -96,6 +100,7 @@ private:
     bool CheckClose(const OrderRequest& order);
     bool IsForward(const OrderRequest& order) const;
     void ApplyProfit(const InsInfo& ins, double longPL, double shortPL);
+    void ApplyWaitingProfits();
 
     QGridLayout* m_layout = nullptr;
     FrameCentral* m_frame = nullptr;
@@ -104,4 +109,12 @@ private:
     std::string m_listName = kListName;
     // A refresh runs processEvents, which may run a queued refresh inside it.
     std::recursive_mutex m_refreshLock;
+    struct Profit
+    {
+        InsInfo ins;
+        double longPL = 0;
+        double shortPL = 0;
+    };
+    LatestValues<Profit> m_waitingProfits;
+    TickedRefresh m_profitTick;
 };

@@ -112,7 +112,7 @@ constexpr LevelFields kDeepLevels[] = {
 
 }  // namespace
 
-QuotationDlg::QuotationDlg(QWidget* parent) : QWidget(parent)
+QuotationDlg::QuotationDlg(QWidget* parent) : QWidget(parent), m_flushTick([this] { FlushQuotations(); })
 {
     setObjectName(QStringLiteral("QuotationDlg"));
     resize(724, 401);
@@ -134,9 +134,9 @@ QuotationDlg::QuotationDlg(QWidget* parent) : QWidget(parent)
     m_table->horizontalHeader()->setResizeContentsPrecision(0);
     m_resizeTimer.setSingleShot(true);
     m_resizeTimer.setInterval(kResizeIntervalMs);
-    connect(&m_resizeTimer, &QTimer::timeout, m_table, &QTableView::resizeColumnsToContents);
-    m_flushTimer.setSingleShot(true);
-    connect(&m_flushTimer, &QTimer::timeout, this, &QuotationDlg::FlushQuotations);
+    connect(&m_resizeTimer, &QTimer::timeout, this, &QuotationDlg::FitChangedColumns);
+    m_restTimer.setSingleShot(true);
+    connect(&m_restTimer, &QTimer::timeout, this, &QuotationDlg::FlushQuotations);
 
     for (int id : {BusMsgId::kQuotation, BusMsgId::kInstState, BusMsgId::kOptionalInsts, BusMsgId::kColumnsChanged,
                    BusMsgId::kSysInit})
@@ -294,7 +294,18 @@ void QuotationDlg::SetCell(int row, int field, const QString& text)
     const QStandardItem* cell = m_table->Item(row, column);
     if (cell && cell->text() == text)
         return;
+    // Only a text of another length can need another column width.
+    if (!cell || cell->text().size() != text.size())
+        m_columnsToFit.insert(column);
     m_table->SetCellQTextAt(row, column, text);
+}
+
+void QuotationDlg::FitChangedColumns()
+{
+    std::set<int> columns;
+    columns.swap(m_columnsToFit);
+    for (int column : columns)
+        m_table->resizeColumnToContents(column);
 }
 
 void QuotationDlg::FillQuote(const QtCommon& q, int row, int dec)
@@ -357,13 +368,12 @@ void QuotationDlg::HandleRevQuotation(const QtCommon* quote, int)
         waiting = new QtCommon(*quote);
         m_pendingOrder.push_back(key);
     }
-    if (!m_flushTimer.isActive())
-        m_flushTimer.start(kFlushIntervalMs);
+    m_flushTick.Request();
 }
 
 void QuotationDlg::FlushQuotations()
 {
-    m_flushTimer.stop();
+    m_restTimer.stop();
     QElapsedTimer budget;
     budget.start();
     size_t done = 0;
@@ -381,15 +391,17 @@ void QuotationDlg::FlushQuotations()
     m_pendingOrder.erase(m_pendingOrder.begin(), m_pendingOrder.begin() + static_cast<std::ptrdiff_t>(done));
     // The rest goes on after the repaint of this batch.
     if (!m_pendingOrder.empty())
-        m_flushTimer.start(0);
-    if (done > 0)
+        m_restTimer.start(0);
+    // The colours that ended go in this batch's repaint too.
+    m_table->SweepChangeColours();
+    if (done > 0 && !m_columnsToFit.empty())
         ScheduleResize();
 }
 
 void QuotationDlg::ScheduleResize()
 {
-    // One fit per interval however many quotations arrive: fitting 65 columns
-    // over every row after each quotation would take the GUI thread.
+    // One fit per interval however many quotations arrive: fitting the
+    // columns over every row after each quotation would take the GUI thread.
     if (!m_resizeTimer.isActive())
         m_resizeTimer.start();
 }

@@ -9,12 +9,15 @@
 // GUI thread only. Quotations (bus 5) and trading states (bus 27) arrive on
 // the broadcast thread and are handed over as heap copies; each rewrites only
 // its own row, found through a key index kept in step with the rows (sorting
-// moves rows, the index follows them). Quotations are written in batches, at
-// most one batch per kFlushIntervalMs and each batch within kFlushBudgetMs
+// moves rows, the index follows them). Quotations are written in batches on
+// the client's shared tick (TickedRefresh, at most one batch per 40 ms, in
+// the same repaint as the other docks), each batch within kFlushBudgetMs
 // (the rest follows at once after the repaint), so that a fast stream costs
 // one repaint a batch rather than one a quotation and the event loop stays
-// responsive; a batch keeps the latest quotation of each instrument. Columns
-// are fitted to their contents at most once per kResizeIntervalMs.
+// responsive; a batch keeps the latest quotation of each instrument and
+// repaints only the cells whose text changed. The change colours end on the
+// same tick. Columns whose texts changed their length are fitted to their
+// contents at most once per kResizeIntervalMs.
 
 #include <QHash>
 #include <QMetaType>
@@ -23,12 +26,14 @@
 #include <QWidget>
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client/comm/CSubscriberBase.h"
 #include "client/comm/InsInfo.h"
 #include "client/ui/ListBase.h"
+#include "client/ui/TickedRefresh.h"
 
 class CusTableView;
 class FrameCentral;
@@ -58,7 +63,6 @@ public:
     static constexpr const char* kListName = "QtSel";
     static constexpr int kKeyRole = 256;
     static constexpr int kResizeIntervalMs = 500;
-    static constexpr int kFlushIntervalMs = 40;
     static constexpr int kFlushBudgetMs = 5;
 
     explicit QuotationDlg(QWidget* parent = nullptr);
@@ -96,6 +100,8 @@ public slots:
     void SetInst();
     void MenuRequestedSlot(const QPoint& pos);
     int InitData();
+    // Fits the columns whose texts changed their length since the last fit.
+    void FitChangedColumns();
 
 private:
     struct RowRef
@@ -118,9 +124,12 @@ private:
     // Quotations waiting for the next batch, latest per instrument, in order of arrival.
     QHash<QString, QtCommon*> m_pending;
     std::vector<QString> m_pendingOrder;
-    QTimer m_flushTimer;
+    // What a batch leaves over for lack of time follows at once.
+    QTimer m_restTimer;
     std::recursive_mutex m_rowLock;
     QTimer m_resizeTimer;
+    std::set<int> m_columnsToFit;
     int m_quotesReceived = 0;
     int m_quotesApplied = 0;
+    TickedRefresh m_flushTick;
 };

@@ -34,6 +34,7 @@
 #include "client/ui/CusSpinBox.h"
 #include "client/ui/MyHelpMessboxBox.h"
 #include "client/ui/StandardBoxes.h"
+#include "client/ui/SteadyLabel.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ bool IsBourse02OrderType(const std::string& code)
 
 }  // namespace
 
-TradeDlg::TradeDlg(QWidget* parent) : QWidget(parent), m_form(std::make_unique<TradeDlgForm>())
+TradeDlg::TradeDlg(QWidget* parent)
+    : QWidget(parent), m_form(std::make_unique<TradeDlgForm>()), m_quoteTick([this] { ApplyWaitingQuotation(); })
 {
     m_form->setupUi(this);
     RegisterQtCommonMetaType();
@@ -375,16 +377,27 @@ void TradeDlg::UpdateQuotationPrice(const QtCommon* quote)
     }
 }
 
+void TradeDlg::ApplyWaitingQuotation()
+{
+    for (auto& waiting : m_waitingQuotes.TakeAll()) {
+        const QtCommon& quote = waiting.second;
+        if (quote.ins.prodCode == m_inst.prodCode && quote.ins.bourseId == m_inst.bourseId)
+            UpdateQuotationPrice(new QtCommon(quote));
+    }
+}
+
 void TradeDlg::ShowQuotation(const QtCommon& quote)
 {
     auto price = [this](double value) {
         return QString::fromStdString(Business::FormatInstPrice(value, m_inst));
     };
+    // The quote box's figures change many times a second: only changed texts
+    // are written, into labels that keep their size.
     TradeDlgForm& f = *m_form;
-    f.lbUpLimit->setText(price(quote.highLimit));
-    f.lbDownLimit->setText(price(quote.lowLimit));
-    f.lbBuy1->setText(QStringLiteral("%1 / %2").arg(price(quote.bid[0].price)).arg(quote.bid[0].lot));
-    f.lbSell1->setText(QStringLiteral("%1 / %2").arg(price(quote.ask[0].price)).arg(quote.ask[0].lot));
+    SteadyLabel::SetText(f.lbUpLimit, price(quote.highLimit));
+    SteadyLabel::SetText(f.lbDownLimit, price(quote.lowLimit));
+    SteadyLabel::SetText(f.lbBuy1, QStringLiteral("%1 / %2").arg(price(quote.bid[0].price)).arg(quote.bid[0].lot));
+    SteadyLabel::SetText(f.lbSell1, QStringLiteral("%1 / %2").arg(price(quote.ask[0].price)).arg(quote.ask[0].lot));
 }
 
 void TradeDlg::UpdateCustInfo()

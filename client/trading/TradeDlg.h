@@ -11,9 +11,11 @@
 // ask, sent through the trade handler) and through the fills that other
 // panels publish on the bus (a double click sends through the same checks).
 //
-// GUI thread only. Quotations of the bus (5) reach it as heap copies through
-// a queued call of UpdateQuotationPrice; account changes (22, 127, 128) that
-// arrive on another thread are handed over with queued calls.
+// GUI thread only. Quotations of the bus (5) from the broadcast thread wait,
+// the latest of each instrument, for the shared tick (TickedRefresh), which
+// shows the panel's instrument's in the quote box through
+// UpdateQuotationPrice; account changes (22, 127, 128) that arrive on
+// another thread are handed over with queued calls.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -26,12 +28,14 @@
 #include "client/comm/CSubscriberBase.h"
 #include "client/comm/InsInfo.h"
 #include "client/comm/OrderKind.h"
+#include "client/refdata/QtCommon.h"
 #include "client/trading/TradeDlgForm.h"
+#include "client/ui/LatestValues.h"
 #include "client/ui/MyHelpMessboxBox.h"
+#include "client/ui/TickedRefresh.h"
 
 class ConfirmDlg;
 struct OrderRequest;
-struct QtCommon;
 
 class TradeDlg : public QWidget, public CSubscriberBase
 {
@@ -146,6 +150,8 @@ private:
     void RefreshOrderTypes();
     void UpdateAskButtonText();
     void ShowQuotation(const QtCommon& quote);
+    // At the tick: the latest waiting quotation of the panel's instrument.
+    void ApplyWaitingQuotation();
     void ApplyRowsForMarket();
     void EnablePriceInput();
     void SetPriceSilently(double price);
@@ -166,4 +172,6 @@ private:
     QPointer<MyHelpMessboxBox> m_helpBox;
     // Set while an order is on its way: a second press waits for the answer.
     bool m_sending = false;
+    LatestValues<QtCommon> m_waitingQuotes;
+    TickedRefresh m_quoteTick;
 };

@@ -44,11 +44,14 @@ void TradeDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
     case BusMsgId::kQuotation: {
         if (wparam == 0)
             return;
-        // The record lives only during the publish: the slot gets a heap copy.
-        auto* copy = new QtCommon(*Payload<QtCommon>(wparam));
-        if (!QMetaObject::invokeMethod(this, "UpdateQuotationPrice", Qt::QueuedConnection,
-                                       Q_ARG(const QtCommon*, copy)))
-            delete copy;
+        // The record lives only during the publish: a copy waits for the tick.
+        const QtCommon& quote = *Payload<QtCommon>(wparam);
+        if (QThread::currentThread() == thread()) {
+            UpdateQuotationPrice(new QtCommon(quote));
+            return;
+        }
+        m_waitingQuotes.Put(quote.ins.prodCode + '\x1f' + quote.ins.bourseId, quote);
+        m_quoteTick.Request();
         return;
     }
     case BusMsgId::kFunds:

@@ -154,9 +154,15 @@ void CusTableView::SetCellQTextAt(int row, int column, const QString& text)
     if (!index.isValid())
         return;
     // Through setData, so the change colouring sees the old and the new text.
-    // The repaint is only scheduled: Qt merges the updates of one event-loop pass.
+    // The model announces the one cell, and the view repaints its rectangle
+    // only: a board that changes a few cells a batch does not repaint them all.
     m_model->setData(index, text, Qt::DisplayRole);
-    viewport()->update();
+}
+
+void CusTableView::SweepChangeColours()
+{
+    if (m_model)
+        m_model->SweepExpiredColours();
 }
 
 bool CusTableView::SetCellAt(int row, int n, const std::string& value)

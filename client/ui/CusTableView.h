@@ -59,6 +59,9 @@ public:
     virtual bool SetCellStd(int row, const std::string& id, const std::string& value);
     // Display text of an existing cell, through the change colouring.
     virtual void SetCellQTextAt(int row, int column, const QString& text);
+    // Ends the change colours whose time is over now, so that they go in the
+    // repaint of the caller's batch (the model otherwise ends them itself).
+    void SweepChangeColours();
 
     // The n-th column of the display order.
     bool SetCellAt(int row, int n, const std::string& value);

@@ -99,7 +99,13 @@ bool GtTableWidget::SetCell(int row, const ColumnInfo* column, const std::string
 {
     if (row < 0 || !column || column->index == -1)
         return false;
-    auto* cell = new SortTableWidgetItem(QString::fromStdString(CellValueText(*column, value, extra)), this);
+    const QString text = QString::fromStdString(CellValueText(*column, value, extra));
+    // A cell that already shows the text is left alone: live panels write
+    // their figures many times a second, and a new item repaints its cell.
+    if (const QTableWidgetItem* shown = item(row, column->index);
+        shown && shown->text() == text && shown->textAlignment() == static_cast<int>(column->alignment))
+        return true;
+    auto* cell = new SortTableWidgetItem(text, this);
     cell->setTextAlignment(column->alignment);
     HoldSort(column->index);
     setItem(row, column->index, cell);

@@ -38,14 +38,19 @@ struct InstBase
     const char* id;
     const char* apiName;
     double price;
+    double tick; // silver is priced in whole yuan, gold in fen
 };
 
 const InstBase kInstBases[] = {
-    {"Au99.99", "onRecvSpotQuotation", 452.30},
-    {"Au(T+D)", "onRecvDeferQuotation", 451.80},
-    {"mAu(T+D)", "onRecvDeferQuotation", 451.75},
-    {"Ag(T+D)", "onRecvDeferQuotation", 5.72},
+    {"Au99.99", "onRecvSpotQuotation", 452.30, 0.01},
+    {"Au(T+D)", "onRecvDeferQuotation", 451.80, 0.01},
+    {"mAu(T+D)", "onRecvDeferQuotation", 451.75, 0.01},
+    {"Ag(T+D)", "onRecvDeferQuotation", 5720.00, 1.0},
 };
+
+// Quotations of one instrument in one round of the last price's walk.
+constexpr int kWalkSteps = 40;
+constexpr int kCloseAboveSettleTicks = 6;
 
 const InstBase& BaseOf(const std::string& instId)
 {
@@ -394,10 +399,18 @@ std::string CBrcServer::PackItems(const std::vector<std::pair<int, std::uint64_t
 CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uint64_t seq, bool packed)
 {
     const InstBase& base = BaseOf(instId);
-    // A small walk around the base price keeps the numbers plausible.
-    const double last = base.price + static_cast<double>(seq % 20) * 0.01;
-    const double bid = last - 0.02;
-    const double ask = last + 0.02;
+    // The base price is the last settlement price; the last close lies a
+    // little above it. The last price walks a triangle of kWalkSteps ticks
+    // around the settlement price, one tick per quotation of the instrument,
+    // so that the change ("upDown") and its rate move either side of zero.
+    const std::uint64_t step = seq / Instruments().size();
+    const int phase = static_cast<int>(step % kWalkSteps);
+    const int ticks = (phase < kWalkSteps / 2 ? phase : kWalkSteps - phase) - kWalkSteps / 4;
+    const double lastSettle = base.price;
+    const double lastClose = base.price + kCloseAboveSettleTicks * base.tick;
+    const double last = base.price + ticks * base.tick;
+    const double bid = last - 2 * base.tick;
+    const double ask = last + 2 * base.tick;
     // The day's price limits, 7 % around the base: orders are checked against them.
     const double highLimit = std::round(base.price * 107.0) / 100.0;
     const double lowLimit = std::round(base.price * 93.0) / 100.0;
@@ -409,7 +422,9 @@ CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uin
     Fields f{{"ApiName", base.apiName}, {"instID", instId}, {"send_ns", std::to_string(NowNs())}};
     if (packed) {
         auto milli = [](double v) { return static_cast<std::uint64_t>(v * 1000.0 + 0.5); };
-        f["sZipBuff"] = PackItems({{5, milli(last)},
+        f["sZipBuff"] = PackItems({{0, milli(lastSettle)},
+                                   {1, milli(lastClose)},
+                                   {5, milli(last)},
                                    {8, milli(bid)},
                                    {9, 5000},
                                    {18, milli(ask)},
@@ -423,6 +438,8 @@ CBrcServer::Fields CBrcServer::MakeQuotation(const std::string& instId, std::uin
         char tbuf[16];
         std::snprintf(tbuf, sizeof tbuf, "%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
         f["last"] = Price(last);
+        f["lastSettle"] = Price(lastSettle);
+        f["lastClose"] = Price(lastClose);
         f["bid1"] = Price(bid);
         f["bidLot1"] = "5";
         f["ask1"] = Price(ask);
@@ -544,6 +561,7 @@ void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed,
     StopStream();
     m_streamStop = false;
     m_streamSent = 0;
+    m_streamDelivered = 0;
     m_stream = std::thread(&CBrcServer::StreamLoop, this, ratePerSecond, count, mixed, packedOnly, stateEvery,
                            stateBurst);
 }
@@ -559,8 +577,7 @@ void CBrcServer::AddDepth(Fields& fields, int levels)
     const auto ask = fields.find("ask1");
     if (bid == fields.end() || ask == fields.end())
         return;
-    // Silver is priced in whole yuan, gold in fen.
-    const double tick = FieldOf(fields, "instID") == "Ag(T+D)" ? 1.0 : 0.01;
+    const double tick = BaseOf(FieldOf(fields, "instID")).tick;
     const double bid1 = std::atof(bid->second.c_str());
     const double ask1 = std::atof(ask->second.c_str());
     // Volumes are uneven, as a real book is, and change with the prices: a
@@ -582,6 +599,13 @@ void CBrcServer::AddDepth(Fields& fields, int levels)
     }
 }
 
+void CBrcServer::SetStreamPaused(bool paused)
+{
+    m_streamPaused = paused;
+    // The batch on its way, if any, ends before the count is read.
+    std::lock_guard<std::mutex> wait(m_streamSendLock);
+}
+
 void CBrcServer::StopStream()
 {
     m_streamStop = true;
@@ -594,10 +618,11 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     const std::vector<std::string>& ids = Instruments();
-    // Fast rates (0 or 1000 a second and more) send ready-made frames of each
-    // instrument and form with only the time stamp written in, so that the
-    // server costs little beside the client it is measured against; slow
-    // rates build every quotation afresh (moving prices).
+    // Fast rates (0 or 1000 a second and more) send ready-made frames, one
+    // for each instrument, form and step of the price walk, with only the
+    // time stamp written in, so that the server costs little beside the
+    // client it is measured against while the prices move as at slow rates,
+    // which build every quotation afresh.
     const bool fast = rate == 0 || rate >= 1000;
     struct Ready
     {
@@ -606,10 +631,11 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     };
     std::vector<Ready> ready;
     const int kStampDigits = 20;
+    const std::uint64_t cycle = ids.size() * static_cast<std::uint64_t>(kWalkSteps);
     if (fast) {
-        for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::uint64_t n = 0; n < cycle; ++n)
             for (bool packed : {false, true}) {
-                Fields f = MakeQuotation(ids[i], i, packed);
+                Fields f = MakeQuotation(ids[n % ids.size()], n, packed);
                 if (!packed)
                     AddDepth(f, m_quoteLevels.load());
                 f["send_ns"] = std::string(kStampDigits, '0');
@@ -626,11 +652,22 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
     // frame leaves alone so that the states keep their place.
     constexpr std::uint64_t kBatchFrames = 64;
     std::string batch;
+    auto origin = start;
     auto dueAt = [&](std::uint64_t n) {
-        return start + std::chrono::nanoseconds(n * 1000000000ULL / static_cast<unsigned>(rate));
+        return origin + std::chrono::nanoseconds(n * 1000000000ULL / static_cast<unsigned>(rate));
     };
     std::uint64_t seq = 0;
     while (!m_streamStop.load() && (count == 0 || seq < count)) {
+        if (m_streamPaused.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // The pace starts again from the resume, with nothing owed.
+            if (rate > 0)
+                origin = clock::now() - (dueAt(seq) - origin);
+            continue;
+        }
+        std::unique_lock<std::mutex> sending(m_streamSendLock);
+        if (m_streamPaused.load())
+            continue;
         // Paced by the schedule (a late packet is sent at once, so the rate
         // holds); the server sleeps rather than spins, so that it does not
         // take the processor from the client it is measured against.
@@ -655,22 +692,23 @@ void CBrcServer::StreamLoop(int rate, std::uint64_t count, bool mixed, bool pack
             batch.clear();
             for (std::uint64_t k = 0; k < frames; ++k) {
                 const std::uint64_t n = seq + k;
-                const bool packed = packedOnly || (mixed && (n % 2) == 1);
-                const Ready& r = ready[(n % ids.size()) * 2 + (packed ? 1 : 0)];
+                const bool packed = packedOnly || (mixed && (n / ids.size()) % 2 == 1);
+                const Ready& r = ready[(n % cycle) * 2 + (packed ? 1 : 0)];
                 const std::size_t at = batch.size() + r.stampAt;
                 batch += r.frame;
                 char stamp[32];
                 std::snprintf(stamp, sizeof stamp, "%020llu", static_cast<unsigned long long>(NowNs()));
                 batch.replace(at, kStampDigits, stamp, kStampDigits);
             }
-            if (!m_silent.load())
-                SendRaw(batch, true);
+            if (!m_silent.load() && SendRaw(batch, true) > 0)
+                m_streamDelivered += frames;
         } else {
-            const bool packed = packedOnly || (mixed && (seq % 2) == 1);
+            const bool packed = packedOnly || (mixed && (seq / ids.size()) % 2 == 1);
             Fields f = MakeQuotation(ids[seq % ids.size()], seq, packed);
             if (!packed)
                 AddDepth(f, m_quoteLevels.load());
-            Broadcast(f);
+            if (Broadcast(f) > 0)
+                ++m_streamDelivered;
         }
         if (stateEvery > 0 && seq % static_cast<unsigned>(stateEvery) == 0) {
             // Trading states run through a small cycle per instrument: the

@@ -61,8 +61,11 @@ public:
     int SendRaw(const std::string& bytes, bool loggedInOnly = true);
 
     // Quotation broadcasts for the stand-in's instruments (Au99.99, Au(T+D),
-    // mAu(T+D), Ag(T+D)), named fields or the packed "sZipBuff" form. The
-    // field "send_ns" carries the steady-clock nanoseconds of the send.
+    // mAu(T+D), Ag(T+D)), named fields or the packed "sZipBuff" form, with
+    // the last settlement and last close prices beside the last price, which
+    // walks around the settlement price as seq counts on over the
+    // instruments. The field "send_ns" carries the steady-clock nanoseconds
+    // of the send.
     static Fields MakeQuotation(const std::string& instId, std::uint64_t seq, bool packed);
     static Fields MakeInstState(const std::string& instId, const std::string& state, std::uint64_t seq);
     static const std::vector<std::string>& Instruments();
@@ -85,8 +88,9 @@ public:
     int PushCancelReturn(const Fields& order, const std::string& orderNo);
 
     // Streams quotations round-robin over the instruments at ratePerSecond
-    // until count were sent (0: until StopStream), alternating named and
-    // packed forms when mixed is set, only packed when packedOnly is set.
+    // until count were sent (0: until StopStream), the rounds over the
+    // instruments alternating named and packed forms when mixed is set (each
+    // instrument comes in both), only packed when packedOnly is set.
     // With stateEvery above 0, an instrument state change follows every
     // stateEvery-th quotation (not counted); stateBurst instruments change
     // at once (a burst, as at the opening and closing of a session).
@@ -103,6 +107,13 @@ public:
     // Adds levels 2 to `levels` to a named quotation that holds bid1 and ask1.
     static void AddDepth(Fields& fields, int levels);
     std::uint64_t StreamSent() const { return m_streamSent.load(); }
+    // Quotations of the stream that reached at least one logged-in link.
+    std::uint64_t StreamDelivered() const { return m_streamDelivered.load(); }
+    // A paused stream sends nothing and takes up its pace where it stopped
+    // when resumed, without sending what fell due meanwhile. Pausing returns
+    // once no quotation is on its way, so StreamDelivered() is final until
+    // the resume.
+    void SetStreamPaused(bool paused);
 
     // What arrived from clients, in order.
     std::vector<Received> ReceivedPackets() const;
@@ -161,6 +172,10 @@ private:
     std::thread m_stream;
     std::atomic<bool> m_streamStop{false};
     std::atomic<std::uint64_t> m_streamSent{0};
+    std::atomic<std::uint64_t> m_streamDelivered{0};
+    std::atomic<bool> m_streamPaused{false};
+    // Held by the stream while it sends, and by SetStreamPaused to wait for it.
+    std::mutex m_streamSendLock;
     std::atomic<std::uint64_t> m_orderSeq{1};
     std::atomic<int> m_quoteLevels{1};
     std::atomic<bool> m_staleStates{false};

@@ -11,6 +11,7 @@
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcFeed.h"
 #include "tools/bankserver/COtcQuoteBook.h"
+#include "tools/bankserver/COtcPostTradeDeals.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
@@ -26,9 +27,12 @@
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 volatile std::sig_atomic_t g_sysInit = 0;
+volatile std::sig_atomic_t g_pauseToggle = 0;
 void OnSignal(int) { g_stop = 1; }
 // SIGUSR1: a new trade day ("onSysInit") for every logged-in broadcast link.
 void OnSysInitSignal(int) { g_sysInit = 1; }
+// SIGUSR2: pauses the quotation stream, or resumes it.
+void OnPauseSignal(int) { g_pauseToggle = 1; }
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +139,9 @@ int main(int argc, char** argv)
     COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
     // The own public quotes ("I401") follow their adds and cancels.
     COtcQuoteBook quoteBook(server);
+    // The OTC post-trade deals: the deal query answered from the kept rows,
+    // whose states the accepted applications move.
+    COtcPostTradeDeals otcDeals(server);
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
@@ -162,11 +169,32 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGUSR1, OnSysInitSignal);
+    std::signal(SIGUSR2, OnPauseSignal);
+    // Paused by SIGUSR2, the stream writes the number of its quotations that
+    // reached a logged-in link into "stream_count" in the settings' folder,
+    // for a long run that compares it with what the client received.
+    const std::string countPath = baseDir.empty() ? "stream_count" : baseDir + "/stream_count";
+    bool paused = false;
     while (!g_stop) {
         pause();
         if (g_sysInit) {
             g_sysInit = 0;
             rfqFeed.PushSysInit("20240105", "20240108");
+        }
+        if (g_pauseToggle) {
+            g_pauseToggle = 0;
+            paused = !paused;
+            server.Broadcast().SetStreamPaused(paused);
+            if (paused) {
+                const std::string tmp = countPath + ".tmp";
+                if (FILE* f = fopen(tmp.c_str(), "w")) {
+                    fprintf(f, "%llu\n", static_cast<unsigned long long>(server.Broadcast().StreamDelivered()));
+                    fclose(f);
+                    rename(tmp.c_str(), countPath.c_str());
+                }
+            } else {
+                remove(countPath.c_str());
+            }
         }
     }
     deliveryFeed.Stop();

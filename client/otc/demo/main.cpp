@@ -18,6 +18,10 @@
 // The registration detail dialogs: reg-lend, reg-option, reg-sfs,
 // reg-disabled, reg-cust-pass, reg-member-refuse and
 // reg-member-refuse-failed (RegDemo.h).
+//
+// The post-trade lists and details: post-lend, post-lend-detail, post-price,
+// post-price-detail, post-price-incomplete and post-price-foreign
+// (PostTradeDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 
@@ -25,6 +29,7 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/demo/InquiryViews.h"
+#include "client/otc/demo/PostTradeDemo.h"
 #include "client/otc/demo/RegFormViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
@@ -164,11 +169,16 @@ int main(int argc, char* argv[])
         window = form;
     } else if (QWidget* regForm = RegFormView(view)) {
         window = regForm;
+    } else if (IsPostTradeView(view)) {
+        window = MakePostTradeView(view);
+        if (!window)
+            return 2;
     } else {
         return 2;
     }
     window->show();
     // The refusal of "其他价格" is a box of its own: the whole screen shows it.
-    SaveShotLater(window, args.shot, kShotDelayMs, view == "regform-y");
+    SaveShotLater(window, args.shot, kShotDelayMs,
+                  view == "regform-y" || (IsPostTradeView(view) && PostTradeViewShotsScreen(view)));
     return app.exec();
 }

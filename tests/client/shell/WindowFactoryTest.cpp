@@ -241,12 +241,12 @@ TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
 {
     factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
     factory.OnMenuItem("EcoSuppleInput");
-    factory.OnMenuItem("OtcInputParaByHand");
+    factory.OnMenuItem("OtcWarehouseAdjust");
     ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
-    ASSERT_NE(factory.FindOpenWindow("OtcInputParaByHand"), nullptr);
+    ASSERT_NE(factory.FindOpenWindow("OtcWarehouseAdjust"), nullptr);
     EXPECT_EQ(factory.FindOpenWindow("EcoSuppleInput")->windowTitle(), QStringLiteral("经纪补录"));
     // Without a menu entry the key names it.
-    EXPECT_EQ(factory.FindOpenWindow("OtcInputParaByHand")->windowTitle(), QStringLiteral("OtcInputParaByHand"));
+    EXPECT_EQ(factory.FindOpenWindow("OtcWarehouseAdjust")->windowTitle(), QStringLiteral("OtcWarehouseAdjust"));
 }
 
 TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)

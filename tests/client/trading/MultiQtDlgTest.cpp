@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -135,6 +136,54 @@ TEST_F(DepthPanel, QuotationsOfItsInstrumentFillPricesVolumesAndBarsOnTheBidColu
     eights.push_back({"ask10", "88888.00"});
     std::thread([&] { StoreQuote("Au(T+D)", eights); }).join();
     EXPECT_TRUE(WaitUntil([&] { return Text(panel.AskTable(), 9, 1) == "-"; }, 2000));
+}
+
+// Paint events of the level bars, by side and row.
+class BarPaints : public QObject
+{
+public:
+    explicit BarPaints(const MultiQtDlg& panel)
+    {
+        for (int side : {MultiQtDlg::kAsk, MultiQtDlg::kBid})
+            for (int row = 0; row < MultiQtDlg::kLevels; ++row)
+                panel.BarLabel(side, row)->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+    std::set<QObject*> painted;
+};
+
+TEST_F(DepthPanel, AQuotationFromTheBroadcastThreadRepaintsOnlyTheLevelsThatChanged)
+{
+    std::vector<int> asks = {5, 9, 40, 1, 2, 3, 4, 6, 7, 8};
+    const std::vector<int> bids = {20, 11, 12, 13, 14, 15, 16, 17, 18, 0};
+    StoreQuote("Au(T+D)", Depth(asks, bids));
+    MultiQtDlg panel;
+    Show(panel);
+    WaitMs(100);
+    BarPaints paints(panel);
+    const QString price = Text(panel.AskTable(), 3, 1);
+
+    // The fourth ask level's volume changes; the largest volume stays.
+    asks[3] = 2;
+    std::thread([&] { StoreQuote("Au(T+D)", Depth(asks, bids)); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return panel.BarLabel(MultiQtDlg::kAsk, 3)->text() == "2"; }, 2000));
+    WaitMs(50);
+    EXPECT_EQ(paints.painted, std::set<QObject*>({panel.BarLabel(MultiQtDlg::kAsk, 3)}));
+    EXPECT_EQ(Text(panel.AskTable(), 3, 1), price);
+
+    // Many quotations between two ticks: the panel shows the latest.
+    std::thread([&] {
+        for (int lots = 100; lots <= 140; ++lots) {
+            asks[2] = lots;
+            StoreQuote("Au(T+D)", Depth(asks, bids));
+        }
+    }).join();
+    EXPECT_TRUE(WaitUntil([&] { return panel.BarLabel(MultiQtDlg::kAsk, 2)->text() == "140"; }, 2000));
 }
 
 TEST_F(DepthPanel, FollowsTheOrderEntryInstrumentButNotABourseChangeAlone)

@@ -17,9 +17,12 @@
 #include "client/trading/QuotationDlg.h"
 #include "client/trading/TradingBusMsg.h"
 #include "client/ui/CusTableView.h"
+#include "client/ui/TickedRefresh.h"
 #include "client/ui/UiBusMsg.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -211,6 +214,67 @@ TEST_F(Board, QuotationRewritesOnlyItsRowWithRiseAndFallColours)
     const int received = board.QuotationsReceived();
     StoreQuote("Unknown", {{"last", "1"}});
     EXPECT_EQ(board.QuotationsReceived(), received);
+}
+
+// What the table's viewport is asked to paint.
+class PaintedRegions : public QObject
+{
+public:
+    explicit PaintedRegions(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+            ++passes;
+        }
+        return false;
+    }
+    QRegion region;
+    int passes = 0;
+};
+
+TEST_F(Board, ABatchRepaintsOnlyTheCellsThatChangedAtMostOncePerTick)
+{
+    StoreQuote("Au(T+D)", {{"last", "451.20"}, {"lastSettle", "450.00"}, {"bid1", "451.18"}});
+    QuotationDlg board;
+    board.resize(900, 300);
+    board.show();
+    WaitMs(300);
+    const InsInfo autd = Key("Au(T+D)");
+    const int row = board.FindRow(autd);
+    CusTableView* table = board.Table();
+    PaintedRegions painted(table->viewport());
+
+    // From the broadcast thread: last moves, and with it the change and its rate.
+    std::thread([] { StoreQuote("Au(T+D)", {{"last", "451.30"}}); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return Cell(board, autd, "last") == "451.30"; }, 2000));
+    WaitMs(50);
+    QRegion changed;  // with the grid line around each cell
+    for (const char* id : {"last", "upDown", "upDownRate"})
+        changed += table->visualRect(table->model()->index(row, table->ColumnIndex(id))).adjusted(-1, -1, 1, 1);
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_TRUE((painted.region - changed).isEmpty()) << "painted beyond the changed cells";
+    EXPECT_EQ(Cell(board, autd, "bid1"), "451.18");
+
+    // A fast stream: one batch, and so one repaint, per tick at most.
+    painted.passes = 0;
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<bool> done{false};
+    std::thread stream([&] {
+        for (int i = 0; i < 400; ++i) {
+            StoreQuote("Au(T+D)", {{"last", std::to_string(450 + (i % 50) * 0.01)}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, 10000));
+    stream.join();
+    WaitMs(100);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(painted.passes, 1);
+    // The change colours end on ticks of their own once the stream is over.
+    EXPECT_LE(painted.passes, elapsed / TickedRefresh::kTickMs + 3);
 }
 
 TEST_F(Board, ClickPreparesTheOrderTheRowSuggests)

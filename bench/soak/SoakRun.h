@@ -1,0 +1,25 @@
+// Internal to korvane_soak: the soak run through a trading day, and what it
+// shares with the GUI benchmark (showing a page with every dock, pictures).
+#pragma once
+
+#include <QString>
+
+class ADSBaseWidget;
+class MainWindow;
+
+namespace soak {
+
+// Selects the business page of that page name ("PMT", "RFQ", "FP") in the
+// navigation bar, building it on first use; null when there is none.
+ADSBaseWidget* ShowPage(MainWindow& window, const QString& pageName);
+// Gives every dock of the page that lies behind another's tab, or is
+// closed, an area of its own, so that every dock is on screen.
+void ShowEveryDock(ADSBaseWidget* page);
+// A picture of the whole screen.
+void Picture(const QString& file);
+
+// Trades for `minutes`, sampling the process every `sampleSeconds` into
+// <out>/soak.csv, then draws <out>/soak.svg. 0 when every goal held.
+int RunSoak(MainWindow& window, const QString& out, int minutes, int sampleSeconds);
+
+} // namespace soak
