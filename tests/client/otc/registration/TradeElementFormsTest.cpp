@@ -51,7 +51,7 @@ protected:
         OtcMgr::Instance().Clear();
         OtcMgr::Instance().LoadAll();
         CCodeTableMgr& codes = CCodeTableMgr::Instance();
-        codes.AddCode("b_price_type", CodeItem{"X", "参考价格"});
+        codes.AddCode("b_price_type", CodeItem{"X", "手工输入"});
         codes.AddCode("b_price_type", CodeItem{"Y", "其他价格"});
         codes.AddCode("b_price_type", CodeItem{"1", "上金所收盘价"});
         comm.Set("9016", "#rsp_msg=ok#oper_flag=1#year=2024#htm_spec_date=" +
