@@ -15,9 +15,9 @@
 // The views of the order forms are listed in InquiryViews.h, those of the
 // registration entry form in RegFormViews.h.
 //
-// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
-// reg-disabled, reg-cust-pass, reg-member-refuse and
-// reg-member-refuse-failed (RegDemo.h).
+// The registration list and its detail dialogs: reg-list, reg-list-counter,
+// reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
+// reg-member-refuse and reg-member-refuse-failed (RegDemo.h).
 //
 // The post-trade lists and details: post-lend, post-lend-detail, post-price,
 // post-price-detail, post-price-incomplete and post-price-foreign
@@ -40,6 +40,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/otc/refdata/OtcPublicQuote.h"
 #include "client/ui/CusDateEdit.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/GtTableWidget.h"
 
 #include <QComboBox>
@@ -137,7 +138,8 @@ QWidget* Period(bool broken)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    StartDemoClient(true, [] {});
+    // Table cells show codes by their descriptions, as in the client.
+    StartDemoClient(true, [] { InstallRefDataLookups(); });
     OtcMgr::Instance().LoadAll();
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
