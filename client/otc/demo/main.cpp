@@ -13,7 +13,8 @@
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
 // The views of the order forms are listed in InquiryViews.h, those of the
-// spot/forward/swap form and of the whole page in SfsViews.h.
+// spot/forward/swap form and of the whole page in SfsViews.h, those of the
+// registration entry form in RegFormViews.h.
 //
 // The registration list and its detail dialogs: reg-list, reg-list-counter,
 // reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
@@ -29,9 +30,10 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/otc/demo/InquiryViews.h"
-
 #include "client/otc/demo/PostTradeDemo.h"
 #include "client/otc/demo/SfsViews.h"
+
+#include "client/otc/demo/RegFormViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -172,6 +174,9 @@ int main(int argc, char* argv[])
         window = form;
     } else if (QWidget* sfs = SfsView(view)) {
         window = sfs;
+
+    } else if (QWidget* regForm = RegFormView(view)) {
+        window = regForm;
     } else if (IsPostTradeView(view)) {
         window = MakePostTradeView(view);
         if (!window)
@@ -180,6 +185,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, IsPostTradeView(view) && PostTradeViewShotsScreen(view));
+    // The refusal of "其他价格" is a box of its own: the whole screen shows it.
+    SaveShotLater(window, args.shot, kShotDelayMs,
+                  view == "regform-y" || (IsPostTradeView(view) && PostTradeViewShotsScreen(view)));
     return app.exec();
 }
