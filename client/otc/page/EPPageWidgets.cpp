@@ -5,6 +5,7 @@
 #include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/CSFSOrderDlg.h"
+#include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -61,7 +62,7 @@ QWidget* CreateRenewalQuery(QWidget* parent)
 
 QWidget* CreateRegistrationList(QWidget* parent)
 {
-    return CreatePlaceholder("QpRegInfoFlowDlgEx", parent);
+    return new QpRegInfoFlowDlgEx(parent);
 }
 
 } // namespace eppage
