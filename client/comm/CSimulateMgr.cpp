@@ -139,13 +139,51 @@ std::string CSimulateMgr::AnswerKey(const std::string& code, const CReqPacket& r
 }
 
 std::string CSimulateMgr::ReadAnswerValue(const std::string& key, const std::string& answerKey,
-                                          const std::string& code) const
+                                          const std::string& code, std::string* section) const
 {
     std::string value;
     ReadDataIni(value, key, answerKey);
-    if (value.empty())
+    if (section)
+        *section = answerKey;
+    if (value.empty()) {
         ReadDataIni(value, key, code);
+        if (section)
+            *section = code;
+    }
     return value;
+}
+
+std::string CSimulateMgr::AppendToField(const std::string& body, const std::string& field, const std::string& text)
+{
+    const std::string head = field + "=";
+    for (size_t pos = 0; pos < body.size();) {
+        const size_t hash = body.find('#', pos);
+        const size_t stop = hash == std::string::npos ? body.size() : hash;
+        if (body.compare(pos, head.size(), head) == 0)
+            return body.substr(0, stop) + text + body.substr(stop);
+        pos = stop + 1;
+    }
+    std::string added = body.empty() ? std::string("#") : body;
+    if (added.back() != '#')
+        added += '#';
+    return added + head + text + "#";
+}
+
+std::string CSimulateMgr::WithAdditions(const std::string& body, const std::string& section) const
+{
+    if (section.empty())
+        return body;
+    const std::string prefix = section + " +";
+    std::string result = body;
+    IniLineReader::WalkSections(GetDataIniPath(), std::string(),
+                                [&](const std::string& name, const std::string* line) {
+                                    std::string field;
+                                    std::string text;
+                                    if (line && name.compare(0, prefix.size(), prefix) == 0
+                                        && SplitKeyValue(field, text, *line, true) == 0 && !field.empty())
+                                        result = AppendToField(result, field, text);
+                                });
+    return result;
 }
 
 bool CSimulateMgr::IsOrderCode(const std::string& code)
@@ -160,7 +198,8 @@ int CSimulateMgr::GetPacket(CRspPacket& rsp, CReqPacket& req, CallContext& ctx)
     std::string rspCode = ReadAnswerValue("rsp_code", answerKey, code);
     if (rspCode.empty())
         rspCode = kSuccessCode;
-    const std::string body = ReadAnswerValue("rsp_body", answerKey, code);
+    std::string section;
+    const std::string body = WithAdditions(ReadAnswerValue("rsp_body", answerKey, code, &section), section);
     if (PktControlImpl::Instance().NeedLogTrade(code))
         CommLog::LogPacket("CSimulateMgr::GetPacket", __LINE__, CommLog::kProInfo, "rsp", code, body);
     rsp.SetAnswer(body, rspCode, ctx);

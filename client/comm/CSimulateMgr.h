@@ -9,6 +9,12 @@
 // rate of the section "brc_stream" of Data.ini, prices moving a few ticks each
 // round, so that the boards and the order-entry panel live offline.
 // Simulated broadcasts take the same path as real ones: the broadcast receiver.
+//
+// A section named "<section> +<tag>" adds to the answer of <section>: each of
+// its lines "field=text" appends the text to that field's value in the
+// answer's body (the field is added when the body lacks it); several such
+// sections apply in file order. A feature's demo data thus adds to a shared
+// answer (a code table of the login answer, say) in lines of its own.
 
 #include "framework/threads/CMutex.h"
 #include "framework/util/CSeqNumHander.h"
@@ -82,6 +88,11 @@ public:
     static std::string AnswerKey(const std::string& code, const CReqPacket& req);
     void GetRspCode(std::string& value, const std::string& section) const;
     void GetRspBody(std::string& value, const std::string& section) const;
+    // The body ("#k=v#k=v#") with the "+" sections of `section` applied.
+    std::string WithAdditions(const std::string& body, const std::string& section) const;
+    // The body with `text` appended to the value of `field`; a missing field
+    // is added at the end.
+    static std::string AppendToField(const std::string& body, const std::string& field, const std::string& text);
 
     // An accepted order yields a request echo (status "1") and a return (status
     // "o" with an order number); a refused one only gets a local order number.
@@ -102,8 +113,10 @@ public:
 
 private:
     std::string SimulateFile(const std::string& name) const;
-    // A value read from the key's section, else from the bare code's section.
-    std::string ReadAnswerValue(const std::string& key, const std::string& answerKey, const std::string& code) const;
+    // A value read from the key's section, else from the bare code's section;
+    // `section` (when given) names the one that had it.
+    std::string ReadAnswerValue(const std::string& key, const std::string& answerKey, const std::string& code,
+                                std::string* section = nullptr) const;
     std::string NextLocalNo();
     std::string NextOrderNo();
     static void PostBroadcast(const std::string& text);

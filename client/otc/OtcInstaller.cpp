@@ -2,6 +2,8 @@
 
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/OtcBrcServices.h"
+#include "client/otc/flows/COtcOpenPriceDlg.h"
+#include "client/otc/posttrade/PostTradeWindows.h"
 #include "client/otc/refdata/COtcDataMgr.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
@@ -65,4 +67,14 @@ void InstallOtcServices()
 QWidget* CreateOtcQuoteWindow(QWidget* mainWindow)
 {
     return new COtcPublicQtDlg(mainWindow);
+}
+
+QWidget* CreateOtcOpenPriceWindow(QWidget* mainWindow)
+{
+    return new COtcOpenPriceDlg(mainWindow);
+}
+
+std::vector<std::pair<std::string, std::function<QWidget*(QWidget* mainWindow)>>> OtcPostTradeWindows()
+{
+    return PostTradeWindows();
 }

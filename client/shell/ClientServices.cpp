@@ -11,8 +11,10 @@
 #include "client/refdata/RefDataInstaller.h"
 #include "client/reports/ReportsInstaller.h"
 #include "client/rfq/RfqInstaller.h"
+#include "client/service/ServiceInstaller.h"
 #include "client/session/SessionInstaller.h"
 #include "client/settings/SettingsInstaller.h"
+#include "client/shell/LoginDlg.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/WindowFactory.h"
 #include "client/storage/StorageInstaller.h"
@@ -53,9 +55,25 @@ void RegisterRfqWindows(WindowFactory& factory)
 }
 
 // The OTC public best-quote board of the menus, in every factory of the program.
+// The customer's own public quotes, too.
 void RegisterOtcWindows(WindowFactory& factory)
 {
     factory.RegisterWindow("OtcQuote", CreateOtcQuoteWindow);
+    factory.RegisterWindow("OtcOpenPrice", CreateOtcOpenPriceWindow);
+}
+
+// The customer-service windows of the menus, in every factory of the program.
+void RegisterServiceWindows(WindowFactory& factory)
+{
+    for (const ServiceWindow& window : ServiceWindows())
+        factory.RegisterWindow(window.key, window.create);
+}
+
+// The OTC post-trade lists of the menus, in every factory of the program.
+void RegisterOtcPostTradeWindows(WindowFactory& factory)
+{
+    for (const auto& window : OtcPostTradeWindows())
+        factory.RegisterWindow(window.first, window.second);
 }
 
 // "提货" of the storage panel: the storage page's navigation tab, then its
@@ -137,6 +155,11 @@ void InstallClientServices()
         return true;
     }();
     (void)otcWindowsInstalled;
+    static const bool otcPostTradeInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterOtcPostTradeWindows);
+        return true;
+    }();
+    (void)otcPostTradeInstalled;
     MainWindow::GetServices().dailyStatement = OpenDailyStatement;
     static ShellPreferencesServices preferences;
     PreferencesServices::Install(&preferences);
@@ -146,4 +169,13 @@ void InstallClientServices()
         return true;
     }();
     (void)preferencesInstalled;
+    InstallServiceServices();
+    static const bool serviceWindowsInstalled = [] {
+        WindowFactory::AddAreaRegistration(RegisterServiceWindows);
+        return true;
+    }();
+    (void)serviceWindowsInstalled;
+    LoginDlg::GetServices().forcedPasswordChange = RunForcedPasswordChange;
+    LoginDlg::GetServices().resetPassword = OpenResetPassword;
+    MainWindow::GetServices().suitabilityDialogs = RunSuitabilityDialogs;
 }

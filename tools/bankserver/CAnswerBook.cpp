@@ -11,14 +11,19 @@ int CAnswerBook::Load(const std::string& path)
     if (!in)
         return -1;
     std::map<std::string, Answer> loaded;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> additions;
     std::string line, section;
+    std::string addsTo;  // the answered section of a "+" section, else empty
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.size() >= 3 && line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
-            loaded[section];
+            const size_t plus = section.find(" +");
+            addsTo = plus == std::string::npos ? std::string() : Trim(section.substr(0, plus));
+            if (addsTo.empty())
+                loaded[section];
             continue;
         }
         size_t eq = line.find('=');
@@ -26,6 +31,10 @@ int CAnswerBook::Load(const std::string& path)
             continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
+        if (!addsTo.empty()) {
+            additions[addsTo].emplace_back(key, value);
+            continue;
+        }
         Answer& a = loaded[section];
         if (key == "rsp_code")
             a.rspCode = value;
@@ -44,6 +53,7 @@ int CAnswerBook::Load(const std::string& path)
     }
     std::lock_guard<std::mutex> g(m_lock);
     m_answers.swap(loaded);
+    m_additions.swap(additions);
     return 0;
 }
 
@@ -59,7 +69,7 @@ CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link) const
     for (const std::string& key : {code + "@" + std::to_string(link), code, std::string("default")}) {
         auto it = m_answers.find(key);
         if (it != m_answers.end())
-            return WithVariables(it->second);
+            return Finish(key, it->second);
     }
     return Answer();
 }
@@ -70,7 +80,7 @@ bool CAnswerBook::Lookup(const std::string& section, Answer& answer) const
     auto it = m_answers.find(section);
     if (it == m_answers.end())
         return false;
-    answer = WithVariables(it->second);
+    answer = Finish(section, it->second);
     return true;
 }
 
@@ -90,8 +100,66 @@ void CAnswerBook::SetVariable(const std::string& name, const std::string& value)
     m_variables["{" + name + "}"] = value;
 }
 
-CAnswerBook::Answer CAnswerBook::WithVariables(Answer answer) const
+namespace {
+
+// Where the value of `field` lies in the body: [begin, end); false when the
+// body has no such field.
+bool FindValue(const std::string& body, const std::string& field, size_t& begin, size_t& end)
 {
+    const std::string head = field + "=";
+    for (size_t pos = 0; pos < body.size();) {
+        const size_t hash = body.find('#', pos);
+        const size_t stop = hash == std::string::npos ? body.size() : hash;
+        if (body.compare(pos, head.size(), head) == 0 && pos + head.size() <= stop) {
+            begin = pos + head.size();
+            end = stop;
+            return true;
+        }
+        pos = stop + 1;
+    }
+    return false;
+}
+
+std::string AddField(std::string body, const std::string& field, const std::string& value)
+{
+    if (!body.empty() && body.back() != '#')
+        body += '#';
+    return body + field + "=" + value + "#";
+}
+
+}  // namespace
+
+std::string CAnswerBook::BodyField(const std::string& body, const std::string& field)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    return FindValue(body, field, begin, end) ? body.substr(begin, end - begin) : std::string();
+}
+
+std::string CAnswerBook::AppendToField(const std::string& body, const std::string& field, const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    if (!FindValue(body, field, begin, end))
+        return AddField(body, field, text);
+    return body.substr(0, end) + text + body.substr(end);
+}
+
+std::string CAnswerBook::SetBodyField(const std::string& body, const std::string& field, const std::string& value)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    if (!FindValue(body, field, begin, end))
+        return AddField(body, field, value);
+    return body.substr(0, begin) + value + body.substr(end);
+}
+
+CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer) const
+{
+    const auto adds = m_additions.find(section);
+    if (adds != m_additions.end())
+        for (const auto& [field, text] : adds->second)
+            answer.body = AppendToField(answer.body, field, text);
     for (const auto& v : m_variables) {
         // A value may not bring a tag of its own back in: the search goes on
         // after what was put in.

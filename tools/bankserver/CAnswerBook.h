@@ -20,10 +20,18 @@
 //   garble     1: the answer's length field is not a number
 // Any other key of a section is kept as it stands (`extra`), for answers that
 // the stand-in builds from data (the paged queries, the demo users).
+//
+// A section named "<section> +<tag>" adds to the answer of <section>: each of
+// its lines "field=text" appends the text to that field's value in the body
+// (the field is added at the end when the body lacks it). Several such
+// sections of one answer apply in file order, so that a feature adds what
+// it needs (a code table to the login answer, say) in lines of its own.
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CAnswerBook
 {
@@ -53,10 +61,20 @@ public:
     // "{name}" in answer bodies becomes value from now on.
     void SetVariable(const std::string& name, const std::string& value);
 
+    // Answer bodies ("k=v#k=v#"): the value of a field ("" when missing); the
+    // body with `text` appended to the field's value, or with the value
+    // replaced; a missing field is added at the end.
+    static std::string BodyField(const std::string& body, const std::string& field);
+    static std::string AppendToField(const std::string& body, const std::string& field, const std::string& text);
+    static std::string SetBodyField(const std::string& body, const std::string& field, const std::string& value);
+
 private:
-    Answer WithVariables(Answer answer) const; // m_lock held
+    // The additions of the section, then the variables. m_lock held.
+    Answer Finish(const std::string& section, Answer answer) const;
 
     mutable std::mutex m_lock;
     std::map<std::string, Answer> m_answers;
+    // Per answered section, its "+" sections' lines (field, text) in file order.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_additions;
     std::map<std::string, std::string> m_variables;
 };

@@ -70,6 +70,8 @@ public:
     CProxyServer& Socks4Proxy() { return *m_socks4; }
     CProxyServer& Socks5Proxy() { return *m_socks5; }
     CAnswerBook& Answers() { return m_book; }
+    // The demo users; null when the stand-in runs without a users file.
+    CUserBook* Users() { return m_options.usersFile.empty() ? nullptr : &m_users; }
     // A loopback port that refuses every connection while the server runs.
     int DeadPort() const { return m_deadPort; }
     const Options& Settings() const { return m_options; }

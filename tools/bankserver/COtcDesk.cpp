@@ -15,6 +15,23 @@ const char kRefusedText[] = "\xbd\xbb\xd2\xd7\xcb\xf9\xbe\xdc\xbe\xf8";
 // The OTC codes travel on the trading link, and three of them on the query link.
 const int kLinks[] = {2, 3};
 
+// "{request:<field>}" in a refusal becomes the request's value of that
+// field, so that a refused public quote names the quote it refused.
+void PutRequestValues(std::string& body, const std::string& requestText)
+{
+    const std::string tag = "{request:";
+    if (body.find(tag) == std::string::npos)
+        return;
+    const tradeframe::Fields fields = tradeframe::RequestFields(requestText);
+    for (size_t at; (at = body.find(tag)) != std::string::npos;) {
+        const size_t end = body.find('}', at);
+        if (end == std::string::npos)
+            return;
+        const std::string key = body.substr(at + tag.size(), end - at - tag.size());
+        body.replace(at, end + 1 - at, tradeframe::Value(fields, key.c_str()));
+    }
+}
+
 } // namespace
 
 COtcDesk::COtcDesk(CBankServer& bank, const std::string& refuseFile) : m_bank(bank)
@@ -27,6 +44,7 @@ COtcDesk::COtcDesk(CBankServer& bank, const std::string& refuseFile) : m_bank(ba
                     return false;
                 unlink(refuseFile.c_str());
                 answer = server->Answers().Refusal(request.code, kRefusedText);
+                PutRequestValues(answer.body, request.text);
                 return true;
             });
     // A price curve by its type: "I501 curve1" forward prices, "I501 curve3"

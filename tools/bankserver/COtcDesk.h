@@ -5,6 +5,7 @@
 // section "<code> refused" (or a made-up refusal) instead, and the file is
 // removed. A price curve ("I501") is answered by its curve type from the
 // section "I501 curve<curve_type>" when the file has it.
+// In a refusal, "{request:<field>}" is the request's value of that field.
 #pragma once
 
 #include <string>

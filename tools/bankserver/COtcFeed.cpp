@@ -19,6 +19,9 @@ namespace {
 
 const char* const kRspOk = "RSP000000";
 const char* const kRefusedCode = "RSP100023";
+const char* const kWithdrawnReply = "3";
+// The warehouse a counterparty lends from.
+const char* const kLenderStore = "S03";
 
 // The four inquiry codes: the family of their broadcasts, the trade type
 // (empty: the request's own) and the kinds of the echo and the answer.
@@ -66,6 +69,15 @@ std::vector<std::string> Seats(const std::string& list)
     return seats;
 }
 
+// The counterparty table of an order: one row per target seat.
+std::string BothSides(const std::vector<std::string>& seats)
+{
+    std::string table = "seatID｜localSeqNo｜∧";
+    for (std::size_t i = 0; i < seats.size() && i < 5; ++i)
+        table += seats[i] + "ˇ" + std::to_string(i + 1) + "ˇ｜";
+    return table + "∧";
+}
+
 std::string Fraction(double value)
 {
     char buf[32];
@@ -100,6 +112,25 @@ int COtcFeed::Send(const std::vector<Fields>& pushes)
         sent += m_brc.Broadcast(push) > 0;
     }
     return sent;
+}
+
+COtcFeed::Fields COtcFeed::ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
+                                     const std::string& seqNo, const std::string& seat, const std::string& volume,
+                                     const std::string& validTime) const
+{
+    return {{"ApiName", api},
+            {"orderNo", orderNo},
+            {"localOrderNo", localNo},
+            {"localSeqNo", seqNo},
+            {"seatID", seat},
+            {"seatName", SeatName(seat)},
+            {"tradeVolume", volume},
+            {"replyValidTime", validTime},
+            {"bidState", "0"},
+            {"state", "1"},
+            {"quoteTime", NowHms()},
+            {"acctNo", m_customer},
+            {"RspCode", kRspOk}};
 }
 
 std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, const Fields& r,
@@ -142,6 +173,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["seatID" + std::to_string(i + 1)] = targets[i];
         order["localSeqNo" + std::to_string(i + 1)] = std::to_string(i + 1);
     }
+    order["tradeBothSideInfoData"] = BothSides(targets);
     if (inquiry.family == "SF") {
         order["forwardPoint"] = Value(r, "forward_price");
         order["dueDate"] = Value(r, "due_date");
@@ -165,11 +197,19 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["interestType"] = Value(r, "interest_type");
         order["dueDate"] = Value(r, "due_date");
         order["payDate"] = Value(r, "pay_date");
+        order["clearingType"] = Value(r, "liqu_type");
+        order["warehouseID"] = Value(r, "stor_id");
+        order["befMatchNo"] = Value(r, "bef_match_no");
     } else {
         order["optionType"] = Value(r, "option_type");
         order["exeType"] = Value(r, "exe_type");
         order["exeDate"] = Value(r, "exe_date");
         order["optionMoney"] = Value(r, "option_money");
+        order["settleAccountsDate"] = Value(r, "settle_accouts_date");
+        order["settleAccoutsType"] = Value(r, "settle_accouts_type");
+        order["refPriceType"] = Value(r, "ref_price_type");
+        order["refPriceUpDown"] = Value(r, "ref_price_up_down");
+        order["warehouseID"] = Value(r, "stor_id");
     }
 
     std::vector<Fields> pushes;
@@ -191,25 +231,18 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
     const double price = std::atof(Value(r, "price").c_str());
     for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
         const std::string seat = targets[i];
-        Fields reply = {{"ApiName", kind->replyApi},
-                        {"orderNo", inquiry.orderNo},
-                        {"localOrderNo", localNo},
-                        {"localSeqNo", std::to_string(i + 1)},
-                        {"seatID", seat},
-                        {"seatName", SeatName(seat)},
-                        {"traderID", "T" + seat + "1"},
-                        {"memberID", seat.substr(0, 4)},
-                        {"tradeVolume", Value(r, "volume")},
-                        {"replyValidTime", "300"},
-                        {"bidState", "0"},
-                        {"state", "1"},
-                        {"quoteTime", NowHms()},
-                        {"acctNo", m_customer},
-                        {"RspCode", kRspOk}};
+        Fields reply = ReplyPush(kind->replyApi, inquiry.orderNo, localNo, std::to_string(i + 1), seat,
+                                 Value(r, "volume"), "300");
+        reply["traderID"] = "T" + seat + "1";
+        reply["clientID"] = "2" + seat + "001";
+        reply["clientAbbr"] = SeatName(seat) + "客户";
+        reply["memberID"] = seat.substr(0, 4);
         if (inquiry.family == "Lend") {
             reply["annualrate"] = Fraction(0.0245 + 0.0005 * static_cast<double>(i));
             reply["basePrice"] = Value(r, "base_price");
             reply["interest"] = Fraction(0.0200 + 0.0005 * static_cast<double>(i));
+            // The lender names the warehouse: the counterparty when the customer borrows.
+            reply["warehouseID"] = Value(r, "bs") == "b" ? kLenderStore : "";
         } else if (inquiry.family == "Option") {
             reply["optionMoney"] = Fraction(3.2 + 0.1 * static_cast<double>(i));
         } else {
@@ -230,7 +263,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
 }
 
 // Inquiry states: "1" open, "2" matched, "3" ended; reply states: "0" open,
-// "1" accepted, "2" refused.
+// "1" accepted, "2" refused, "3" withdrawn.
 std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, const Fields& r)
 {
     const std::string orderNo = Value(r, code == "I410" ? "cancel_order_no" : "order_no");
@@ -244,6 +277,36 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
         return {};
     const Inquiry& inquiry = it->second;
     std::vector<Fields> pushes;
+    if (code == "I407" || code == "I409") {
+        // The customer's answer to an inquiry he received, as its initiator sees it.
+        Fields reply =
+            ReplyPush(inquiry.family == "Lend" ? "onOtcBroadcastReplyLend" : "onOtcBroadcastReplyOption",
+                      inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"), kOwnSeat, Value(r, "volume"),
+                      Value(r, "valid_time"));
+        reply["traderID"] = "T0016001";
+        reply["clientID"] = m_customer;
+        if (inquiry.family == "Lend") {
+            const double percent = std::atof(Value(r, "annual_rate").c_str());
+            reply["annualrate"] = Value(r, "annual_rate").empty() ? "" : Fraction(percent / 100);
+            reply["basePrice"] = Value(r, "base_price");
+            reply["warehouseID"] = Value(r, "stor_id");
+        } else {
+            reply["optionMoney"] = Value(r, "option_money");
+        }
+        pushes.push_back(reply);
+        return pushes;
+    }
+    if (code == "I426") {
+        pushes.push_back({{"ApiName", "onOtcBroadcastReplyState"},
+                          {"seatID1", kOwnSeat},
+                          {"seatID2", kOwnSeat},
+                          {"orderNo", inquiry.orderNo},
+                          {"localSeqNo", Value(r, "local_seq_no")},
+                          {"bidState", kWithdrawnReply},
+                          {"remark", "已撤销"},
+                          {"localOrderNo", inquiry.localNo}});
+        return pushes;
+    }
     if (code == "I410") {
         pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"},
                           {"orderNo", inquiry.orderNo},
@@ -314,6 +377,75 @@ COtcFeed::Fields COtcFeed::Notice(const std::string& code, std::uint64_t n) cons
             {"lendState", "1"}};
 }
 
+COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
+{
+    const bool lend = word.rfind("lend", 0) == 0;
+    const std::string mode = word.substr(word.size() - 1);
+    Inquiry inquiry;
+    inquiry.family = lend ? "Lend" : "Option";
+    inquiry.tradeType = lend ? "28" : "29";
+    char number[32];
+    std::snprintf(number, sizeof number, "OTC%sQ%05llu", inquiry.tradeType.c_str(), static_cast<unsigned long long>(n));
+    inquiry.orderNo = number;
+    inquiry.localNo = std::string("R") + number;
+    m_inquiries[inquiry.orderNo] = inquiry;
+    Fields order = {{"ApiName", lend ? "onOtcBroadcastLend" : "onOtcBroadcastOption"},
+                    {"MsgType", lend ? "D162" : "D182"},
+                    {"RspCode", kRspOk},
+                    {"orderNo", inquiry.orderNo},
+                    {"localOrderNo", inquiry.localNo},
+                    {"otcTradeType", inquiry.tradeType},
+                    {"tradeInitMode", mode},
+                    {"buyOrSell", "b"},
+                    {"period", lend ? "1M" : "3M"},
+                    {"bidValidTime", "300"},
+                    {"seatID", "001700"},
+                    {"traderID", "T0017001"},
+                    {"clientID", "2000000017"},
+                    {"clientAbbr", "甲银行客户"},
+                    {"memberID", "0017"},
+                    {"seatID1", kOwnSeat},
+                    {"localSeqNo1", "1"},
+                    {"seatID2", "002100"},
+                    {"localSeqNo2", "2"},
+                    {"tradeBothSideInfoData", BothSides({kOwnSeat, "002100"})},
+                    {"AcctNos", m_customer},
+                    {"MemberIDs", std::string(kOwnSeat) + ",002100"},
+                    {"state", "1"},
+                    {"quoteTime", NowHms()},
+                    {"remark", "请于今日内应答"}};
+    // The inquiry page fixes the lots, the quote page the price.
+    if (lend) {
+        order["instID"] = "AU9999.L";
+        order["lendType"] = "1";
+        order["interestType"] = "1";
+        order["clearingType"] = "0";
+        order["dueDate"] = "20240205";
+        order["payDate"] = "20240205";
+        if (mode == "1") {
+            order["tradeVolume"] = "20";
+        } else {
+            order["basePrice"] = "452.30";
+            order["annualrate"] = "0.0260";
+        }
+    } else {
+        order["instID"] = "AU9999.O";
+        order["optionType"] = "C";
+        order["exeType"] = "1";
+        order["price"] = "460.00";
+        order["settleAccoutsType"] = "2";
+        order["refPriceType"] = "1";
+        order["refPriceUpDown"] = "0.5";
+        order["settleAccountsDate"] = "20240405";
+        order["exeDate"] = "20240405";
+        if (mode == "1")
+            order["tradeVolume"] = "2";
+        else
+            order["optionMoney"] = "3.50";
+    }
+    return order;
+}
+
 int COtcFeed::PushOnDemand(const std::string& words)
 {
     std::istringstream in(words);
@@ -323,8 +455,14 @@ int COtcFeed::PushOnDemand(const std::string& words)
     if (asked.empty())
         asked = {"return", "K162", "K252"};
     std::vector<Fields> pushes;
-    for (const std::string& word : asked)
-        pushes.push_back(word == "return" ? Return(m_next++) : Notice(word, m_next++));
+    for (const std::string& word : asked) {
+        if (word == "return")
+            pushes.push_back(Return(m_next++));
+        else if (word == "lend1" || word == "lend2" || word == "option1" || word == "option2")
+            pushes.push_back(Received(word, m_next++));
+        else
+            pushes.push_back(Notice(word, m_next++));
+    }
     return Send(pushes);
 }
 
@@ -337,7 +475,9 @@ int COtcFeed::Poll()
     for (std::size_t i = m_seen; i < frames.size(); ++i) {
         const CShortLinkServer::Received& f = frames[i];
         const bool inquiry = f.code == "I402" || f.code == "I404" || f.code == "I406" || f.code == "I408";
-        if ((!inquiry && f.code != "I410" && f.code != "I411") || !tradeframe::Accepted(f.answer))
+        const bool control = f.code == "I407" || f.code == "I409" || f.code == "I410" || f.code == "I411" ||
+                             f.code == "I426";
+        if ((!inquiry && !control) || !tradeframe::Accepted(f.answer))
             continue;
         const Fields request = tradeframe::RequestFields(f.text);
         if (!Value(request, "acct_no").empty())

@@ -4,7 +4,9 @@
 // its echo, its answer with the inquiry's local order number and then one
 // reply from each target seat of "list_counter_member_id"; an acceptance or
 // refusal of a reply ("I411") gets the reply's new state and the inquiry's;
-// an end ("I410") the inquiry's state.
+// an end ("I410") the inquiry's state. The customer's answer to an inquiry
+// he received ("I407" lending, "I409" option) comes back as his reply, its
+// withdrawal ("I426") as the reply's state "3".
 //
 // Files in the settings' folder steer it:
 // - "otc_answer_refuse_next": the next inquiry's answer push carries a
@@ -13,6 +15,9 @@
 //   "AcctNos", the own member "001600" among the target seats) and K-code
 //   notices are pushed, then the file is removed. Its words choose what:
 //   "return" and K-codes ("K162 K252"); an empty file means all three.
+//   "lend1", "lend2", "option1" and "option2" push a lending or option
+//   inquiry of member 001700 to the customer's seat, for the inquiry page
+//   (trade initiation mode "1") or the quote page ("2").
 // Texts travel in GBK. Lending rates are fractions ("0.0245").
 #pragma once
 
@@ -63,8 +68,16 @@ private:
 
     int Send(const std::vector<Fields>& pushes);
     std::vector<Fields> ControlPushes(const std::string& code, const Fields& request);
+    // A reply of `seat` to an inquiry, open ("bidState" "0"); the caller adds
+    // the replier's trader and customer and the family's terms.
+    Fields ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
+                     const std::string& seqNo, const std::string& seat, const std::string& volume,
+                     const std::string& validTime) const;
     Fields Return(std::uint64_t n) const;
     Fields Notice(const std::string& code, std::uint64_t n) const;
+    // A received inquiry of a push word ("lend1" ... "option2"), followed
+    // like the customer's own for his answer.
+    Fields Received(const std::string& word, std::uint64_t n);
 
     CBrcServer& m_brc;
     CBankServer& m_bank;

@@ -209,10 +209,7 @@ bool CShortLinkServer::RefusesLogin(const Received& rec, CAnswerBook::Answer& an
 {
     if (!m_settings.users || (rec.code != "8006" && rec.code != "8001"))
         return false;
-    CKVBase fields;
-    if (rec.text.size() > kBodyOffset)
-        fields.Parse(rec.text.substr(kBodyOffset));
-    const auto all = fields.GetFieldMap();
+    const auto all = RequestFields(rec);
     auto value = [&all](const char* key) {
         const auto it = all.find(key);
         return it == all.end() ? std::string() : it->second;
@@ -230,12 +227,17 @@ bool CShortLinkServer::RefusesLogin(const Received& rec, CAnswerBook::Answer& an
     return true;
 }
 
-bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& answer) const
+std::map<std::string, std::string> CShortLinkServer::RequestFields(const Received& rec)
 {
     CKVBase fields;
     if (rec.text.size() > kBodyOffset)
         fields.Parse(rec.text.substr(kBodyOffset));
-    const auto all = fields.GetFieldMap();
+    return fields.GetFieldMap();
+}
+
+bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& answer) const
+{
+    const auto all = RequestFields(rec);
     const auto operFlag = all.find("oper_flag");
     // A month's report ("6007" with a six-digit exch_date) has answers of its own.
     const auto exchDate = all.find("exch_date");

@@ -83,6 +83,8 @@ public:
     bool FindByFields(const Received& rec, CAnswerBook::Answer& answer) const;
     // A session id of the configured length.
     std::string MakeSessionId() const;
+    // The pairs of a request's body (after its header), as they arrived.
+    static std::map<std::string, std::string> RequestFields(const Received& rec);
 
 private:
     void Serve(const CLoopbackListener& listener, int fd);

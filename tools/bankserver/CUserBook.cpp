@@ -19,7 +19,10 @@ std::string Lower(std::string text)
 
 int CUserBook::Load(const std::string& path)
 {
-    m_digests.clear();
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_digests.clear();
+    }
     std::ifstream in(path);
     if (!in)
         return -1;
@@ -38,16 +41,30 @@ int CUserBook::Load(const std::string& path)
 
 void CUserBook::Set(const std::string& userId, const std::string& passwordMd5)
 {
-    if (!userId.empty() && !passwordMd5.empty())
-        m_digests[userId] = Lower(passwordMd5);
+    if (userId.empty() || passwordMd5.empty())
+        return;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_digests[userId] = Lower(passwordMd5);
+}
+
+bool CUserBook::Empty() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_digests.empty();
+}
+
+std::string CUserBook::Digest(const std::string& userId) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    const auto it = m_digests.find(userId);
+    return it == m_digests.end() ? std::string() : it->second;
 }
 
 bool CUserBook::Accepts(const std::string& userId, const std::string& sentPassword) const
 {
-    const auto it = m_digests.find(userId);
-    if (it == m_digests.end() || sentPassword.empty())
+    const std::string digest = Digest(userId);
+    if (digest.empty() || sentPassword.empty())
         return false;
-    const std::string& digest = it->second;
     const std::string sent = Lower(sentPassword);
     return sent == digest || Md5Hex(digest) == sent || Md5Hex(sentPassword) == digest;
 }

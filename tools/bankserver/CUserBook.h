@@ -6,8 +6,13 @@
 // File: one line per user, "user_id=md5", the lower-case hexadecimal MD5 of
 // the user's password (the form the client sends); "#" and ";" start comment
 // lines. No file configured: every password is taken.
+//
+// A password change of the running stand-in replaces a digest in memory
+// (never in the file); the links ask from their own threads, so one mutex
+// guards the book.
 
 #include <map>
+#include <mutex>
 #include <string>
 
 class CUserBook
@@ -17,7 +22,9 @@ public:
     // refuses everyone).
     int Load(const std::string& path);
     void Set(const std::string& userId, const std::string& passwordMd5);
-    bool Empty() const { return m_digests.empty(); }
+    bool Empty() const;
+    // The user's digest; empty for a user the book does not know.
+    std::string Digest(const std::string& userId) const;
 
     // Whether the user exists and `sentPassword` is its password in one of
     // the forms a login carries: the MD5 the client computes, that MD5 hashed
@@ -26,5 +33,6 @@ public:
     bool Accepts(const std::string& userId, const std::string& sentPassword) const;
 
 private:
+    mutable std::mutex m_lock;
     std::map<std::string, std::string> m_digests;
 };

@@ -10,9 +10,13 @@
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcFeed.h"
+#include "tools/bankserver/COtcQuoteBook.h"
+#include "tools/bankserver/COtcPostTradeDeals.h"
 #include "tools/bankserver/CRequestRecorder.h"
 #include "tools/bankserver/CRfqFeed.h"
 #include "tools/bankserver/CStorageAnswers.h"
+
+#include "tools/bankserver/CServiceDesk.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -133,6 +137,11 @@ int main(int argc, char** argv)
     // The OTC requests are answered from the answers file; the file
     // "otc_refuse_next" in the settings' folder refuses the next one.
     COtcDesk otcDesk(server, baseDir.empty() ? "otc_refuse_next" : baseDir + "/otc_refuse_next");
+    // The own public quotes ("I401") follow their adds and cancels.
+    COtcQuoteBook quoteBook(server);
+    // The OTC post-trade deals: the deal query answered from the kept rows,
+    // whose states the accepted applications move.
+    COtcPostTradeDeals otcDeals(server);
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
@@ -142,6 +151,11 @@ int main(int argc, char** argv)
     // and post-trade notices (its words choose which).
     COtcFeed otcFeed(server.Broadcast(), server, baseDir);
     otcFeed.Start();
+
+    // Customer service: password changes kept for the run, the forced change
+    // at the next login while "first_login_next" lies in the settings'
+    // folder, password resets and transfers that move the balances.
+    CServiceDesk serviceDesk(server, baseDir);
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;

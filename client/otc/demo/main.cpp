@@ -12,10 +12,24 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
+// The views of the order forms are listed in InquiryViews.h.
+//
+// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
+// reg-disabled, reg-cust-pass, reg-member-refuse and
+// reg-member-refuse-failed (RegDemo.h).
+//
+// The post-trade lists and details: post-lend, post-lend-detail, post-price,
+// post-price-detail, post-price-incomplete and post-price-foreign
+// (PostTradeDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 
+#include "client/otc/demo/RegDemo.h"
+
 #include "client/comm/CMessageBus.h"
+#include "client/otc/demo/InquiryViews.h"
+
+#include "client/otc/demo/PostTradeDemo.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -127,6 +141,8 @@ int main(int argc, char* argv[])
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
     const QString& view = args.view;
+    if (IsRegView(view))
+        return RunRegView(app, args);
     QWidget* window = nullptr;
     if (view == "curves") {
         window = Curves();
@@ -148,10 +164,16 @@ int main(int argc, char* argv[])
         window = board;
     } else if (view == "period" || view == "period-broken") {
         window = Period(view == "period-broken");
+    } else if (QWidget* form = InquiryView(view)) {
+        window = form;
+    } else if (IsPostTradeView(view)) {
+        window = MakePostTradeView(view);
+        if (!window)
+            return 2;
     } else {
         return 2;
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, false);
+    SaveShotLater(window, args.shot, kShotDelayMs, IsPostTradeView(view) && PostTradeViewShotsScreen(view));
     return app.exec();
 }

@@ -253,10 +253,7 @@ void CLoanOrderDlg::ShowOrder()
 
 const OtcLendReply* CLoanOrderDlg::FindReplyBySeat(const std::string& seat) const
 {
-    for (const OtcLendReply& reply : m_replies)
-        if (reply.seatID == seat)
-            return &reply;
-    return nullptr;
+    return FirstReplyOfSeat(m_replies, seat);
 }
 
 const OtcReplyInfo* CLoanOrderDlg::ReplyOfRow(int row) const
@@ -289,18 +286,12 @@ void CLoanOrderDlg::FillOwnRows()
         const OtcLendReply* reply = FindReplyBySeat(sides.GetString(row, "seatID"));
         if (!reply)
             continue;
-        table->SetCellText(row, "cust_code", reply->clientID);
-        table->SetCellText(row, "cust_name", reply->clientAbbr);
-        table->SetCellText(row, "number", reply->tradeVolume);
-        SetRowWeight(row, LeadingInt(reply->tradeVolume));
-        table->SetCellText(row, "state", CodeDesc("b_order_answer_state", reply->bidState));
-        table->SetCellText(row, "bidValidTime", reply->replyValidTime);
+        FillReplyCells(row, *reply, sides.GetString(row, "localSeqNo"));
         table->SetCellText(row, "annualrate",
                            reply->annualrate.empty() ? std::string() : RateToPercentText(reply->annualrate, kRateDecimals));
         table->SetCellText(row, "interest", DivideBy100Text(reply->interest));
         table->SetCellText(row, "basePrice", reply->basePrice);
         table->SetCellText(row, "warehouseID", CStorInfoMgr::GetInstance().GetStorName(reply->warehouseID));
-        SetRowKey(row, sides.GetString(row, "localSeqNo"));
     }
     // The seats of an order are what accept and refuse act on: none can be
     // edited while the order is shown.

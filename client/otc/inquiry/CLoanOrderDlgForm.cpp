@@ -3,7 +3,6 @@
 #include "client/otc/inquiry/OtcFormWidgets.h"
 
 using otcform::Make;
-using otcform::MakeButton;
 using otcform::MakeCaption;
 
 namespace {
@@ -107,22 +106,9 @@ void CLoanOrderDlg::Form::setupUi(QWidget* form)
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    label_19 = Make<QLabel>(form, "label_19");
-    m_StaticOrderNo = Make<QLineEdit>(form, "m_StaticOrderNo");
-    label_20 = Make<QLabel>(form, "label_20");
-    m_ValidTime = otcform::MakeValidTime(form, kValidTimeMax);
-    btnEnd = MakeButton(form, "btnEnd", QString());
-    btnResend = MakeButton(form, "btnResend", QString());
-    btnAccept = MakeButton(form, "btnAccept", QString());
-    btnRefuse = MakeButton(form, "btnRefuse", QString());
-    btnReplyToSend = MakeButton(form, "btnReplyToSend", QString());
-    btnReplyToCancel = MakeButton(form, "btnReplyToCancel", QString());
-    btnSend = MakeButton(form, "btnSend", QString());
-    btnReset = MakeButton(form, "btnReset", QString());
-    for (QWidget* widget : std::initializer_list<QWidget*>{label_19, m_StaticOrderNo, label_20, m_ValidTime, btnEnd,
-                                                           btnResend, btnAccept, btnRefuse, btnReplyToSend,
-                                                           btnReplyToCancel, btnSend, btnReset})
-        horizontalLayout_2->addWidget(widget);
+    otcform::MakeActionRow(form, horizontalLayout_2, "label_19", "label_20", kValidTimeMax,
+                           {label_19, m_StaticOrderNo, label_20, m_ValidTime, btnEnd, btnResend, btnAccept, btnRefuse,
+                            btnReplyToSend, btnReplyToCancel, btnSend, btnReset});
     verticalLayout->addLayout(horizontalLayout_2);
 
     retranslateUi(form);
@@ -153,12 +139,4 @@ void CLoanOrderDlg::Form::retranslateUi(QWidget* form)
     groupBox_2->setTitle(QStringLiteral("应答信息"));
     label_19->setText(QStringLiteral("报单号："));
     label_20->setText(QStringLiteral("报价有效时间："));
-    btnEnd->setText(QStringLiteral("终止"));
-    btnResend->setText(QStringLiteral("重新发起"));
-    btnAccept->setText(QStringLiteral("接受"));
-    btnRefuse->setText(QStringLiteral("拒绝"));
-    btnReplyToSend->setText(QStringLiteral("应答发送"));
-    btnReplyToCancel->setText(QStringLiteral("应答撤销"));
-    btnSend->setText(QStringLiteral("发送"));
-    btnReset->setText(QStringLiteral("重置"));
 }

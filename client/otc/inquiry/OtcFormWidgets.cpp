@@ -2,7 +2,9 @@
 
 #include "client/ui/DebouncedButton.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 namespace otcform {
@@ -28,6 +30,31 @@ QSpinBox* MakeValidTime(QWidget* parent, int max)
     spin->setRange(0, max);
     spin->setSuffix(QStringLiteral(" 分钟"));
     return spin;
+}
+
+void MakeActionRow(QWidget* form, QBoxLayout* row, const char* orderNoLabelName, const char* validTimeLabelName,
+                   int validTimeMax, const ActionRow& w)
+{
+    w.orderNoLabel = Make<QLabel>(form, orderNoLabelName);
+    w.orderNo = Make<QLineEdit>(form, "m_StaticOrderNo");
+    w.validTimeLabel = Make<QLabel>(form, validTimeLabelName);
+    w.validTime = MakeValidTime(form, validTimeMax);
+    const std::pair<DebouncedButton*&, std::pair<const char*, const char*>> buttons[] = {
+        {w.end, {"btnEnd", "终止"}},
+        {w.resend, {"btnResend", "重新发起"}},
+        {w.accept, {"btnAccept", "接受"}},
+        {w.refuse, {"btnRefuse", "拒绝"}},
+        {w.replySend, {"btnReplyToSend", "应答发送"}},
+        {w.replyCancel, {"btnReplyToCancel", "应答撤销"}},
+        {w.send, {"btnSend", "发送"}},
+        {w.reset, {"btnReset", "重置"}},
+    };
+    for (QWidget* widget : std::initializer_list<QWidget*>{w.orderNoLabel, w.orderNo, w.validTimeLabel, w.validTime})
+        row->addWidget(widget);
+    for (const auto& [button, nameAndText] : buttons) {
+        button = MakeButton(form, nameAndText.first, QString::fromUtf8(nameAndText.second));
+        row->addWidget(button);
+    }
 }
 
 } // namespace otcform

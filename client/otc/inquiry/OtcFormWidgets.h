@@ -29,4 +29,28 @@ DebouncedButton* MakeButton(QWidget* parent, const char* name, const QString& te
 // The validity in minutes: 0 to max, suffix " 分钟".
 QSpinBox* MakeValidTime(QWidget* parent, int max);
 
+// The widgets of an order form's bottom row, left to right, written into the
+// form's own members.
+struct ActionRow
+{
+    QLabel*& orderNoLabel;
+    QLineEdit*& orderNo;
+    QLabel*& validTimeLabel;
+    QSpinBox*& validTime;
+    DebouncedButton*& end;
+    DebouncedButton*& resend;
+    DebouncedButton*& accept;
+    DebouncedButton*& refuse;
+    DebouncedButton*& replySend;
+    DebouncedButton*& replyCancel;
+    DebouncedButton*& send;
+    DebouncedButton*& reset;
+};
+// Builds the bottom row into `row`: the two labels under the given object
+// names (their captions are the form's), "m_StaticOrderNo", "m_ValidTime" (0
+// to validTimeMax) and the eight buttons "btnEnd" … "btnReset" with their
+// captions 终止 … 重置.
+void MakeActionRow(QWidget* form, QBoxLayout* row, const char* orderNoLabelName, const char* validTimeLabelName,
+                   int validTimeMax, const ActionRow& widgets);
+
 } // namespace otcform

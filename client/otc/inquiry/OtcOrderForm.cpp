@@ -263,6 +263,17 @@ std::string OtcOrderForm::CollectSeatIds() const
     return seats;
 }
 
+void OtcOrderForm::FillReplyCells(int row, const OtcReplyInfo& reply, const std::string& key)
+{
+    m_table->SetCellText(row, "cust_code", reply.clientID);
+    m_table->SetCellText(row, "cust_name", reply.clientAbbr);
+    m_table->SetCellText(row, "number", reply.tradeVolume);
+    SetRowWeight(row, std::atoi(reply.tradeVolume.c_str()));
+    m_table->SetCellText(row, "state", CCodeTableMgr::Instance().GetCodeDesc("b_order_answer_state", reply.bidState));
+    m_table->SetCellText(row, "bidValidTime", reply.replyValidTime);
+    SetRowKey(row, key);
+}
+
 void OtcOrderForm::SetRowWeight(int row, int lots)
 {
     const long long weight = static_cast<long long>(lots) * std::atoi(m_contract.inst_unit.c_str());

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EditTableDelegate;
 class GtTableWidget;
@@ -165,6 +166,19 @@ protected:
     std::string BothSidesKeyOfSeat(const std::string& seat) const;
     // The seat ids typed into rows 0 to 4, each followed by ",".
     std::string CollectSeatIds() const;
+    // The cells every family shows of a reply in an own order's row: customer
+    // code and abbreviation, lots and their weight, state, validity, and the
+    // row key.
+    void FillReplyCells(int row, const OtcReplyInfo& reply, const std::string& key);
+    // The first reply of the seat among a family's replies, or null.
+    template <class Reply>
+    static const Reply* FirstReplyOfSeat(const std::vector<Reply>& replies, const std::string& seat)
+    {
+        for (const Reply& reply : replies)
+            if (reply.seatID == seat)
+                return &reply;
+        return nullptr;
+    }
     // "weight" = lots x the contract's inst_unit, a whole number.
     void SetRowWeight(int row, int lots);
     // The "weight" header: "标准重量" and "(unit)" when the unit code has a text.

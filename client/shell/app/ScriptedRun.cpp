@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
+#include <QPointer>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/ADSBaseWidget.h"
 #include "client/ui/PasswordLineEdit.h"
+#include "client/ui/TemplateDialog.h"
 
 namespace scripted {
 namespace {
@@ -139,6 +142,28 @@ DialogWatcher::DialogWatcher()
     m_timer.start();
 }
 
+bool DialogWatcher::AnswerStandardBox(QWidget* widget)
+{
+    // Marked on the box itself: a new box may take the address of one deleted before.
+    static const char* const kAnswered = "scriptedAnswered";
+    auto* box = qobject_cast<TemplateDialog*>(widget);
+    if (!box || !box->isVisible() || !box->TextEdit() || box->property(kAnswered).toBool())
+        return false;
+    box->setProperty(kAnswered, true);
+    const QString text = box->TextEdit()->toPlainText();
+    texts.push_back(box->windowTitle() + ": " + text);
+    std::printf("box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text.simplified()));
+    std::fflush(stdout);
+    QPointer<TemplateDialog> guard(box);
+    QTimer::singleShot(400, box, [guard] {
+        if (!guard)
+            return;
+        NumberedPicture(QStringLiteral("box-") + guard->windowTitle());
+        guard->accept();
+    });
+    return true;
+}
+
 bool DialogWatcher::Saw(const QString& text) const
 {
     for (const QString& t : texts)
@@ -148,10 +173,12 @@ bool DialogWatcher::Saw(const QString& text) const
 }
 
 bool LogIn(bool offline, const QString& user, const QString& password, int delayMs,
-           const std::function<void(const QString&)>& picture)
+           const std::function<void(const QString&)>& picture, const LoginHooks& hooks)
 {
     LoginDlg login;
     QTimer::singleShot(delayMs, [&] {
+        if (hooks.before)
+            hooks.before(login);
         if (picture)
             picture(QStringLiteral("login"));
         login.UserNameEdit()->setText(user);
@@ -160,9 +187,11 @@ bool LogIn(bool offline, const QString& user, const QString& password, int delay
         if (offline && login.OfflineBox())
             login.OfflineBox()->setChecked(true);
         auto* watcher = new QTimer(&login);
-        QObject::connect(watcher, &QTimer::timeout, [&login, &picture] {
+        QObject::connect(watcher, &QTimer::timeout, [&login, &picture, &hooks] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!box || box == &login)
+                return;
+            if (hooks.dialog && hooks.dialog(box))
                 return;
             QStringList texts;
             for (QLabel* label : box->findChildren<QLabel*>())

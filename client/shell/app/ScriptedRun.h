@@ -15,8 +15,11 @@
 #include <memory>
 #include <vector>
 
+class LoginDlg;
 class MainWindow;
 class QAction;
+class QDialog;
+class QWidget;
 
 namespace scripted {
 
@@ -63,13 +66,23 @@ bool ParseRunArgs(int argc, char** argv, const char* program, RunArgs& args);
 // False when logging cannot be set up.
 bool StartClient();
 
+// What a run adds to the login: `before` acts on the shown dialog before it
+// is filled (the password reset, say); `dialog` is offered every modal
+// dialog of the login first and returns true for one it answers itself
+// (the forced password change).
+struct LoginHooks
+{
+    std::function<void(LoginDlg&)> before;
+    std::function<bool(QDialog*)> dialog;
+};
+
 // Logs in through the login dialog as a user would (the offline box ticked
 // for an offline run) once it has shown `delayMs`; boxes the dialog raises
 // are printed and answered, a failure ends it. `picture`, when given, takes
 // "login" (the filled dialog) and "login-box" (each box). Checks "login
 // accepted".
 bool LogIn(bool offline, const QString& user, const QString& password, int delayMs = 800,
-           const std::function<void(const QString&)>& picture = {});
+           const std::function<void(const QString&)>& picture = {}, const LoginHooks& hooks = {});
 
 // Looks at the program's windows every 150 ms (Poll, from the event loop)
 // to answer the dialogs a run brings up; `texts` keeps what they said, for
@@ -84,6 +97,10 @@ public:
 
 protected:
     virtual void Poll() = 0;
+    // A standard box not answered yet: keeps "title: text" in `texts`,
+    // prints it and, once it is painted (400 ms), pictures it as
+    // "box-<title>" and answers "确定". False for any other widget.
+    bool AnswerStandardBox(QWidget* widget);
 
 private:
     QTimer m_timer;

@@ -71,21 +71,10 @@ private:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible() || m_seen.count(w))
                 continue;
-            if (auto* box = qobject_cast<TemplateDialog*>(w); box && box->TextEdit()) {
-                m_seen.insert(w);
-                const QString text = box->TextEdit()->toPlainText();
-                texts.push_back(box->windowTitle() + ": " + text);
-                std::printf("box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text.simplified()));
-                // Pictured once it is painted, then answered.
-                QPointer<TemplateDialog> guard(box);
-                QTimer::singleShot(400, box, [guard] {
-                    if (!guard)
-                        return;
-                    Picture(QStringLiteral("box-") + guard->windowTitle());
-                    guard->accept();
-                });
+            if (AnswerStandardBox(w))
                 return;
-            }
+            if (auto* box = qobject_cast<TemplateDialog*>(w); box && box->TextEdit())
+                continue;  // answered already, closing
             if (auto* dialog = qobject_cast<QDialog*>(w)) {
                 auto* ticket = dialog->findChild<TradeRfq*>();
                 if (ticket && ticket->IsClickToTrade()) {

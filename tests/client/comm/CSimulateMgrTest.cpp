@@ -159,6 +159,22 @@ TEST_F(SimulateTest, AnswerComesFromTheKeySectionElseTheCodeSection)
     EXPECT_TRUE(none.Fields().empty());
 }
 
+TEST_F(SimulateTest, PlusSectionsAddToTheAnswerOfTheirSectionInFileOrder)
+{
+    dir.Write("Simulate/Data.ini", std::string(kDataIni) +
+                                       "[1020_01 +a]\nfrom=+a\nadded=1\n"
+                                       "[6002]\n"  // a second header of the code is no addition
+                                       "[1020_01 +b]\nfrom=+b\n"
+                                       "[1020 +c]\nfrom=+c\n");
+    const CRspPacket rsp = Ask("1020", {{"bourse_id", "01"}});
+    EXPECT_EQ(rsp.Value("from"), "1020_01+a+b");
+    EXPECT_EQ(rsp.Value("added"), "1");
+    // The code's own section answered: its additions, not the key's.
+    EXPECT_EQ(Ask("1020", {{"bourse_id", "02"}}).Value("from"), "1020+c");
+    EXPECT_EQ(CSimulateMgr::AppendToField("", "a", "x"), "#a=x#");
+    EXPECT_EQ(CSimulateMgr::AppendToField("#ab=1#a=2#", "a", "x"), "#ab=1#a=2x#");
+}
+
 TEST_F(SimulateTest, MissingFileAnswersSuccessWithoutFields)
 {
     QFile::remove(QString::fromStdString(dir.Path("Simulate/Data.ini")));

@@ -9,6 +9,22 @@
 #include <string>
 #include <vector>
 
+// A record set as one field value: "a｜b｜∧1ˇ2ˇ｜3ˇ4ˇ｜∧".
+inline std::string SetText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\xEF\xBD\x9C";
+    text += "\xE2\x88\xA7";
+    for (const auto& row : rows) {
+        for (const std::string& cell : row)
+            text += cell + "\xCB\x87";
+        text += "\xEF\xBD\x9C";
+    }
+    text += "\xE2\x88\xA7";
+    return text;
+}
+
 class FakeCommHandler : public CommHandlerBase
 {
 public:
@@ -56,6 +72,25 @@ public:
             if (s.code == code)
                 out.push_back(s);
         return out;
+    }
+
+    // The codes of the requests so far, in order.
+    std::vector<std::string> Codes()
+    {
+        std::vector<std::string> codes;
+        for (const Sent& one : Requests())
+            codes.push_back(one.code);
+        return codes;
+    }
+
+    // The fields of the n-th request of the code (0 the first); none when
+    // there was no such request.
+    StrMap Fields(const std::string& code, size_t n = 0)
+    {
+        for (const Sent& one : Requests())
+            if (one.code == code && n-- == 0)
+                return one.fields;
+        return StrMap();
     }
 
     std::map<std::string, Answer> answers;

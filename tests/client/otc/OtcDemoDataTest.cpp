@@ -8,6 +8,8 @@
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/TextCodec.h"
+#include "client/comm/CTradePacket.h"
+#include "client/refdata/CCodeTableMgr.h"
 
 namespace {
 
@@ -136,6 +138,39 @@ TEST_F(OtcDemoData, CustomerCodesNameTheOwnSeat)
         CGlobalMgr::Instance().SetLoginUserId(otctest::kUserId);
         comm.answers["2012"] = {0, section.code, section.text};
         EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600") << section.text;
+    }
+}
+
+// Both login answers carry the code tables of the registration details:
+// every trade type and confirmation state by a description of its own (so
+// that a shown text turns back into its code), and the price units. The
+// stand-in refuses the registration actions with texts of their own.
+TEST_F(OtcDemoData, LoginAnswersCarryTheRegistrationCodeTables)
+{
+    for (const SectionAnswer& section : {Demo("8001", "1"), StandIn("8001", "1")}) {
+        ASSERT_TRUE(section.found);
+        CTradePacket login;
+        ASSERT_EQ(login.Decode(section.text), 0);
+        CAlmList list;
+        ASSERT_EQ(login.GetList("alm_code_table_list", list), 0);
+        CCodeTableMgr codes;
+        codes.ParseAlm(list);
+        EXPECT_EQ(codes.GetCodeId("b_otc_trade_type", "拆借"), "28");
+        for (const char* type : {"25", "26", "27", "28", "29"})
+            EXPECT_EQ(codes.GetCodeId("b_otc_trade_type", codes.GetCodeDesc("b_otc_trade_type", type)), type);
+        for (const char* stateType : {"b_cust_confirm_state", "b_m_confirm_state"})
+            for (const char* state : {"0", "1", "2", "3"}) {
+                const std::string shown = codes.GetCodeDesc(stateType, state);
+                EXPECT_NE(shown, state) << stateType;
+                EXPECT_EQ(codes.GetCodeId(stateType, shown), state) << stateType;
+            }
+        for (const char* unit : {"1", "2", "3"})
+            EXPECT_NE(codes.GetCodeDesc("b_priceunit", unit), unit);
+    }
+    for (const char* code : {"I412", "I413", "I414"}) {
+        const auto refused = m_standIn.find(std::string(code) + " refused");
+        ASSERT_NE(refused, m_standIn.end()) << code;
+        EXPECT_EQ(refused->second.at("rsp_code").rfind("ERR", 0), 0u) << code;
     }
 }
 

@@ -22,23 +22,6 @@ public:
         return FakeCommHandler::SendAndReceive(rsp, req, ctx);
     }
 
-    std::vector<std::string> Codes()
-    {
-        std::vector<std::string> codes;
-        for (const Sent& sent : Requests())
-            codes.push_back(sent.code);
-        return codes;
-    }
-
-    // The fields of the n-th request of the code (0 the first).
-    StrMap Fields(const std::string& code, size_t n = 0)
-    {
-        for (const Sent& sent : Requests())
-            if (sent.code == code && n-- == 0)
-                return sent.fields;
-        return StrMap();
-    }
-
     std::map<std::string, Answer> byFlag;
 };
 
@@ -50,20 +33,4 @@ inline FakeCommHandler::Answer Ok(const std::string& body)
 inline FakeCommHandler::Answer Refused()
 {
     return {0, "HJ000001", "#rsp_msg=refused#"};
-}
-
-// A record set as one field value: "a｜b｜∧1ˇ2ˇ｜3ˇ4ˇ｜∧".
-inline std::string SetText(const std::vector<std::string>& names, const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += name + "\xEF\xBD\x9C";
-    text += "\xE2\x88\xA7";
-    for (const auto& row : rows) {
-        for (const std::string& cell : row)
-            text += cell + "\xCB\x87";
-        text += "\xEF\xBD\x9C";
-    }
-    text += "\xE2\x88\xA7";
-    return text;
 }

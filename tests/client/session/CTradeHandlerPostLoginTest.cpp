@@ -435,9 +435,15 @@ TEST_F(PostLogin, DemoSimulationDataLeavesEveryTableFundsPositionsAndStorageInPl
     ASSERT_EQ(demo.Load(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini", std::string()), 0);
     for (const auto& [key, values] : demo) {
         // A section of the code with its oper_flag (or, for "1020", the
-        // customer's bourse and account) comes after the bare code's and wins.
+        // customer's bourse and account) comes after the bare code's and wins;
+        // where the bare section exists, only the first operation's (or the
+        // bourse's) does: the bare one answers the others ("2119" the state,
+        // not the upload "2119_3").
         const std::string code = key.substr(0, 4);
         if (key.size() < 4 || (key.size() > 4 && key[4] != '_') || !values.count("rsp_body"))
+            continue;
+        const std::string suffix = key.size() > 5 ? key.substr(5) : std::string();
+        if (!suffix.empty() && demo.count(code) && suffix != "1" && suffix.compare(0, 3, "01_") != 0)
             continue;
         auto rspCode = values.find("rsp_code");
         fake.answers[code] = {0, rspCode == values.end() ? "00000000" : rspCode->second, values.at("rsp_body")};

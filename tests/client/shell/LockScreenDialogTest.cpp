@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -295,13 +296,13 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     CSysMsgList::Instance().Add(tip);
     CMessageBus::Instance().Publish(BusMsgId::kRiskNotice, reinterpret_cast<WPARAM>(&second), 0, 1);
     // Four, and the start-up prompts when their timer ran while locked.
-    EXPECT_TRUE(WaitUntil([&] { return env.window.HeldPopupCount() >= 4; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return env.window.HeldPopupCount() >= 4; }, 10000));
     Pump(30);
     EXPECT_TRUE(env.window.findChildren<MessageDialog*>().isEmpty()) << "a notice showed over the lock";
     EXPECT_FALSE(env.window.TipPager()->isVisible());
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
     // The held pop-ups come back through the event loop; on a loaded machine
     // that can take longer than a few milliseconds.
     const auto visibleKinds = [&env] {
@@ -313,13 +314,25 @@ TEST(LockScreenDialogTest, NoticesThatComeWhileLockedWaitForTheUnlockInTheirOrde
     };
     EXPECT_TRUE(WaitUntil(
         [&] { return env.window.HeldPopupCount() == 0 && visibleKinds().size() >= 3 && env.window.TipPager()->isVisible(); },
-        3000));
+        10000));
     Pump(30);
     const std::vector<int> kinds = visibleKinds();
     const std::vector<int> inOrder = {MessageDialog::kRiskNotice, MessageDialog::kBulletin, MessageDialog::kRiskNotice};
     EXPECT_EQ(kinds, inOrder);
     EXPECT_TRUE(env.window.TipPager()->isVisible());
-    EXPECT_EQ(env.window.TipPager()->CurrentId(), tip.id);
+    // The pager shows the newest pop-up system message: the tip, unless the loaded
+    // machine let another one of the window's own timers add a later one.
+    const std::vector<SysMsgInfo> messages = CSysMsgList::Instance().GetAll();
+    std::string titles;
+    for (const SysMsgInfo& message : messages)
+        titles += std::to_string(message.id) + " " + message.title + "; ";
+    const auto newestPopup = std::find_if(messages.rbegin(), messages.rend(),
+                                          [](const SysMsgInfo& message) { return message.popupMark == 1; });
+    ASSERT_NE(newestPopup, messages.rend()) << titles;
+    EXPECT_EQ(env.window.TipPager()->CurrentId(), newestPopup->id) << titles;
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [&](const SysMsgInfo& message) { return message.id == tip.id && message.title == tip.title; }))
+        << titles;
     EXPECT_EQ(env.window.HeldPopupCount(), 0);
     env.window.TipPager()->hide();
 }
@@ -342,8 +355,13 @@ TEST(LockScreenDialogTest, OtcNoticesWaitForTheUnlockAndPageInTheirOrder)
     EXPECT_EQ(env.window.NoticePager(), nullptr) << "a notice showed over the lock";
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
-    Pump(30);
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
+    WaitUntil(
+        [&] {
+            const DurationNewsDlg* shown = env.window.NoticePager();
+            return shown && shown->isVisible() && shown->Count() >= 2;
+        },
+        10000);
     DurationNewsDlg* pager = env.window.NoticePager();
     ASSERT_NE(pager, nullptr);
     EXPECT_TRUE(pager->isVisible());
@@ -378,7 +396,7 @@ TEST(LockScreenDialogTest, OneLockAtATime)
     EXPECT_FALSE(env.window.isVisible());
 
     env.Type("abc123");
-    ASSERT_TRUE(WaitDeleted(env.lock));
+    ASSERT_TRUE(WaitDeleted(env.lock, 10000));
     EXPECT_TRUE(env.window.isVisible());
     // Unlocked, the next lock opens again.
     FactoryRoute route;

@@ -132,14 +132,13 @@ TEST_F(LoginDlgSettingsTest, WindowRestoresTheUserAndOffersTheLoginTypes)
     EXPECT_EQ(params.at("psw_enc"), "1");
 }
 
-TEST_F(LoginDlgTest, ForgottenPasswordWithoutTheResetWindowSaysSo)
+TEST_F(LoginDlgTest, ForgottenPasswordAsksTheResetOverTheLoginWindow)
 {
     LoginDlg& login = Open();
-    BoxRecorder boxes;
+    std::vector<QWidget*> parents;
+    LoginDlg::GetServices().resetPassword = [&](QWidget* parent) { parents.push_back(parent); };
     login.findChild<QPushButton*>("btnPwdFindback")->click();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("该功能暂未开放"));
+    EXPECT_EQ(parents, std::vector<QWidget*>({&login}));
 }
 
 class LoginDlgStoredPasswordTest : public LoginDlgTest

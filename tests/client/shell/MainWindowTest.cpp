@@ -115,7 +115,7 @@ TEST(MainWindowTest, DecliningTheExitQuestionKeepsTheSession)
     BoxAnswerer no(false);
     EXPECT_FALSE(window.close());
     ASSERT_EQ(no.boxes.size(), 1u);
-    EXPECT_EQ(no.boxes[0].text, QStringLiteral("确定退出交易吗?"));
+    EXPECT_EQ(no.boxes[0].text, "确定退出交易吗?");
     EXPECT_EQ(env.logouts, 0);
     EXPECT_FALSE(window.IsLoggedOut());
 }
@@ -147,8 +147,8 @@ TEST(MainWindowTest, ForcedLogoutShowsTheServerTextAsksNothingAndLogsOutOnce)
     CMessageBus::Instance().Publish(33, reinterpret_cast<WPARAM>(&info), 0, 0);
     Pump(50);
     ASSERT_EQ(yes.boxes.size(), 1u);
-    EXPECT_EQ(yes.boxes[0].title, QStringLiteral("退出"));
-    EXPECT_EQ(yes.boxes[0].text, QStringLiteral("您已在别处登录"));
+    EXPECT_EQ(yes.boxes[0].title, "退出");
+    EXPECT_EQ(yes.boxes[0].text, "您已在别处登录");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(env.logouts, 1);
     EXPECT_EQ(env.clearedPreOrders, 1);

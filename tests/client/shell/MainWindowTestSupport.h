@@ -15,6 +15,7 @@
 #include "client/ui/ADSBaseWidget.h"
 #include "client/shell/MainWindow.h"
 #include "client/ui/TemplateDialog.h"
+#include "tests/client/BoxAnswerer.h"
 #include "tests/client/shell/ShellTestSupport.h"
 
 // The widget tests' one application object, made before anything else.
@@ -65,52 +66,6 @@ public:
 private:
     QTemporaryDir m_store;
     MainWindow::Services m_saved;
-};
-
-// Answers every standard box while it lives with `yes`, recording it.
-class BoxAnswerer
-{
-public:
-    struct Box
-    {
-        QString title;
-        QString text;
-    };
-
-    explicit BoxAnswerer(bool yes = true) : yes(yes)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
-    }
-
-    bool yes;
-    std::vector<Box> boxes;
-
-    bool Has(const QString& text) const
-    {
-        for (const Box& box : boxes)
-            if (box.text == text)
-                return true;
-        return false;
-    }
-
-private:
-    void Poll()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<TemplateDialog*>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            boxes.push_back({box->windowTitle(), box->TextEdit() ? box->TextEdit()->toPlainText() : QString()});
-            if (yes)
-                box->accept();
-            else
-                box->reject();
-        }
-    }
-
-    QTimer m_timer;
 };
 
 inline void Pump(int ms)

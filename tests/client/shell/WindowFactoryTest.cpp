@@ -17,11 +17,20 @@
 #include "client/comm/CMessageBus.h"
 #include "client/preferences/COptionSettingDlg.h"
 #include "client/preferences/OptionSetColumn.h"
+#include "client/service/CTransferFundDlg.h"
+#include "client/service/CustInfoDlg.h"
+#include "client/service/ModifyPwdDlg.h"
+#include "client/service/ServiceInstaller.h"
 #include "client/session/FitnessResult.h"
+#include "client/shell/LoginDlg.h"
+#include "client/shell/MainWindow.h"
 #include "client/shell/DialogTest.h"
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/WindowFactory.h"
 #include "client/ui/CPageQueryDlg.h"
+#include "tests/client/comm/FakeCommHandler.h"
+
+#include "client/ui/MenuDlgBase.h"
 
 namespace {
 
@@ -139,6 +148,26 @@ TEST_F(WindowFactoryTest, OtcQuoteOpensThePublicBestQuoteBoardOnce)
     delete board.data();
 }
 
+// "OtcOpenPrice": the customer's own public quotes over the main window,
+// with the key stored in the window.
+TEST_F(WindowFactoryTest, OtcOpenPriceOpensTheOwnPublicQuotesWithItsKey)
+{
+    WindowFactory& programFactory = WindowFactory::Program();
+    programFactory.OnMenuItem(QStringLiteral("OtcOpenPrice"));
+    QPointer<QWidget> list = programFactory.FindOpenWindow("OtcOpenPrice");
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(list->objectName(), QStringLiteral("COtcOpenPriceDlg"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("公开报价"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isModal());
+    auto* keyed = dynamic_cast<MenuDlgBase*>(list.data());
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->MenuKey(), "OtcOpenPrice");
+    programFactory.OnMenuItem(QStringLiteral("OtcOpenPrice"));
+    EXPECT_EQ(programFactory.FindOpenWindow("OtcOpenPrice"), list.data()) << "raised, not built again";
+    delete list.data();
+}
+
 TEST_F(WindowFactoryTest, PagedQueryClassWinsOverTheFixedKeys)
 {
     classNames["AcctDeferMatchFlow"] = "CPageQueryDlg";
@@ -171,16 +200,53 @@ TEST_F(WindowFactoryTest, RegisteredWindowsReplaceTheStandIn)
     EXPECT_EQ(factory.FindOpenWindow("BatchTrade")->objectName(), "BatchTradeDlg");
 }
 
-TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
+TEST_F(WindowFactoryTest, CustomerServiceKeysAndLoginStepsReachTheirArea)
 {
-    factory.SetCaptionLookup([](const std::string& key) { return key == "ModifyLoginPsw" ? "修改登录密码" : ""; });
     factory.OnMenuItem("ModifyLoginPsw");
     factory.OnMenuItem("ModifyFundPsw");
-    ASSERT_NE(factory.FindOpenWindow("ModifyLoginPsw"), nullptr);
-    ASSERT_NE(factory.FindOpenWindow("ModifyFundPsw"), nullptr);
-    EXPECT_EQ(factory.FindOpenWindow("ModifyLoginPsw")->windowTitle(), QStringLiteral("修改登录密码"));
+    factory.OnMenuItem("FundTransfer");
+    auto* login = qobject_cast<ModifyPwdDlg*>(factory.FindOpenWindow("ModifyLoginPsw"));
+    auto* fund = qobject_cast<ModifyPwdDlg*>(factory.FindOpenWindow("ModifyFundPsw"));
+    ASSERT_TRUE(login && fund);
+    EXPECT_EQ(login->Kind(), 0);
+    EXPECT_EQ(fund->Kind(), 1);
+    EXPECT_NE(qobject_cast<CTransferFundDlg*>(factory.FindOpenWindow("FundTransfer")), nullptr);
+    const LoginDlg::Services& services = LoginDlg::GetServices();
+    using Forced = int (*)(QWidget*);
+    using Reset = void (*)(QWidget*);
+    ASSERT_NE(services.forcedPasswordChange.target<Forced>(), nullptr);
+    EXPECT_EQ(*services.forcedPasswordChange.target<Forced>(), &RunForcedPasswordChange);
+    ASSERT_NE(services.resetPassword.target<Reset>(), nullptr);
+    EXPECT_EQ(*services.resetPassword.target<Reset>(), &OpenResetPassword);
+    using Driver = void (*)();
+    ASSERT_NE(MainWindow::GetServices().suitabilityDialogs.target<Driver>(), nullptr);
+    EXPECT_EQ(*MainWindow::GetServices().suitabilityDialogs.target<Driver>(), &RunSuitabilityDialogs);
+}
+
+TEST_F(WindowFactoryTest, CustomerInformationIsAskedOnceForEachWindow)
+{
+    FakeCommHandler handler;
+    factory.OnMenuItem("CusInfo");
+    QPointer<QWidget> first = factory.FindOpenWindow("CusInfo");
+    ASSERT_NE(qobject_cast<CustInfoDlg*>(first.data()), nullptr);
+    factory.OnMenuItem("CusInfo");  // raised, not asked again
+    EXPECT_EQ(handler.Codes(), std::vector<std::string>({"1020"}));
+    first->close();
+    ASSERT_TRUE(WaitDeleted(first));
+    factory.OnMenuItem("CusInfo");
+    EXPECT_EQ(handler.Codes(), std::vector<std::string>({"1020", "1020"}));
+}
+
+TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
+{
+    factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
+    factory.OnMenuItem("EcoSuppleInput");
+    factory.OnMenuItem("OtcWarehouseAdjust");
+    ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
+    ASSERT_NE(factory.FindOpenWindow("OtcWarehouseAdjust"), nullptr);
+    EXPECT_EQ(factory.FindOpenWindow("EcoSuppleInput")->windowTitle(), QStringLiteral("经纪补录"));
     // Without a menu entry the key names it.
-    EXPECT_EQ(factory.FindOpenWindow("ModifyFundPsw")->windowTitle(), QStringLiteral("ModifyFundPsw"));
+    EXPECT_EQ(factory.FindOpenWindow("OtcWarehouseAdjust")->windowTitle(), QStringLiteral("OtcWarehouseAdjust"));
 }
 
 TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)

@@ -129,4 +129,75 @@ TEST_F(OtcFeedTest, ThePushFileSendsAReturnForTheCustomerAndNotices)
     EXPECT_NE(access((m_dir + "/otc_push_next").c_str(), F_OK), 0);
 }
 
+// A lending inquiry carries what the lending form shows; the push words bring
+// an inquiry of another member for each page, and the customer's answer and
+// its withdrawal come back as his reply and its state.
+TEST_F(OtcFeedTest, LendingInquiriesGoBothWaysWithTheFormsFields)
+{
+    Send("I406", "oper_flag=1#acct_no=1000000001#otc_trade_type=28#prod_code=AU9999.L#bs=b#volume=20#"
+                 "liqu_type=0#bef_match_no=M9#list_counter_member_id=001700,002100,#");
+    m_feed->Poll();
+    const Fields echo = Next("onOtcBroadcastLendReq");
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.at("clearingType"), "0");
+    EXPECT_EQ(echo.at("befMatchNo"), "M9");
+    EXPECT_EQ(echo.at("tradeBothSideInfoData"), "seatID｜localSeqNo｜∧001700ˇ1ˇ｜002100ˇ2ˇ｜∧");
+    const Fields reply = Next("onOtcBroadcastReplyLend");
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(reply.at("warehouseID"), "S03") << "the lender names the warehouse";
+    EXPECT_FALSE(reply.at("clientID").empty());
+
+    std::ofstream(m_dir + "/otc_push_next") << "lend1 lend2";
+    m_feed->Poll();
+    const Fields inquiry = Next("onOtcBroadcastLend");
+    const Fields quote = Next("onOtcBroadcastLend");
+    ASSERT_FALSE(quote.empty());
+    EXPECT_EQ(inquiry.at("tradeInitMode"), "1");
+    EXPECT_EQ(inquiry.at("tradeVolume"), "20");
+    EXPECT_EQ(quote.at("tradeInitMode"), "2");
+    EXPECT_EQ(quote.at("annualrate"), "0.0260");
+    EXPECT_EQ(inquiry.at("seatID1"), COtcFeed::kOwnSeat);
+    EXPECT_EQ(inquiry.at("MsgType"), "D162");
+    EXPECT_NE(inquiry.at("orderNo"), quote.at("orderNo"));
+
+    Send("I407", "oper_flag=1#acct_no=1000000001#order_no=" + inquiry.at("orderNo") +
+                     "#local_seq_no=1#annual_rate=2.45#base_price=452.5#stor_id=S01#valid_time=15#");
+    m_feed->Poll();
+    const Fields own = Next("onOtcBroadcastReplyLend");
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.at("seatID"), COtcFeed::kOwnSeat);
+    EXPECT_EQ(own.at("localOrderNo"), inquiry.at("localOrderNo"));
+    EXPECT_EQ(own.at("annualrate"), "0.0245");
+    Send("I426", "oper_flag=1#acct_no=1000000001#order_no=" + inquiry.at("orderNo") + "#local_seq_no=1#");
+    m_feed->Poll();
+    const Fields withdrawn = Next("onOtcBroadcastReplyState");
+    ASSERT_FALSE(withdrawn.empty());
+    EXPECT_EQ(withdrawn.at("bidState"), "3");
+    EXPECT_EQ(withdrawn.at("localOrderNo"), inquiry.at("localOrderNo"));
+}
+
+TEST_F(OtcFeedTest, OptionInquiriesReachTheCustomerForEachPageAndHisAnswerComesBack)
+{
+    std::ofstream(m_dir + "/otc_push_next") << "option1 option2";
+    m_feed->Poll();
+    const Fields inquiry = Next("onOtcBroadcastOption");
+    const Fields quote = Next("onOtcBroadcastOption");
+    ASSERT_FALSE(quote.empty());
+    EXPECT_EQ(inquiry.at("tradeInitMode"), "1");
+    EXPECT_EQ(inquiry.at("tradeVolume"), "2");
+    EXPECT_EQ(quote.at("tradeInitMode"), "2");
+    EXPECT_EQ(quote.at("optionMoney"), "3.50");
+    EXPECT_EQ(quote.at("otcTradeType"), "29");
+    EXPECT_EQ(quote.at("seatID1"), COtcFeed::kOwnSeat);
+
+    Send("I409", "oper_flag=1#acct_no=1000000001#order_no=" + inquiry.at("orderNo") +
+                     "#local_seq_no=1#option_money=3.3#valid_time=15#");
+    m_feed->Poll();
+    const Fields own = Next("onOtcBroadcastReplyOption");
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.at("optionMoney"), "3.3");
+    EXPECT_EQ(own.at("seatID"), COtcFeed::kOwnSeat);
+    EXPECT_EQ(own.at("replyValidTime"), "15");
+}
+
 } // namespace

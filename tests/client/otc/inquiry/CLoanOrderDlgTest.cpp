@@ -153,7 +153,7 @@ TEST_F(LoanForm, SendChecksItsInputsInOrderAndSendsNothingUntilAllPass)
         ui.m_TradeInitMode->setCurrentIndex(-1);
         ui.m_LendType->setCurrentIndex(-1);
         const bool inquiry = std::string(mode) == "1";
-        std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        std::vector<inquirytest::CheckStep> steps = {
             {"请选择交易合约！", [&] { ui.m_ProdCode->SetCurrentByData("AU.L"); }},
             {"请选择报价类型！", [&] { ui.m_TradeInitMode->SetCurrentByData(mode); }},
             {"请选择拆借方向！", [&] { ui.m_LoanBs->SetCurrentByData("s"); }},
@@ -172,19 +172,7 @@ TEST_F(LoanForm, SendChecksItsInputsInOrderAndSendsNothingUntilAllPass)
         steps.push_back({"请选择是否交易所清算！", [&] { ui.m_LiquType->SetCurrentByData("0"); }});
         steps.push_back({"请选择期限！", [&] { ui.m_period->SetCurrentByData("1M"); }});
         steps.push_back({"请选择借金类型！", [&] { ui.m_LendType->SetCurrentByData("1"); }});
-        for (const auto& [message, fill] : steps) {
-            RfqBoxAnswerer boxes;
-            form.on_btnSend_clicked();
-            ASSERT_EQ(boxes.boxes.size(), 1u) << message;
-            EXPECT_EQ(boxes.boxes[0].text, message);
-            EXPECT_EQ(boxes.boxes[0].title, "提示");
-            EXPECT_TRUE(comm.Of("I406").empty()) << message;
-            fill();
-        }
-        RfqBoxAnswerer boxes;
-        form.on_btnSend_clicked();
-        EXPECT_TRUE(boxes.boxes.empty());
-        EXPECT_EQ(comm.Of("I406").size(), 1u);
+        inquirytest::ExpectChecksInOrder(comm, "I406", [&] { form.on_btnSend_clicked(); }, steps);
         comm.sent.clear();
     }
 }
@@ -429,7 +417,7 @@ TEST_F(LoanForm, AReceivedOrderIsAnsweredFromRowZeroAndItsAnswerWithdrawn)
         EXPECT_FALSE(TypeCell(form, 0, "seatID", "002100"));
 
         const bool inquiry = std::string(mode) == "1";
-        std::vector<std::pair<const char*, std::function<void()>>> steps;
+        std::vector<inquirytest::CheckStep> steps;
         if (inquiry) {
             steps.push_back({"请在列表中输入计息基准价！", [&] { TypeCell(form, 0, "basePrice", "452.5"); }});
             steps.push_back({"请在列表中输入年利率", [&] { TypeCell(form, 0, "annualrate", "2.45"); }});

@@ -71,6 +71,30 @@ inline std::string NextKey(const char* prefix)
     return prefix + std::to_string(next++);
 }
 
+// A check of a form's action: the message it shows, then how to satisfy it.
+using CheckStep = std::pair<const char*, std::function<void()>>;
+
+// Runs `act` before each step: it must show exactly the step's message in a
+// box titled "提示" and send no `code`; then the step fills what was asked.
+// After the last step `act` sends one `code` and shows nothing.
+inline void ExpectChecksInOrder(FormComm& comm, const std::string& code, const std::function<void()>& act,
+                                const std::vector<CheckStep>& steps)
+{
+    for (const auto& [message, fill] : steps) {
+        RfqBoxAnswerer boxes;
+        act();
+        ASSERT_EQ(boxes.boxes.size(), 1u) << message;
+        EXPECT_EQ(boxes.boxes[0].text, message);
+        EXPECT_EQ(boxes.boxes[0].title, "提示");
+        EXPECT_TRUE(comm.Of(code).empty()) << message;
+        fill();
+    }
+    RfqBoxAnswerer boxes;
+    act();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(comm.Of(code).size(), 1u);
+}
+
 class FormFixture : public GuiTest
 {
 protected:

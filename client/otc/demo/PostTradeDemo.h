@@ -1,0 +1,23 @@
+#pragma once
+// otcdemo's post-trade windows over the offline demo data (after the demo
+// customer's offline login):
+//
+//   post-lend              "拆借主动还金申请" after "查询"
+//   post-lend-detail       the detail of its first deal
+//   post-price             "即远掉手工输入参考价格变更" after "查询"
+//   post-price-detail      the detail of a spot deal not applied for whose
+//                          near leg alone is "手工输入": only the near price
+//                          and "申请" are open
+//   post-price-incomplete  the same with "申请" pressed, the near price
+//                          empty, and its box
+//   post-price-foreign     "申请" on another customer's deal, and the refusal
+//                          (the last two: the whole screen)
+
+#include <QString>
+
+class QWidget;
+
+bool IsPostTradeView(const QString& view);
+// The window to show and to take the picture of; null for another view.
+QWidget* MakePostTradeView(const QString& view);
+bool PostTradeViewShotsScreen(const QString& view);

@@ -1,0 +1,29 @@
+#pragma once
+// Internal to the client: the lending renewal form (续借). The lending form on
+// the inquiry page ("1") that takes an existing borrowing deal from bus 141:
+// contract, direction, lots, rate and base price are the deal's and locked,
+// its counterparty the one row of the table (the seat may still be changed),
+// the lending type "2". Only "发送" is offered; it sends "I406"
+// ("续借交易请求") with the deal's match number, base price, rate and
+// warehouse. The form follows neither orders (bus 139) nor reply states.
+
+#include "client/otc/inquiry/CLoanOrderDlg.h"
+
+struct RenewalDeal;
+
+class CLendRenewOrderDlg : public CLoanOrderDlg
+{
+    Q_OBJECT
+public:
+    explicit CLendRenewOrderDlg(QWidget* parent = nullptr, const RenewalDeal* deal = nullptr);
+    ~CLendRenewOrderDlg() override;
+
+    // Bus 141: the deal fills the form. Every other message is ignored.
+    void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
+
+protected:
+    void SendInquiry() override;
+
+private:
+    void ShowDeal(const RenewalDeal& deal);
+};

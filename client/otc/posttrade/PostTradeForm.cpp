@@ -1,0 +1,29 @@
+#include "client/otc/posttrade/PostTradeForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace posttradeform {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (alignment)
+        label->setAlignment(alignment);
+    return label;
+}
+
+QLabel* GridCaption(QWidget* parent, const char* name, const char* text)
+{
+    return Caption(parent, name, text, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace posttradeform

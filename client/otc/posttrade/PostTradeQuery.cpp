@@ -1,0 +1,51 @@
+#include "client/otc/posttrade/PostTradeQuery.h"
+
+#include "client/comm/CommHandlerBase.h"
+#include "client/otc/api/OtcRequestApi.h"
+#include "client/ui/GtTableWidget.h"
+#include "client/ui/StandardBoxes.h"
+
+#include <QString>
+
+#include <vector>
+
+void PostTradeQuery::RunQuery(bool notifyEmpty)
+{
+    GtTableWidget* table = ListTable();
+    table->ClearRows();
+    ReqI427 request;
+    FillQuery(request);
+    RspI427 answer;
+    const std::string title = QueryTitle();
+    if (OtcRequestApi::QueryMatchFlow(answer, request, title, CommHandlerBase::kNotifyFailure) != 0)
+        return;
+    if (answer.match_flow.RowCount() == 0) {
+        if (notifyEmpty)
+            ShowInfoBox(ListWidget(), QStringLiteral("查询无数据"), QString::fromStdString(title));
+        return;
+    }
+    FillTable(answer.match_flow);
+}
+
+void PostTradeQuery::RefreshList()
+{
+    RunQuery(false);
+}
+
+void PostTradeQuery::FillTable(const CAlmRecordSet& deals)
+{
+    GtTableWidget* table = ListTable();
+    table->ClearRows();
+    std::vector<std::string> ids;
+    table->AppendColumnIds(ids);
+    const int count = static_cast<int>(deals.RowCount());
+    table->setRowCount(count);
+    for (int row = 0; row < count; ++row)
+        for (const std::string& id : ids)
+            table->SetCellText(row, id, CellValue(id, deals.GetString(static_cast<size_t>(row), id)));
+}
+
+std::string PostTradeQuery::CellValue(const std::string&, const std::string& value) const
+{
+    return value;
+}

@@ -1,0 +1,14 @@
+#include "client/otc/posttrade/PostTradeWindows.h"
+
+#include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
+#include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+
+std::vector<PostTradeWindow> PostTradeWindows()
+{
+    return {
+        {CSubsistLendActveReturnApplyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistLendActveReturnApplyDlg(main); }},
+        {SubsistChangeRefPriceByMaualInputDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistChangeRefPriceByMaualInputDlg(main); }},
+    };
+}

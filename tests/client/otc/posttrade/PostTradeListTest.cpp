@@ -1,0 +1,299 @@
+// The post-trade list windows: nothing sent on opening, the deal query of
+// "查询" with the member's filters, what an answer, an empty answer and a
+// failure leave in the table, the members' cell rewrites, the export, the
+// double-click that opens the clicked row's detail, and the synchronisation
+// of the reference-price list.
+
+#include <gtest/gtest.h>
+
+#include "tests/client/otc/posttrade/PostTradeTestSupport.h"
+#include "tests/client/ui/XlsxProbe.h"
+
+#include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
+#include "client/otc/posttrade/PostTradeWindows.h"
+#include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/refdata/OtcCombos.h"
+#include "client/ui/CusDateEdit.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace posttradetest;
+
+struct Member
+{
+    const char* key;
+    const char* title;
+    int width;
+    int height;
+    const char* kind;
+    const char* queryTitle;
+    const char* demoSection;
+    std::vector<std::string> instruments; // the combo's items after the empty one
+};
+
+const std::vector<Member>& Members()
+{
+    static const std::vector<Member> members = {
+        {"OtcLendActiveReturnToday", "拆借主动还金申请", 979, 641, "7", "拆借主动还金申请查询", "I427_7",
+         {"AU9999.L", "AG9999.L"}},
+        {"OtcInputParaByHand", "即远掉手工输入参考价格变更", 1100, 641, "9", "即远掉手工输入参考价格更变查询", "I427_9",
+         {"AU9999.S"}},
+    };
+    return members;
+}
+
+class PostTradeList : public PostTradeFixture
+{
+protected:
+    CPostTradeListDlg* Open(const Member& member)
+    {
+        for (const PostTradeWindow& window : PostTradeWindows())
+            if (window.first == member.key)
+                return dynamic_cast<CPostTradeListDlg*>(window.second(nullptr));
+        ADD_FAILURE() << member.key << " is not offered";
+        return nullptr;
+    }
+    template <class T>
+    static T* Child(QWidget* window, const char* name)
+    {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+};
+
+// Both lists open empty with their column files' columns, send nothing, and
+// send what "查询" finds in the filters: the deal number with its blanks, the
+// dates as they stand, the instrument and (reference prices) the state.
+TEST_F(PostTradeList, OpenSilentlyAndQueryByTheFiltersAsTyped)
+{
+    for (const Member& member : Members()) {
+        SCOPED_TRACE(member.key);
+        CPostTradeListDlg* list = Open(member);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(comm.sent.empty());
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(member.title));
+        EXPECT_EQ(list->size(), QSize(member.width, member.height));
+        EXPECT_EQ(list->Table()->rowCount(), 0);
+        EXPECT_GT(list->Table()->columnCount(), 50);
+        auto* instruments = Child<CmbInstOtc>(list, "m_cmbProdCode");
+        ASSERT_EQ(instruments->count(), static_cast<int>(member.instruments.size()) + 1);
+        EXPECT_EQ(instruments->itemText(0), "");
+        for (size_t n = 0; n < member.instruments.size(); ++n)
+            EXPECT_EQ(instruments->itemData(static_cast<int>(n) + 1).toString().toStdString(), member.instruments[n]);
+        auto* start = Child<CusDateEdit>(list, "m_timeTradeDateStart");
+        auto* end = Child<CusDateEdit>(list, "m_timeTradeDateEnd");
+        EXPECT_EQ(start->date(), QDate::currentDate());
+        EXPECT_EQ(end->date(), QDate::currentDate());
+
+        Child<QLineEdit>(list, "m_editMatchNo")->setText(" M1 ");
+        instruments->setCurrentIndex(1);
+        start->SetDateText("20261220");
+        end->SetDateText("20261201");
+        auto* state = list->findChild<QComboBox*>(QStringLiteral("m_cmbRefPriceChangeState"));
+        if (state) {
+            EXPECT_EQ(state->currentText(), "");
+            EXPECT_EQ(state->count(), 4);
+            state->setCurrentIndex(state->findText(QStringLiteral("本方已申请")));
+        }
+        comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
+        Child<QPushButton>(list, "m_btnFind")->click();
+        const auto sent = comm.Of("I427");
+        ASSERT_EQ(sent.size(), 1u);
+        const StrMap& q = sent[0];
+        EXPECT_EQ(q.GetValue("oper_flag"), member.kind);
+        EXPECT_EQ(q.GetValue("match_no"), " M1 ");
+        EXPECT_EQ(q.GetValue("start_date"), "20261220") << "the order of the dates is the server's to judge";
+        EXPECT_EQ(q.GetValue("end_date"), "20261201");
+        EXPECT_EQ(q.GetValue("prod_code"), member.instruments[0]);
+        EXPECT_EQ(q.GetValue("entr_state"), state ? "1" : "");
+        EXPECT_EQ(q.GetValue("cust_id"), kCustomer);
+        for (const char* key : {"otc_trade_type", "entr_type", "member_id", "cef_match_no", "exe_type", "acct_no"})
+            EXPECT_EQ(q.GetValue(key), "") << key;
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "查询无数据");
+        EXPECT_EQ(boxes.boxes[0].title, member.queryTitle);
+        boxes.boxes.clear();
+        comm.sent.clear();
+        delete list;
+    }
+}
+
+// Each query starts from an empty table: a second answer replaces the first,
+// a failed query leaves nothing (the request layer reports it under the
+// query title), and the refresh shows no box for an empty answer.
+TEST_F(PostTradeList, EachQueryShowsItsOwnAnswerOnly)
+{
+    for (const Member& member : Members()) {
+        SCOPED_TRACE(member.key);
+        CPostTradeListDlg* list = Open(member);
+        auto* find = Child<QPushButton>(list, "m_btnFind");
+        comm.answers["I427"] = {0, "00000000", DemoBody(member.demoSection)};
+        find->click();
+        const int demoRows = list->Table()->rowCount();
+        EXPECT_GE(demoRows, 5);
+        comm.answers["I427"] = {0, "00000000", DealAnswer({"match_no", "prod_code"}, {{"M9", "X"}})};
+        find->click();
+        ASSERT_EQ(list->Table()->rowCount(), 1);
+        EXPECT_EQ(list->Table()->CellText(0, "match_no"), "M9");
+        EXPECT_EQ(list->Table()->CellText(0, "cust_id"), "") << "a field the deal lacks leaves its cell empty";
+
+        MessageWatch messages;
+        comm.answers["I427"] = {0, "ERR4270", ""};
+        find->click();
+        EXPECT_EQ(list->Table()->rowCount(), 0);
+        ASSERT_EQ(messages.Added().size(), 1u);
+        EXPECT_EQ(messages.Added()[0].content, std::string(member.queryTitle) + "失败");
+
+        comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
+        list->RefreshList();
+        EXPECT_EQ(list->Table()->rowCount(), 0);
+        EXPECT_TRUE(boxes.boxes.empty());
+        delete list;
+    }
+}
+
+// The reference-price list writes a new price of "0" as empty and puts a "0"
+// before a leading "."; an empty application state shows "未申请"; other
+// values pass unchanged, then through the column's format. The active-return
+// list rewrites nothing: a rate keeps its digits.
+TEST_F(PostTradeList, CellsAreRewrittenAsTheMemberSays)
+{
+    const struct
+    {
+        const char* value;
+        const char* shown;
+    } prices[] = {{"0", ""}, {"", ""}, {".25", "0.25"}, {"0.0", "0.0"}, {"00", "00"}, {"-.5", "-.5"}, {"452.5", "452.5"}};
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& price : prices)
+        rows.push_back({price.value, price.value, "", "1"});
+    CPostTradeListDlg* refPrice = Open(Members()[1]);
+    comm.answers["I427"] = {0, "00000000",
+                            DealAnswer({"new_refprice", "new_re_refprice", "entr_stat", "otc_match_state"}, rows)};
+    Child<QPushButton>(refPrice, "m_btnFind")->click();
+    ASSERT_EQ(refPrice->Table()->rowCount(), static_cast<int>(std::size(prices)));
+    for (int row = 0; row < refPrice->Table()->rowCount(); ++row) {
+        SCOPED_TRACE(prices[row].value);
+        EXPECT_EQ(refPrice->Table()->CellText(row, "new_refprice"), prices[row].shown);
+        EXPECT_EQ(refPrice->Table()->CellText(row, "new_re_refprice"), prices[row].shown);
+        EXPECT_EQ(refPrice->Table()->CellText(row, "entr_stat"), "未申请");
+        EXPECT_EQ(refPrice->Table()->CellText(row, "otc_match_state"), "已成交");
+    }
+    comm.answers["I427"] = {0, "00000000", DealAnswer({"entr_stat", "ref_price_type"}, {{"1", "X"}, {"2", "1"}})};
+    Child<QPushButton>(refPrice, "m_btnFind")->click();
+    EXPECT_EQ(refPrice->Table()->CellText(0, "entr_stat"), "本方已申请");
+    EXPECT_EQ(refPrice->Table()->CellText(0, "ref_price_type"), "手工输入");
+    EXPECT_EQ(refPrice->Table()->CellText(1, "entr_stat"), "对方已申请");
+    delete refPrice;
+
+    CPostTradeListDlg* lend = Open(Members()[0]);
+    comm.answers["I427"] = {0, "00000000",
+                            DealAnswer({"annualrate", "interest", "return_ware_state", "ware_stor_id", "entr_stat"},
+                                       {{"3.125", "1234.5", "0", "S01", ""}, {".0355", "", "1", "X99", ""}})};
+    Child<QPushButton>(lend, "m_btnFind")->click();
+    GtTableWidget* table = lend->Table();
+    EXPECT_EQ(table->CellText(0, "annualrate"), "3.125");
+    EXPECT_EQ(table->CellText(1, "annualrate"), ".0355");
+    EXPECT_EQ(table->CellText(0, "interest"), "1,234.50");
+    EXPECT_EQ(table->CellText(0, "return_ware_state"), "未还金");
+    EXPECT_EQ(table->CellText(1, "return_ware_state"), "主动还金已申请");
+    EXPECT_EQ(table->CellText(0, "ware_stor_id"), "上海一号库");
+    delete lend;
+}
+
+// "导出EXCEL" names the workbook by the time and the window title and writes
+// the header row alone for an empty table.
+TEST_F(PostTradeList, ExportOfAnEmptyTableWritesTheHeaderOnly)
+{
+    CPostTradeListDlg* list = Open(Members()[0]);
+    EXPECT_EQ(Child<QPushButton>(list, "m_btnExcel")->text(), "导出EXCEL");
+    TempDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.Dir()));
+    Child<QPushButton>(list, "m_btnExcel")->click();
+    QDir::setCurrent(before);
+    const QStringList written = QDir(QString::fromStdString(dir.Dir())).entryList({"*.xlsx"}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}-\\d{2}_\\d{2}_\\d{2}_\\d{3}_拆借主动还金申请\\.xlsx$"))
+                    .match(written[0])
+                    .hasMatch())
+        << written[0].toStdString();
+    const XlsxProbe book = XlsxProbe::Read(QString::fromStdString(dir.Dir()) + "/" + written[0]);
+    ASSERT_TRUE(book.ok);
+    EXPECT_EQ(book.cells.value("A1").text, "成交单编号");
+    EXPECT_FALSE(book.cells.contains("A2"));
+    delete list;
+}
+
+// A double-click opens the member's detail window-modally over the clicked
+// row, also after a sort; nothing is sent on opening.
+TEST_F(PostTradeList, DoubleClickOpensTheClickedRowsDetail)
+{
+    for (const Member& member : Members()) {
+        SCOPED_TRACE(member.key);
+        CPostTradeListDlg* list = Open(member);
+        comm.answers["I427"] = {0, "00000000", DemoBody(member.demoSection)};
+        Child<QPushButton>(list, "m_btnFind")->click();
+        GtTableWidget* table = list->Table();
+        table->sortByColumn(table->ColumnIndex("match_no"), Qt::DescendingOrder);
+        const int row = 2;
+        const QString matchNo = table->CellText(row, "match_no");
+        comm.sent.clear();
+        std::vector<QString> seen;
+        DetailWatch watch([&](CPostTradeDetailDlg* detail) {
+            EXPECT_EQ(detail->parentWidget(), list);
+            EXPECT_EQ(detail->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(detail->windowTitle(), QString::fromUtf8(member.title));
+            seen.push_back(detail->ValueText(std::string(member.key) == "OtcInputParaByHand" ? "match_no" : "matchNo"));
+        });
+        list->on_tableWidget_doubleClicked(table->model()->index(row, 1));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], matchNo);
+        EXPECT_TRUE(comm.sent.empty());
+        delete list;
+    }
+}
+
+// "同步" asks the exchange for the change states of the deals the filters
+// name, for the session's customer and member, shows the answer's text and
+// queries again without the empty-answer box; a failure does neither.
+TEST_F(PostTradeList, ReferencePriceSynchronisationThenASilentQuery)
+{
+    CPostTradeListDlg* list = Open(Members()[1]);
+    Child<QLineEdit>(list, "m_editMatchNo")->setText("M27261215002");
+    Child<CusDateEdit>(list, "m_timeTradeDateStart")->SetDateText("20261201");
+    Child<CusDateEdit>(list, "m_timeTradeDateEnd")->SetDateText("20261217");
+    comm.byOperation["I429_1"] = {0, "00000000", DemoBody("I429_1")};
+    comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
+    Child<QPushButton>(list, "m_btnSyn")->click();
+    const auto sync = comm.Of("I429");
+    ASSERT_EQ(sync.size(), 1u);
+    const std::map<std::string, std::string> fields(sync[0].begin(), sync[0].end());
+    EXPECT_EQ(fields, (std::map<std::string, std::string>{
+                          {"oper_flag", "1"}, {"cust_id", kCustomer}, {"member_id", kMember}, {"member_no", ""},
+                          {"match_no", "M27261215002"}, {"begin_date", "20261201"}, {"end_date", "20261217"},
+                          {"apply_stat", ""}, {"prod_code", ""}, {"new_ref_price", ""}, {"new_remot_ref_price", ""},
+                          {"apply_flag", ""}, {"cmnfirm_flag", ""}}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "参考价格变更状态同步成功，");
+    EXPECT_EQ(boxes.boxes[0].title, "提示");
+    EXPECT_EQ(comm.Of("I427").size(), 1u) << "queried again, silently";
+
+    comm.byOperation["I429_1"] = {0, "ERR4290", ""};
+    boxes.boxes.clear();
+    comm.sent.clear();
+    Child<QPushButton>(list, "m_btnSyn")->click();
+    EXPECT_EQ(comm.Of("I429").size(), 1u);
+    EXPECT_TRUE(comm.Of("I427").empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+    delete list;
+}
+
+} // namespace
