@@ -548,10 +548,9 @@ int COtcFeed::PushOnDemand(const std::string& words)
 int COtcFeed::Poll()
 {
     int sent = 0;
-    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(2).ReceivedFrames();
-    if (frames.size() < m_seen)
-        m_seen = 0; // the record was cleared
-    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+    std::size_t seen = m_seen;
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(2).ReceivedFramesAfter(seen);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& f = frames[i];
         const bool inquiry = f.code == "I402" || f.code == "I404" || f.code == "I406" || f.code == "I408";
         const bool control = f.code == "I407" || f.code == "I409" || f.code == "I410" || f.code == "I411" ||
@@ -576,7 +575,7 @@ int COtcFeed::Poll()
             unlink(m_refuseFile.c_str());
         sent += Send(InquiryPushes(f.code, request, localNo, refused));
     }
-    m_seen = frames.size();
+    m_seen = seen;
     if (Exists(m_pushFile)) {
         std::ifstream in(m_pushFile);
         std::stringstream words;
