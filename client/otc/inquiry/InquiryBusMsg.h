@@ -14,5 +14,9 @@ constexpr int kOpenLendOrder = 139;
 constexpr int kOpenOptionOrder = 140;
 // w = RenewalDeal*; l = 0; flag 1. Published on the GUI thread.
 constexpr int kRenewLendDeal = 141;
+// w = const std::string* trade-initiation mode, l = const QString* tab title
+// ("即远掉", "拆借", "期权" or empty); flag 0. Brings the inquiry page of that
+// mode and its tab of that title to the front. Published on the GUI thread.
+constexpr int kShowInquiryPage = 143;
 
 } // namespace InquiryBusMsg
