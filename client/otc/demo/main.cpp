@@ -41,6 +41,7 @@
 #include "client/otc/demo/PostTradeDemo.h"
 #include "client/comm/CSimulateMgr.h"
 #include "client/otc/OtcInstaller.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/flows/CQpTradeInfoRecvFlowDlg.h"
 #include "client/otc/flows/CQpTradeInfoSendFlowDlg.h"
