@@ -50,7 +50,7 @@ class SessionComm : public CommHandlerBase
 {
 public:
     SessionComm() { SetCurrent(this); }
-    ~SessionComm() override { SetCurrent(nullptr); }
+    ~SessionComm() { SetCurrent(nullptr); }
     int Init(StrRecord2&, CallContext&) override { return 0; }
     int SendAndReceive(CRspPacket& rsp, CReqPacket&, CallContext& ctx) override
     {

@@ -73,9 +73,13 @@ WPARAM HandOver(Copy<T>& copy)
 
 } // namespace
 
-CQpTradeInfoBaseFlowDlg::CQpTradeInfoBaseFlowDlg(QWidget* parent) : FrozenTableWidget(parent)
+CQpTradeInfoBaseFlowDlg::CQpTradeInfoBaseFlowDlg(QWidget* parent)
+    : FrozenTableWidget(parent), m_overlayCopy(new QTimer(this))
 {
     m_frozenColumns = {{0, "orderNo"}};
+    m_overlayCopy->setSingleShot(true);
+    m_overlayCopy->setInterval(kOverlayCopyDelayMs);
+    connect(m_overlayCopy, &QTimer::timeout, this, &FrozenTableWidget::updateFrozenColTxt);
 }
 
 CQpTradeInfoBaseFlowDlg::~CQpTradeInfoBaseFlowDlg() = default;
@@ -269,9 +273,10 @@ int CQpTradeInfoBaseFlowDlg::UpsertRow(const Order& order)
 {
     if (!AcceptOrder(order))
         return -1;
-    // Off while the row is found, added and written, so that it stays where
-    // it is; switched on again it sorts once.
-    m_table->setSortingEnabled(false);
+    // The row stays where it is while it is written: the table holds its
+    // sort from the first write into the sorted column until control returns
+    // to the event loop, and then sorts once for all the messages of the pass
+    // (a sort per message would cost more than the rest of the message).
     int row = FindRowByLocalOrderNo(order.localOrderNo);
     if (row < 0) {
         row = m_table->rowCount();
@@ -280,8 +285,9 @@ int CQpTradeInfoBaseFlowDlg::UpsertRow(const Order& order)
             overlay->insertRow(row);
     }
     FillOrderRow(row, order);
-    m_table->setSortingEnabled(true);
-    QTimer::singleShot(kOverlayCopyDelayMs, this, &FrozenTableWidget::updateFrozenColTxt);
+    // One copy into the overlay for the changes of the next 100 ms.
+    if (!m_overlayCopy->isActive())
+        m_overlayCopy->start();
     return row;
 }
 
@@ -360,7 +366,16 @@ int CQpTradeInfoBaseFlowDlg::FindRowByLocalOrderNo(const std::string& localOrder
 int CQpTradeInfoBaseFlowDlg::FindRowByOrderNo(const std::string& orderNo) const
 {
     // An inquiry has no number until the exchange's answer: no reply names it.
-    return orderNo.empty() ? -1 : m_table->FindRow(0, "orderNo", orderNo);
+    const int column = m_table->ColumnIndex("orderNo");
+    if (orderNo.empty() || column < 0)
+        return -1;
+    const QString text = QString::fromStdString(orderNo);
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem* cell = m_table->item(row, column);
+        if (cell && cell->text() == text)
+            return row;
+    }
+    return -1;
 }
 
 void CQpTradeInfoBaseFlowDlg::RemoveRowAt(int row)
@@ -382,6 +397,22 @@ void CQpTradeInfoBaseFlowDlg::SetOrderNo(int row, const std::string& orderNo)
     if (GtTableWidget* overlay = FrozenTable())
         overlay->SetCellText(row, "orderNo", orderNo);
     m_table->SetCellText(row, "orderNo", orderNo);
+}
+
+void CQpTradeInfoBaseFlowDlg::SetSfsRefPriceCells(int row, const OtcSfsOrder& o)
+{
+    SetCells(row, {{"refPriceType1", o.refPriceType1},
+                   {"refPriceUpDown1", o.refPriceUpDown1},
+                   {"refPriceDate1", o.refPriceDate1},
+                   {"refPrice1", o.refPrice1},
+                   {"otherRefPriceInfo1", o.otherRefPriceInfo1},
+                   {"silverWarehouseID1", OtcFlowCells::WarehouseName(o.warehouseID)},
+                   {"refPriceType2", o.refPriceType2},
+                   {"refPriceUpDown2", o.refPriceUpDown2},
+                   {"refPriceDate2", o.refPriceDate2},
+                   {"refPrice2", o.refPrice2},
+                   {"otherRefPriceInfo2", o.otherRefPriceInfo2},
+                   {"silverWarehouseID2", OtcFlowCells::WarehouseName(o.warehouseID2)}});
 }
 
 void CQpTradeInfoBaseFlowDlg::SetRowPara(int row, const OtcOrderBase& order, const char* kind)

@@ -25,6 +25,7 @@
 
 class GtTableWidget;
 class QTableWidgetItem;
+class QTimer;
 struct OtcOrderBase;
 struct OtcOrderWPara;
 struct OtcReplyInfo;
@@ -115,6 +116,9 @@ protected:
     void SetCells(int row, Cells cells);
     // "orderNo" in the overlay, then in the table.
     void SetOrderNo(int row, const std::string& orderNo);
+    // The reference prices and silver warehouses of both legs of a spot,
+    // forward or swap inquiry, under the same keys in both tables.
+    void SetSfsRefPriceCells(int row, const OtcSfsOrder& order);
     // The row data: the order's numbers and mode and the trade kind "25",
     // "28" or "29".
     void SetRowPara(int row, const OtcOrderBase& order, const char* kind);
@@ -148,5 +152,6 @@ private:
     void LoadOrderBook();
 
     GtTableWidget* m_table = nullptr; // child of this widget
+    QTimer* m_overlayCopy;            // child: the deferred copy into the overlay
     std::string m_listName;
 };

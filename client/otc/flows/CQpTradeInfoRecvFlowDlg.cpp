@@ -81,20 +81,9 @@ void CQpTradeInfoRecvFlowDlg::FillSfsOrderRow(int row, const OtcSfsOrder& o)
                    {"dueDate2", o.dueDate2},
                    {"settleAccoutsType", o.settleAccoutsType},
                    {"clearingType", o.clearingType},
-                   {"refPriceType1", o.refPriceType1},
-                   {"refPriceUpDown1", o.refPriceUpDown1},
-                   {"refPriceDate1", o.refPriceDate1},
-                   {"refPrice1", o.refPrice1},
-                   {"otherRefPriceInfo1", o.otherRefPriceInfo1},
-                   {"silverWarehouseID1", WarehouseName(o.warehouseID)},
-                   {"refPriceType2", o.refPriceType2},
-                   {"refPriceUpDown2", o.refPriceUpDown2},
-                   {"refPriceDate2", o.refPriceDate2},
-                   {"refPrice2", o.refPrice2},
-                   {"otherRefPriceInfo2", o.otherRefPriceInfo2},
-                   {"silverWarehouseID2", WarehouseName(o.warehouseID2)},
                    {swap ? "swapPoint1" : "forwardPoint1", o.forwardPoint1},
                    {swap ? "swapPoint2" : "forwardPoint2", o.forwardPoint2}});
+    SetSfsRefPriceCells(row, o);
     SetRowPara(row, o, "25");
 }
 
@@ -144,7 +133,10 @@ void CQpTradeInfoRecvFlowDlg::FillOptionOrderRow(int row, const OtcOptionOrder& 
 void CQpTradeInfoRecvFlowDlg::FillReplyTail(int row, const OtcReplyInfo& r, const std::string& volume)
 {
     GtTableWidget* table = Table();
-    SetCells(row, {{"responseTime", r.quoteTime}, {"replyValidTime", r.replyValidTime}, {"bidState", r.bidState}});
+    SetCells(row, {{"clientID", r.acctNo},
+                   {"responseTime", r.quoteTime},
+                   {"replyValidTime", r.replyValidTime},
+                   {"bidState", r.bidState}});
     if (IsPositiveVolume(volume))
         SetCells(row, {{"tradeVolume", volume}, {"weight", WeightText(volume, table->GetCellText(row, "instID"))}});
 }
@@ -152,7 +144,6 @@ void CQpTradeInfoRecvFlowDlg::FillReplyTail(int row, const OtcReplyInfo& r, cons
 void CQpTradeInfoRecvFlowDlg::FillSfsReply(int row, const OtcSfsReply& r)
 {
     GtTableWidget* table = Table();
-    table->SetCellText(row, "clientID", r.acctNo);
     if (!r.price.empty())
         table->SetCellText(row, "SpotPrice/annualrate/optionMoney", r.price);
     if (!r.forwardPoint.empty()) {
@@ -167,7 +158,6 @@ void CQpTradeInfoRecvFlowDlg::FillSfsReply(int row, const OtcSfsReply& r)
 void CQpTradeInfoRecvFlowDlg::FillLendReply(int row, const OtcLendReply& r)
 {
     GtTableWidget* table = Table();
-    table->SetCellText(row, "clientID", r.acctNo);
     if (!r.annualrate.empty())
         table->SetCellText(row, "SpotPrice/annualrate/optionMoney", PercentText(r.annualrate));
     if (!r.interest.empty())
@@ -182,7 +172,6 @@ void CQpTradeInfoRecvFlowDlg::FillLendReply(int row, const OtcLendReply& r)
 void CQpTradeInfoRecvFlowDlg::FillOptionReply(int row, const OtcOptionReply& r)
 {
     GtTableWidget* table = Table();
-    table->SetCellText(row, "clientID", r.acctNo);
     if (!r.optionMoney.empty())
         table->SetCellText(row, "SpotPrice/annualrate/optionMoney", r.optionMoney);
     FillReplyTail(row, r, r.tradeVolume);

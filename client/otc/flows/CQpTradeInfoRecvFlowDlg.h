@@ -35,7 +35,7 @@ private:
     // "seatID", "clientAbbr" and "traderID" of the customer's own seat; left
     // as they are when the seat list has no seats for the customer's seat id.
     void FillOwnSeatCells(int row);
-    // Response time, validity, state, and the volume with its weight when it
-    // is positive.
+    // The replying account, response time, validity, state, and the volume
+    // with its weight when it is positive.
     void FillReplyTail(int row, const OtcReplyInfo& reply, const std::string& volume);
 };

@@ -38,13 +38,8 @@ void CQpTradeInfoSendFlowDlg::FillSfsOrderRow(int row, const OtcSfsOrder& o)
 {
     const bool swap = o.otcTradeType == "27";
     SetOrderNo(row, o.orderNo);
-    SetCells(row, {{"traderID", o.traderID},
-                   {"seatID", o.seatID},
-                   {"clientID", OwnCode()},
-                   {"clientAbbr", o.clientAbbr},
-                   {"clientEabbr", o.clientEabbr},
-                   {"memberID", o.memberID},
-                   {"tradeInitMode", o.tradeInitMode},
+    FillOwnSide(row, o);
+    SetCells(row, {{"tradeInitMode", o.tradeInitMode},
                    {"otcTradeType", o.otcTradeType},
                    {"instID", o.instID},
                    {"quoteTime", o.quoteTime},
@@ -58,40 +53,24 @@ void CQpTradeInfoSendFlowDlg::FillSfsOrderRow(int row, const OtcSfsOrder& o)
                    {swap ? "swapPoint1" : "forwardPoint1", o.forwardPoint1},
                    {swap ? "swapPoint2" : "forwardPoint2", o.forwardPoint2},
                    {"dueDate", o.dueDate1},
-                   {"refPriceType1", o.refPriceType1},
-                   {"refPriceUpDown1", o.refPriceUpDown1},
-                   {"refPriceDate1", o.refPriceDate1},
-                   {"refPrice1", o.refPrice1},
-                   {"otherRefPriceInfo1", o.otherRefPriceInfo1},
-                   {"silverWarehouseID1", WarehouseName(o.warehouseID)},
                    {"tradeVolume2", o.tradeVolume2},
                    {"buyOrSell2", o.buyOrSell2},
                    {"Period2", o.period2},
                    {"dueDate2", o.dueDate2},
-                   {"refPriceType2", o.refPriceType2},
-                   {"refPriceUpDown2", o.refPriceUpDown2},
-                   {"refPriceDate2", o.refPriceDate2},
-                   {"refPrice2", o.refPrice2},
-                   {"otherRefPriceInfo2", o.otherRefPriceInfo2},
-                   {"silverWarehouseID2", WarehouseName(o.warehouseID2)},
                    {"remark", o.remark},
                    {"orignalOrderNo", o.orignalOrderNo},
                    {"bidValidTime", o.bidValidTime},
                    {"state", o.state},
                    {"RspMsg", o.RspMsg}});
+    SetSfsRefPriceCells(row, o);
     SetRowPara(row, o, "25");
 }
 
 void CQpTradeInfoSendFlowDlg::FillLendOrderRow(int row, const OtcLendOrder& o)
 {
     SetOrderNo(row, o.orderNo);
-    SetCells(row, {{"traderID", o.traderID},
-                   {"seatID", o.seatID},
-                   {"clientID", OwnCode()},
-                   {"clientAbbr", o.clientAbbr},
-                   {"clientEabbr", o.clientEabbr},
-                   {"memberID", o.memberID},
-                   {"buyOrSell", CodeDesc("b_lend_flag", o.buyOrSell)},
+    FillOwnSide(row, o);
+    SetCells(row, {{"buyOrSell", CodeDesc("b_lend_flag", o.buyOrSell)},
                    {"tradeInitMode", o.tradeInitMode},
                    {"otcTradeType", o.otcTradeType},
                    {"instID", o.instID},
@@ -119,13 +98,8 @@ void CQpTradeInfoSendFlowDlg::FillLendOrderRow(int row, const OtcLendOrder& o)
 void CQpTradeInfoSendFlowDlg::FillOptionOrderRow(int row, const OtcOptionOrder& o)
 {
     SetOrderNo(row, o.orderNo);
+    FillOwnSide(row, o);
     SetCells(row, {{"state", o.state},
-                   {"seatID", o.seatID},
-                   {"traderID", o.traderID},
-                   {"clientID", OwnCode()},
-                   {"clientAbbr", o.clientAbbr},
-                   {"clientEabbr", o.clientEabbr},
-                   {"memberID", o.memberID},
                    {"buyOrSell", o.buyOrSell},
                    {"tradeInitMode", o.tradeInitMode},
                    {"otcTradeType", o.otcTradeType},
@@ -149,6 +123,16 @@ void CQpTradeInfoSendFlowDlg::FillOptionOrderRow(int row, const OtcOptionOrder& 
                    {"bidValidTime", o.bidValidTime},
                    {"RspMsg", o.RspMsg}});
     SetRowPara(row, o, "29");
+}
+
+void CQpTradeInfoSendFlowDlg::FillOwnSide(int row, const OtcOrderBase& o)
+{
+    SetCells(row, {{"traderID", o.traderID},
+                   {"seatID", o.seatID},
+                   {"clientID", OwnCode()},
+                   {"clientAbbr", o.clientAbbr},
+                   {"clientEabbr", o.clientEabbr},
+                   {"memberID", o.memberID}});
 }
 
 void CQpTradeInfoSendFlowDlg::FillReplyParty(int row, const OtcReplyInfo& r)

@@ -26,6 +26,8 @@ protected:
     void FillOptionReply(int row, const OtcOptionReply& reply) override;
 
 private:
+    // The sender's identity from the order, the customer code the own one.
+    void FillOwnSide(int row, const OtcOrderBase& order);
     // The counterparty cells of the reply's group.
     void FillReplyParty(int row, const OtcReplyInfo& reply);
     // Validity, state, and the volume with its weight when it is positive.

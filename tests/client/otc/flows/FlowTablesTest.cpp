@@ -139,6 +139,8 @@ TEST_F(FlowTablesTest, AnInquiryKeepsOneRowWhereverSortingMovedIt)
     Push(a, 1);
     EXPECT_EQ(table->rowCount(), rows);
     EXPECT_EQ(Cell(flow, a, "state"), "2");
+    EXPECT_EQ(Cell(flow, a, "tradeVolume"), "2");
+    Settle(); // the table sorts once when control is back in the event loop
     EXPECT_EQ(table->GetCellText(1, "orderNo"), a.orderNo) << "re-sorted by the new volume";
     WaitMs(150);
     for (int row = 0; row < table->rowCount(); ++row)
