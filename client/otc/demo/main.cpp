@@ -32,7 +32,6 @@
 
 #include "client/otc/demo/RegDemo.h"
 
-#include "client/comm/BrcHandlerTable.h"
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CMessageBus.h"
@@ -40,12 +39,12 @@
 
 #include "client/otc/demo/PostTradeDemo.h"
 #include "client/comm/CSimulateMgr.h"
-#include "client/otc/OtcInstaller.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/flows/CQpTradeInfoRecvFlowDlg.h"
 #include "client/otc/flows/CQpTradeInfoSendFlowDlg.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
+#include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
 #include "client/otc/refdata/ImpliedVolatilityCurve.h"
@@ -66,6 +65,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -149,11 +150,28 @@ QWidget* Period(bool broken)
     return host;
 }
 
-// Feeds the lines of the demo section "otcflows" through their broadcast
-// handlers on the GUI thread; with `keepForeign` false the reply of another
-// account to the received option inquiry is left out.
+// Feeds the lines of the demo section "otcflows" to the order book on the
+// GUI thread, by their broadcast names (the driver sits below the area's
+// installer, which routes them in the program); with `keepForeign` false the
+// reply of another account to the received option inquiry is left out.
 void FeedFlows(bool keepForeign)
 {
+    using Push = void (COtcTradeMgr::*)(const CBroadcastPacket&);
+    static const std::map<std::string, Push> kBook = {
+        {"onOtcBroadcastSFReq", &COtcTradeMgr::OnSfsOrderReq},
+        {"onOtcBroadcastSFRsp", &COtcTradeMgr::OnSfsOrderRsp},
+        {"onOtcBroadcastSF", &COtcTradeMgr::OnSfsOrderRtn},
+        {"onOtcBroadcastLendReq", &COtcTradeMgr::OnLendOrderReq},
+        {"onOtcBroadcastLendRsp", &COtcTradeMgr::OnLendOrderRsp},
+        {"onOtcBroadcastLend", &COtcTradeMgr::OnLendOrderRtn},
+        {"onOtcBroadcastOptionReq", &COtcTradeMgr::OnOptionOrderReq},
+        {"onOtcBroadcastOptionRsp", &COtcTradeMgr::OnOptionOrderRsp},
+        {"onOtcBroadcastOption", &COtcTradeMgr::OnOptionOrderRtn},
+        {"onOtcBroadcastInquiryState", &COtcTradeMgr::OnInquiryState},
+        {"onOtcBroadcastReplyState", &COtcTradeMgr::OnReplyState},
+        {"onOtcBroadcastReplySFS", &COtcTradeMgr::OnReplySfs},
+        {"onOtcBroadcastReplyLend", &COtcTradeMgr::OnReplyLend},
+        {"onOtcBroadcastReplyOption", &COtcTradeMgr::OnReplyOption}};
     CConfigMgrL brc;
     const std::string path = CSimulateMgr::Instance().GetBrcIniPath();
     if (brc.Load(path, "otcflows") != 0 || !brc.FindSection("otcflows"))
@@ -164,8 +182,9 @@ void FeedFlows(bool keepForeign)
         const std::string api = packet.Value("ApiName");
         if (!keepForeign && api == "onOtcBroadcastReplyOption" && packet.Value("acctNo") != "1001000001")
             continue;
-        if (BrcHandlerFn handler = BrcHandlerTable::Find(api))
-            handler(packet);
+        const auto push = kBook.find(api);
+        if (push != kBook.end())
+            (COtcTradeMgr::Instance().*push->second)(packet);
     }
 }
 
