@@ -35,11 +35,10 @@
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/CSimulateMgr.h"
 #include "client/otc/demo/InquiryViews.h"
 
 #include "client/otc/demo/PostTradeDemo.h"
-#include "client/comm/CSimulateMgr.h"
-#include "client/ui/RefDataLookupInstaller.h"
 #include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/flows/CQpTradeInfoRecvFlowDlg.h"
 #include "client/otc/flows/CQpTradeInfoSendFlowDlg.h"
@@ -55,6 +54,7 @@
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/RefDataLookupInstaller.h"
 
 #include <QComboBox>
 #include <QFormLayout>
