@@ -54,7 +54,6 @@
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/GtTableWidget.h"
-#include "client/ui/RefDataLookupInstaller.h"
 
 #include <QComboBox>
 #include <QFormLayout>
