@@ -2,6 +2,7 @@
 
 #include "client/otc/inquiry/CLendRenewOrderDlg.h"
 #include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/CSFSOrderDlg.h"
@@ -52,7 +53,7 @@ QWidget* CreateRegistrationForm(const std::string& /*tradeType*/, QWidget* paren
 
 QWidget* CreateInquiryFlows(QWidget* parent)
 {
-    return CreatePlaceholder("CQpTradeDlgEx", parent);
+    return new CQpTradeDlgEx(parent);
 }
 
 QWidget* CreateRenewalQuery(QWidget* parent)
