@@ -9,6 +9,9 @@
 
 #include "client/otc/posttrade/CPostTradeListDlg.h"
 
+#include <utility>
+#include <vector>
+
 class QPushButton;
 
 class COptionPostTradeListDlg : public CPostTradeListDlg
@@ -32,6 +35,11 @@ protected:
     // Sends the member's synchronisation: 0 when accepted, `message` then
     // its answer's text.
     virtual int SendSynchronise(std::string& message) = 0;
+
+    // The form: in a group box the filters (captions "label", "label_2"…
+    // before their widgets) over "查询", "同步" and the export, then the
+    // table and the note "label_6".
+    void LayOutForm(const std::vector<std::pair<const char*, QWidget*>>& filters, const char* note);
 
     // "day" with the member's prefix in front, also when empty.
     std::string DayCell(const char* prefix, const std::string& id, const std::string& value) const;

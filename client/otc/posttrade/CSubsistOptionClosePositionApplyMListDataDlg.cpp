@@ -105,14 +105,6 @@ const std::vector<Pair> kDeal = {
     {"label_134", "附加条款：", "remark", "remark"},
 };
 
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    return group;
-}
 
 } // namespace
 
@@ -165,8 +157,8 @@ CSubsistOptionClosePositionApplyMListDataDlg::CSubsistOptionClosePositionApplyML
     sides->setObjectName(QStringLiteral("horizontalLayout_4"));
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    sides->addWidget(SideGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid));
-    sides->addWidget(SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_2", counterGrid));
+    sides->addWidget(posttradeform::SideGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid));
+    sides->addWidget(posttradeform::SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_2", counterGrid));
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
     AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
     dealRows->addLayout(sides, 5);

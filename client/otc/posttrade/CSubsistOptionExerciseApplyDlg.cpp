@@ -3,7 +3,6 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
-#include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/refdata/OtcCombos.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/ui/CCmbCodeTable.h"
@@ -12,13 +11,8 @@
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,42 +35,14 @@ const QString kWireDate = QStringLiteral("yyyyMMdd");
 CSubsistOptionExerciseApplyDlg::CSubsistOptionExerciseApplyDlg(QWidget* parent)
     : COptionPostTradeListDlg(parent, kSpec)
 {
-    using posttradeform::Caption;
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto* rows = new QVBoxLayout(group);
-    rows->setObjectName(QStringLiteral("verticalLayout"));
-
-    auto* filters = new QHBoxLayout();
-    filters->setObjectName(QStringLiteral("horizontalLayout"));
-    m_editMatchNo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_cmbExeciseType = new CCmbCodeTable(this);
     m_cmbExeciseType->setObjectName(QStringLiteral("m_cmbExeciseType"));
-    filters->addWidget(Caption(group, "label", "成交单编号："));
-    filters->addWidget(m_editMatchNo);
-    filters->addWidget(Caption(group, "label_2", "合约代码："));
-    filters->addWidget(m_cmbProdCode);
-    filters->addWidget(Caption(group, "label_3", "行权方式："));
-    filters->addWidget(m_cmbExeciseType);
-    filters->addWidget(Caption(group, "label_4", "开始行权日期："));
-    filters->addWidget(m_timeTradeDateStart);
-    filters->addWidget(Caption(group, "label_5", "结束行权日期："));
-    filters->addWidget(m_timeTradeDateEnd);
-    rows->addLayout(filters);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-    buttons->addWidget(m_btnFind);
-    buttons->addWidget(m_btnSyn);
-    buttons->addWidget(m_btnExcel);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    rows->addLayout(buttons);
-
-    outer->addWidget(group);
-    outer->addWidget(tableWidget);
-    outer->addWidget(Caption(this, "label_6", "注：双击进行数据操作"));
+    LayOutForm({{"成交单编号：", m_editMatchNo},
+                {"合约代码：", m_cmbProdCode},
+                {"行权方式：", m_cmbExeciseType},
+                {"开始行权日期：", m_timeTradeDateStart},
+                {"结束行权日期：", m_timeTradeDateEnd}},
+               "注：双击进行数据操作");
 
     m_cmbExeciseType->LoadCodeTable("b_exe_type", true, true);
     FinishForm();

@@ -101,15 +101,6 @@ const std::vector<Pair> kDeal = {
     {"label_63", "附加条款：", "remark", "remark"},
 };
 
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    grid->setVerticalSpacing(kGridSpacing);
-    return group;
-}
 
 } // namespace
 
@@ -149,8 +140,10 @@ CSubsistOptionExerciseApplyMListDataDlg::CSubsistOptionExerciseApplyMListDataDlg
     dealGrid->addLayout(head, 0, 0, 1, 8);
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    dealGrid->addWidget(SideGroup(deal, "groupBox_3", "本方信息", "gridLayout_3", ownGrid), 1, 0, 1, 4);
-    dealGrid->addWidget(SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_4", counterGrid), 1, 4, 1, 4);
+    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_3", "本方信息", "gridLayout_3", ownGrid), 1, 0, 1, 4);
+    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_4", counterGrid), 1, 4, 1, 4);
+    ownGrid->setVerticalSpacing(kGridSpacing);
+    counterGrid->setVerticalSpacing(kGridSpacing);
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
     AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
     dealGrid->setRowStretch(1, 1);

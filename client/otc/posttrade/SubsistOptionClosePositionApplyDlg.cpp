@@ -3,7 +3,6 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
-#include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/refdata/OtcCombos.h"
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/session/CGlobalMgr.h"
@@ -11,13 +10,8 @@
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,42 +34,14 @@ const QString kWireDate = QStringLiteral("yyyyMMdd");
 SubsistOptionClosePositionApplyDlg::SubsistOptionClosePositionApplyDlg(QWidget* parent)
     : COptionPostTradeListDlg(parent, kSpec)
 {
-    using posttradeform::Caption;
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout_2"));
-    auto* group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("groupBox"));
-    auto* rows = new QVBoxLayout(group);
-    rows->setObjectName(QStringLiteral("verticalLayout"));
-
-    auto* filters = new QHBoxLayout();
-    filters->setObjectName(QStringLiteral("horizontalLayout"));
-    m_editMatchNo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_cmbEntrState = new CmbEntrState(this);
     m_cmbEntrState->setObjectName(QStringLiteral("m_cmbEntrState"));
-    filters->addWidget(Caption(group, "label", "成交单编号："));
-    filters->addWidget(m_editMatchNo);
-    filters->addWidget(Caption(group, "label_2", "开始日期："));
-    filters->addWidget(m_timeTradeDateStart);
-    filters->addWidget(Caption(group, "label_3", "结束日期："));
-    filters->addWidget(m_timeTradeDateEnd);
-    filters->addWidget(Caption(group, "label_4", "平仓申请状态："));
-    filters->addWidget(m_cmbEntrState);
-    filters->addWidget(Caption(group, "label_5", "合约代码："));
-    filters->addWidget(m_cmbProdCode);
-    rows->addLayout(filters);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
-    buttons->addWidget(m_btnFind);
-    buttons->addWidget(m_btnSyn);
-    buttons->addWidget(m_btnExcel);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    rows->addLayout(buttons);
-
-    outer->addWidget(group);
-    outer->addWidget(tableWidget);
-    outer->addWidget(Caption(this, "label_6", "注：双击数据进行操作"));
+    LayOutForm({{"成交单编号：", m_editMatchNo},
+                {"开始日期：", m_timeTradeDateStart},
+                {"结束日期：", m_timeTradeDateEnd},
+                {"平仓申请状态：", m_cmbEntrState},
+                {"合约代码：", m_cmbProdCode}},
+               "注：双击数据进行操作");
 
     m_cmbEntrState->Fill(true);
     m_cmbEntrState->setCurrentIndex(0);
