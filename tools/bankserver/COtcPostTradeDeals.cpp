@@ -1,6 +1,7 @@
 #include "tools/bankserver/COtcPostTradeDeals.h"
 
 #include "framework/packet/CKVBase.h"
+#include "framework/packet/CodePage.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CTradeFrame.h"
 
@@ -15,12 +16,17 @@ const char kRule[] = "otcdeals";
 const int kLinks[] = {2, 3};
 // The query kinds whose deals are kept: 7 lending deals open to an active
 // return, 9 spot/forward/swap deals with manual reference prices.
-const int kKeptKinds[] = {7, 9};
+// 4 and 5 option deals open to an exercise and a close-out.
+const int kKeptKinds[] = {7, 9, 4, 5};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
 const int kActiveReturnKind = 7;
 const int kRefPriceKind = 9;
+const char kOptionExercise[] = "I420";
+const char kOptionClose[] = "I421";
+const int kExerciseKind = 4;
+const int kCloseKind = 5;
 // "000000" as a server sends it in the eight-character code field.
 const std::string kShortSuccess("000000\0\0", 8);
 
@@ -65,6 +71,13 @@ std::string WithValue(const std::string& body, const std::string& key, const std
     const size_t valueAt = start + pair.size();
     const size_t end = body.find('#', valueAt);
     return body.substr(0, valueAt) + value + (end == std::string::npos ? std::string("#") : body.substr(end));
+}
+
+// A state text as the kept rows hold their texts: GBK.
+std::string Gbk(std::string text)
+{
+    Utf8ToAnsi(text);
+    return text;
 }
 
 } // namespace
@@ -115,12 +128,15 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
-    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange)
+    const bool option = request.code == kOptionExercise || request.code == kOptionClose;
+    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange && !option)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
     if (request.code == kDealQuery)
         return AnswerQuery(fields, answer);
+    if (option)
+        return AnswerOptionApplication(request.code, fields, answer);
     return AnswerApplication(request.code, fields, answer);
 }
 
@@ -132,15 +148,17 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string matchNo = Trim(Value(request, "match_no"));
     const std::string prodCode = Value(request, "prod_code");
     const std::string state = Value(request, "entr_state");
+    const std::string exeType = Value(request, "exe_type");
+    const char* stateColumn = kind->first == kCloseKind ? "otc_port_operation_state" : "entr_stat";
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
             const auto found = row.find(name);
             return found == row.end() ? std::string() : found->second;
         };
-        const std::string rowState = cell("entr_stat").empty() ? "0" : cell("entr_stat");
+        const std::string rowState = cell(stateColumn).empty() ? "0" : cell(stateColumn);
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
-            (!state.empty() && rowState != state))
+            (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType))
             continue;
         listed.push_back(&row);
     }
@@ -197,6 +215,56 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
         (*deal)["entr_stat"] = "0";
         (*deal)["new_refprice"].clear();
         (*deal)["new_re_refprice"].clear();
+    }
+    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
+        answer = m_bank.Answers().Find(code, 2);
+    if (matchNo == m_kinds[kind].answer000000)
+        answer.rspCode = kShortSuccess;
+    return true;
+}
+
+bool COtcPostTradeDeals::Refuse(const std::string& code, CAnswerBook::Answer& answer) const
+{
+    if (!m_bank.Answers().Lookup(code + " refused", answer)) {
+        answer = CAnswerBook::Answer();
+        answer.rspCode = "ERR" + code.substr(1) + "0";
+        answer.body = "rsp_msg=deal refused#";
+    }
+    return true;
+}
+
+bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const Fields& request,
+                                                 CAnswerBook::Answer& answer)
+{
+    const std::string operFlag = Value(request, "oper_flag");
+    const bool close = code == kOptionClose;
+    const int kind = close ? kCloseKind : kExerciseKind;
+    if (close && operFlag == "1") {
+        // The synchronisation: withdrawn close-outs of the customer read
+        // "not applied" again.
+        const std::string matchNo = Trim(Value(request, "match_no"));
+        for (CAlmTable::Row& row : m_kinds[kind].rows)
+            if (row["cust_id"] == kDemoCustomer && row["otc_port_operation_state"] == "3" &&
+                (matchNo.empty() || row["match_no"] == matchNo))
+                row["otc_port_operation_state"] = "0";
+        return m_bank.Answers().Lookup(code + "_" + operFlag, answer);
+    }
+    if (close ? operFlag != "2" && operFlag != "3" : operFlag != "2")
+        return false; // the exercise synchronisation, from the answers file
+    const std::string matchNo = Value(request, "match_no");
+    CAlmTable::Row* deal = FindDeal(kind, matchNo);
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+        return Refuse(code, answer);
+    if (!close) {
+        (*deal)["option_exercise_status"] = Gbk("已申请行权");
+    } else {
+        // "1" applies with a premium, "2" withdraws, "3" agrees, "4" refuses.
+        const std::string flag = Value(request, "opt_cov_flag");
+        if (flag == "1")
+            (*deal)["clos_position_amount"] = Value(request, "clos_position_amount");
+        if (flag == "3")
+            (*deal)["clos_position_payment_state"] = Gbk("已平仓");
+        (*deal)["otc_port_operation_state"] = flag == "1" ? "1" : flag == "2" ? "3" : "0";
     }
     if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
         answer = m_bank.Answers().Find(code, 2);

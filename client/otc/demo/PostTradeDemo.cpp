@@ -6,6 +6,11 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
@@ -38,6 +43,36 @@ QWidget* PriceDetail(const char* matchNo, bool pressApply)
     return detail;
 }
 
+// The option deals: one the counterparty applied to close.
+const char* const kCounterCloseDeal = "M29261216003";
+
+QWidget* OptionView(const QString& view)
+{
+    if (view == QStringLiteral("post-option-close") || view == QStringLiteral("post-option-close-detail")) {
+        auto* list = new SubsistOptionClosePositionApplyDlg;
+        Find(list);
+        if (view == QStringLiteral("post-option-close"))
+            return list;
+        GtTableWidget* table = list->Table();
+        auto* detail = new CSubsistOptionClosePositionApplyMListDataDlg(list);
+        detail->FillFromRow(table, table->FindRow(0, "match_no", kCounterCloseDeal));
+        return detail;
+    }
+    auto* list = new CSubsistOptionExerciseApplyDlg;
+    if (view == QStringLiteral("post-option-exercise-date")) {
+        list->findChild<CusDateEdit*>(QStringLiteral("m_timeTradeDateStart"))->SetDateText("20261201");
+        QTimer::singleShot(kClickDelayMs, list, [list] { Find(list); });
+        return list;
+    }
+    Find(list);
+    auto* detail = new CSubsistOptionExerciseApplyMListDataDlg(list);
+    detail->FillFromRow(list->Table(), 0);
+    QTimer::singleShot(kClickDelayMs, detail, [detail] {
+        detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();
+    });
+    return detail;
+}
+
 } // namespace
 
 bool IsPostTradeView(const QString& view)
@@ -47,7 +82,8 @@ bool IsPostTradeView(const QString& view)
 
 bool PostTradeViewShotsScreen(const QString& view)
 {
-    return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign");
+    return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign") ||
+           view == QStringLiteral("post-option-exercise-ask") || view == QStringLiteral("post-option-exercise-date");
 }
 
 QWidget* MakePostTradeView(const QString& view)
@@ -73,5 +109,7 @@ QWidget* MakePostTradeView(const QString& view)
         return PriceDetail(kManualNearDeal, view == QStringLiteral("post-price-incomplete"));
     if (view == QStringLiteral("post-price-foreign"))
         return PriceDetail(kForeignDeal, true);
+    if (view.startsWith(QStringLiteral("post-option-")))
+        return OptionView(view);
     return nullptr;
 }

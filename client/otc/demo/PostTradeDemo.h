@@ -12,6 +12,14 @@
 //                          empty, and its box
 //   post-price-foreign     "申请" on another customer's deal, and the refusal
 //                          (the last two: the whole screen)
+//   post-option-close      "期权平仓申请" after "查询"
+//   post-option-close-detail  the detail of a deal the counterparty applied
+//                          to close: only "同意" and "拒绝" open
+//   post-option-exercise-ask  the exercise detail with "申请行权" pressed and
+//                          its question (the whole screen)
+//   post-option-exercise-date  "期权行权申请" with a start date before the
+//                          trade date, "查询" pressed, and its box (the
+//                          whole screen)
 
 #include <QString>
 

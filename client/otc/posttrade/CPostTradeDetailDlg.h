@@ -102,6 +102,9 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+    // The success boxes after the synchronisation: "请求成功！", then the
+    // answer's text with the suffix (both "提示").
+    virtual void ShowSuccess(const std::string& message);
 
     GtTableWidget* m_table = nullptr; // the list's, not owned
 

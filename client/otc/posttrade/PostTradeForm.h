@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -15,5 +17,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text);
 QLabel* Caption(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment = Qt::Alignment());
 // A caption of the detail grids: right-aligned, vertically centred.
 QLabel* GridCaption(QWidget* parent, const char* name, const char* text);
+// A titled group of a detail form holding one grid, returned in `grid`.
+QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid);
 
 } // namespace posttradeform

@@ -11,6 +11,8 @@
 
 void PostTradeQuery::RunQuery(bool notifyEmpty)
 {
+    if (!QueryAllowed())
+        return;
     GtTableWidget* table = ListTable();
     table->ClearRows();
     ReqI427 request;
@@ -48,4 +50,9 @@ void PostTradeQuery::FillTable(const CAlmRecordSet& deals)
 std::string PostTradeQuery::CellValue(const std::string&, const std::string& value) const
 {
     return value;
+}
+
+bool PostTradeQuery::QueryAllowed()
+{
+    return true;
 }

@@ -43,4 +43,7 @@ protected:
     // The text written into the cell of column `id` for the deal's value;
     // the value itself unless the window rewrites the column.
     virtual std::string CellValue(const std::string& id, const std::string& value) const;
+    // Asked before the table is emptied: false (after the window's own box)
+    // sends nothing and keeps the rows. Default: true.
+    virtual bool QueryAllowed();
 };

@@ -1,6 +1,8 @@
 #include "client/otc/posttrade/PostTradeWindows.h"
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
@@ -10,5 +12,9 @@ std::vector<PostTradeWindow> PostTradeWindows()
          [](QWidget* main) -> QWidget* { return new CSubsistLendActveReturnApplyDlg(main); }},
         {SubsistChangeRefPriceByMaualInputDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistChangeRefPriceByMaualInputDlg(main); }},
+        {SubsistOptionClosePositionApplyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistOptionClosePositionApplyDlg(main); }},
+        {CSubsistOptionExerciseApplyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
     };
 }

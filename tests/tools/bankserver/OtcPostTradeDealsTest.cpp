@@ -167,4 +167,46 @@ TEST_F(OtcPostTradeDealsTest, NamedDealAnswersShortSuccessAndOthersDealsAreRefus
     EXPECT_EQ(access(m_switch.c_str(), F_OK), -1);
 }
 
+// The option deals: kind 5 narrowed by the close-out state ("" reads "0"),
+// kind 4 by the exercise type; close-outs applied, withdrawn, agreed and
+// refused move their deal, the synchronisation turns withdrawn ones back,
+// an exercise marks its deal; another customer's deal is refused.
+TEST_F(OtcPostTradeDealsTest, OptionCloseOutsAndExercisesMoveTheirDeal)
+{
+    const auto all = Query("oper_flag=5#");
+    ASSERT_EQ(all.size(), m_deals->Deals(5).size());
+    ASSERT_GE(all.size(), 6u);
+    EXPECT_EQ(Query("oper_flag=5#entr_state=0#").size(), 3u);
+    EXPECT_EQ(Query("oper_flag=5#entr_state=2#").size(), 2u);
+    EXPECT_EQ(Query("oper_flag=4#exe_type=2#").size(), 3u);
+
+    const std::string deal = "#match_no=M29241215001#cust_id=1000000001#prod_code=AU9999.O#";
+    const auto state = [this](const char* matchNo) {
+        return Query(std::string("oper_flag=5#match_no=") + matchNo + "#").at(0).at("otc_port_operation_state");
+    };
+    auto applied = Send("I421", "oper_flag=2#opt_cov_flag=1#clos_position_amount=2.5" + deal);
+    EXPECT_EQ(applied.first, "00000000");
+    EXPECT_EQ(Text(applied.second.at("rsp_msg")), "期权平仓申请已受理");
+    EXPECT_EQ(state("M29241215001"), "1");
+    EXPECT_EQ(Query("oper_flag=5#match_no=M29241215001#").at(0).at("clos_position_amount"), "2.5");
+    Send("I421", "oper_flag=2#opt_cov_flag=2#clos_position_amount=2.5" + deal);
+    EXPECT_EQ(state("M29241215001"), "3");
+    EXPECT_EQ(Send("I421", "oper_flag=1#cust_id=1000000001#member_id=001600#match_no=#").first, "00000000");
+    EXPECT_EQ(state("M29241215001"), "0");
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=3#match_no=M29241216003#cust_id=1000000001#").first,
+              "00000000");
+    EXPECT_EQ(state("M29241216003"), "0");
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=4#match_no=M29241216005#cust_id=1000000001#").first,
+              kShortSuccess);
+
+    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241215002#cust_id=1000000001#").first, "00000000");
+    EXPECT_EQ(Text(Query("oper_flag=4#match_no=M29241215002#").at(0).at("option_exercise_status")), "已申请行权");
+    EXPECT_EQ(Text(Send("I420", "oper_flag=3#").second.at("rsp_msg")), "期权行权状态同步成功");
+
+    EXPECT_EQ(Send("I421", "oper_flag=2#opt_cov_flag=1#match_no=M29241217007#cust_id=1000000001#").first,
+              "ERR4210 ");
+    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241217007#cust_id=1000000009#").first, "ERR4200 ");
+    EXPECT_EQ(state("M29241217007"), "0");
+}
+
 } // namespace
