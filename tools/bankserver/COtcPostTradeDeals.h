@@ -2,7 +2,8 @@
 // It keeps the rows of the deal query's sections "I427_<kind>" of the
 // answers file (GBK, as answers travel) and answers "I427" of those kinds
 // from them, narrowed by the deal number (blanks around it ignored), the
-// instrument and the application state; the trade dates are not compared,
+// instrument and the application state (the default declarations also by
+// trade type and declaration type); the trade dates are not compared,
 // so the demo deals stay listed whatever the day. Accepted applications
 // move their deal's state, so that the next query shows it:
 // - "I424" oper_flag 1 (an active gold return): "return_ware_state"
@@ -10,7 +11,10 @@
 // - "I429" oper_flag 2 (own application): apply_flag "1" sets "entr_stat"
 //   "1" and the new prices, "2" sets "0" and drops them; oper_flag 3 (the
 //   answer to the counterparty's): "cmnfirm_flag" "0" makes the new prices
-//   the reference prices, "1" drops them, and "entr_stat" becomes "0".
+//   the reference prices, "1" drops them, and "entr_stat" becomes "0";
+// - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
+//   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
+//   synchronisation (3) is answered from the answers file.
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the

@@ -1,6 +1,7 @@
 #include "client/otc/posttrade/PostTradeWindows.h"
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
@@ -10,5 +11,6 @@ std::vector<PostTradeWindow> PostTradeWindows()
          [](QWidget* main) -> QWidget* { return new CSubsistLendActveReturnApplyDlg(main); }},
         {SubsistChangeRefPriceByMaualInputDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistChangeRefPriceByMaualInputDlg(main); }},
+        {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
     };
 }
