@@ -14,13 +14,19 @@ namespace {
 const char kRule[] = "otcdeals";
 // The deal query travels on the query link, "I424" on the trading link.
 const int kLinks[] = {2, 3};
-// The query kinds whose deals are kept: 7 lending deals open to an active
-// return, 9 spot/forward/swap deals with manual reference prices.
-// 4 and 5 option deals open to an exercise and a close-out.
-const int kKeptKinds[] = {7, 9, 4, 5};
+// The query kinds whose deals are kept: 3 deals open to a default
+// declaration, 7 lending deals open to an active return, 9 spot/forward/swap
+// deals with manual reference prices, 4 and 5 option deals open to an
+// exercise and a close-out.
+const int kKeptKinds[] = {3, 7, 9, 4, 5};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
+const char kDefaultDeclaration[] = "I425";
+const int kDefaultKind = 3;
+// "已申请" and "未申请" in GBK, as answers travel.
+const char kDeclared[] = "\xd2\xd1\xc9\xea\xc7\xeb";
+const char kNotDeclared[] = "\xce\xb4\xc9\xea\xc7\xeb";
 const int kActiveReturnKind = 7;
 const int kRefPriceKind = 9;
 const char kOptionExercise[] = "I420";
@@ -129,7 +135,8 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     const bool option = request.code == kOptionExercise || request.code == kOptionClose;
-    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange && !option)
+    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
+        request.code != kDefaultDeclaration && !option)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
@@ -150,6 +157,9 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string state = Value(request, "entr_state");
     const std::string exeType = Value(request, "exe_type");
     const char* stateColumn = kind->first == kCloseKind ? "otc_port_operation_state" : "entr_stat";
+    // The default declarations narrow by trade type and declaration type too.
+    const std::string tradeType = Value(request, "otc_trade_type");
+    const std::string entrType = Value(request, "entr_type");
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
@@ -158,7 +168,9 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
         };
         const std::string rowState = cell(stateColumn).empty() ? "0" : cell(stateColumn);
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
-            (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType))
+            (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType) ||
+            (!tradeType.empty() && cell("otc_trade_type") != tradeType) ||
+            (!entrType.empty() && cell("entr_type") != entrType))
             continue;
         listed.push_back(&row);
     }
@@ -182,12 +194,13 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
 {
     const std::string operFlag = Value(request, "oper_flag");
     const bool refPrice = code == kRefPriceChange;
-    // Only the applications move a deal; the synchronisation of the
-    // reference-price states and any other operation are answered by
-    // oper_flag from the answers file.
-    if (refPrice ? operFlag != "2" && operFlag != "3" : operFlag != "1")
+    const bool declaration = code == kDefaultDeclaration;
+    // Only the applications move a deal; the synchronisations of the
+    // reference-price and declaration states and any other operation are
+    // answered by oper_flag from the answers file.
+    if (refPrice || declaration ? operFlag != "2" && operFlag != (refPrice ? "3" : "1") : operFlag != "1")
         return false;
-    const int kind = refPrice ? kRefPriceKind : kActiveReturnKind;
+    const int kind = declaration ? kDefaultKind : refPrice ? kRefPriceKind : kActiveReturnKind;
     const std::string matchNo = Value(request, "match_no");
     CAlmTable::Row* deal = FindDeal(kind, matchNo);
     if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer) {
@@ -198,7 +211,11 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
         }
         return true;
     }
-    if (!refPrice) {
+    if (declaration) {
+        const bool declare = operFlag == "1";
+        (*deal)["entr_stat"] = declare ? "1" : "0";
+        (*deal)["apply_stat"] = declare ? kDeclared : kNotDeclared;
+    } else if (!refPrice) {
         (*deal)["return_ware_state"] = "1";
     } else if (operFlag == "2") {
         const bool apply = Value(request, "apply_flag") == "1";

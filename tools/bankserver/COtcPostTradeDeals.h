@@ -2,7 +2,8 @@
 // It keeps the rows of the deal query's sections "I427_<kind>" of the
 // answers file (GBK, as answers travel) and answers "I427" of those kinds
 // from them, narrowed by the deal number (blanks around it ignored), the
-// instrument and the application state; the trade dates are not compared,
+// instrument and the application state (the default declarations also by
+// trade type and declaration type); the trade dates are not compared,
 // so the demo deals stay listed whatever the day. Accepted applications
 // move their deal's state, so that the next query shows it:
 // - "I424" oper_flag 1 (an active gold return): "return_ware_state"
@@ -18,6 +19,10 @@
 // - "I420" oper_flag 2 (an exercise): "option_exercise_status" reads
 //   "已申请行权".
 // Kind 5 is narrowed by "otc_port_operation_state", kind 4 also by "exe_type".
+
+// - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
+//   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
+//   synchronisation (3) is answered from the answers file.
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the

@@ -2,6 +2,7 @@
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 
@@ -16,5 +17,6 @@ std::vector<PostTradeWindow> PostTradeWindows()
          [](QWidget* main) -> QWidget* { return new SubsistOptionClosePositionApplyDlg(main); }},
         {CSubsistOptionExerciseApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
+        {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
     };
 }
