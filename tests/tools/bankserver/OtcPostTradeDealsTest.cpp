@@ -207,6 +207,7 @@ TEST_F(OtcPostTradeDealsTest, OptionCloseOutsAndExercisesMoveTheirDeal)
               "ERR4210 ");
     EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241217007#cust_id=1000000009#").first, "ERR4200 ");
     EXPECT_EQ(state("M29241217007"), "0");
+}
 
 // The deals open to a default declaration: narrowed by trade type and
 // declaration type; a declaration and its withdrawal move the deal's state
