@@ -203,14 +203,8 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
     const int kind = declaration ? kDefaultKind : refPrice ? kRefPriceKind : kActiveReturnKind;
     const std::string matchNo = Value(request, "match_no");
     CAlmTable::Row* deal = FindDeal(kind, matchNo);
-    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer) {
-        if (!m_bank.Answers().Lookup(code + " refused", answer)) {
-            answer = CAnswerBook::Answer();
-            answer.rspCode = "ERR" + code.substr(1) + "0";
-            answer.body = "rsp_msg=deal refused#";
-        }
-        return true;
-    }
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+        return Refuse(code, answer);
     if (declaration) {
         const bool declare = operFlag == "1";
         (*deal)["entr_stat"] = declare ? "1" : "0";
