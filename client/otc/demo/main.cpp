@@ -32,18 +32,15 @@
 
 #include "tests/client/DemoDriverSupport.h"
 
-#include "client/otc/demo/RegDemo.h"
-
 #include "client/comm/CBroadcastPacket.h"
 #include "client/comm/CConfigMgrL.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSimulateMgr.h"
 #include "client/otc/demo/InquiryViews.h"
 #include "client/otc/demo/PostTradeDemo.h"
-#include "client/otc/demo/SfsViews.h"
-
+#include "client/otc/demo/RegDemo.h"
 #include "client/otc/demo/RegFormViews.h"
-
+#include "client/otc/demo/SfsViews.h"
 #include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/flows/CQpTradeInfoRecvFlowDlg.h"
 #include "client/otc/flows/CQpTradeInfoSendFlowDlg.h"
