@@ -212,6 +212,7 @@ private:
     long long m_windowsOpened = 0;
     long long m_locks = 0;
     std::map<std::string, long long> m_censusAtWarmup;
+    std::map<std::string, long long> m_rowsAtWarmup;
 };
 
 void TradingDay::ReadTips()
@@ -387,12 +388,35 @@ Sample TradingDay::TakeSample()
     return s;
 }
 
+// Rows of the tables the session shows, by the class of the window or panel
+// that holds each table (the flows, the lists): the day's records in view.
+std::map<std::string, long long> TableRows()
+{
+    std::map<std::string, long long> rows;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || !view->model())
+            continue;
+        QAbstractItemModel* model = view->model();
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model); proxy && proxy->sourceModel())
+            model = proxy->sourceModel();
+        QWidget* holder = view->parentWidget();
+        while (holder && holder->parentWidget() && !qobject_cast<QDialog*>(holder)
+               && QByteArray(holder->metaObject()->className()).startsWith('Q'))
+            holder = holder->parentWidget();
+        const char* owner = holder ? holder->metaObject()->className() : "-";
+        rows[std::string(owner) + " " + view->metaObject()->className()] += model->rowCount();
+    }
+    return rows;
+}
+
 void TradingDay::WriteCensus(const char* name)
 {
     long long timers = 0;
     const std::map<std::string, long long> now = ObjectCensus::ByClass(&timers);
     if (std::string(name) == "warmup") {
         m_censusAtWarmup = now;
+        m_rowsAtWarmup = TableRows();
         return;
     }
     // The classes whose live objects grew since the warm-up, most first.
@@ -411,6 +435,18 @@ void TradingDay::WriteCensus(const char* name)
     out << "live objects by class, change since the warm-up\n";
     for (const auto& g : grown)
         out << g.first << "\t" << QString::fromStdString(g.second) << "\n";
+    // The rows the tables gained, against the orders, matches and system
+    // messages the day added: what each order leaves in view.
+    out << "table rows by holder, at the warm-up -> at the end\n";
+    for (const auto& kv : TableRows()) {
+        const auto before = m_rowsAtWarmup.find(kv.first);
+        const long long was = before == m_rowsAtWarmup.end() ? 0 : before->second;
+        if (kv.second != was)
+            out << was << " -> " << kv.second << "\t" << QString::fromStdString(kv.first) << "\n";
+    }
+    out << "orders " << COrderHandler::Instance().OrderCount() << ", matches "
+        << COrderHandler::Instance().GetMatches().size() << ", system messages " << CSysMsgList::Instance().Size()
+        << "\n";
 }
 
 int TradingDay::Run()
