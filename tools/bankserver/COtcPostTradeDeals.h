@@ -19,6 +19,14 @@
 // - "I420" oper_flag 2 (an exercise): "option_exercise_status" reads
 //   "已申请行权".
 // Kind 5 is narrowed by "otc_port_operation_state", kind 4 also by "exe_type".
+// - "I430" (silver warehouse adjustments, kind 8, narrowed by
+//   "otc_entr_stat" and by trade type, "25" standing for spot, forward and
+//   swap deals): oper_flag 2 entr_flag "1" sets "otc_entr_stat" "1" and the
+//   warehouses asked for, "2" sets "3" (withdrawn); oper_flag 3
+//   "cmnfirm_flag" "0" moves the deal to the warehouses asked for, "1"
+//   drops them, and the state becomes "0"; oper_flag 1 turns the customer's
+//   withdrawn applications of the trade type back to "0". An application
+//   whose seat is not the deal's own is refused too.
 
 // - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
 //   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
@@ -72,6 +80,8 @@ private:
     CAlmTable::Row* FindDeal(int kind, const std::string& matchNo); // m_lock held
     // The option close-outs ("I421") and exercises ("I420"). m_lock held.
     bool AnswerOptionApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer);
+    // The silver warehouse adjustments ("I430"). m_lock held.
+    bool AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer);
     // The section "<code> refused", or a made-up refusal without one.
     bool Refuse(const std::string& code, CAnswerBook::Answer& answer) const;
 

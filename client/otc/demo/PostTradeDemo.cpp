@@ -9,7 +9,9 @@
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
@@ -73,6 +75,29 @@ QWidget* OptionView(const QString& view)
     return detail;
 }
 
+// The silver deals: a swap not applied for, an option deal applied for.
+const char* const kSilverSwapDeal = "M27261218802";
+const char* const kSilverOptionDeal = "M29261218902";
+
+QWidget* WarehouseView(const QString& view)
+{
+    auto* list = new CSubsistWareHouseAdjustDlg;
+    if (view == QStringLiteral("post-warehouse")) {
+        list->RunQueryTab1(true);
+        return list;
+    }
+    const bool swap = view == QStringLiteral("post-warehouse-swap");
+    if (swap)
+        list->RunQueryTab1(true);
+    else
+        list->RunQueryTab2(true);
+    GtTableWidget* table = swap ? list->Table1() : list->Table2();
+    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    if (swap)
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
+}
+
 } // namespace
 
 bool IsPostTradeView(const QString& view)
@@ -111,5 +136,7 @@ QWidget* MakePostTradeView(const QString& view)
         return PriceDetail(kForeignDeal, true);
     if (view.startsWith(QStringLiteral("post-option-")))
         return OptionView(view);
+    if (view.startsWith(QStringLiteral("post-warehouse")))
+        return WarehouseView(view);
     return nullptr;
 }

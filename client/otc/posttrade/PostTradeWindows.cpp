@@ -3,6 +3,7 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 
@@ -18,5 +19,7 @@ std::vector<PostTradeWindow> PostTradeWindows()
         {CSubsistOptionExerciseApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
         {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
+        {CSubsistWareHouseAdjustDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistWareHouseAdjustDlg(main); }},
     };
 }
