@@ -310,7 +310,7 @@ bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBoo
             if (row["cust_id"] == kDemoCustomer && row["otc_entr_stat"] == "3" &&
                 (row["otc_trade_type"] == kOptionTradeType) == options && (matchNo.empty() || row["match_no"] == matchNo)) {
                 row["otc_entr_stat"] = "0";
-                row["entr_stat"].clear();
+                row["entr_stat"] = "0";
                 row["new_store_id"].clear();
                 row["new_re_store_id"].clear();
             }
@@ -343,7 +343,7 @@ bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBoo
                 row["remote_stor_id"] = row["new_re_store_id"];
         }
         row["otc_entr_stat"] = "0";
-        row["op_entr_stat"].clear();
+        row["op_entr_stat"] = "0";
         row["new_store_id"].clear();
         row["new_re_store_id"].clear();
     }
