@@ -104,6 +104,34 @@ const std::vector<Pair> kSfsFar = {
     P("参考价格：", "remot_ref_price"), P("其他参考价格说明：", "remot_other_ref_price_info"),
     {"", "白银指定仓库：", "remot_stor_id", "remote_stor_id"}};
 
+} // namespace
+
+// The two forms: the option's, and the spot/forward/swap one with its legs.
+struct CWareHouseAdjustDetailDlg::Form
+{
+    const char* objectName;
+    const char* title;
+    int width;
+    int height;
+    const std::vector<Pair>* head;
+    const char* ownTitle;
+    const std::vector<Pair>* own;
+    const char* counterTitle;
+    const std::vector<Pair>* counter;
+    const std::vector<Pair>* deal;
+    const std::vector<Pair>* nearLeg; // null without legs
+    const std::vector<Pair>* farLeg;
+};
+
+namespace {
+
+const CWareHouseAdjustDetailDlg::Form kOptionForm = {
+    "SubsistOptionWareHouseAdjustMListDataDlg", "期权白银仓库调整", 959, 718, &kOptionHead, "本方信息", &kOptionOwn,
+    "对手方信息", &kOptionCounter, &kOptionDeal, nullptr, nullptr};
+const CWareHouseAdjustDetailDlg::Form kSfsForm = {
+    "CSubsistSFSWareHouseAdjustMListDataDlg", "即远掉白银仓库调整", 1039, 675, &kSfsHead, "本方客户信息", &kSfsOwn,
+    "对手方客户信息", &kSfsCounter, &kSfsDeal, &kSfsNear, &kSfsFar};
+
 QGridLayout* Group(QWidget* parent, QBoxLayout* into, const char* title)
 {
     auto* group = new QGroupBox(QString::fromUtf8(title), parent);
@@ -130,10 +158,41 @@ void FillRequested(QComboBox* combo, const QString& shown)
 
 } // namespace
 
-CWareHouseAdjustDetailDlg::CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const char* title,
-                                                     bool spotForwardSwap)
-    : CPostTradeDetailDlg(parent, title, table), m_sfs(spotForwardSwap)
+CWareHouseAdjustDetailDlg::CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const Form& form)
+    : CPostTradeDetailDlg(parent, form.title, table), m_sfs(form.nearLeg != nullptr)
 {
+    setObjectName(QString::fromLatin1(form.objectName));
+    resize(form.width, form.height);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QGroupBox(this);
+    auto* topRow = new QHBoxLayout(top);
+    BuildHeader(top, topRow);
+    outer->addWidget(top);
+    auto* deal = new QGroupBox(this);
+    auto* dealRows = new QVBoxLayout(deal);
+    auto* head = new QHBoxLayout();
+    AddPairRow(head, deal, *form.head);
+    dealRows->addLayout(head);
+    auto* sides = new QHBoxLayout();
+    dealRows->addLayout(sides);
+    QGridLayout* ownGrid = Group(deal, sides, form.ownTitle);
+    QGridLayout* counterGrid = Group(deal, sides, form.counterTitle);
+    AddPairGrid(ownGrid, ownGrid->parentWidget(), *form.own, 2);
+    AddPairGrid(counterGrid, counterGrid->parentWidget(), *form.counter, 2);
+    outer->addWidget(deal);
+    QGridLayout* basics = Group(this, outer, "交易基本信息");
+    AddPairGrid(basics, basics->parentWidget(), *form.deal, 4, 7);
+    if (m_sfs) {
+        auto* legs = new QHBoxLayout();
+        outer->addLayout(legs);
+        QGridLayout* nearGrid = Group(this, legs, "近端交易要素");
+        QGridLayout* farGrid = Group(this, legs, "远端交易要素");
+        AddPairGrid(nearGrid, nearGrid->parentWidget(), *form.nearLeg, 2);
+        AddPairGrid(farGrid, farGrid->parentWidget(), *form.farLeg, 2);
+    }
+    SetIdentityLabels("cust_id", "member_id");
+    FinishForm();
+    LoadFromRow();
 }
 
 CWareHouseAdjustDetailDlg::~CWareHouseAdjustDetailDlg() = default;
@@ -310,66 +369,12 @@ void CWareHouseAdjustDetailDlg::RefreshOwner()
 
 SubsistOptionWareHouseAdjustMListDataDlg::SubsistOptionWareHouseAdjustMListDataDlg(QWidget* parent,
                                                                                  GtTableWidget* table)
-    : CWareHouseAdjustDetailDlg(parent, table, "期权白银仓库调整", false)
+    : CWareHouseAdjustDetailDlg(parent, table, kOptionForm)
 {
-    setObjectName(QStringLiteral("SubsistOptionWareHouseAdjustMListDataDlg"));
-    resize(959, 718);
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QGroupBox(this);
-    auto* topRow = new QHBoxLayout(top);
-    BuildHeader(top, topRow);
-    outer->addWidget(top);
-    auto* deal = new QGroupBox(this);
-    auto* dealRows = new QVBoxLayout(deal);
-    auto* head = new QHBoxLayout();
-    AddPairRow(head, deal, kOptionHead);
-    dealRows->addLayout(head);
-    auto* sides = new QHBoxLayout();
-    dealRows->addLayout(sides);
-    QGridLayout* ownGrid = Group(deal, sides, "本方信息");
-    QGridLayout* counterGrid = Group(deal, sides, "对手方信息");
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kOptionOwn, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kOptionCounter, 2);
-    outer->addWidget(deal);
-    QGridLayout* basics = Group(this, outer, "交易基本信息");
-    AddPairGrid(basics, basics->parentWidget(), kOptionDeal, 4, 7);
-    SetIdentityLabels("cust_id", "member_id");
-    FinishForm();
-    LoadFromRow();
 }
 
 CSubsistSFSWareHouseAdjustMListDataDlg::CSubsistSFSWareHouseAdjustMListDataDlg(QWidget* parent,
                                                                              GtTableWidget* table)
-    : CWareHouseAdjustDetailDlg(parent, table, "即远掉白银仓库调整", true)
+    : CWareHouseAdjustDetailDlg(parent, table, kSfsForm)
 {
-    setObjectName(QStringLiteral("CSubsistSFSWareHouseAdjustMListDataDlg"));
-    resize(1039, 675);
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QGroupBox(this);
-    auto* topRow = new QHBoxLayout(top);
-    BuildHeader(top, topRow);
-    outer->addWidget(top);
-    auto* deal = new QGroupBox(this);
-    auto* dealRows = new QVBoxLayout(deal);
-    auto* head = new QHBoxLayout();
-    AddPairRow(head, deal, kSfsHead);
-    dealRows->addLayout(head);
-    auto* sides = new QHBoxLayout();
-    dealRows->addLayout(sides);
-    QGridLayout* ownGrid = Group(deal, sides, "本方客户信息");
-    QGridLayout* counterGrid = Group(deal, sides, "对手方客户信息");
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kSfsOwn, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kSfsCounter, 2);
-    outer->addWidget(deal);
-    QGridLayout* basics = Group(this, outer, "交易基本信息");
-    AddPairGrid(basics, basics->parentWidget(), kSfsDeal, 4, 7);
-    auto* legs = new QHBoxLayout();
-    outer->addLayout(legs);
-    QGridLayout* nearGrid = Group(this, legs, "近端交易要素");
-    QGridLayout* farGrid = Group(this, legs, "远端交易要素");
-    AddPairGrid(nearGrid, nearGrid->parentWidget(), kSfsNear, 2);
-    AddPairGrid(farGrid, farGrid->parentWidget(), kSfsFar, 2);
-    SetIdentityLabels("cust_id", "member_id");
-    FinishForm();
-    LoadFromRow();
 }

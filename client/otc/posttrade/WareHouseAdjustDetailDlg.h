@@ -38,6 +38,10 @@ public:
     QComboBox* NearStore() const { return m_cmbNewStorId; }
     QComboBox* FarStore() const { return m_cmbNewRemoteStorId; }
 
+    // The member's form (the spot/forward/swap one adds both legs and the
+    // far leg's combo).
+    struct Form;
+
 public slots:
     void on_m_btnApply_clicked();
     void on_m_btnCancel_clicked();
@@ -45,8 +49,8 @@ public slots:
     void on_m_btnRefuse_clicked();
 
 protected:
-    // `spotForwardSwap` adds the far leg's combo.
-    CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const char* title, bool spotForwardSwap);
+    // Builds the form and fills it from the table's current row.
+    CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const Form& form);
 
     // The header row: customer, state, the combo(s), the four buttons.
     void BuildHeader(QWidget* parent, QHBoxLayout* row);
