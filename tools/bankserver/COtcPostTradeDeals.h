@@ -10,7 +10,14 @@
 // - "I429" oper_flag 2 (own application): apply_flag "1" sets "entr_stat"
 //   "1" and the new prices, "2" sets "0" and drops them; oper_flag 3 (the
 //   answer to the counterparty's): "cmnfirm_flag" "0" makes the new prices
-//   the reference prices, "1" drops them, and "entr_stat" becomes "0".
+//   the reference prices, "1" drops them, and "entr_stat" becomes "0";
+// - "I422" oper_flag 1: "otc_port_operation_flag" "1" sets "entr_stat" "1"
+//   with the new variety and warehouse, "2" sets "3"; oper_flag 3: "0" makes
+//   them the deal's return variety and warehouse, "1" drops them, and
+//   "entr_stat" becomes "0";
+// - "I418": "cancel_flag" "1" sets "entr_stat" "1", "2" sets "2".
+// The cancellation query (kind 1) lists the lending deals for trade type
+// "28" and the spot, forward and swap deals for any other.
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the
@@ -58,6 +65,8 @@ private:
     bool AnswerQuery(const Fields& request, CAnswerBook::Answer& answer) const; // m_lock held
     bool AnswerApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer); // m_lock held
     CAlmTable::Row* FindDeal(int kind, const std::string& matchNo); // m_lock held
+    static int MovingKind(const std::string& code, const std::string& operFlag);
+    static void Move(const std::string& code, const Fields& request, CAlmTable::Row& deal);
 
     CBankServer& m_bank;
     mutable std::mutex m_lock;

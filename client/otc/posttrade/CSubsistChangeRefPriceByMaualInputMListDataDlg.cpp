@@ -125,16 +125,6 @@ const std::vector<Pair> kFarLeg = {
     {"label_131", "·白银指定仓库：", "remot_stor_id", "remot_stor_id"},
 };
 
-QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    grid->setVerticalSpacing(kGridSpacing);
-    return group;
-}
-
 QLineEdit* PriceEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -233,15 +223,15 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     sides->setObjectName(QStringLiteral("horizontalLayout_4"));
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    sides->addWidget(GridGroup(deal, "groupBox_3", "本方客户信息", "gridLayout", ownGrid));
-    sides->addWidget(GridGroup(deal, "groupBox_4", "对手客户信息", "gridLayout_2", counterGrid));
+    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_3", "本方客户信息", "gridLayout", ownGrid, kGridSpacing));
+    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_4", "对手客户信息", "gridLayout_2", counterGrid, kGridSpacing));
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
     AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
     dealRows->addLayout(sides, 5);
     outer->addWidget(deal, 5);
 
     QGridLayout* basicsGrid = nullptr;
-    QGroupBox* basics = GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid);
+    QGroupBox* basics = posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid, kGridSpacing);
     AddPairGrid(basicsGrid, basics, kDeal, 4, 2);
     outer->addWidget(basics, 5);
 
@@ -249,8 +239,8 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     legs->setObjectName(QStringLiteral("horizontalLayout_3"));
     QGridLayout* nearGrid = nullptr;
     QGridLayout* farGrid = nullptr;
-    legs->addWidget(GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_4", nearGrid));
-    legs->addWidget(GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_5", farGrid));
+    legs->addWidget(posttradeform::GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_4", nearGrid, kGridSpacing));
+    legs->addWidget(posttradeform::GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_5", farGrid, kGridSpacing));
     AddPairGrid(nearGrid, nearGrid->parentWidget(), kNearLeg, 2);
     AddPairGrid(farGrid, farGrid->parentWidget(), kFarLeg, 2);
     outer->addLayout(legs, 5);

@@ -97,15 +97,6 @@ const std::vector<Pair> kDeal = {
     {"label_78", "附件条款：", "remark", "remark"},
 };
 
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    return group;
-}
-
 } // namespace
 
 CSubsistLendActveReturnApplyMListDataDlg::CSubsistLendActveReturnApplyMListDataDlg(
@@ -140,8 +131,8 @@ CSubsistLendActveReturnApplyMListDataDlg::CSubsistLendActveReturnApplyMListDataD
     dealGrid->addLayout(head, 0, 0, 1, 2);
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    dealGrid->addWidget(SideGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid), 1, 0);
-    dealGrid->addWidget(SideGroup(deal, "groupBox_4", "对手信息", "gridLayout_2", counterGrid), 1, 1);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid), 1, 0);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_4", "对手信息", "gridLayout_2", counterGrid), 1, 1);
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
     AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
     dealGrid->setRowStretch(1, 1);

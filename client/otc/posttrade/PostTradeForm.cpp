@@ -1,5 +1,7 @@
 #include "client/otc/posttrade/PostTradeForm.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,6 +26,18 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text, Qt::Alignme
 QLabel* GridCaption(QWidget* parent, const char* name, const char* text)
 {
     return Caption(parent, name, text, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,
+                     int verticalSpacing)
+{
+    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    grid = new QGridLayout(group);
+    grid->setObjectName(QString::fromLatin1(gridName));
+    if (verticalSpacing >= 0)
+        grid->setVerticalSpacing(verticalSpacing);
+    return group;
 }
 
 } // namespace posttradeform
