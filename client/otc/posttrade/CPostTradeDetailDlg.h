@@ -24,6 +24,7 @@
 // customer label and the identity columns, the action widgets, then
 // FinishForm(). GUI thread; every request blocks it for its exchange.
 
+#include "client/comm/CommHandlerBase.h"
 #include "client/ui/BaseDialog.h"
 
 #include <string>
@@ -102,6 +103,18 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+
+    // Sends `request` through the request layer's `operation` with the empty
+    // title and the failure notice; `message` gets the answer's text.
+    template <class Answer, class Request>
+    static int Send(int (*operation)(Answer&, Request&, const std::string&, int), Request& request,
+                    std::string& message)
+    {
+        Answer answer;
+        const int result = operation(answer, request, std::string(), CommHandlerBase::kNotifyFailure);
+        message = answer.rsp_msg;
+        return result;
+    }
 
     GtTableWidget* m_table = nullptr; // the list's, not owned
 

@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistChangeRefPriceByMaualInputMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
@@ -324,11 +323,7 @@ int CSubsistChangeRefPriceByMaualInputMListDataDlg::SendOperation(int operFlag, 
     request.member_id = own.memberId;
     request.new_ref_price = m_editNewRefPrice->text().toStdString();
     request.new_remot_ref_price = m_editNewReRefPrice->text().toStdString();
-    RspI429 answer;
-    const int result = OtcRequestApi::ApplyRefPriceChange(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyRefPriceChange, request, message);
 }
 
 int CSubsistChangeRefPriceByMaualInputMListDataDlg::Synchronise(const PostTradeIdentity& own, std::string& message)
@@ -338,11 +333,7 @@ int CSubsistChangeRefPriceByMaualInputMListDataDlg::Synchronise(const PostTradeI
     request.cust_id = own.custId;
     request.member_id = own.memberId;
     request.match_no = ValueText("match_no").toStdString();
-    RspI429 answer;
-    const int result = OtcRequestApi::ApplyRefPriceChange(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyRefPriceChange, request, message);
 }
 
 QString CSubsistChangeRefPriceByMaualInputMListDataDlg::SuccessSuffix() const

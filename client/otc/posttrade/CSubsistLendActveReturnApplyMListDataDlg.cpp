@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/PostTradeForm.h"
@@ -167,9 +166,5 @@ int CSubsistLendActveReturnApplyMListDataDlg::SendOperation(int operFlag, const 
     request.match_no = ValueText("matchNo").toStdString();
     request.member_id = own.memberId;
     request.cust_id = own.custId;
-    OtcPlainAnswer answer;
-    const int result = OtcRequestApi::ApplyLendActiveReturn(answer, request, std::string(),
-                                                            CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyLendActiveReturn, request, message);
 }

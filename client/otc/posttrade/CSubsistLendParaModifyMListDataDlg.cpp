@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
@@ -311,11 +310,7 @@ int CSubsistLendParaModifyMListDataDlg::SendOperation(int operFlag, const std::s
         request.variety_id = ComboCurrentData(m_cmbNewVarietyId);
         request.stor_id = ComboCurrentData(m_cmbNewStorId);
     }
-    RspI422 answer;
-    const int result = OtcRequestApi::ApplyLendParaModify(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyLendParaModify, request, message);
 }
 
 int CSubsistLendParaModifyMListDataDlg::Synchronise(const PostTradeIdentity& own, std::string& message)
@@ -324,9 +319,5 @@ int CSubsistLendParaModifyMListDataDlg::Synchronise(const PostTradeIdentity& own
     request.oper_flag = kSynchronise;
     request.match_no = ValueText("match_no").toStdString();
     request.member_id = own.memberId;
-    RspI422 answer;
-    const int result = OtcRequestApi::ApplyLendParaModify(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyLendParaModify, request, message);
 }
