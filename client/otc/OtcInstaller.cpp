@@ -8,6 +8,9 @@
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/otc/refdata/OtcCombos.h"
+#include "client/otc/refdata/OtcMgr.h"
+#include "client/otc/page/EnquiryPrice.h"
+#include "client/ui/BusinessPages.h"
 #include "client/ui/QueryBase.h"
 
 namespace {
@@ -50,6 +53,10 @@ void InstallOtcServices()
 {
     static OtcBroadcasts broadcasts;
     OtcBrcServices::Install(&broadcasts);
+    // The navigation tab "OTC" builds the inquiry-price page on its first
+    // selection, the instruments and periods loaded just before.
+    BusinessPages::Register(QString::fromLatin1(EnquiryPrice::kPageName), [] { return new EnquiryPrice; },
+                            [] { OtcMgr::Instance().LoadAll(); });
     static bool controlsRegistered = false;
     if (controlsRegistered)
         return;

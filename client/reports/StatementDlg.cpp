@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
@@ -22,6 +21,7 @@
 #include "client/reports/StatementRequests.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/ui/StandardBoxes.h"
+#include "client/ui/TemplateFonts.h"
 #include "framework/log/CLogger.h"
 
 // The statement templates are built into the library; a static library needs
@@ -48,25 +48,12 @@ StatementDlg::SavePathAsker& SavePathAskerSlot()
     return asker;
 }
 
-// The templates name the font "宋体", which a machine without it would
-// replace by a Latin face without Chinese glyphs: the Noto CJK faces stand in.
-void AliasTemplateFont()
-{
-    static const bool done = [] {
-        const QStringList faces = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
-        QFont::insertSubstitutions(QStringLiteral("宋体"), faces);
-        QFont::insertSubstitutions(QStringLiteral("SimSun"), faces);
-        return true;
-    }();
-    (void)done;
-}
-
 }  // namespace
 
 StatementDlg::StatementDlg(QWidget* parent) : BaseDialog(parent)
 {
     InitStatementResources();
-    AliasTemplateFont();
+    AliasTemplateFonts();
     BuildForm();
     resetLayout(this);
     setObjectName(QStringLiteral("StatementDlg"));

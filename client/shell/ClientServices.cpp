@@ -22,6 +22,8 @@
 #include "client/trading/StorePickupServices.h"
 #include "client/ui/ADSBaseWidget.h"
 
+#include <QTimer>
+
 namespace {
 
 // The account queries' and statements' windows, in every factory of the program.
@@ -88,9 +90,17 @@ public:
         if (!main)
             return;
         const QString tab = QStringLiteral("仓\n储");
+        const bool builtBefore = main->Page(tab) != nullptr;
         main->SwitchToTab(tab);
-        if (auto* page = qobject_cast<ADSBaseWidget*>(main->Page(tab)))
-            page->ActivateDockWidget(QStringLiteral("提货"));
+        auto* page = qobject_cast<ADSBaseWidget*>(main->Page(tab));
+        if (!page)
+            return;
+        page->ActivateDockWidget(QStringLiteral("提货"));
+        // A page built just now restores the user's layout a moment later,
+        // which may put another tab in front of the dock: raised again after.
+        if (!builtBefore)
+            QTimer::singleShot(2 * ADSBaseWidget::kRestoreDelayMs, page,
+                               [page] { page->ActivateDockWidget(QStringLiteral("提货")); });
     }
 };
 

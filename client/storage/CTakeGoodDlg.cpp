@@ -11,6 +11,7 @@
 #include "client/storage/CLendNoQureyDlg.h"
 #include "client/storage/StorageBusMsg.h"
 #include "client/storage/TakeGoodRequestApi.h"
+#include "client/storage/CTakeGoodDlgForm.h"
 #include "client/ui/CCmbCodeTable.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/CmbVariety.h"
@@ -24,38 +25,22 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTextDocument>
 #include <QThread>
-#include <QVBoxLayout>
 
 #include <iterator>
 
 namespace {
 
-constexpr int kWidth = 1020;
-constexpr int kHeight = 712;
-constexpr int kOuterSpacing = 12;
-constexpr int kFrameMinHeight = 500;
-constexpr int kFrameSpacing = 15;
 constexpr int kFrameMargin = 15;
-constexpr int kConditionSpacing = 6;
-constexpr int kGridSpacing = 12;
-constexpr int kCertNumMinWidth = 120;
-constexpr int kApplyWidth = 80;
-constexpr int kApplyHeight = 35;
 constexpr int kQueryDays = 7;
 
-// Indexes of cmbType.
-constexpr int kOrdinaryPickup = 0;
-constexpr int kLeasedPickup = 1;
-
-// The state code of a sheet the exchange accepted (code type "b_sheet_stat").
-const char* const kSheetAccepted = "1";
 const char* const kWireDate = "yyyyMMdd";
 const char* const kListName = "TakeGood";
 
@@ -67,172 +52,12 @@ const char* const kRowKeys[] = {"local_sheet_no", "sheet_no",    "variety_id",  
                                 "remark",         "lend_check_no"};
 static_assert(std::size(kRowKeys) == 22, "a pickup row has 22 cells");
 
-QString Tip()
-{
-    return QStringLiteral("提示");
-}
-
-// Pairs of the form, numbered as the user reads them.
-enum Pair {
-    kPairType,
-    kPairLendNo,
-    kPairCity,
-    kPairStore,
-    kPairVariety,
-    kPairTakeMan,
-    kPairCertType,
-    kPairCertNum,
-    kPairTel,
-    kPairWeight,
-    kPairPsw,
-    kPairPswConfirm,
-    kPairGoldForward,
-    kPairRemark,
-    kPairCount
-};
-
 }  // namespace
-
-struct CTakeGoodDlg::Form
-{
-    QVBoxLayout* verticalLayout = nullptr;
-    FrameCentral* frame_central = nullptr;
-    CusDateEdit* dtStart = nullptr;
-    CusDateEdit* dtEnd = nullptr;
-    QPushButton* btnQuery = nullptr;
-    QPushButton* btnQueryLendNo = nullptr;
-    QPushButton* btnPrint = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnModifyPsw = nullptr;
-    GtTableWidget* tableWidget = nullptr;
-    QGridLayout* gridLayout = nullptr;
-    QComboBox* cmbType = nullptr;
-    QLineEdit* leLendNo = nullptr;
-    CmbData* cmbCity = nullptr;
-    CmbData* cmbStore = nullptr;
-    CmbVariety* cmbVariety = nullptr;
-    CmbData* cmbTakeMan = nullptr;
-    CCmbCodeTable* cmbCertType = nullptr;
-    QLineEdit* leCertNum = nullptr;
-    QLineEdit* leTel = nullptr;
-    QLineEdit* leWeight = nullptr;
-    QLineEdit* lePsw = nullptr;
-    QLineEdit* lePswConfirm = nullptr;
-    CCmbCodeTable* cmbGoldForward = nullptr;
-    QLineEdit* leRemark = nullptr;
-    QPushButton* btnApplyForPickup = nullptr;
-    QLabel* lbVarietyTips = nullptr;
-    // Caption and field of each pair, by Pair.
-    QWidget* captions[kPairCount] = {};
-    QWidget* fields[kPairCount] = {};
-
-    void setupUi(QWidget* form);
-
-private:
-    template <typename W>
-    W* Named(W* widget, const char* name)
-    {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    }
-    QPushButton* AddButton(QHBoxLayout* row, const char* name, const char* caption, int minWidth);
-    template <typename W>
-    W* AddPair(Pair pair, const char* labelName, const char* caption, W* field, const char* fieldName);
-};
-
-QPushButton* CTakeGoodDlg::Form::AddButton(QHBoxLayout* row, const char* name, const char* caption, int minWidth)
-{
-    auto* button = Named(new QPushButton(QString::fromUtf8(caption), frame_central), name);
-    button->setMinimumWidth(minWidth);
-    row->addWidget(button);
-    return button;
-}
-
-template <typename W>
-W* CTakeGoodDlg::Form::AddPair(Pair pair, const char* labelName, const char* caption, W* field,
-                               const char* fieldName)
-{
-    auto* label = Named(new QLabel(QString::fromUtf8(caption), frame_central), labelName);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    captions[pair] = label;
-    fields[pair] = Named(field, fieldName);
-    return field;
-}
-
-void CTakeGoodDlg::Form::setupUi(QWidget* form)
-{
-    form->setObjectName(QStringLiteral("CTakeGoodDlg"));
-    form->setWindowTitle(QStringLiteral("提货"));
-    form->resize(kWidth, kHeight);
-    verticalLayout = Named(new QVBoxLayout(form), "verticalLayout");
-    verticalLayout->setSpacing(kOuterSpacing);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    frame_central = Named(new FrameCentral(form), "frame_central");
-    frame_central->setMinimumHeight(kFrameMinHeight);
-    verticalLayout->addWidget(frame_central);
-    auto* frameLayout = Named(new QVBoxLayout(frame_central), "verticalLayout_2");
-    frameLayout->setSpacing(kFrameSpacing);
-
-    auto* conditions = Named(new QHBoxLayout, "horizontalLayout");
-    conditions->setSpacing(kConditionSpacing);
-    conditions->addWidget(Named(new QLabel(QStringLiteral("开始日期"), frame_central), "label_3"));
-    dtStart = Named(new CusDateEdit(frame_central), "dtStart");
-    dtStart->setCalendarPopup(true);
-    dtStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    conditions->addWidget(dtStart);
-    conditions->addWidget(Named(new QLabel(QStringLiteral("结束日期"), frame_central), "label_4"));
-    dtEnd = Named(new CusDateEdit(frame_central), "dtEnd");
-    dtEnd->setCalendarPopup(true);
-    dtEnd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    conditions->addWidget(dtEnd);
-    btnQuery = AddButton(conditions, "btnQuery", "查询", 60);
-    btnQueryLendNo = AddButton(conditions, "btnQueryLendNo", "租借编号查询", 125);
-    btnPrint = AddButton(conditions, "btnPrint", "打印", 60);
-    btnCancel = AddButton(conditions, "btnCancel", "撤销申请", 95);
-    btnModifyPsw = AddButton(conditions, "btnModifyPsw", "提货密码修改", 130);
-    conditions->addStretch();
-    frameLayout->addLayout(conditions);
-
-    tableWidget = Named(new GtTableWidget(frame_central), "tableWidget");
-    frameLayout->addWidget(tableWidget);
-
-    gridLayout = Named(new QGridLayout, "gridLayout");
-    gridLayout->setSpacing(kGridSpacing);
-    frameLayout->addLayout(gridLayout);
-    QWidget* parent = frame_central;
-    cmbType = AddPair(kPairType, "label", "*提货类别", new QComboBox(parent), "cmbType");
-    leLendNo = AddPair(kPairLendNo, "label_2", "租借登记编号", new QLineEdit(parent), "leLendNo");
-    cmbCity = AddPair(kPairCity, "labCity", "*提货城市", new CmbData(parent), "cmbCity");
-    cmbStore = AddPair(kPairStore, "labStore", "*提货仓库", new CmbData(parent), "cmbStore");
-    cmbVariety = AddPair(kPairVariety, "labVariety", "*提货品种", new CmbVariety(parent), "cmbVariety");
-    cmbTakeMan = AddPair(kPairTakeMan, "labTakeMan", "*提货人", new CmbData(parent), "cmbTakeMan");
-    cmbCertType = AddPair(kPairCertType, "labCertType", "*证件类型", new CCmbCodeTable(parent), "cmbCertType");
-    leCertNum = AddPair(kPairCertNum, "labCertNum", "*证件编号", new QLineEdit(parent), "leCertNum");
-    leCertNum->setMinimumWidth(kCertNumMinWidth);
-    leTel = AddPair(kPairTel, "labTel", "*提货人联系电话", new QLineEdit(parent), "leTel");
-    leWeight = AddPair(kPairWeight, "labWeight", "*申请提货重量（克）", new QLineEdit(parent), "leWeight");
-    lePsw = AddPair(kPairPsw, "labPsw", "*提货密码", new QLineEdit(parent), "lePsw");
-    lePsw->setEchoMode(QLineEdit::Password);
-    lePswConfirm = AddPair(kPairPswConfirm, "labPswConfirm", "*提货密码确认", new QLineEdit(parent), "lePswConfirm");
-    lePswConfirm->setEchoMode(QLineEdit::Password);
-    cmbGoldForward = AddPair(kPairGoldForward, "label_6", "实物流向", new CCmbCodeTable(parent), "cmbGoldForward");
-    leRemark = AddPair(kPairRemark, "label_7", "备注", new QLineEdit(parent), "leRemark");
-
-    auto* applyRow = Named(new QHBoxLayout, "horizontalLayout_2");
-    applyRow->addStretch();
-    btnApplyForPickup = Named(new QPushButton(QStringLiteral("申请提货"), frame_central), "btnApplyForPickup");
-    btnApplyForPickup->setMinimumSize(kApplyWidth, kApplyHeight);
-    applyRow->addWidget(btnApplyForPickup);
-    applyRow->addStretch();
-    frameLayout->addLayout(applyRow);
-
-    lbVarietyTips = Named(new QLabel(frame_central), "lbVarietyTips");
-    frameLayout->addWidget(lbVarietyTips);
-}
 
 CTakeGoodDlg::CTakeGoodDlg(QWidget* parent) : QWidget(parent), ui(std::make_unique<Form>())
 {
     ui->setupUi(this);
+    m_sheet = new QTextDocument(this);
     QMetaObject::connectSlotsByName(this);
     CtrlUtl::SetOkStyle(ui->btnQuery);
     CtrlUtl::SetOkStyle(ui->btnApplyForPickup);
@@ -259,7 +84,7 @@ QGridLayout* CTakeGoodDlg::FormGrid() const
 void CTakeGoodDlg::InitForm()
 {
     const CSysConfig& config = CSysConfig::Instance();
-    const auto showPair = [this](Pair pair, bool shown) {
+    const auto showPair = [this](Form::Pair pair, bool shown) {
         if (shown) {
             m_formWidgets.push_back(ui->captions[pair]);
             m_formWidgets.push_back(ui->fields[pair]);
@@ -269,16 +94,16 @@ void CTakeGoodDlg::InitForm()
         }
     };
     m_formWidgets.clear();
-    showPair(kPairType, config.m_StorageLend);
-    showPair(kPairLendNo, config.m_StorageLend);
+    showPair(Form::kPairType, config.m_StorageLend);
+    showPair(Form::kPairLendNo, config.m_StorageLend);
     if (!config.m_StorageLend)
         ui->btnQueryLendNo->hide();
-    for (int pair = kPairCity; pair <= kPairPswConfirm; ++pair)
-        showPair(static_cast<Pair>(pair), true);
+    for (int pair = Form::kPairCity; pair <= Form::kPairPswConfirm; ++pair)
+        showPair(static_cast<Form::Pair>(pair), true);
     if (config.m_TakeGoodGoldForward)
         ui->cmbGoldForward->LoadCodeTable("goods_flow", true, true);
-    showPair(kPairGoldForward, config.m_TakeGoodGoldForward);
-    showPair(kPairRemark, config.m_TakeGoodRemark);
+    showPair(Form::kPairGoldForward, config.m_TakeGoodGoldForward);
+    showPair(Form::kPairRemark, config.m_TakeGoodRemark);
 
     CMessageBus::Instance().Subscribe(StorageBusMsg::kLendNoChosen, this);
 
@@ -300,7 +125,12 @@ void CTakeGoodDlg::InitForm()
     for (const CityRecord* city : CCityInfoMgr::GetInstance().GetCityList())
         ui->cmbCity->AddItem(city->city_name, city->city_code);
     ui->cmbCity->setCurrentIndex(-1);
-    ui->cmbVariety->Reload(false);
+    {
+        // The fill's first variety is not the customer's choice: it is not
+        // handled (no tip of it, no box of "211" while the page is built).
+        const QSignalBlocker quiet(ui->cmbVariety);
+        ui->cmbVariety->Reload(false);
+    }
     ui->cmbVariety->setCurrentIndex(-1);
     ui->cmbCertType->LoadCodeTable("cert_type", true, true);
 
@@ -308,7 +138,7 @@ void CTakeGoodDlg::InitForm()
     ui->leTel->setValidator(new QRegularExpressionValidator(digits, ui->leTel));
     ui->leWeight->setValidator(new QRegularExpressionValidator(digits, ui->leWeight));
 
-    ui->cmbType->setCurrentIndex(kOrdinaryPickup);
+    ui->cmbType->setCurrentIndex(Form::kOrdinaryPickup);
     LayOutForm();
     ui->frame_central->SetMargins(kFrameMargin, kFrameMargin, kFrameMargin, kFrameMargin);
 }
@@ -336,16 +166,16 @@ void CTakeGoodDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
 
 void CTakeGoodDlg::SetLendNo(const std::string& lendCheckNo)
 {
-    ui->cmbType->setCurrentIndex(kLeasedPickup);
+    ui->cmbType->setCurrentIndex(Form::kLeasedPickup);
     ui->leLendNo->setText(QString::fromStdString(lendCheckNo));
 }
 
 void CTakeGoodDlg::on_cmbType_currentIndexChanged(int index)
 {
-    if (index == kOrdinaryPickup) {
+    if (index == Form::kOrdinaryPickup) {
         ui->leLendNo->setEnabled(false);
         ui->leLendNo->clear();
-    } else if (index == kLeasedPickup) {
+    } else if (index == Form::kLeasedPickup) {
         ui->leLendNo->setEnabled(true);
     }
 }
@@ -353,7 +183,7 @@ void CTakeGoodDlg::on_cmbType_currentIndexChanged(int index)
 void CTakeGoodDlg::on_btnQuery_clicked()
 {
     if (ui->dtStart->date() > ui->dtEnd->date()) {
-        ShowInfoBox(this, QStringLiteral("开始日期不能大于结束日期!"), Tip());
+        ShowInfoBox(this, QStringLiteral("开始日期不能大于结束日期!"), Form::Tip());
         return;
     }
     GtTableWidget* table = ui->tableWidget;
@@ -367,7 +197,7 @@ void CTakeGoodDlg::on_btnQuery_clicked()
         return;
     const CAlmRecordSet& rows = answer.records;
     if (rows.RowCount() == 0) {
-        ShowInfoBox(this, QStringLiteral("当前无记录"), Tip());
+        ShowInfoBox(this, QStringLiteral("当前无记录"), Form::Tip());
         return;
     }
     const CStorInfoMgr& stores = CStorInfoMgr::GetInstance();
@@ -386,11 +216,11 @@ int CTakeGoodDlg::SingleSelectedRow(const QString& tooMany)
 {
     const std::vector<int> rows = ui->tableWidget->SelectedRows();
     if (rows.empty()) {
-        ShowMessageBox(this, QStringLiteral("当前没有选中项！"), Tip(), false);
+        ShowMessageBox(this, QStringLiteral("当前没有选中项！"), Form::Tip(), false);
         return -1;
     }
     if (rows.size() > 1) {
-        ShowMessageBox(this, tooMany, Tip(), false);
+        ShowMessageBox(this, tooMany, Form::Tip(), false);
         return -1;
     }
     return rows.front();
@@ -404,7 +234,7 @@ void CTakeGoodDlg::on_btnCancel_clicked()
     GtTableWidget* table = ui->tableWidget;
     const std::string localSheetNo = table->GetCellText(row, "local_sheet_no");
     if (localSheetNo.empty()) {
-        ShowMessageBox(this, QStringLiteral("提货单号为空！"), Tip(), false);
+        ShowMessageBox(this, QStringLiteral("提货单号为空！"), Form::Tip(), false);
         return;
     }
     // Both values of the row the customer confirms.
@@ -419,7 +249,7 @@ void CTakeGoodDlg::on_btnCancel_clicked()
     RspTakeGood answer;
     if (TakeGoodRequestApi::Instance().TakeGood(answer, request, "撤销提货申请", CommHandlerBase::kNotifyFailure) != 0)
         return;
-    ShowInfoBox(this, QStringLiteral("已向交易所发送撤销提货申请，您可点击查询按钮重新查询提货申请列表！"), Tip());
+    ShowInfoBox(this, QStringLiteral("已向交易所发送撤销提货申请，您可点击查询按钮重新查询提货申请列表！"), Form::Tip());
     on_btnQuery_clicked();
 }
 
@@ -432,8 +262,8 @@ void CTakeGoodDlg::on_btnModifyPsw_clicked()
     const std::string sheetNo = table->GetCellText(row, "sheet_no");
     // The cell shows the state's description; the code behind it decides.
     const std::string state = CCodeTableMgr::Instance().GetCodeId("b_sheet_stat", table->GetCellText(row, "stat"));
-    if (sheetNo.empty() || state != kSheetAccepted) {
-        ShowMessageBox(this, QStringLiteral("该提货单没有申请成功，不能修改密码！"), Tip(), false);
+    if (sheetNo.empty() || state != Form::kSheetAccepted) {
+        ShowMessageBox(this, QStringLiteral("该提货单没有申请成功，不能修改密码！"), Form::Tip(), false);
         return;
     }
     PickupPasswordServices::Get().ChangePickupPassword(this, sheetNo);

@@ -8,7 +8,15 @@
 // pickup password of an accepted one (PickupPasswordServices), and
 // "租借编号查询" opens the lend-number picker, whose choice comes back on
 // the bus (StorageBusMsg::kLendNoChosen) and turns the form into a pickup of
-// leased metal with that lend's registration number.
+// leased metal with that lend's registration number. "打印" previews the
+// bilingual pickup sheet of an accepted application ("5103").
+//
+// The application form chains its combos: a city offers its warehouses, a
+// variety its weight rule and its pickup persons, a pickup person fills in
+// the certificate and the phone. Variety "211" is always picked up by the
+// person the server names (parameter "TakeManPcG", read once per panel)
+// with a pickup password of six random digits that nobody types.
+// "申请提货" checks the form, asks, and sends the application ("5101").
 //
 // The module switches ("Lend" of section "Storage", "gold_forward" and
 // "remark" of section "TakeGood") decide at construction which pairs the
@@ -26,6 +34,8 @@
 
 class GtTableWidget;
 class QGridLayout;
+class QTextDocument;
+struct ReqTakeGood;
 
 class CTakeGoodDlg : public QWidget, public CSubscriberBase
 {
@@ -44,10 +54,17 @@ public:
     QGridLayout* FormGrid() const;
     // The captions and fields the form shows, in grid order.
     const std::vector<QWidget*>& FormWidgets() const { return m_formWidgets; }
+    // The sheet the last print filled; empty before the first.
+    QTextDocument* SheetDocument() const { return m_sheet; }
 
 private slots:
     void on_btnQuery_clicked();
+    void on_cmbCity_currentIndexChanged(int index);
+    void on_cmbVariety_currentIndexChanged(int index);
+    void on_cmbTakeMan_currentIndexChanged(int index);
+    void on_btnApplyForPickup_clicked();
     void on_btnCancel_clicked();
+    void on_btnPrint_clicked();
     void on_btnModifyPsw_clicked();
     void on_cmbType_currentIndexChanged(int index);
     void on_btnQueryLendNo_clicked();
@@ -56,6 +73,21 @@ private:
     struct Form;
 
     void InitForm();
+    // Fills the application from the form, checking it field by field; the
+    // first failing check is said in a box and gives false.
+    bool FillApplyRequest(ReqTakeGood& request);
+    // The pickup persons of the chosen variety: the designated one of "211",
+    // else the customer's registered ones; none without a variety.
+    void ReloadTakeMen(bool designated);
+    // Name, certificate number and phone of "TakeManPcG"; asked of the
+    // server until it has answered once.
+    void LoadDesignatedTakeMan();
+    // The form after an accepted application: all but the pickup type empty.
+    void ResetApplication();
+    // Fills the sheet of the selected row into the document; false after a
+    // box that says why not.
+    bool FillSheet(int row);
+    void ShowPrintPreview();
     // Each widget of the list into the next cell, left to right, wrapping
     // after kGridColumns.
     void LayOutForm();
@@ -66,4 +98,10 @@ private:
 
     std::unique_ptr<Form> ui;
     std::vector<QWidget*> m_formWidgets;
+    // The designated pickup person of variety "211".
+    std::string m_designatedName;
+    std::string m_designatedTel;
+    std::string m_designatedCertNum;
+    bool m_designatedLoaded = false;
+    QTextDocument* m_sheet = nullptr;  // child of the panel
 };

@@ -7,8 +7,8 @@
 // link only, and "default" for every code not listed. A section "code_<oper_flag>" answers
 // that operation of the code ("code_<oper_flag>_month" first for a six-digit
 // "exch_date", "code_<oper_flag> <etf_id>" first for one gold ETF fund),
-// "code_send<order_send_type>" an order of that send type (both before
-// "code@link"). Keys:
+// "code_send<order_send_type>" an order of that send type, "9030 <para_id>"
+// one named parameter (all before "code@link"). Keys:
 //   rsp_code   answer code (default "00000000")
 //   body       answer body as pair text; "{session_id}" is replaced by a
 //              fresh session id of the configured length, "{local_order_no}"

@@ -90,6 +90,33 @@ bool Exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+// A spot, forward or swap reply: prices and points to an inquiry (page "1"),
+// lots to a quote (page "2"), each seat a little apart from the one before.
+void FillSfsReply(COtcFeed::Fields& reply, const COtcFeed::Fields& r, bool swap, std::size_t i)
+{
+    const double step = static_cast<double>(i);
+    char text[32];
+    if (Value(r, "trade_init_mode") == "2") {
+        const std::string lots = std::to_string(3 + i);
+        reply["price"] = Value(r, "price");
+        reply["tradeVolume"] = reply["tradeVolume1"] = lots;
+        reply["forwardPoint"] = reply["forwardPoint1"] = Value(r, swap ? "forward_point" : "forward_price");
+        if (swap) {
+            reply["tradeVolume2"] = lots;
+            reply["forwardPoint2"] = Value(r, "remote_forward_point");
+        }
+        return;
+    }
+    const double asked = std::atof(Value(r, "price").c_str());
+    std::snprintf(text, sizeof text, "%.2f", (asked > 0 ? asked : 452.30) + 0.05 * (step + 1));
+    reply["price"] = text;
+    reply["forwardPoint"] = reply["forwardPoint1"] = Fraction(1.2 + 0.1 * step);
+    if (swap) {
+        reply["tradeVolume1"] = reply["tradeVolume2"] = Value(r, "volume");
+        reply["forwardPoint2"] = Fraction(2.4 + 0.1 * step);
+    }
+}
+
 } // namespace
 
 COtcFeed::COtcFeed(CBrcServer& brc, CBankServer& bank, const std::string& folder)
@@ -178,7 +205,13 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["forwardPoint"] = Value(r, "forward_price");
         order["dueDate"] = Value(r, "due_date");
         order["refPriceType"] = Value(r, "ref_price_type");
+        order["refPriceDate"] = Value(r, "ref_price_date");
+        order["refPriceUpDown"] = Value(r, "ref_price_up_down");
+        order["refPrice"] = Value(r, "ref_price");
+        order["otherRefPriceInfo"] = Value(r, "other_ref_price_info");
+        order["warehouseID"] = Value(r, "stor_id");
         order["settleAccoutsType"] = Value(r, "settle_accouts_type");
+        order["clearingType"] = Value(r, "liqu_type");
     } else if (inquiry.family == "Swap") {
         const std::string bs = Value(r, "bs");
         order["buyOrSell1"] = bs;
@@ -190,6 +223,20 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["dueDate2"] = Value(r, "remote_due_date");
         order["forwardPoint1"] = Value(r, "forward_point");
         order["forwardPoint2"] = Value(r, "remote_forward_point");
+        order["settleAccoutsType"] = Value(r, "settle_accouts_type");
+        order["clearingType"] = Value(r, "liqu_type");
+        order["refPriceType1"] = Value(r, "ref_price_type");
+        order["refPriceType2"] = Value(r, "remote_ref_price_type");
+        order["refPriceDate1"] = Value(r, "ref_price_date");
+        order["refPriceDate2"] = Value(r, "remote_ref_price_date");
+        order["refPriceUpDown1"] = Value(r, "ref_price_up_down");
+        order["refPriceUpDown2"] = Value(r, "remote_ref_price_up_down");
+        order["refPrice1"] = Value(r, "ref_price");
+        order["refPrice2"] = Value(r, "remote_ref_price");
+        order["otherRefPriceInfo1"] = Value(r, "other_ref_price_info");
+        order["otherRefPriceInfo2"] = Value(r, "remote_other_ref_price_info");
+        order["warehouseID"] = Value(r, "stor_id");
+        order["warehouseID2"] = Value(r, "remote_stor_id");
     } else if (inquiry.family == "Lend") {
         order["annualrate"] = Value(r, "annualrate");
         order["basePrice"] = Value(r, "base_price");
@@ -228,7 +275,6 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
     if (refused)
         return pushes;
 
-    const double price = std::atof(Value(r, "price").c_str());
     for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
         const std::string seat = targets[i];
         Fields reply = ReplyPush(kind->replyApi, inquiry.orderNo, localNo, std::to_string(i + 1), seat,
@@ -246,15 +292,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         } else if (inquiry.family == "Option") {
             reply["optionMoney"] = Fraction(3.2 + 0.1 * static_cast<double>(i));
         } else {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", price > 0 ? price + 0.05 * static_cast<double>(i + 1) : 0.0);
-            reply["price"] = text;
-            reply["forwardPoint"] = Fraction(1.2 + 0.1 * static_cast<double>(i));
-            if (inquiry.family == "Swap") {
-                reply["tradeVolume1"] = reply["tradeVolume2"] = Value(r, "volume");
-                reply["forwardPoint1"] = reply["forwardPoint"];
-                reply["forwardPoint2"] = Fraction(2.4 + 0.1 * static_cast<double>(i));
-            }
+            FillSfsReply(reply, r, inquiry.family == "Swap", i);
         }
         pushes.push_back(reply);
     }
@@ -361,6 +399,44 @@ COtcFeed::Fields COtcFeed::Return(std::uint64_t n) const
             {"quoteTime", NowHms()}};
 }
 
+COtcFeed::Fields COtcFeed::ReceivedSfs(bool swap, const std::string& mode, std::uint64_t n)
+{
+    Fields order = Return(n);
+    const std::string type = swap ? "27" : "25";
+    char orderNo[32];
+    std::snprintf(orderNo, sizeof orderNo, "OTC%sR%05llu", type.c_str(), static_cast<unsigned long long>(n));
+    order["orderNo"] = orderNo;
+    order["localOrderNo"] = std::string("R") + orderNo;
+    order["otcTradeType"] = type;
+    order["tradeInitMode"] = mode;
+    order["settleAccoutsType"] = "1";
+    order["clearingType"] = "0";
+    order["tradeBothSideInfoData"] = BothSides({"002100", kOwnSeat});
+    if (mode == "1")
+        order.erase("price");
+    Inquiry inquiry;
+    inquiry.family = swap ? "Swap" : "SF";
+    inquiry.tradeType = type;
+    inquiry.orderNo = orderNo;
+    inquiry.localNo = order["localOrderNo"];
+    m_inquiries[inquiry.orderNo] = inquiry;
+    if (!swap)
+        return order;
+    order["ApiName"] = "onOtcBroadcastSwapRtn";
+    order["instID"] = "AU9999.W";
+    order["buyOrSell1"] = "s";
+    order["buyOrSell2"] = "b";
+    order["tradeVolume1"] = order["tradeVolume2"] = order["tradeVolume"];
+    order["period1"] = "T+2";
+    order["period2"] = "1M";
+    order["dueDate1"] = "20240109";
+    if (mode == "2") {
+        order["forwardPoint1"] = "0.50";
+        order["forwardPoint2"] = "2.40";
+    }
+    return order;
+}
+
 COtcFeed::Fields COtcFeed::Notice(const std::string& code, std::uint64_t n) const
 {
     char matchNo[32];
@@ -456,12 +532,15 @@ int COtcFeed::PushOnDemand(const std::string& words)
         asked = {"return", "K162", "K252"};
     std::vector<Fields> pushes;
     for (const std::string& word : asked) {
+        const std::uint64_t n = m_next++;
         if (word == "return")
-            pushes.push_back(Return(m_next++));
+            pushes.push_back(Return(n));
         else if (word == "lend1" || word == "lend2" || word == "option1" || word == "option2")
-            pushes.push_back(Received(word, m_next++));
+            pushes.push_back(Received(word, n));
+        else if (word == "sfs1" || word == "sfs2" || word == "swap1" || word == "swap2")
+            pushes.push_back(ReceivedSfs(word[1] == 'w', word.substr(word.size() - 1), n));
         else
-            pushes.push_back(Notice(word, m_next++));
+            pushes.push_back(Notice(word, n));
     }
     return Send(pushes);
 }

@@ -17,7 +17,8 @@
 //   "return" and K-codes ("K162 K252"); an empty file means all three.
 //   "lend1", "lend2", "option1" and "option2" push a lending or option
 //   inquiry of member 001700 to the customer's seat, for the inquiry page
-//   (trade initiation mode "1") or the quote page ("2").
+//   (trade initiation mode "1") or the quote page ("2"); "sfs1", "sfs2",
+//   "swap1" and "swap2" a spot inquiry or a swap alike.
 // Texts travel in GBK. Lending rates are fractions ("0.0245").
 #pragma once
 
@@ -74,6 +75,9 @@ private:
                      const std::string& seqNo, const std::string& seat, const std::string& volume,
                      const std::string& validTime) const;
     Fields Return(std::uint64_t n) const;
+    // An inquiry of member 001700 to the customer among others: a spot one
+    // or a swap, of page mode "1" or "2", followed for his answer.
+    Fields ReceivedSfs(bool swap, const std::string& mode, std::uint64_t n);
     Fields Notice(const std::string& code, std::uint64_t n) const;
     // A received inquiry of a push word ("lend1" ... "option2"), followed
     // like the customer's own for his answer.

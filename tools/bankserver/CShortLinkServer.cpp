@@ -238,6 +238,11 @@ std::map<std::string, std::string> CShortLinkServer::RequestFields(const Receive
 bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& answer) const
 {
     const auto all = RequestFields(rec);
+    // A named parameter answers from its own section "9030 <para_id>".
+    const auto paraId = all.find("para_id");
+    if (rec.code == "9030" && paraId != all.end() && !paraId->second.empty() &&
+        m_book.Lookup(rec.code + " " + paraId->second, answer))
+        return true;
     const auto operFlag = all.find("oper_flag");
     // A month's report ("6007" with a six-digit exch_date) has answers of its own.
     const auto exchDate = all.find("exch_date");

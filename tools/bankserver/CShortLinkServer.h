@@ -78,8 +78,9 @@ public:
     // its user's (only with a user book).
     bool RefusesLogin(const Received& rec, CAnswerBook::Answer& answer) const;
     // True, with the answer, when the answers file has a section for the
-    // request's operation ("<code>_<oper_flag>", as "4073_1") or, for an
-    // order, for its send type ("<code>_send<order_send_type>", as "4041_send4").
+    // request's operation ("<code>_<oper_flag>", as "4073_1"), for an
+    // order's send type ("<code>_send<order_send_type>", as "4041_send4") or
+    // for a named parameter ("9030 <para_id>", as "9030 TakeManPcG").
     bool FindByFields(const Received& rec, CAnswerBook::Answer& answer) const;
     // A session id of the configured length.
     std::string MakeSessionId() const;

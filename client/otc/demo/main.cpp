@@ -12,11 +12,12 @@
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
 // With --shot the window is saved as a PNG picture and the program exits.
-// The views of the order forms are listed in InquiryViews.h.
+// The views of the order forms are listed in InquiryViews.h, those of the
+// spot/forward/swap form and of the whole page in SfsViews.h.
 //
-// The registration detail dialogs: reg-lend, reg-option, reg-sfs,
-// reg-disabled, reg-cust-pass, reg-member-refuse and
-// reg-member-refuse-failed (RegDemo.h).
+// The registration list and its detail dialogs: reg-list, reg-list-counter,
+// reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
+// reg-member-refuse and reg-member-refuse-failed (RegDemo.h).
 //
 // The post-trade lists and details: post-lend, post-lend-detail, post-price,
 // post-price-detail, post-price-incomplete and post-price-foreign
@@ -30,6 +31,7 @@
 #include "client/otc/demo/InquiryViews.h"
 
 #include "client/otc/demo/PostTradeDemo.h"
+#include "client/otc/demo/SfsViews.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
@@ -39,6 +41,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/otc/refdata/OtcPublicQuote.h"
 #include "client/ui/CusDateEdit.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "client/ui/GtTableWidget.h"
 
 #include <QComboBox>
@@ -136,7 +139,8 @@ QWidget* Period(bool broken)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    StartDemoClient(true, [] {});
+    // Table cells show codes by their descriptions, as in the client.
+    StartDemoClient(true, [] { InstallRefDataLookups(); });
     OtcMgr::Instance().LoadAll();
 
     const DemoArgs args = ParseDemoArgs(app.arguments(), QStringLiteral("curves"));
@@ -166,6 +170,8 @@ int main(int argc, char* argv[])
         window = Period(view == "period-broken");
     } else if (QWidget* form = InquiryView(view)) {
         window = form;
+    } else if (QWidget* sfs = SfsView(view)) {
+        window = sfs;
     } else if (IsPostTradeView(view)) {
         window = MakePostTradeView(view);
         if (!window)

@@ -11,6 +11,10 @@
 #include "client/comm/CTradePacket.h"
 #include "client/refdata/CCodeTableMgr.h"
 
+#include <algorithm>
+#include <fstream>
+#include <set>
+
 namespace {
 
 using otctest::OpTraits;
@@ -143,7 +147,8 @@ TEST_F(OtcDemoData, CustomerCodesNameTheOwnSeat)
 
 // Both login answers carry the code tables of the registration details:
 // every trade type and confirmation state by a description of its own (so
-// that a shown text turns back into its code), and the price units. The
+// that a shown text turns back into its code), the states the registration
+// list asks for, and the price units. The
 // stand-in refuses the registration actions with texts of their own.
 TEST_F(OtcDemoData, LoginAnswersCarryTheRegistrationCodeTables)
 {
@@ -158,7 +163,7 @@ TEST_F(OtcDemoData, LoginAnswersCarryTheRegistrationCodeTables)
         EXPECT_EQ(codes.GetCodeId("b_otc_trade_type", "拆借"), "28");
         for (const char* type : {"25", "26", "27", "28", "29"})
             EXPECT_EQ(codes.GetCodeId("b_otc_trade_type", codes.GetCodeDesc("b_otc_trade_type", type)), type);
-        for (const char* stateType : {"b_cust_confirm_state", "b_m_confirm_state"})
+        for (const char* stateType : {"b_cust_confirm_state", "b_m_confirm_state", "b_confirm_state"})
             for (const char* state : {"0", "1", "2", "3"}) {
                 const std::string shown = codes.GetCodeDesc(stateType, state);
                 EXPECT_NE(shown, state) << stateType;
@@ -171,6 +176,93 @@ TEST_F(OtcDemoData, LoginAnswersCarryTheRegistrationCodeTables)
         const auto refused = m_standIn.find(std::string(code) + " refused");
         ASSERT_NE(refused, m_standIn.end()) << code;
         EXPECT_EQ(refused->second.at("rsp_code").rfind("ERR", 0), 0u) << code;
+    }
+}
+
+// Both files read as sections of single keys: a merge that left its marks
+// or a second answer in a section would have the reader take one answer and
+// drop the other unseen.
+TEST_F(OtcDemoData, EverySectionHoldsEachKeyOnce)
+{
+    for (const char* file : {"/resources/Simulate/Data.ini", "/resources/bankserver_data/answers.ini"}) {
+        std::ifstream in(std::string(KORVANE_SOURCE_DIR) + file, std::ios::binary);
+        std::string line, section;
+        std::set<std::string> keys;
+        for (int n = 1; std::getline(in, line); ++n) {
+            for (const char* mark : {"<<<<<<<", "=======", ">>>>>>>"})
+                EXPECT_NE(line.rfind(mark, 0), 0u) << file << ":" << n;
+            if (!line.empty() && line[0] == '[') {
+                section = line;
+                keys.clear();
+            } else if (!line.empty() && line[0] != '#' && line.find('=') != std::string::npos) {
+                EXPECT_TRUE(keys.insert(line.substr(0, line.find('='))).second) << file << ":" << n << " " << section;
+            }
+        }
+    }
+}
+
+// The registration list's answers ("I414" 2, 3, 4) of both: rows of their
+// own group's trade types in which the customer is the first party, the
+// counterparty or neither, every confirmation state, a weight in kilograms,
+// each key the detail dialogs read, and the confirmation time under the key
+// of the group.
+TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
+{
+    const std::vector<std::string> keys = {
+        "match_no", "order_no", "prod_code", "buyorsell", "trade_or_registe", "match_amount", "match_weight",
+        "price_unit", "exch_unit", "inst_unit", "period", "exch_date", "apply_date", "create_date", "remark",
+        "member_no", "member_id", "cust_id", "acct_abbr", "trader_id", "trade_role", "broker_id", "source_id",
+        "counter_member_no", "counter_member_id", "counter_cust_id", "counter_acct_abbr", "counter_trader_id",
+        "counter_trade_role", "counter_broker_id", "counter_source", "liqu_type", "settle_accouts_type",
+        "public_offer_flag", "cfets_match_no", "ref_ticket_id", "ref_price_type", "ref_price_date", "ref_price",
+        "ref_price_up_down", "other_ref_price_info", "stor_id", "remot_price", "remot_period", "remot_due_date",
+        "remot_ref_price_type", "remot_ref_price_date", "remot_ref_price", "remot_ref_price_up_down",
+        "remot_other_ref_price_info", "remote_stor_id", "price", "annualrate", "option_money", "due_date",
+        "settle_accouts_date", "option_type", "exe_type", "exe_date", "end_time", "option_pay_date", "lend_type",
+        "value_date", "pay_date", "notional_principal", "base_price", "interest", "return_ware_type",
+        "ware_stor_id", "back_stor_id", "variety_id", "bef_match_no", "apply_time"};
+    const struct
+    {
+        bool demo;
+        const char* customer;
+    } sources[] = {{true, "1001000001"}, {false, "1000000001"}};
+    for (const auto& source : sources) {
+        std::set<std::string> roles, custStates, memberStates, types;
+        bool kilograms = false;
+        for (const char* flag : {"2", "3", "4"}) {
+            SCOPED_TRACE(std::string(source.demo ? "demo " : "stand-in ") + flag);
+            const SectionAnswer section = source.demo ? Demo("I414", flag) : StandIn("I414", flag);
+            ASSERT_TRUE(section.found);
+            comm.answers["I414"] = {0, section.code, section.text};
+            ReqI414 request;
+            request.oper_flag = std::stoi(flag);
+            RspI414 answer;
+            ASSERT_EQ(OtcRequestApi::QueryOrConfirmReg(answer, request, "", CommHandlerBase::kNotifyNever), 0);
+            const CAlmRecordSet& rows = answer.confirm_order_list;
+            ASSERT_GE(rows.RowCount(), 2u);
+            const std::vector<std::string>& names = rows.FieldNames();
+            for (const std::string& key : keys)
+                EXPECT_NE(std::find(names.begin(), names.end(), key), names.end()) << key;
+            const std::string timeKey = std::string(flag) == "2" ? "otc_reg_confirm_time" : "otcregconfirmtime";
+            for (size_t i = 0; i < rows.RowCount(); ++i) {
+                const std::string type = rows.GetString(i, "otc_trade_type");
+                types.insert(type);
+                EXPECT_EQ(flag, std::string(type == "28" ? "3" : type == "29" ? "4" : "2")) << type;
+                EXPECT_FALSE(rows.GetString(i, timeKey).empty());
+                const bool first = rows.GetString(i, "cust_id") == source.customer;
+                const bool counter = rows.GetString(i, "counter_cust_id") == source.customer;
+                roles.insert(first ? "first" : counter ? "counter" : "neither");
+                custStates.insert(rows.GetString(i, "cust_confirm_state"));
+                memberStates.insert(rows.GetString(i, "member_confirm_state"));
+                kilograms |= rows.GetString(i, "price_unit") == "3" && rows.GetString(i, "match_weight") == "2.5";
+            }
+        }
+        const std::set<std::string> allStates = {"0", "1", "2", "3"};
+        EXPECT_EQ(types, (std::set<std::string>{"25", "26", "27", "28", "29"}));
+        EXPECT_EQ(roles, (std::set<std::string>{"first", "counter", "neither"}));
+        EXPECT_EQ(custStates, allStates);
+        EXPECT_EQ(memberStates, allStates);
+        EXPECT_TRUE(kilograms);
     }
 }
 

@@ -1,17 +1,21 @@
 // The OTC codes through the real library to the bank-server stand-in (a
 // program of its own): the link each travels on ("I421", "I427" and "I429"
 // the query link, the others the trading link), the stand-in's answers read
-// into the records, its refusal switch, and the own seat of its "2012".
+// into the records, its refusal switch, the own seat of its "2012", and the
+// registration list over its registrations.
 
 #include <gtest/gtest.h>
 
 #include "tests/client/otc/OtcTestSupport.h"
 #include "tests/client/StandInFixture.h"
+#include "tests/client/settings/HelpersGuiApp.h"
 
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 #include "client/settings/CSysConfig.h"
+#include "client/ui/GtTableWidget.h"
 #include "framework/util/Md5.h"
 
 #include <chrono>
@@ -131,6 +135,20 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
     // The customer's own seat, as the stand-in's "2012" names it.
     EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600");
+
+    // The registration list of every trade type over the stand-in's
+    // registrations: three groups, the customer's sides, kilogram weights.
+    EnsureGuiApp();
+    QpRegInfoFlowDlgEx list;
+    list.on_m_BtnQuery_clicked();
+    GtTableWidget* table = list.Table();
+    EXPECT_EQ(table->rowCount(), 7);
+    const int forward = table->FindRow(0, "match_no", "M26000201");
+    ASSERT_GE(forward, 0);
+    EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "卖方");
+    EXPECT_EQ(table->GetCellText(forward, "cust_id"), otctest::kUserId);
+    EXPECT_EQ(table->GetCellText(forward, "match_weight"), "2500");
+    EXPECT_EQ(table->GetCellText(table->FindRow(0, "match_no", "M28000201"), "buyorsell"), "拆出");
 }
 
 #else

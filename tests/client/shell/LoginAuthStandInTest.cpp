@@ -5,6 +5,7 @@
 // and its cancel travel the same road and come back as broadcasts.
 
 #include "ShellTestSupport.h"
+#include "client/comm/CConnectStateMgr.h"
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/ResourceMgr.h"
@@ -187,6 +188,10 @@ TEST_F(LoginAuthStandInTest, CancelOfAnAcceptedOrderComesBackAsItsCancelReturn)
     std::string box;
     ASSERT_EQ(LogIn(box), 0) << box;
     CTradeHandler& trade = CTradeHandler::Instance();
+    // The stand-in pushes the order's returns only to a broadcast link that
+    // has logged in; on a loaded machine that link can come up after the
+    // login window has closed.
+    ASSERT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 1; }, kWaitMs));
 
     ReqOrder order;
     order.b_market_id = "00";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
@@ -11,6 +12,7 @@
 
 #include "client/settings/NbTabWidget.h"
 #include "client/shell/NavigationBar.h"
+#include "client/storage/StorageInstaller.h"
 #include "client/trading/StorePickupServices.h"
 #include "client/ui/BusinessPages.h"
 #include "client/ui/EmptyBusinessPage.h"
@@ -73,4 +75,37 @@ TEST(StorePickupTest, SwitchesToTheStorageTabThenRaisesThePickupDock)
     MainWindow window;
     StorePickupServices::Get().ShowPickup();
     EXPECT_EQ(window.NavBar()->TabWidget()->currentWidget(), window.Page(kStorage));
+}
+
+// The storage page itself: "提货" raises its pickup dock also when the page
+// is built by it, after the user's saved layout (where the dock lies behind
+// another tab) has been restored.
+TEST(StorePickupTest, RaisesThePickupDockOverTheSavedLayout)
+{
+    ShellEnv env("[module]\nRoutineTransaction=1\nStorage=1\n[Storage]\nLend=1\nImpawn=1\nTakeGood=1\n");
+    InstallStorageServices();
+    const auto pickupCurrent = [](MainWindow& window) {
+        auto* page = qobject_cast<ADSBaseWidget*>(window.Page(kStorage));
+        ads::CDockWidget* dock = page ? page->DockManager()->findDockWidget(QStringLiteral("提货")) : nullptr;
+        return dock && dock->dockAreaWidget() && dock->dockAreaWidget()->currentDockWidget() == dock;
+    };
+    {
+        MainWindow window;
+        StorePickupServices::Get().ShowPickup();
+        ASSERT_TRUE(pickupCurrent(window));
+        // The pickup panel moved behind the lend tabs, and saved so.
+        auto* page = qobject_cast<ADSBaseWidget*>(window.Page(kStorage));
+        ads::CDockManager* manager = page->DockManager();
+        ads::CDockWidget* lend = manager->findDockWidget(QStringLiteral("租借申请"));
+        manager->addDockWidget(ads::CenterDockWidgetArea, manager->findDockWidget(QStringLiteral("提货")),
+                               lend->dockAreaWidget());
+        lend->dockAreaWidget()->setCurrentDockWidget(lend);
+        ASSERT_FALSE(pickupCurrent(window));
+        window.SaveAllPageLayouts();
+    }
+    MainWindow window;
+    StorePickupServices::Get().ShowPickup();
+    QTest::qWait(100);
+    EXPECT_TRUE(pickupCurrent(window));
+    BusinessPages::Unregister(QStringLiteral("STORAGE"));
 }

@@ -31,87 +31,8 @@
 namespace {
 
 using storagetest::ExpectFields;
-
-// The fields of the form's pairs, numbered from 1 as the user reads them.
-const char* const kPairFields[] = {"cmbType",  "leLendNo",  "cmbCity",      "cmbStore",       "cmbVariety",
-                                   "cmbTakeMan", "cmbCertType", "leCertNum", "leTel",        "leWeight",
-                                   "lePsw",    "lePswConfirm", "cmbGoldForward", "leRemark"};
-
-class TakeGoodPanel : public storagetest::PickupFixture
-{
-protected:
-    TakeGoodPanel() : m_switches(SaveSwitches()) { SetSwitches(true, true, true); }
-    ~TakeGoodPanel() override
-    {
-        panel.reset();
-        CSysConfig& config = CSysConfig::Instance();
-        config.m_StorageLend = m_switches[0];
-        config.m_TakeGoodGoldForward = m_switches[1];
-        config.m_TakeGoodRemark = m_switches[2];
-    }
-
-    static void SetSwitches(bool lend, bool goldForward, bool remark)
-    {
-        CSysConfig& config = CSysConfig::Instance();
-        config.m_StorageLend = lend;
-        config.m_TakeGoodGoldForward = goldForward;
-        config.m_TakeGoodRemark = remark;
-    }
-    void Build()
-    {
-        panel = std::make_unique<CTakeGoodDlg>();
-        comm.answers["5101"] = {0, "00000000", storagetest::PickupListAnswer()};
-    }
-    template <typename W = QWidget>
-    W* Child(const char* name) const
-    {
-        return panel->findChild<W*>(QLatin1String(name));
-    }
-    void Click(const char* button) { Child<QPushButton>(button)->click(); }
-    void List()
-    {
-        EXPECT_TRUE(Boxes([&] { Click("btnQuery"); }).empty());
-        ASSERT_EQ(panel->Table()->rowCount(), 4);
-    }
-    // The rows of the form grid, each the numbers of the pairs it holds; every
-    // pair's caption in the cell left of its field.
-    std::vector<std::vector<int>> GridRows() const
-    {
-        QGridLayout* grid = panel->FormGrid();
-        const std::vector<QWidget*>& shown = panel->FormWidgets();
-        EXPECT_EQ(grid->count(), static_cast<int>(shown.size())) << "only the shown pairs";
-        std::vector<std::vector<int>> rows;
-        for (int pair = 1; pair <= 14; ++pair) {
-            QWidget* field = Child(kPairFields[pair - 1]);
-            const int at = grid->indexOf(field);
-            if (at < 0)
-                continue;
-            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-            const auto it = std::find(shown.begin(), shown.end(), field);
-            EXPECT_TRUE(it != shown.begin() && it != shown.end()) << kPairFields[pair - 1];
-            int captionRow = -1, captionColumn = -1;
-            grid->getItemPosition(grid->indexOf(*(it - 1)), &captionRow, &captionColumn, &rowSpan, &columnSpan);
-            EXPECT_EQ(std::make_pair(captionRow, captionColumn + 1), std::make_pair(row, column))
-                << kPairFields[pair - 1];
-            if (rows.size() <= static_cast<size_t>(row))
-                rows.resize(row + 1);
-            rows[row].push_back(pair);
-            EXPECT_EQ(static_cast<int>(rows[row].size()) * 2 - 1, column) << kPairFields[pair - 1];
-        }
-        return rows;
-    }
-
-    std::unique_ptr<CTakeGoodDlg> panel;
-
-private:
-    static std::vector<bool> SaveSwitches()
-    {
-        const CSysConfig& config = CSysConfig::Instance();
-        return {config.m_StorageLend, config.m_TakeGoodGoldForward, config.m_TakeGoodRemark};
-    }
-    std::vector<bool> m_switches;
-};
+using storagetest::TakeGoodPanel;
+using storagetest::kPairFields;
 
 TEST_F(TakeGoodPanel, FormClosesUpByTheModuleSwitches)
 {

@@ -14,11 +14,16 @@
 #include "client/comm/CTradePacket.h"
 #include "client/comm/IniMap.h"
 #include "client/comm/TextCodec.h"
+#include "client/refdata/CCityInfoMgr.h"
+#include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CSysParaMgr.h"
+#include "client/settings/StringHelpers.h"
 #include "client/storage/FlowButtons.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/TakeGoodRequestApi.h"
+#include "client/storage/TakeGoodSheet.h"
 #include "client/ui/GtTableWidget.h"
 
 #include <functional>
@@ -41,6 +46,34 @@ std::string Body(const IniMap& ini, const std::string& section, bool gbk)
     if (gbk) {
         Util::GbkToUtf8(body);
         body = "#" + body;
+    }
+    return body;
+}
+
+// The record set `name` of a section's answer.
+CAlmRecordSet RecordSet(const IniMap& ini, const std::string& section, bool gbk, const char* name)
+{
+    CTradePacket packet;
+    CAlmRecordSet rows;
+    EXPECT_EQ(packet.Decode(Body(ini, section, gbk)), 0) << section;
+    EXPECT_EQ(packet.GetRecordSet(name, rows), 0) << section << " " << name;
+    return rows;
+}
+
+// A login answer with what its "+storage" section adds to its lists, as
+// the stand-in and the offline data answer it.
+std::string LoginBody(const IniMap& ini, const std::string& section, bool gbk)
+{
+    std::string body = Body(ini, section, gbk);
+    for (const char* field : {"alm_variety_list", "alm_city_code_list", "alm_take_man_list"}) {
+        std::string added = ini.GetValue(field, section + " +storage");
+        if (gbk)
+            Util::GbkToUtf8(added);
+        const std::string key = std::string("#") + field + "=";
+        const size_t start = body.find(key);
+        if (start == std::string::npos || added.empty())
+            continue;
+        body.insert(body.find('#', start + key.size()), added);
     }
     return body;
 }
@@ -92,10 +125,11 @@ protected:
         for (const auto& pair : pairs)
             EXPECT_TRUE(seen.count(pair)) << what << ": no row in " << pair.first << "/" << pair.second;
         EXPECT_EQ(sides, (std::set<std::string>{"1", "2"})) << what;
-        if (kind == FlowButtons::kImpawn)
+        if (kind == FlowButtons::kImpawn) {
             EXPECT_TRUE(buttonSets.count(FlowButtons::kView | FlowButtons::kPayback | FlowButtons::kCancel) &&
                         buttonSets.count(FlowButtons::kView | FlowButtons::kPayback))
                 << what << ": an effective pledge of either side";
+        }
         StorageFlowWidget list;
         list.SetListInfo(kind, 0, listName);
         std::vector<std::string> columns;
@@ -328,6 +362,20 @@ protected:
         }
         EXPECT_FALSE(lendNos.empty());
 
+        Answering("5101", 2);
+        ReqTakeGood apply;
+        apply.oper_flag = ReqTakeGood::kApply;
+        EXPECT_EQ(pickup.TakeGood(sheets, apply, "提货申请", kQuiet), 0);
+        EXPECT_NE(sheets.rsp_msg.find("受理"), std::string::npos);
+
+        // The designated person of "211": four parts.
+        if (m_comm)
+            m_comm->answers["9030"] = {0, "00000000", Body(m_standIn, "9030 TakeManPcG", true)};
+        std::string designated;
+        ASSERT_EQ(GetSysParaMap().QueryPara(designated, "TakeManPcG", ""), 0);
+        EXPECT_EQ(Util::Split(designated, ",", true).size(), 4u) << designated;
+        GetSysParaMap().Clear();
+
         Answering("5101", 3);
         ReqTakeGood cancel;
         cancel.oper_flag = ReqTakeGood::kCancel;
@@ -342,6 +390,9 @@ protected:
         const CAlmList fields = record.alm_take_sheet_detail.GetChild(0);
         EXPECT_GE(fields.Count(), 38u);
         EXPECT_FALSE(fields.GetString(1).empty());
+        EXPECT_EQ(TakeGoodSheet::BreakBeforeLatin(QString::fromStdString(fields.GetString(35))),
+                  QStringLiteral("测试会员银行<br>TMB"))
+            << "a Chinese member name with its Latin abbreviation";
         EXPECT_GT(record.alm_take_sheet_detail.GetDouble(0, 9), 0);
     }
 
@@ -372,13 +423,16 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
         const char* file;
         const char* login;
         const char* varieties;
+        const char* stores;
+        const char* cities;
         bool gbk;
-    } sources[] = {{"Data.ini", "8001_1", "1004", false}, {"answers.ini", "8001", "1004", true}};
+    } sources[] = {{"Data.ini", "8001_1", "1004", "1006_1", "1007_1", false},
+                   {"answers.ini", "8001", "1004", "1006", "1007", true}};
     for (const auto& source : sources) {
         IniMap ini;
         ASSERT_EQ(ini.Load(source.gbk ? kStandInData : kOfflineData, ""), 0);
         CTradePacket login;
-        ASSERT_EQ(login.Decode(Body(ini, source.login, source.gbk)), 0) << source.file;
+        ASSERT_EQ(login.Decode(LoginBody(ini, source.login, source.gbk)), 0) << source.file;
         CAlmList codes;
         ASSERT_EQ(login.GetList("alm_code_table_list", codes), 0) << source.file;
         std::set<std::string> types;
@@ -408,6 +462,38 @@ TEST_F(StorageDemoData, LoginAnswersCarryTheStorageReferenceData)
                           rows.GetString(i, "pickup_base"));
         EXPECT_TRUE(listed.count("Au99.99 1000/1000")) << source.file;
         EXPECT_TRUE(listed.count("Au50g 50/100")) << source.file;
+        EXPECT_TRUE(listed.count("211 30/30")) << source.file << ": the designated variety";
+        EXPECT_TRUE(figures.count("211 30/30")) << source.file;
+
+        // The pickup form's people and places: two registered persons with
+        // their phones (added to the login answer), the certificate type of the designated person, and
+        // Suzhou with its list "S01,S02,,X9", kept by the warehouse filter
+        // because S02 serves it (in the login answer and in "1007" alike).
+        CAlmList men;
+        ASSERT_EQ(login.GetList("alm_take_man_list", men), 0) << source.file;
+        size_t withPhones = 0;
+        for (size_t i = 0; i < men.Count(); ++i)
+            withPhones += men.GetChild(i).GetString(3).empty() ? 0 : 1;
+        EXPECT_GE(withPhones, 2u) << source.file;
+        bool designatedType = false;
+        for (size_t i = 0; i < codes.Count(); ++i)
+            designatedType = designatedType || (codes.GetChild(i).GetString(0) == "cert_type" &&
+                                                codes.GetChild(i).GetString(1) == "s");
+        EXPECT_TRUE(designatedType) << source.file;
+
+        CStorInfoMgr::GetInstance().ParseHtm(RecordSet(ini, source.stores, source.gbk, "htm_stor_info"));
+        EXPECT_NE(CStorInfoMgr::GetInstance().FindStor("S02"), nullptr) << source.file;
+        CAlmList cities;
+        ASSERT_EQ(login.GetList("alm_city_code_list", cities), 0) << source.file;
+        CCityInfoMgr::GetInstance().ParseAlm(cities);
+        const CityRecord* suzhou = CCityInfoMgr::GetInstance().FindCity("0512");
+        ASSERT_NE(suzhou, nullptr) << source.file;
+        EXPECT_EQ(suzhou->all_stor_id, "S01,S02,,X9") << source.file;
+        CCityInfoMgr::GetInstance().ParseHtm(RecordSet(ini, source.cities, source.gbk, "htm_code_list"));
+        ASSERT_NE(CCityInfoMgr::GetInstance().FindCity("0512"), nullptr) << source.file;
+        EXPECT_EQ(CCityInfoMgr::GetInstance().FindCity("0512")->all_stor_id, "S01,S02,,X9") << source.file;
+        CCityInfoMgr::GetInstance().Clear();
+        CStorInfoMgr::GetInstance().Clear();
     }
 }
 

@@ -62,6 +62,22 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
     EXPECT_EQ(AnswerCode(submit), "00000000");
     EXPECT_EQ(Field(submit, "rsp_msg"), "租借申请处理成功");
     EXPECT_EQ(AnswerCode(Send("5101", "oper_flag=3#")), "00000000");
+    const auto apply = Send("5101", "oper_flag=2#");
+    EXPECT_EQ(AnswerCode(apply), "00000000");
+    EXPECT_EQ(Field(apply, "rsp_msg"), "提货申请已受理");
+}
+
+// "9030" by para_id: the designated pickup person of variety "211" in four
+// parts; a parameter without a section of its own finds no row.
+TEST_F(StorageStandInTest, NamedParameterAnswersByItsId)
+{
+    const auto designated = Send("9030", "oper_flag=1#para_id=TakeManPcG#");
+    EXPECT_EQ(AnswerCode(designated), "00000000");
+    EXPECT_NE(Field(designated, "htm_para_info").find("TakeManPcGˇ王五,s,440301198501010022,13800138000ˇ"),
+              std::string::npos);
+    const auto other = Send("9030", "oper_flag=1#para_id=DeferDeliveryTestPriceUpRate#");
+    EXPECT_EQ(AnswerCode(other), "00000000");
+    EXPECT_EQ(Field(other, "htm_para_info"), "");
 }
 
 TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
@@ -71,10 +87,15 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
     {
         const char* code;
         const char* refusal;
-    } cases[] = {{"5037", "HJ503701"}, {"5108", "HJ510899"}, {"5109", "HJ510901"}, {"5101", "HJ510101"}};
+        const char* flag;
+    } cases[] = {{"5037", "HJ503701", "1"},
+                 {"5108", "HJ510899", "1"},
+                 {"5109", "HJ510901", "1"},
+                 {"5101", "HJ510101", "1"},
+                 {"5101", "HJ510101", "2"}};  // a pickup application
     for (const auto& c : cases) {
         std::ofstream(Switch()) << "1";
-        const auto refused = Send(c.code, "oper_flag=1#");
+        const auto refused = Send(c.code, std::string("oper_flag=") + c.flag + "#");
         EXPECT_EQ(AnswerCode(refused), c.refusal) << c.code;
         EXPECT_FALSE(Field(refused, "rsp_msg").empty()) << c.code;
         EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;

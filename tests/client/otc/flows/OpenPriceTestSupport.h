@@ -98,7 +98,7 @@ protected:
         OtcMgr::Instance().Clear();
         COtcDataMgr::Instance().Clear();
         CCodeTableMgr::Instance().Clear();
-        RefDataLookup::Install(nullptr);
+        // The program's reference-data lookups stay installed for the tests after this one.
     }
 
     // The fields of the "I401" requests of one operation, in sending order.

@@ -206,7 +206,7 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
     }
     ParaDetail* detail = Detail({"M1", "Au9999.L", kCustomer, kMember, "0", "", "", ""});
     detail->VarietyCombo()->setCurrentIndex(1);
-    EXPECT_EQ(Items(detail->StoreCombo()), (std::vector<std::string>{"[S01]上海一号库=S01"}));
+    EXPECT_EQ(Items(detail->StoreCombo()), (std::vector<std::string>{"[S01]上海一号库=S01", "[S02]上海二号库=S02"}));
     EXPECT_EQ(detail->StoreCombo()->currentIndex(), 0);
     delete detail;
 }

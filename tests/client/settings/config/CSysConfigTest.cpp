@@ -246,7 +246,7 @@ TEST_F(SettingsSysConfig, EditionChoosesMenuAndModuleFiles)
     type = "3";
     Write("moduleShowG.ini",
           "[module]\nRoutineTransaction=0\nEnquiryPrice=1 \nEarnestMoney=11\nStorage=1\n"
-          "[Storage]\nTakeGood=1\n[TakeGood]\nremark=0\n");
+          "[Storage]\nTakeGood=1\nLend=true\nImpawn=01\n[TakeGood]\nremark=0\n");
     Write("moduleShowZ.ini", "[module]\nFocusPricing=1\n");
     EXPECT_TRUE(c.LoadModuleVisibility());
     EXPECT_FALSE(c.m_RoutineTransaction);
@@ -255,6 +255,8 @@ TEST_F(SettingsSysConfig, EditionChoosesMenuAndModuleFiles)
     EXPECT_FALSE(c.m_FocusPricing);
     EXPECT_TRUE(c.m_Storage);
     EXPECT_TRUE(c.m_StorageTakeGood);
+    EXPECT_FALSE(c.m_StorageLend);    // only "1" switches on: "true" does not
+    EXPECT_FALSE(c.m_StorageImpawn);  // nor "01"
     EXPECT_FALSE(c.m_TakeGoodRemark);
     EXPECT_TRUE(c.m_TakeGoodGoldForward);
 }

@@ -1,0 +1,67 @@
+#include "client/otc/page/EPPageWidgets.h"
+
+#include "client/otc/inquiry/CLendRenewOrderDlg.h"
+#include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/inquiry/COptionOrderDlg.h"
+#include "client/otc/inquiry/COtcReLendDlg.h"
+#include "client/otc/inquiry/CSFSOrderDlg.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace eppage {
+
+QWidget* CreatePlaceholder(const char* className, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(className));
+    auto* layout = new QVBoxLayout(widget);
+    auto* label = new QLabel(QString::fromLatin1(className), widget);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    layout->addWidget(label);
+    return widget;
+}
+
+QWidget* CreateSfsOrderForm(const std::string& pageMode, QWidget* parent)
+{
+    return new CSFSOrderDlg(pageMode, parent);
+}
+
+QWidget* CreateOptionOrderForm(const std::string& pageMode, QWidget* parent)
+{
+    return new COptionOrderDlg(pageMode, parent);
+}
+
+QWidget* CreateLoanOrderForm(const std::string& pageMode, QWidget* parent)
+{
+    return new CLoanOrderDlg(pageMode, parent);
+}
+
+QWidget* CreateLendRenewForm(QWidget* parent)
+{
+    return new CLendRenewOrderDlg(parent);
+}
+
+QWidget* CreateRegistrationForm(const std::string& /*tradeType*/, QWidget* parent)
+{
+    return CreatePlaceholder("CTraderInfoDlg", parent);
+}
+
+QWidget* CreateInquiryFlows(QWidget* parent)
+{
+    return CreatePlaceholder("CQpTradeDlgEx", parent);
+}
+
+QWidget* CreateRenewalQuery(QWidget* parent)
+{
+    return new COtcReLendDlg(parent);
+}
+
+QWidget* CreateRegistrationList(QWidget* parent)
+{
+    return CreatePlaceholder("QpRegInfoFlowDlgEx", parent);
+}
+
+} // namespace eppage

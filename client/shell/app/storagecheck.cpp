@@ -1,0 +1,469 @@
+// korvane_storagecheck: drives the storage tab through the program's own
+// windows on a real X display with a window manager (scripts/check-storage):
+// log in, open "仓\n储", move a dock and take "&默认布局"; reach the pickup
+// panel through "提货" of "库存(F7)"; add a lend, submit it and view it; "还金"
+// on a lend; "注销" of a pledge; a pickup of leased metal through the lend
+// picker; variety "211"; an apply check; a cancelled application; the print
+// preview of an accepted sheet; and the page built with the pickup panel
+// alone. Every step, every box and every window that comes up is pictured;
+// boxes are answered "确定" or "是".
+// Usage: korvane_storagecheck <picture dir> [--offline] [user] [password]
+// Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <qtadvanceddocking/DockAreaWidget.h>
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "client/settings/CSysConfig.h"
+#include "client/shell/MainWindow.h"
+#include "client/shell/app/ScriptedRun.h"
+#include "client/storage/CLendNoQureyDlg.h"
+#include "client/storage/CTakeGoodDlg.h"
+#include "client/storage/FlowButtons.h"
+#include "client/storage/ImpawnRequest.h"
+#include "client/storage/LRPayback.h"
+#include "client/storage/LRStatusForm.h"
+#include "client/storage/LRadditional.h"
+#include "client/storage/LendEntrDetailDlg.h"
+#include "client/storage/LendEntrInfo.h"
+#include "client/storage/LendOperWidget.h"
+#include "client/storage/StorageFlowWidget.h"
+#include "client/storage/StorageForm.h"
+#include "client/storage/StorageInfoDlg.h"
+#include "client/trading/RoutineTransaction.h"
+#include "client/trading/StoreDlg.h"
+#include "client/ui/CmbData.h"
+#include "client/ui/GtTableWidget.h"
+#include "client/ui/TemplateDialog.h"
+
+namespace {
+
+using scripted::Check;
+using scripted::Wait;
+
+const QString kStorageTab = QStringLiteral("仓\n储");
+const QString kRoutineTab = QStringLiteral("竞\n价\n交\n易");
+
+void Picture(const QString& name)
+{
+    scripted::NumberedPicture(name);
+}
+
+template <class W>
+W* Child(QWidget* parent, const char* name)
+{
+    return parent ? parent->findChild<W*>(QLatin1String(name)) : nullptr;
+}
+
+void SetText(QWidget* parent, const char* name, const QString& text)
+{
+    if (auto* edit = Child<QLineEdit>(parent, name))
+        edit->setText(text);
+}
+
+// A click from the event loop: the windows it opens run their own loops
+// while the watcher answers them.
+void ClickLater(QPushButton* button)
+{
+    if (button)
+        QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Answers what the storage windows bring up: boxes "确定"/"是", the
+// application and return forms filled and sent, the lend picker's first
+// lend chosen, viewers and the print preview pictured and closed.
+class Answerer : public scripted::DialogWatcher
+{
+public:
+    int previews = 0;
+    int viewers = 0;
+    int pickers = 0;
+
+private:
+    static constexpr const char* kHandled = "storagecheckHandled";
+
+    static bool Claim(QWidget* w)
+    {
+        if (!w || !w->isVisible() || w->property(kHandled).toBool())
+            return false;
+        w->setProperty(kHandled, true);
+        return true;
+    }
+
+    // Pictures the window after `ms` and then runs `then` on it.
+    template <class W>
+    static void Later(W* w, const QString& name, int ms, std::function<void(W*)> then)
+    {
+        QPointer<W> guard(w);
+        QTimer::singleShot(ms, w, [guard, name, then] {
+            if (!guard)
+                return;
+            Picture(name);
+            then(guard.data());
+        });
+    }
+
+    // Pictures a filled form, presses its OK and closes it when the server's
+    // refusal has left it open.
+    template <class W>
+    static void Send(W* form, const QString& name, void (W::*ok)())
+    {
+        Later<W>(form, name, 500, [ok](W* f) {
+            (f->*ok)();
+            QPointer<W> left(f);
+            QTimer::singleShot(2500, [left] {
+                if (left && left->isVisible())
+                    left->close();
+            });
+        });
+    }
+
+    void Poll() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<TemplateDialog*>(w); box && box->TextEdit() && Claim(box)) {
+                const QString text = box->TextEdit()->toPlainText();
+                texts.push_back(box->windowTitle() + ": " + text);
+                std::printf("box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text.simplified()));
+                Later<TemplateDialog>(box, QStringLiteral("box-") + box->windowTitle(), 400,
+                                      [](TemplateDialog* b) { b->accept(); });
+                return;
+            }
+            if (auto* form = qobject_cast<LRadditional*>(w); form && Claim(form)) {
+                FillApplication(form);
+                Send<LRadditional>(form, QStringLiteral("application-form"), &LRadditional::HandleBtnOkClicked);
+                return;
+            }
+            if (auto* back = qobject_cast<LRPayback*>(w); back && Claim(back)) {
+                if (back->Mode() == LRPayback::kReturn && back->DetailTable()->RowEditor(0))
+                    back->DetailTable()->RowEditor(0)->WeightBox()->setValue(1000);
+                if (back->InterestEdit() && back->InterestEdit()->text().isEmpty())
+                    back->InterestEdit()->setText(QStringLiteral("0.5"));
+                Send<LRPayback>(back, QStringLiteral("return-form"), &LRPayback::HandleBtnOKClicked);
+                return;
+            }
+            if (auto* picker = qobject_cast<CLendNoQureyDlg*>(w); picker && Claim(picker)) {
+                ++pickers;
+                ClickLater(Child<QPushButton>(picker, "btnQuery"));
+                QPointer<CLendNoQureyDlg> guard(picker);
+                QTimer::singleShot(1200, picker, [guard] {
+                    if (!guard)
+                        return;
+                    if (guard->LendTable()->rowCount() > 0)
+                        guard->LendTable()->selectRow(0);
+                    Wait(400);
+                    Picture(QStringLiteral("lend-picker"));
+                    if (auto* ok = Child<QPushButton>(guard.data(), "btnOK"))
+                        ok->click();
+                    if (guard && guard->isVisible())
+                        guard->reject();
+                });
+                return;
+            }
+            if (auto* viewer = qobject_cast<StorageInfoDlg*>(w); viewer && Claim(viewer)) {
+                ++viewers;
+                Later<StorageInfoDlg>(viewer, QStringLiteral("application-viewer"), 600,
+                                      [](StorageInfoDlg* v) { v->close(); });
+                return;
+            }
+            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && Claim(preview)) {
+                ++previews;
+                Later<QPrintPreviewDialog>(preview, QStringLiteral("print-preview"), 1200,
+                                           [](QPrintPreviewDialog* p) { p->reject(); });
+                return;
+            }
+        }
+    }
+
+    // What the lend and pledge checks ask for, the other party typed in, and
+    // 1000 g on the first detail row.
+    static void FillApplication(LRadditional* form)
+    {
+        if (form->FormMode() != LRadditional::kModeImpawnCancel) {
+            const bool lend = form->FormMode() == LRadditional::kModeLend;
+            SetText(form, "leLendCodeNo", QStringLiteral("HT-2026-01"));
+            SetText(form, "leNotionalPrincipal", lend ? QStringLiteral("450000.00") : QStringLiteral("DK-01"));
+            if (auto* end = Child<QDateEdit>(form, "dateEnd"))
+                end->setDate(QDate::currentDate().addDays(30));
+            SetText(form, "leLendRate", lend ? QStringLiteral("0.0125") : QStringLiteral("99999999.99"));
+            auto* side = Child<QComboBox>(form, "cmbLendFlag");
+            const bool outDeclares = side && side->currentData().toString() == QLatin1String("1");
+            SetText(form, outDeclares ? "leInMemberId" : "leOutMemberId", QStringLiteral("001700"));
+            SetText(form, outDeclares ? "leInCustID" : "leOutCustID", QStringLiteral("2000000002"));
+            SetText(form, outDeclares ? "leInCustName" : "leOutCustName", QStringLiteral("华东金银"));
+        }
+        if (LendEntrDetailDlg* row = form->DetailTable()->RowEditor(0))
+            row->WeightBox()->setValue(1000);
+    }
+};
+
+ads::CDockWidget* Dock(StorageForm* page, const char* title)
+{
+    return page->DockManager()->findDockWidget(QString::fromUtf8(title));
+}
+
+bool IsCurrent(StorageForm* page, const char* title)
+{
+    ads::CDockWidget* dock = Dock(page, title);
+    return dock && dock->dockAreaWidget() && dock->dockAreaWidget()->currentDockWidget() == dock;
+}
+
+// The first row of a flow list whose button is enabled; -1 when none.
+int RowWithButton(StorageFlowWidget* list, unsigned button)
+{
+    for (int row = 0; row < list->Table()->rowCount(); ++row) {
+        LendOperWidget* strip = list->OperWidget(row);
+        if (strip && strip->Button(button) && strip->Button(button)->isEnabled())
+            return row;
+    }
+    return -1;
+}
+
+// Clicks a row button of a flow list and waits for what it opens.
+bool ClickRowButton(StorageFlowWidget* list, unsigned button, int waitMs)
+{
+    const int row = RowWithButton(list, button);
+    if (row < 0)
+        return false;
+    list->Table()->selectRow(row);
+    ClickLater(list->OperWidget(row)->Button(button));
+    Wait(waitMs);
+    return true;
+}
+
+// The first row of the pickup list whose state shows `state`; -1 when none.
+int PickupRow(CTakeGoodDlg* panel, const QString& state)
+{
+    for (int row = 0; row < panel->Table()->rowCount(); ++row)
+        if (panel->Table()->CellText(row, "stat") == state)
+            return row;
+    return -1;
+}
+
+void LayoutPhase(MainWindow& window, StorageForm* page)
+{
+    for (const char* title : {StorageForm::kLendDock, StorageForm::kLendReturnDock, StorageForm::kImpawnDock,
+                              StorageForm::kImpawnCancelDock, StorageForm::kPickupDock})
+        Check(Dock(page, title) != nullptr, title);
+    Picture(QStringLiteral("storage-page"));
+
+    // The pickup dock moved below the others, then the default layout back.
+    page->DockManager()->addDockWidget(ads::BottomDockWidgetArea, Dock(page, StorageForm::kPickupDock));
+    Wait(400);
+    Picture(QStringLiteral("dock-moved"));
+    QAction* restore = nullptr;
+    if (QMenu* view = window.GetViewMenu())
+        for (QAction* action : view->actions())
+            if (action->text() == QStringLiteral("&默认布局"))
+                restore = action;
+    Check(restore != nullptr, "the view menu offers &默认布局");
+    if (restore)
+        restore->trigger();
+    Wait(600);
+    auto* splitter = qobject_cast<QSplitter*>(Dock(page, StorageForm::kPickupDock)->dockAreaWidget()->parentWidget());
+    const QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
+    std::printf("splitter after &默认布局: %s\n", sizes.size() == 2 ? qPrintable(QStringLiteral("%1 %2").arg(sizes[0]).arg(sizes[1])) : "none");
+    Check(sizes.size() == 2 && sizes[0] > 0 && sizes[1] > sizes[0],
+          "&默认布局: the pickup panel right of the lend and pledge column, the wider of the two");
+    Picture(QStringLiteral("default-layout"));
+}
+
+void RoutinePickupPhase(MainWindow& window, StorageForm* page)
+{
+    window.SwitchToTab(kRoutineTab);
+    Wait(1000);
+    auto* routine = qobject_cast<RoutineTransaction*>(window.Page(kRoutineTab));
+    if (routine)
+        routine->ActivateDockWidget(RoutineTransaction::TitleOfKey(Qt::Key_F7));
+    Wait(500);
+    auto* store = routine ? qobject_cast<StoreDlg*>(routine->Panel(Qt::Key_F7)) : nullptr;
+    QAction* pickup = store ? store->PickupAction() : nullptr;
+    Picture(QStringLiteral("routine-store"));
+    Check(pickup != nullptr, "库存(F7) offers 提货");
+    if (!pickup)
+        return;
+    page->ActivateDockWidget(QString::fromUtf8(StorageForm::kLendDock));
+    pickup->trigger();
+    Wait(800);
+    Check(window.Page(kStorageTab) == page && IsCurrent(page, StorageForm::kPickupDock),
+          "库存(F7)'s 提货 shows the storage tab with the pickup dock in front");
+    Picture(QStringLiteral("routine-pickup"));
+}
+
+void LendPhase(StorageForm* page, Answerer& answers)
+{
+    page->ActivateDockWidget(QString::fromUtf8(StorageForm::kLendDock));
+    LRStatusForm* lend = page->LendPage();
+    StorageFlowWidget* list = lend->FlowList();
+    ClickLater(Child<QPushButton>(lend, "pushButton_add"));
+    Wait(3500);
+    Check(answers.Saw(QStringLiteral("租借申报单")) || answers.texts.size() > 0, "the lend application went out");
+    Check(list->Table()->rowCount() > 0, "the lend list after the application");
+    Picture(QStringLiteral("lends"));
+
+    const size_t before = answers.texts.size();
+    Check(ClickRowButton(list, FlowButtons::kSubmit, 2500), "a lend row offers 提交");
+    Check(answers.Saw(QStringLiteral("是否确认提交")) && answers.texts.size() > before, "提交 asked and answered");
+    Picture(QStringLiteral("lend-submitted"));
+
+    const int viewers = answers.viewers;
+    Check(ClickRowButton(list, FlowButtons::kView, 1500), "a lend row offers 查看");
+    Check(answers.viewers > viewers, "查看 shows the lend application");
+
+    Check(ClickRowButton(list, FlowButtons::kPayback, 4000), "a lend row offers 还金");
+    Check(answers.Saw(QStringLiteral("是否执行租借还金申请")), "还金 asked before it sends");
+    Picture(QStringLiteral("after-return"));
+}
+
+void PledgeCancelPhase(StorageForm* page, Answerer& answers)
+{
+    page->ActivateDockWidget(QString::fromUtf8(StorageForm::kImpawnDock));
+    ImpawnRequest* pledges = page->ImpawnPage();
+    ClickLater(Child<QPushButton>(pledges, "btnQuery"));
+    Wait(1500);
+    Check(pledges->FlowList()->Table()->rowCount() > 0, "the pledge list");
+    Picture(QStringLiteral("pledges"));
+    Check(ClickRowButton(pledges->FlowList(), FlowButtons::kCancel, 4000), "a pledge row offers 注销");
+    Check(answers.Saw(QStringLiteral("注销")), "the pledge cancel went out");
+    Picture(QStringLiteral("after-pledge-cancel"));
+}
+
+void PickupPhase(StorageForm* page, Answerer& answers)
+{
+    page->ActivateDockWidget(QString::fromUtf8(StorageForm::kPickupDock));
+    CTakeGoodDlg* panel = page->PickupPanel();
+    ClickLater(Child<QPushButton>(panel, "btnQuery"));
+    Wait(1500);
+    Check(panel->Table()->rowCount() > 0, "the pickup list");
+    Picture(QStringLiteral("pickups"));
+
+    // Leased metal through the lend picker, then the rest of the form.
+    const int pickers = answers.pickers;
+    ClickLater(Child<QPushButton>(panel, "btnQueryLendNo"));
+    Wait(3000);
+    Check(answers.pickers > pickers, "租借编号查询 opens the lend picker");
+    auto* type = Child<QComboBox>(panel, "cmbType");
+    auto* lendNo = Child<QLineEdit>(panel, "leLendNo");
+    Check(type && type->currentIndex() == 1 && lendNo && !lendNo->text().isEmpty(),
+          "the chosen lend makes a pickup of leased metal with its number");
+    Child<CmbData>(panel, "cmbCity")->SetCurrentByData("021");
+    Child<CmbData>(panel, "cmbStore")->SetCurrentByData("S01");
+    Child<CmbData>(panel, "cmbVariety")->SetCurrentByData("Au99.99");
+    Wait(200);
+    if (auto* man = Child<QComboBox>(panel, "cmbTakeMan"); man && man->currentIndex() < 0)
+        man->setCurrentIndex(0);
+    SetText(panel, "leTel", Child<QLineEdit>(panel, "leTel")->text().isEmpty() ? QStringLiteral("13900000001")
+                                                                             : Child<QLineEdit>(panel, "leTel")->text());
+    SetText(panel, "leWeight", QStringLiteral("999"));
+    SetText(panel, "lePsw", QStringLiteral("123456"));
+    SetText(panel, "lePswConfirm", QStringLiteral("123456"));
+    Wait(200);
+    Picture(QStringLiteral("leased-pickup-filled"));
+    // An apply check first: 999 g of a minimum of 1000 g.
+    ClickLater(Child<QPushButton>(panel, "btnApplyForPickup"));
+    Wait(1500);
+    Check(answers.Saw(QStringLiteral("输入提货重量小于最小提货重量")), "999 g is below the minimum");
+    SetText(panel, "leWeight", QStringLiteral("2000"));
+    ClickLater(Child<QPushButton>(panel, "btnApplyForPickup"));
+    Wait(2500);
+    Check(answers.Saw(QStringLiteral("确实要申请提货吗?")), "the application asked");
+    Check(answers.Saw(QStringLiteral("已向交易所发送提货申请")), "the application accepted");
+    Check(lendNo->text().isEmpty() && type->currentIndex() == 1, "the form emptied but for its type");
+    Picture(QStringLiteral("after-application"));
+
+    // Variety "211": the designated person and a password nobody types.
+    type->setCurrentIndex(0);
+    Child<CmbData>(panel, "cmbVariety")->SetCurrentByData("211");
+    Wait(1500);
+    auto* psw = Child<QLineEdit>(panel, "lePsw");
+    Check(psw && psw->text().size() == 6 && !psw->isEnabled(), "211: six random digits, locked");
+    Picture(QStringLiteral("variety-211"));
+
+    // A cancel of an application still waiting.
+    const int waiting = PickupRow(panel, QStringLiteral("已申请"));
+    Check(waiting >= 0, "an application still waiting");
+    if (waiting >= 0) {
+        panel->Table()->selectRow(waiting);
+        ClickLater(Child<QPushButton>(panel, "btnCancel"));
+        Wait(2500);
+        Check(answers.Saw(QStringLiteral("撤销")), "撤销申请 asked and sent");
+        Picture(QStringLiteral("after-cancel"));
+    }
+
+    // The sheet of an accepted application in the print preview.
+    const int accepted = PickupRow(panel, QStringLiteral("申请成功"));
+    Check(accepted >= 0, "an accepted application");
+    if (accepted >= 0) {
+        const int previews = answers.previews;
+        panel->Table()->selectRow(accepted);
+        ClickLater(Child<QPushButton>(panel, "btnPrint"));
+        Wait(3500);
+        Check(answers.previews > previews, "打印 previews the pickup sheet");
+    }
+}
+
+// The page of a customer whose storage switches leave the pickup panel alone.
+void PickupAlonePhase()
+{
+    CSysConfig& config = CSysConfig::Instance();
+    const bool lend = config.m_StorageLend;
+    const bool impawn = config.m_StorageImpawn;
+    config.m_StorageLend = false;
+    config.m_StorageImpawn = false;
+    {
+        StorageForm alone;
+        alone.resize(1400, 700);
+        alone.setWindowTitle(QStringLiteral("TakeGood"));
+        alone.show();
+        Wait(1000);
+        Check(alone.PickupPanel() && !alone.LendPage() && !alone.ImpawnPage(), "TakeGood alone: one dock");
+        QPixmap shot = alone.grab();
+        shot.save(scripted::PictureDir() + QStringLiteral("/takegood-alone.png"));
+    }
+    config.m_StorageLend = lend;
+    config.m_StorageImpawn = impawn;
+}
+
+void StoragePhase(MainWindow& window, Answerer& answers)
+{
+    window.SwitchToTab(kStorageTab);
+    Wait(1500);
+    auto* page = qobject_cast<StorageForm*>(window.Page(kStorageTab));
+    Check(page != nullptr, "仓储 builds the storage page");
+    if (!page)
+        return;
+    LayoutPhase(window, page);
+    RoutinePickupPhase(window, page);
+    LendPhase(page, answers);
+    PledgeCancelPhase(page, answers);
+    PickupPhase(page, answers);
+    PickupAlonePhase();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return scripted::RunLoggedIn(argc, argv, "korvane_storagecheck", "storage",
+                                 [](MainWindow& window, bool /*offline*/) {
+                                     Answerer answers;
+                                     StoragePhase(window, answers);
+                                 });
+}
