@@ -7,9 +7,11 @@
 //     shown, lets it settle, then measures one stretch: the GUI thread's
 //     CPU, the event loop's lateness, the quotations delivered and the
 //     repaints of every dock; writes <out>/<label>.txt and a picture.
-//   korvane_soak soak <out dir> [--minutes 20] [--sample 30]
+//   korvane_soak soak <out dir> [--minutes 20] [--sample 30] [--warmup 120]
+//                     [--server-pid N] [--server-dir dir]
 //     logs in, opens every page and keeps trading (see TradingDay), sampling
-//     the process every interval into <out>/soak.csv; then draws the chart.
+//     the process every interval into <out>/soak.csv; then draws the chart
+//     and checks the goals into <out>/soak-summary.txt.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -43,9 +45,11 @@ struct Options
     QString page = QStringLiteral("routine");
     QString label;
     int seconds = 60;
-    int warmup = 15;
+    int warmup = -1;
     int minutes = 20;
     int sampleSeconds = 30;
+    long serverPid = 0;
+    QString serverDir;
 };
 
 bool Parse(int argc, char** argv, Options& o)
@@ -69,11 +73,19 @@ bool Parse(int argc, char** argv, Options& o)
             o.minutes = value.toInt();
         else if (key == QLatin1String("--sample"))
             o.sampleSeconds = value.toInt();
+        else if (key == QLatin1String("--server-pid"))
+            o.serverPid = value.toLong();
+        else if (key == QLatin1String("--server-dir"))
+            o.serverDir = QDir(value).absolutePath();
         else
             return false;
     }
     if (o.label.isEmpty())
         o.label = o.page;
+    // The GUI benchmark settles 15 s before it measures; the soak run's
+    // goals count from 2 minutes in.
+    if (o.warmup < 0)
+        o.warmup = o.mode == QLatin1String("soak") ? 120 : 15;
     return o.mode == QLatin1String("gui") || o.mode == QLatin1String("soak");
 }
 
@@ -195,7 +207,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: korvane_soak gui <out dir> [--page routine|rfq|fixing] [--seconds N] [--warmup N] "
                      "[--label name]\n"
-                     "       korvane_soak soak <out dir> [--minutes N] [--sample N]\n");
+                     "       korvane_soak soak <out dir> [--minutes N] [--sample N] [--warmup N] "
+                     "[--server-pid N] [--server-dir dir]\n");
         return 2;
     }
     soak::ObjectCensus::Install();
@@ -208,14 +221,27 @@ int main(int argc, char** argv)
     CSysConfig::Instance().m_QtLoadAllInst = true;
     QDir().mkpath(options.out);
     scripted::SetPictureDir(options.out);
-    if (!scripted::LogIn(false, QStringLiteral("1000000001"), QStringLiteral("abc123")))
+    const QString password = QStringLiteral("abc123");
+    // Counted from before the login, to hold against the stand-in's count.
+    soak::QuoteCounter quotes;
+    if (!scripted::LogIn(false, QStringLiteral("1000000001"), password))
         return 1;
     int code = 0;
     scripted::RunMainWindow("korvane_soak", [&](MainWindow& window) {
         if (options.mode == QLatin1String("gui"))
             code = MeasureGui(window, options);
         else
-            code = soak::RunSoak(window, options.out, options.minutes, options.sampleSeconds);
+        {
+            soak::SoakOptions soakOptions;
+            soakOptions.out = options.out;
+            soakOptions.minutes = options.minutes;
+            soakOptions.sampleSeconds = options.sampleSeconds;
+            soakOptions.warmupSeconds = options.warmup;
+            soakOptions.serverPid = options.serverPid;
+            soakOptions.serverDir = options.serverDir;
+            soakOptions.password = password;
+            code = soak::RunSoak(window, soakOptions, quotes);
+        }
     });
     return code;
 }

@@ -173,10 +173,9 @@ void CFixingFeed::PollOnce()
 
 void CFixingFeed::CatchUp()
 {
-    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(kTradingLink).ReceivedFrames();
-    if (frames.size() < m_seen)
-        m_seen = 0; // the record was cleared
-    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+    std::size_t seen = m_seen;
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(kTradingLink).ReceivedFramesAfter(seen);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& r = frames[i];
         if (!IsFixingCode(r.code) || !Accepted(r.answer))
             continue;
@@ -229,7 +228,7 @@ void CFixingFeed::CatchUp()
             }
         }
     }
-    m_seen = frames.size();
+    m_seen = seen;
 }
 
 void CFixingFeed::PlayScript()

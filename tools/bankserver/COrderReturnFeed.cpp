@@ -80,11 +80,10 @@ int COrderReturnFeed::PollOnce()
 
 int COrderReturnFeed::PollLocked()
 {
-    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(kTradingLink).ReceivedFrames();
-    if (frames.size() < m_seen)
-        m_seen = 0; // the record was cleared
+    std::size_t seen = m_seen;
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(kTradingLink).ReceivedFramesAfter(seen);
     int pushed = 0;
-    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& r = frames[i];
         // Only what the link answered with success counts: the answer that
         // went out is the one the client acts on.
@@ -128,7 +127,7 @@ int COrderReturnFeed::PollLocked()
         order.lots = lots;
         ++pushed;
     }
-    m_seen = frames.size();
+    m_seen = seen;
     PushDueFillsLocked();
     return pushed;
 }

@@ -522,6 +522,136 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
     return order;
 }
 
+// One inquiry of each kind, addressed to the own seat or sent from it, with
+// replies and states; keys carry the push number so that a second push adds
+// new rows.
+std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
+{
+    struct Kind
+    {
+        const char* type;
+        const char* family; // of the API names
+        const char* reply;
+        const char* inst;
+        const char* volume;
+        const char* ret;
+    };
+    const Kind kinds[] = {{"25", "SF", "onOtcBroadcastReplySFS", "AU9999.S", "10", "D122"},
+                          {"28", "Lend", "onOtcBroadcastReplyLend", "AU9999.L", "20", "D162"},
+                          {"29", "Option", "onOtcBroadcastReplyOption", "AU9999.O", "2", "D182"}};
+    const std::string other = "2000000017";
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%04llu", static_cast<unsigned long long>(n % 10000));
+    std::vector<Fields> pushes;
+    auto order = [&](const Kind& k, const std::string& side, bool sent) {
+        const std::string no = std::string("OTC") + k.type + side + tag;
+        Fields o = {{"orderNo", no},
+                    {"localOrderNo", "F" + no},
+                    {"otcTradeType", k.type},
+                    {"instID", k.inst},
+                    {"tradeVolume", k.volume},
+                    {"buyOrSell", "b"},
+                    {"period", std::string(k.type) == "25" ? "T+1" : "1M"},
+                    {"price", std::string(k.type) == "29" ? "460.00" : "452.30"},
+                    {"bidValidTime", "300"},
+                    {"tradeInitMode", "1"},
+                    {"state", "1"},
+                    {"quoteTime", NowHms()},
+                    {"RspCode", kRspOk}};
+        if (sent) {
+            o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", m_customer},
+                      {"clientAbbr", "金穗贵金属"}, {"memberID", "0016"}, {"AcctNos", m_customer},
+                      {"seatID1", "001700"}, {"seatID2", "002100"}, {"seatID3", "002200"},
+                      {"MemberIDs", "001700,002100,002200"}});
+        } else {
+            o.insert({{"seatID", "001700"}, {"traderID", "T0017001"}, {"clientID", other},
+                      {"clientAbbr", "甲银行客户"}, {"memberID", "0017"}, {"AcctNos", "1000000009," + m_customer},
+                      {"seatID1", "002100"}, {"seatID2", kOwnSeat}, {"MemberIDs", std::string("002100,") + kOwnSeat}});
+        }
+        if (std::string(k.type) == "28")
+            o.insert({{"annualrate", "0.0250"}, {"basePrice", "452.30"}, {"lendType", "1"}, {"interestType", "1"},
+                      {"warehouseID", "S01"}});
+        else if (std::string(k.type) == "29")
+            o.insert({{"optionType", "C"}, {"exeType", "1"}, {"optionMoney", "3.20"}, {"refPriceType", "1"}});
+        return o;
+    };
+    auto reply = [&](const Kind& k, const Fields& o, int seq, const std::string& acct) {
+        static const char* const seats[] = {"001700", "002100", "002200"};
+        const std::string seat = seats[(seq - 1) % 3];
+        Fields r = {{"ApiName", k.reply},
+                    {"orderNo", o.at("orderNo")},
+                    {"localOrderNo", o.at("localOrderNo")},
+                    {"localSeqNo", std::to_string(seq)},
+                    {"seatID", seat},
+                    {"seatName", SeatName(seat)},
+                    {"clientID", "C" + seat},
+                    {"clientAbbr", SeatName(seat) + "客户"},
+                    {"traderID", "T" + seat + "1"},
+                    {"tradeVolume", k.volume},
+                    {"replyValidTime", "300"},
+                    {"bidState", "0"},
+                    {"quoteTime", NowHms()},
+                    {"acctNo", acct},
+                    {"RspCode", kRspOk}};
+        if (std::string(k.type) == "28")
+            r.insert({{"annualrate", Fraction(0.0420 + 0.0005 * seq)}, {"interest", std::to_string(100 + 50 * seq)},
+                      {"basePrice", "452.30"}});
+        else if (std::string(k.type) == "29")
+            r.insert({{"optionMoney", Fraction(3.1 + 0.1 * seq)}});
+        else
+            r.insert({{"price", Fraction(452.30 + 0.05 * seq)}, {"forwardPoint", Fraction(1.1 + 0.1 * seq)}});
+        return r;
+    };
+    for (const Kind& k : kinds) {
+        Fields received = order(k, "R", false);
+        received["ApiName"] = std::string("onOtcBroadcast") + k.family;
+        received["MsgType"] = k.ret;
+        pushes.push_back(received);
+        if (std::string(k.type) == "28")
+            pushes.push_back(reply(k, received, 2, m_customer));
+        if (std::string(k.type) == "29")
+            pushes.push_back(reply(k, received, 1, other));
+    }
+    for (const Kind& k : kinds) {
+        const Fields sent = order(k, "S", true);
+        const bool lend = std::string(k.type) == "28";
+        Fields echo = sent;
+        echo["ApiName"] = std::string("onOtcBroadcast") + k.family + "Req";
+        echo["MsgType"] = lend ? "D150" : std::string(k.type) == "29" ? "D170" : "D110";
+        echo["orderNo"] = "";
+        pushes.push_back(echo);
+        Fields answer = sent;
+        answer["ApiName"] = std::string("onOtcBroadcast") + k.family + "Rsp";
+        answer["MsgType"] = lend ? "D151" : std::string(k.type) == "29" ? "D171" : "D111";
+        answer["RspMsg"] = "询价已发出";
+        pushes.push_back(answer);
+        // An accepted answer changes no table: the return names the order.
+        Fields ret = sent;
+        ret["ApiName"] = std::string("onOtcBroadcast") + k.family;
+        ret["MsgType"] = k.ret;
+        pushes.push_back(ret);
+        for (int seq = 1; seq <= 3; ++seq)
+            pushes.push_back(reply(k, sent, seq, seq == 3 ? other : m_customer));
+        pushes.push_back({{"ApiName", "onOtcBroadcastReplyState"}, {"seatID1", kOwnSeat}, {"seatID2", "002100"},
+                          {"orderNo", sent.at("orderNo")}, {"localSeqNo", "2"}, {"bidState", "1"},
+                          {"remark", "已接受"}, {"localOrderNo", sent.at("localOrderNo")}});
+        pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"}, {"orderNo", sent.at("orderNo")},
+                          {"localOrderNo", sent.at("localOrderNo")}, {"state", "3"}});
+    }
+    const Kind& refusedKind = kinds[0];
+    Fields refused = order(refusedKind, "X", true);
+    refused["ApiName"] = "onOtcBroadcastSFReq";
+    refused["MsgType"] = "D110";
+    refused["orderNo"] = "";
+    pushes.push_back(refused);
+    refused["ApiName"] = "onOtcBroadcastSFRsp";
+    refused["MsgType"] = "D111";
+    refused["RspCode"] = kRefusedCode;
+    refused["RspMsg"] = "询价被拒绝：对手方席位不可用";
+    pushes.push_back(refused);
+    return pushes;
+}
+
 int COtcFeed::PushOnDemand(const std::string& words)
 {
     std::istringstream in(words);
@@ -533,14 +663,18 @@ int COtcFeed::PushOnDemand(const std::string& words)
     std::vector<Fields> pushes;
     for (const std::string& word : asked) {
         const std::uint64_t n = m_next++;
-        if (word == "return")
+        if (word == "return") {
             pushes.push_back(Return(n));
-        else if (word == "lend1" || word == "lend2" || word == "option1" || word == "option2")
+        } else if (word == "lend1" || word == "lend2" || word == "option1" || word == "option2") {
             pushes.push_back(Received(word, n));
-        else if (word == "sfs1" || word == "sfs2" || word == "swap1" || word == "swap2")
+        } else if (word == "sfs1" || word == "sfs2" || word == "swap1" || word == "swap2") {
             pushes.push_back(ReceivedSfs(word[1] == 'w', word.substr(word.size() - 1), n));
-        else
+        } else if (word == "flows") {
+            const std::vector<Fields> flows = FlowPushes(n);
+            pushes.insert(pushes.end(), flows.begin(), flows.end());
+        } else {
             pushes.push_back(Notice(word, n));
+        }
     }
     return Send(pushes);
 }
@@ -548,10 +682,9 @@ int COtcFeed::PushOnDemand(const std::string& words)
 int COtcFeed::Poll()
 {
     int sent = 0;
-    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(2).ReceivedFrames();
-    if (frames.size() < m_seen)
-        m_seen = 0; // the record was cleared
-    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+    std::size_t seen = m_seen;
+    const std::vector<CShortLinkServer::Received> frames = m_bank.Link(2).ReceivedFramesAfter(seen);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& f = frames[i];
         const bool inquiry = f.code == "I402" || f.code == "I404" || f.code == "I406" || f.code == "I408";
         const bool control = f.code == "I407" || f.code == "I409" || f.code == "I410" || f.code == "I411" ||
@@ -576,7 +709,7 @@ int COtcFeed::Poll()
             unlink(m_refuseFile.c_str());
         sent += Send(InquiryPushes(f.code, request, localNo, refused));
     }
-    m_seen = frames.size();
+    m_seen = seen;
     if (Exists(m_pushFile)) {
         std::ifstream in(m_pushFile);
         std::stringstream words;

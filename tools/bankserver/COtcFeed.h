@@ -19,6 +19,13 @@
 //   inquiry of member 001700 to the customer's seat, for the inquiry page
 //   (trade initiation mode "1") or the quote page ("2"); "sfs1", "sfs2",
 //   "swap1" and "swap2" a spot inquiry or a swap alike.
+//   "flows" pushes the inquiry flows of both sides: a received inquiry of
+//   each kind (from "001700", the own seat the second target), the own reply
+//   to the lending one and another account's to the option one; an own
+//   inquiry of each kind (echo, answer, and the return that names it) with
+//   replies of localSeqNo 1 to 3 (the third from another account), a reply
+//   state and an inquiry state; and an own inquiry whose answer the
+//   exchange refused.
 // Texts travel in GBK. Lending rates are fractions ("0.0245").
 #pragma once
 
@@ -82,6 +89,7 @@ private:
     // A received inquiry of a push word ("lend1" ... "option2"), followed
     // like the customer's own for his answer.
     Fields Received(const std::string& word, std::uint64_t n);
+    std::vector<Fields> FlowPushes(std::uint64_t n) const;
 
     CBrcServer& m_brc;
     CBankServer& m_bank;

@@ -1,6 +1,7 @@
 #include "tools/bankserver/COtcPostTradeDeals.h"
 
 #include "framework/packet/CKVBase.h"
+#include "framework/packet/CodePage.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CTradeFrame.h"
 
@@ -13,22 +14,33 @@ namespace {
 const char kRule[] = "otcdeals";
 // The deal query travels on the query link, the applications on the trading link.
 const int kLinks[] = {2, 3};
-// The query kinds whose deals are kept: 1 deals open to cancellation, 6
-// lending deals whose return parameters may change, 7 lending deals open to
-// an active return, 9 spot/forward/swap deals with manual reference prices.
-const int kKeptKinds[] = {1, 6, 7, 9};
+// The query kinds whose deals are kept: 1 deals open to cancellation, 3
+// deals open to a default declaration, 6 lending deals whose return
+// parameters may change, 7 lending deals open to an active return, 9
+// spot/forward/swap deals with manual reference prices, 4 and 5 option deals
+// open to an exercise and a close-out.
+const int kKeptKinds[] = {1, 3, 6, 7, 9, 4, 5};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
 const char kParaModify[] = "I422";
 const char kDealCancel[] = "I418";
+const char kDefaultDeclaration[] = "I425";
 const int kCancelKind = 1;
+const int kDefaultKind = 3;
 const int kParaModifyKind = 6;
 const int kActiveReturnKind = 7;
 const int kRefPriceKind = 9;
 const char kLendTradeType[] = "28";
 // The return varieties a lending deal may change to, by id.
 const std::map<std::string, std::string> kReturnVarieties = {{"201", "Au99.99"}, {"202", "Au99.95"}, {"208", "Ag99.99"}};
+// "已申请" and "未申请" in GBK, as answers travel.
+const char kDeclared[] = "\xd2\xd1\xc9\xea\xc7\xeb";
+const char kNotDeclared[] = "\xce\xb4\xc9\xea\xc7\xeb";
+const char kOptionExercise[] = "I420";
+const char kOptionClose[] = "I421";
+const int kExerciseKind = 4;
+const int kCloseKind = 5;
 // "000000" as a server sends it in the eight-character code field.
 const std::string kShortSuccess("000000\0\0", 8);
 
@@ -73,6 +85,13 @@ std::string WithValue(const std::string& body, const std::string& key, const std
     const size_t valueAt = start + pair.size();
     const size_t end = body.find('#', valueAt);
     return body.substr(0, valueAt) + value + (end == std::string::npos ? std::string("#") : body.substr(end));
+}
+
+// A state text as the kept rows hold their texts: GBK.
+std::string Gbk(std::string text)
+{
+    Utf8ToAnsi(text);
+    return text;
 }
 
 } // namespace
@@ -123,13 +142,16 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
+    const bool option = request.code == kOptionExercise || request.code == kOptionClose;
     if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
-        request.code != kParaModify && request.code != kDealCancel)
+        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration && !option)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
     if (request.code == kDealQuery)
         return AnswerQuery(fields, answer);
+    if (option)
+        return AnswerOptionApplication(request.code, fields, answer);
     return AnswerApplication(request.code, fields, answer);
 }
 
@@ -141,19 +163,27 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string matchNo = Trim(Value(request, "match_no"));
     const std::string prodCode = Value(request, "prod_code");
     const std::string state = Value(request, "entr_state");
-    // Cancellations list one trade type: lending ("28") or spot, forward and swap.
+    const std::string exeType = Value(request, "exe_type");
+    const char* stateColumn = kind->first == kCloseKind ? "otc_port_operation_state" : "entr_stat";
+    // The default declarations narrow by trade type and declaration type
+    // too; the cancellations list one trade type: lending ("28") or spot,
+    // forward and swap together.
     const std::string tradeType = Value(request, "otc_trade_type");
+    const std::string entrType = Value(request, "entr_type");
+    const bool byLending = kind->first == kCancelKind;
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
             const auto found = row.find(name);
             return found == row.end() ? std::string() : found->second;
         };
-        const std::string rowState = cell("entr_stat").empty() ? "0" : cell("entr_stat");
+        const std::string rowState = cell(stateColumn).empty() ? "0" : cell(stateColumn);
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
-            (!state.empty() && rowState != state))
+            (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType) ||
+            (!entrType.empty() && cell("entr_type") != entrType))
             continue;
-        if (!tradeType.empty() && (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType))
+        if (!tradeType.empty() && (byLending ? (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType)
+                                             : cell("otc_trade_type") != tradeType))
             continue;
         listed.push_back(&row);
     }
@@ -186,6 +216,8 @@ int COtcPostTradeDeals::MovingKind(const std::string& code, const std::string& o
         return operFlag == "1" || operFlag == "3" ? kParaModifyKind : 0;
     if (code == kDealCancel)
         return operFlag == "1" || operFlag == "2" ? kCancelKind : 0;
+    if (code == kDefaultDeclaration)
+        return operFlag == "1" || operFlag == "2" ? kDefaultKind : 0;
     return 0;
 }
 
@@ -229,6 +261,10 @@ void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CA
         deal["new_storeid"].clear();
     } else if (code == kDealCancel) {
         deal["entr_stat"] = Value(request, "cancel_flag") == "1" ? "1" : "2";
+    } else if (code == kDefaultDeclaration) {
+        const bool declare = operFlag == "1";
+        deal["entr_stat"] = declare ? "1" : "0";
+        deal["apply_stat"] = declare ? kDeclared : kNotDeclared;
     }
 }
 
@@ -240,15 +276,59 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
         return false;
     const std::string matchNo = Value(request, "match_no");
     CAlmTable::Row* deal = FindDeal(kind, matchNo);
-    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer) {
-        if (!m_bank.Answers().Lookup(code + " refused", answer)) {
-            answer = CAnswerBook::Answer();
-            answer.rspCode = "ERR" + code.substr(1) + "0";
-            answer.body = "rsp_msg=deal refused#";
-        }
-        return true;
-    }
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+        return Refuse(code, answer);
     Move(code, request, *deal);
+    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
+        answer = m_bank.Answers().Find(code, 2);
+    if (matchNo == m_kinds[kind].answer000000)
+        answer.rspCode = kShortSuccess;
+    return true;
+}
+
+bool COtcPostTradeDeals::Refuse(const std::string& code, CAnswerBook::Answer& answer) const
+{
+    if (!m_bank.Answers().Lookup(code + " refused", answer)) {
+        answer = CAnswerBook::Answer();
+        answer.rspCode = "ERR" + code.substr(1) + "0";
+        answer.body = "rsp_msg=deal refused#";
+    }
+    return true;
+}
+
+bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const Fields& request,
+                                                 CAnswerBook::Answer& answer)
+{
+    const std::string operFlag = Value(request, "oper_flag");
+    const bool close = code == kOptionClose;
+    const int kind = close ? kCloseKind : kExerciseKind;
+    if (close && operFlag == "1") {
+        // The synchronisation: withdrawn close-outs of the customer read
+        // "not applied" again.
+        const std::string matchNo = Trim(Value(request, "match_no"));
+        for (CAlmTable::Row& row : m_kinds[kind].rows)
+            if (row["cust_id"] == kDemoCustomer && row["otc_port_operation_state"] == "3" &&
+                (matchNo.empty() || row["match_no"] == matchNo))
+                row["otc_port_operation_state"] = "0";
+        return m_bank.Answers().Lookup(code + "_" + operFlag, answer);
+    }
+    if (close ? operFlag != "2" && operFlag != "3" : operFlag != "2")
+        return false; // the exercise synchronisation, from the answers file
+    const std::string matchNo = Value(request, "match_no");
+    CAlmTable::Row* deal = FindDeal(kind, matchNo);
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+        return Refuse(code, answer);
+    if (!close) {
+        (*deal)["option_exercise_status"] = Gbk("已申请行权");
+    } else {
+        // "1" applies with a premium, "2" withdraws, "3" agrees, "4" refuses.
+        const std::string flag = Value(request, "opt_cov_flag");
+        if (flag == "1")
+            (*deal)["clos_position_amount"] = Value(request, "clos_position_amount");
+        if (flag == "3")
+            (*deal)["clos_position_payment_state"] = Gbk("已平仓");
+        (*deal)["otc_port_operation_state"] = flag == "1" ? "1" : flag == "2" ? "3" : "0";
+    }
     if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
         answer = m_bank.Answers().Find(code, 2);
     if (matchNo == m_kinds[kind].answer000000)

@@ -58,13 +58,9 @@ int CRequestRecorder::PollOnce()
 {
     std::string lines;
     for (int link = 1; link <= 4; ++link) {
-        const std::vector<CShortLinkServer::Received> frames = m_bank.Link(link).ReceivedFrames();
-        std::size_t& seen = m_seen[link - 1];
-        if (frames.size() < seen)
-            seen = 0; // the record was cleared
-        for (std::size_t i = seen; i < frames.size(); ++i)
-            lines += Line(link, frames[i].code, frames[i].text);
-        seen = frames.size();
+        const std::vector<CShortLinkServer::Received> frames = m_bank.Link(link).ReceivedFramesAfter(m_seen[link - 1]);
+        for (const CShortLinkServer::Received& frame : frames)
+            lines += Line(link, frame.code, frame.text);
     }
     if (lines.empty())
         return 0;

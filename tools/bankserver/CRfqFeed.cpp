@@ -222,11 +222,10 @@ int CRfqFeed::PollOrders()
 {
     if (!m_bank)
         return 0;
-    const std::vector<CShortLinkServer::Received> frames = m_bank->Link(2).ReceivedFrames();
-    if (frames.size() < m_seen)
-        m_seen = 0;  // the record was cleared
+    std::size_t seen = m_seen;
+    const std::vector<CShortLinkServer::Received> frames = m_bank->Link(2).ReceivedFramesAfter(seen);
     int pushed = 0;
-    for (std::size_t i = m_seen; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& f = frames[i];
         if (f.code != "R401" && f.code != "R402")
             continue;
@@ -293,7 +292,7 @@ int CRfqFeed::PollOrders()
         }
         m_orders[o.localNo] = o;
     }
-    m_seen = frames.size();
+    m_seen = seen;
     return pushed;
 }
 

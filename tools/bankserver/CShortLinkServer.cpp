@@ -107,6 +107,16 @@ std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
     return m_received;
 }
 
+std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFramesAfter(std::size_t& seen) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_received.size() < seen)
+        seen = 0;
+    std::vector<Received> frames(m_received.begin() + static_cast<std::ptrdiff_t>(seen), m_received.end());
+    seen = m_received.size();
+    return frames;
+}
+
 void CShortLinkServer::ClearReceived()
 {
     std::lock_guard<std::mutex> g(m_lock);

@@ -69,6 +69,10 @@ public:
     void SetNamedAnswerRule(const std::string& name, AnswerRule rule);
 
     std::vector<Received> ReceivedFrames() const;
+    // The frames after the first `seen` (every frame when the record was
+    // cleared since), `seen` moved past them: a feed that polls the record
+    // copies only what is new, however long the server has run.
+    std::vector<Received> ReceivedFramesAfter(std::size_t& seen) const;
     void ClearReceived();
     bool WaitForCount(size_t n, int timeoutMs) const;
 

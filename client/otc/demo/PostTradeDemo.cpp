@@ -7,8 +7,13 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
@@ -75,6 +80,35 @@ QWidget* Cancellation(bool lendPage)
     });
     return window;
 }
+// The option deals: one the counterparty applied to close.
+const char* const kCounterCloseDeal = "M29261216003";
+
+QWidget* OptionView(const QString& view)
+{
+    if (view == QStringLiteral("post-option-close") || view == QStringLiteral("post-option-close-detail")) {
+        auto* list = new SubsistOptionClosePositionApplyDlg;
+        Find(list);
+        if (view == QStringLiteral("post-option-close"))
+            return list;
+        GtTableWidget* table = list->Table();
+        auto* detail = new CSubsistOptionClosePositionApplyMListDataDlg(list);
+        detail->FillFromRow(table, table->FindRow(0, "match_no", kCounterCloseDeal));
+        return detail;
+    }
+    auto* list = new CSubsistOptionExerciseApplyDlg;
+    if (view == QStringLiteral("post-option-exercise-date")) {
+        list->findChild<CusDateEdit*>(QStringLiteral("m_timeTradeDateStart"))->SetDateText("20261201");
+        QTimer::singleShot(kClickDelayMs, list, [list] { Find(list); });
+        return list;
+    }
+    Find(list);
+    auto* detail = new CSubsistOptionExerciseApplyMListDataDlg(list);
+    detail->FillFromRow(list->Table(), 0);
+    QTimer::singleShot(kClickDelayMs, detail, [detail] {
+        detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();
+    });
+    return detail;
+}
 
 } // namespace
 
@@ -86,7 +120,8 @@ bool IsPostTradeView(const QString& view)
 bool PostTradeViewShotsScreen(const QString& view)
 {
     return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign") ||
-           view == QStringLiteral("post-para-detail-au95") || view.startsWith(QStringLiteral("post-cancel"));
+           view == QStringLiteral("post-para-detail-au95") || view.startsWith(QStringLiteral("post-cancel")) ||
+           view == QStringLiteral("post-option-exercise-ask") || view == QStringLiteral("post-option-exercise-date");
 }
 
 QWidget* MakePostTradeView(const QString& view)
@@ -123,5 +158,7 @@ QWidget* MakePostTradeView(const QString& view)
         return ParaDetail(kPendingParaDeal, false);
     if (view == QStringLiteral("post-cancel") || view == QStringLiteral("post-cancel-lend"))
         return Cancellation(view == QStringLiteral("post-cancel-lend"));
+    if (view.startsWith(QStringLiteral("post-option-")))
+        return OptionView(view);
     return nullptr;
 }

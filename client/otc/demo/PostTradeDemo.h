@@ -23,6 +23,14 @@
 //   post-cancel-lend       the same on the lending tab
 //                          (the incomplete, foreign, au95 and cancel views:
 //                          the whole screen)
+//   post-option-close      "期权平仓申请" after "查询"
+//   post-option-close-detail  the detail of a deal the counterparty applied
+//                          to close: only "同意" and "拒绝" open
+//   post-option-exercise-ask  the exercise detail with "申请行权" pressed and
+//                          its question (the whole screen)
+//   post-option-exercise-date  "期权行权申请" with a start date before the
+//                          trade date, "查询" pressed, and its box (the
+//                          whole screen)
 
 #include <QString>
 

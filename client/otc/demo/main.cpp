@@ -3,7 +3,8 @@
 //
 //   otcdemo [curves|board|board-lend|board-option|board-quotes|
 //            board-lend-quotes|board-option-quotes|board-sorted|period|
-//            period-broken] [--shot <file.png>]
+//            period-broken|flows-sent|flows-received|flows-received-before|
+//            flows-scrolled] [--shot <file.png>]
 //
 // curves both curve views queried for 2026-12-15 to 2026-12-17, as the
 // inquiry page docks them; board, board-lend and board-option the three tabs
@@ -11,9 +12,15 @@
 // quotes pushed on the GUI thread (buses 103 to 105); board-sorted the first
 // tab with quotes after a sort by the best bid, then one more quote; period a
 // swap period combo on "1M" with its date edit; period-broken on "BROKEN".
+// flows-sent and flows-received the inquiry flows after the broadcasts of
+// the demo section "otcflows" (each kind sent and received, replies, states,
+// a refused inquiry), sorted by the volume column; flows-received-before the
+// received table before another account's reply removed the option inquiry;
+// flows-scrolled the sent table scrolled sideways with "orderNo" frozen.
 // With --shot the window is saved as a PNG picture and the program exits.
 // The views of the order forms are listed in InquiryViews.h, those of the
-// spot/forward/swap form and of the whole page in SfsViews.h.
+// spot/forward/swap form and of the whole page in SfsViews.h, those of the
+// registration entry form in RegFormViews.h.
 //
 // The registration list and its detail dialogs: reg-list, reg-list-counter,
 // reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
@@ -25,14 +32,20 @@
 
 #include "tests/client/DemoDriverSupport.h"
 
-#include "client/otc/demo/RegDemo.h"
-
+#include "client/comm/CBroadcastPacket.h"
+#include "client/comm/CConfigMgrL.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/CSimulateMgr.h"
 #include "client/otc/demo/InquiryViews.h"
-
 #include "client/otc/demo/PostTradeDemo.h"
+#include "client/otc/demo/RegDemo.h"
+#include "client/otc/demo/RegFormViews.h"
 #include "client/otc/demo/SfsViews.h"
+#include "client/otc/flows/CQpTradeDlgEx.h"
+#include "client/otc/flows/CQpTradeInfoRecvFlowDlg.h"
+#include "client/otc/flows/CQpTradeInfoSendFlowDlg.h"
 #include "client/otc/refdata/COtcPublicQtDlg.h"
+#include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/otc/refdata/CSfsPublicQt.h"
 #include "client/otc/refdata/ForwardPriceCurve.h"
 #include "client/otc/refdata/ImpliedVolatilityCurve.h"
@@ -49,8 +62,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -134,6 +151,67 @@ QWidget* Period(bool broken)
     return host;
 }
 
+// Feeds the lines of the demo section "otcflows" to the order book on the
+// GUI thread, by their broadcast names (the driver sits below the area's
+// installer, which routes them in the program); with `keepForeign` false the
+// reply of another account to the received option inquiry is left out.
+void FeedFlows(bool keepForeign)
+{
+    using Push = void (COtcTradeMgr::*)(const CBroadcastPacket&);
+    static const std::map<std::string, Push> kBook = {
+        {"onOtcBroadcastSFReq", &COtcTradeMgr::OnSfsOrderReq},
+        {"onOtcBroadcastSFRsp", &COtcTradeMgr::OnSfsOrderRsp},
+        {"onOtcBroadcastSF", &COtcTradeMgr::OnSfsOrderRtn},
+        {"onOtcBroadcastLendReq", &COtcTradeMgr::OnLendOrderReq},
+        {"onOtcBroadcastLendRsp", &COtcTradeMgr::OnLendOrderRsp},
+        {"onOtcBroadcastLend", &COtcTradeMgr::OnLendOrderRtn},
+        {"onOtcBroadcastOptionReq", &COtcTradeMgr::OnOptionOrderReq},
+        {"onOtcBroadcastOptionRsp", &COtcTradeMgr::OnOptionOrderRsp},
+        {"onOtcBroadcastOption", &COtcTradeMgr::OnOptionOrderRtn},
+        {"onOtcBroadcastInquiryState", &COtcTradeMgr::OnInquiryState},
+        {"onOtcBroadcastReplyState", &COtcTradeMgr::OnReplyState},
+        {"onOtcBroadcastReplySFS", &COtcTradeMgr::OnReplySfs},
+        {"onOtcBroadcastReplyLend", &COtcTradeMgr::OnReplyLend},
+        {"onOtcBroadcastReplyOption", &COtcTradeMgr::OnReplyOption}};
+    CConfigMgrL brc;
+    const std::string path = CSimulateMgr::Instance().GetBrcIniPath();
+    if (brc.Load(path, "otcflows") != 0 || !brc.FindSection("otcflows"))
+        return;
+    for (const std::string& line : brc.FindSection("otcflows")->lines) {
+        CBroadcastPacket packet;
+        packet.Decode(line);
+        const std::string api = packet.Value("ApiName");
+        if (!keepForeign && api == "onOtcBroadcastReplyOption" && packet.Value("acctNo") != "1001000001")
+            continue;
+        const auto push = kBook.find(api);
+        if (push != kBook.end())
+            (COtcTradeMgr::Instance().*push->second)(packet);
+    }
+}
+
+QWidget* Flows(const QString& view)
+{
+    // The customer of the demo data: own replies are those of his account.
+    OfflineDemoLogIn();
+    auto* flows = new CQpTradeDlgEx();
+    flows->resize(1100, 360);
+    FeedFlows(view != "flows-received-before");
+    const bool received = view.startsWith("flows-received");
+    if (received)
+        flows->ReceiveButton()->click();
+    CQpTradeInfoBaseFlowDlg* flow = received ? static_cast<CQpTradeInfoBaseFlowDlg*>(flows->RecvFlow())
+                                             : flows->SendFlow();
+    GtTableWidget* table = flow->Table();
+    if (view == "flows-scrolled") {
+        QTimer::singleShot(300, [table] {
+            table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum() / 2);
+        });
+    } else {
+        table->sortByColumn(table->ColumnIndex("tradeVolume"), Qt::DescendingOrder);
+    }
+    return flows;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -166,12 +244,17 @@ int main(int argc, char* argv[])
             Publish(OtcBusMsg::kSfsPublicQuote, Quote("AU9999.W 1M", "1M", "2.15", "2.30", 8));
         }
         window = board;
+    } else if (view.startsWith("flows")) {
+        window = Flows(view);
     } else if (view == "period" || view == "period-broken") {
         window = Period(view == "period-broken");
     } else if (QWidget* form = InquiryView(view)) {
         window = form;
     } else if (QWidget* sfs = SfsView(view)) {
         window = sfs;
+
+    } else if (QWidget* regForm = RegFormView(view)) {
+        window = regForm;
     } else if (IsPostTradeView(view)) {
         window = MakePostTradeView(view);
         if (!window)
@@ -180,6 +263,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     window->show();
-    SaveShotLater(window, args.shot, kShotDelayMs, IsPostTradeView(view) && PostTradeViewShotsScreen(view));
+    // The refusal of "其他价格" is a box of its own: the whole screen shows it.
+    SaveShotLater(window, args.shot, kShotDelayMs,
+                  view == "regform-y" || (IsPostTradeView(view) && PostTradeViewShotsScreen(view)));
     return app.exec();
 }

@@ -1,10 +1,11 @@
 #include "client/otc/inquiry/OptionTradeForm.h"
 
+#include "client/otc/inquiry/TradeFormHelpers.h"
+
 #include "client/otc/refdata/OtcCombos.h"
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CSpecDateMgr.h"
-#include "client/refdata/CStorInfoMgr.h"
 #include "client/settings/StringHelpers.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/ComboCurrentData.h"
@@ -16,7 +17,6 @@
 #include <QDate>
 #include <QSignalBlocker>
 
-#include <cstdlib>
 
 namespace {
 
@@ -76,8 +76,8 @@ void OptionTradeForm::OnVolumeChanged(const QString& lots)
     if (m_contract.prod_code.empty() || !weight)
         return;
     const OtcInstInfo underlying = OtcInstList::Instance().FindByProdCode(m_contract.target_prode_code);
-    const long long total = static_cast<long long>(lots.toInt()) * std::atoi(underlying.inst_unit.c_str());
-    weight->setText(QString::number(total) + Desc("b_exch_unit", underlying.weight_unit));
+    weight->setText(QString::number(tradeform::Weight(lots.toInt(), underlying.inst_unit)) +
+                    Desc("b_exch_unit", underlying.weight_unit));
 }
 
 void OptionTradeForm::FillWarehouses()
@@ -87,15 +87,8 @@ void OptionTradeForm::FillWarehouses()
     const QSignalBlocker blocker(warehouse);
     warehouse->clear();
     if (m_contract.variety_type == kSilver) {
-        const std::vector<const StorRecord*> stores =
-            CStorInfoMgr::GetInstance().GetStoresForVarietyType(m_contract.variety_id);
-        if (stores.empty())
+        if (tradeform::AddWarehouses(*warehouse, m_contract.variety_id) == 0)
             warehouse->InsertEmptyItem(0);
-        for (const StorRecord* store : stores)
-            warehouse->AddItem(QStringLiteral("[%1]%2")
-                                   .arg(QString::fromStdString(store->stor_id), QString::fromStdString(store->stor_name))
-                                   .toStdString(),
-                               store->stor_id);
         warehouse->setCurrentIndex(-1);
     }
     UpdateWarehouseEnabled();

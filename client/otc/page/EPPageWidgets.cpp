@@ -2,9 +2,11 @@
 
 #include "client/otc/inquiry/CLendRenewOrderDlg.h"
 #include "client/otc/inquiry/CLoanOrderDlg.h"
+#include "client/otc/flows/CQpTradeDlgEx.h"
 #include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/CSFSOrderDlg.h"
+#include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -51,7 +53,7 @@ QWidget* CreateRegistrationForm(const std::string& /*tradeType*/, QWidget* paren
 
 QWidget* CreateInquiryFlows(QWidget* parent)
 {
-    return CreatePlaceholder("CQpTradeDlgEx", parent);
+    return new CQpTradeDlgEx(parent);
 }
 
 QWidget* CreateRenewalQuery(QWidget* parent)
@@ -61,7 +63,7 @@ QWidget* CreateRenewalQuery(QWidget* parent)
 
 QWidget* CreateRegistrationList(QWidget* parent)
 {
-    return CreatePlaceholder("QpRegInfoFlowDlgEx", parent);
+    return new QpRegInfoFlowDlgEx(parent);
 }
 
 } // namespace eppage

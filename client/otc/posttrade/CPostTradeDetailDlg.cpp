@@ -134,6 +134,12 @@ QString CPostTradeDetailDlg::SuccessSuffix() const
     return QStringLiteral("稍后请手动刷新流水... ...");
 }
 
+void CPostTradeDetailDlg::ShowSuccess(const std::string& message)
+{
+    ShowInfoBox(this, QStringLiteral("请求成功！"), QStringLiteral("提示"));
+    ShowInfoBox(this, QString::fromStdString(message) + SuccessSuffix(), QStringLiteral("提示"));
+}
+
 bool CPostTradeDetailDlg::OwnsRow(PostTradeIdentity& own) const
 {
     const std::string custId = m_rowCustId ? m_rowCustId->text().toStdString() : std::string();
@@ -169,8 +175,7 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     m_busy = false;
     if (synchronised != 0)
         return;
-    ShowInfoBox(this, QStringLiteral("请求成功！"), QStringLiteral("提示"));
-    ShowInfoBox(this, QString::fromStdString(message) + SuccessSuffix(), QStringLiteral("提示"));
+    ShowSuccess(message);
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))
         list->RefreshList();
     close();

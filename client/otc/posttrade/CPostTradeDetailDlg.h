@@ -103,6 +103,9 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+    // The success boxes after the synchronisation: "请求成功！", then the
+    // answer's text with the suffix (both "提示").
+    virtual void ShowSuccess(const std::string& message);
 
     // Sends `request` through the request layer's `operation` with the empty
     // title and the failure notice; `message` gets the answer's text.

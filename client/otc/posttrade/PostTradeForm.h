@@ -17,7 +17,6 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text);
 QLabel* Caption(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment = Qt::Alignment());
 // A caption of the detail grids: right-aligned, vertically centred.
 QLabel* GridCaption(QWidget* parent, const char* name, const char* text);
-
 // A group box titled `title` holding a grid layout (`grid`), the grid's
 // rows `verticalSpacing` apart (the style's when negative).
 QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,

@@ -12,6 +12,8 @@
 
 void PostTradeQuery::RunQuery(bool notifyEmpty)
 {
+    if (!QueryAllowed())
+        return;
     GtTableWidget* table = ListTable();
     table->ClearRows();
     ReqI427 request;
@@ -58,4 +60,9 @@ std::string PostTradeQuery::StoreCell(const std::string& storId)
     if (storId.empty())
         return std::string();
     return "[" + storId + "]" + CStorInfoMgr::GetInstance().GetStorName(storId);
+}
+
+bool PostTradeQuery::QueryAllowed()
+{
+    return true;
 }

@@ -47,4 +47,7 @@ protected:
     // A warehouse cell: "[id]name", "[id]" for an id no warehouse has, ""
     // for none.
     static std::string StoreCell(const std::string& storId);
+    // Asked before the table is emptied: false (after the window's own box)
+    // sends nothing and keeps the rows. Default: true.
+    virtual bool QueryAllowed();
 };

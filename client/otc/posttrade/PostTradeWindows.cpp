@@ -2,8 +2,11 @@
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
+#include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
+#include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
 {
@@ -15,5 +18,10 @@ std::vector<PostTradeWindow> PostTradeWindows()
         {CSubsistLendParaModifyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistLendParaModifyDlg(main); }},
         {CSubsistQpCancelDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistQpCancelDlg(main); }},
+        {SubsistOptionClosePositionApplyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistOptionClosePositionApplyDlg(main); }},
+        {CSubsistOptionExerciseApplyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
+        {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
     };
 }

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <qtadvanceddocking/DockAreaWidget.h>
@@ -51,7 +50,6 @@
 #include "client/trading/StoreDlg.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/GtTableWidget.h"
-#include "client/ui/TemplateDialog.h"
 
 namespace {
 
@@ -138,14 +136,8 @@ private:
     void Poll() override
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<TemplateDialog*>(w); box && box->TextEdit() && Claim(box)) {
-                const QString text = box->TextEdit()->toPlainText();
-                texts.push_back(box->windowTitle() + ": " + text);
-                std::printf("box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text.simplified()));
-                Later<TemplateDialog>(box, QStringLiteral("box-") + box->windowTitle(), 400,
-                                      [](TemplateDialog* b) { b->accept(); });
+            if (AnswerStandardBox(w))
                 return;
-            }
             if (auto* form = qobject_cast<LRadditional*>(w); form && Claim(form)) {
                 FillApplication(form);
                 Send<LRadditional>(form, QStringLiteral("application-form"), &LRadditional::HandleBtnOkClicked);

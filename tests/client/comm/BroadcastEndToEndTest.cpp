@@ -144,7 +144,14 @@ TEST_F(BroadcastEndToEnd, QuotationsOrdersAndConnectionStateReachTheClient)
     m_standIn.Stop();
     EXPECT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 0; }, 5000));
     ASSERT_EQ(m_standIn.Start(), "");
-    EXPECT_TRUE(WaitUntil([] { return CConnectStateMgr::Instance().GetState() == 1; }, 15000));
+    // The state changes before its notice is published, so the wait is on
+    // the notices themselves.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<BusRecorder::Call> seen = states.Snapshot();
+            return seen.size() >= 2 && seen.back().w == 1u;
+        },
+        15000));
     const std::vector<BusRecorder::Call> calls = states.Snapshot();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front().w, 0u);

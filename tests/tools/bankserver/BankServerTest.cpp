@@ -109,3 +109,46 @@ TEST(BankServer, AnswerCarriesTheRequestHeaderAndAFreshSessionId)
     EXPECT_EQ(answer.substr(0, 8), "000000" + std::to_string(answer.size() - 8));
     server.Stop();
 }
+
+// A feed polls the record many times a second for a whole day: each poll
+// takes only the frames after those it saw, and starts again from the first
+// once the record was cleared.
+TEST(BankServer, APollTakesOnlyTheFramesAfterThoseItSaw)
+{
+    CBankServer server;
+    CBankServer::Options o;
+    ASSERT_EQ(server.Start(o), 0);
+    CShortLinkServer& link = server.Link(3);
+    size_t sent = 0;
+    const auto sendFrames = [&](int count) {
+        for (int n = 0; n < count; ++n) {
+            int fd = ConnectLoopback(link.Port());
+            ASSERT_GE(fd, 0);
+            const std::string frame = "0000000x" + std::to_string(sent++);
+            (void)!::send(fd, frame.data(), frame.size(), 0);
+            char buf[16];
+            (void)!::recv(fd, buf, sizeof buf, 0);
+            ::close(fd);
+        }
+    };
+    size_t seen = 0;
+    sendFrames(3);
+    ASSERT_TRUE(link.WaitForCount(3, 10000));
+    EXPECT_EQ(link.ReceivedFramesAfter(seen).size(), 3u);
+    EXPECT_EQ(seen, 3u);
+    EXPECT_TRUE(link.ReceivedFramesAfter(seen).empty());
+
+    sendFrames(1);
+    ASSERT_TRUE(link.WaitForCount(4, 10000));
+    const auto fourth = link.ReceivedFramesAfter(seen);
+    ASSERT_EQ(fourth.size(), 1u);
+    EXPECT_EQ(fourth[0].frame, link.ReceivedFrames()[3].frame);
+    EXPECT_EQ(seen, 4u);
+
+    link.ClearReceived();
+    sendFrames(1);
+    ASSERT_TRUE(link.WaitForCount(1, 10000));
+    EXPECT_EQ(link.ReceivedFramesAfter(seen).size(), 1u);
+    EXPECT_EQ(seen, 1u);
+    server.Stop();
+}

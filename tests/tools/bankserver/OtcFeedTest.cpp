@@ -200,4 +200,42 @@ TEST_F(OtcFeedTest, OptionInquiriesReachTheCustomerForEachPageAndHisAnswerComesB
     EXPECT_EQ(own.at("replyValidTime"), "15");
 }
 
+TEST_F(OtcFeedTest, TheFlowsWordPushesBothSidesOfEveryKind)
+{
+    Send("I410", "oper_flag=1#acct_no=1000000042#cancel_order_no=none#");
+    std::ofstream(m_dir + "/otc_push_next") << "flows";
+    const int sent = m_feed->Poll();
+    EXPECT_GT(sent, 20);
+    m_client.Next([](const Fields&) { return false; }); // reads everything pushed
+    std::vector<Fields> pushes = m_client.Seen();
+    for (Fields& push : pushes)
+        for (auto& field : push)
+            AnsiToUtf8(field.second);
+    auto named = [&](const std::string& api) {
+        std::vector<Fields> out;
+        for (const Fields& push : pushes)
+            if (push.count("ApiName") && push.at("ApiName") == api)
+                out.push_back(push);
+        return out;
+    };
+    for (const char* family : {"SF", "Lend", "Option"}) {
+        // A return to the own seat among the targets, and the own inquiry's.
+        const std::vector<Fields> returns = named(std::string("onOtcBroadcast") + family);
+        ASSERT_EQ(returns.size(), 2u) << family;
+        EXPECT_EQ(returns[0].at("seatID2"), COtcFeed::kOwnSeat) << family;
+        EXPECT_NE(returns[0].at("AcctNos").find("1000000042"), std::string::npos) << family;
+        EXPECT_EQ(returns[1].at("seatID"), COtcFeed::kOwnSeat) << family;
+        EXPECT_FALSE(named(std::string("onOtcBroadcast") + family + "Req").empty()) << family;
+    }
+    std::vector<std::string> sfsReplies;
+    for (const Fields& reply : named("onOtcBroadcastReplySFS"))
+        sfsReplies.push_back(reply.at("localSeqNo") + ":" + reply.at("acctNo"));
+    EXPECT_EQ(sfsReplies, (std::vector<std::string>{"1:1000000042", "2:1000000042", "3:2000000017"}));
+    EXPECT_EQ(named("onOtcBroadcastReplyLend").front().at("interest"), "200");
+    EXPECT_EQ(named("onOtcBroadcastReplyOption").front().at("acctNo"), "2000000017");
+    EXPECT_EQ(named("onOtcBroadcastReplyState").size(), 3u);
+    EXPECT_EQ(named("onOtcBroadcastInquiryState").size(), 3u);
+    EXPECT_EQ(named("onOtcBroadcastSFRsp").back().at("RspCode"), "RSP100023");
+}
+
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(OtcPostTradeDealsTest, QueryListsTheKeptDealsNarrowedByTheRequest)
     EXPECT_EQ(Query("oper_flag=9#entr_state=2#").size(), 1u);
 
     // Other kinds come from the answers file by oper_flag.
-    EXPECT_EQ(Send("I427", "oper_flag=3#").second.at("htm_match_flow"), "");
+    EXPECT_EQ(Send("I427", "oper_flag=8#").second.at("htm_match_flow"), "");
 }
 
 TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
@@ -217,6 +217,84 @@ TEST_F(OtcPostTradeDealsTest, ParameterChangesAndCancellationsMoveTheirDeal)
     const auto sync = Send("I422", "oper_flag=2#match_no=M2806240102001#member_id=001600#");
     EXPECT_EQ(sync.first, "00000000");
     EXPECT_EQ(Text(sync.second.at("rsp_msg")), "成交单同步成功，");
+}
+
+// The option deals: kind 5 narrowed by the close-out state ("" reads "0"),
+// kind 4 by the exercise type; close-outs applied, withdrawn, agreed and
+// refused move their deal, the synchronisation turns withdrawn ones back,
+// an exercise marks its deal; another customer's deal is refused.
+TEST_F(OtcPostTradeDealsTest, OptionCloseOutsAndExercisesMoveTheirDeal)
+{
+    const auto all = Query("oper_flag=5#");
+    ASSERT_EQ(all.size(), m_deals->Deals(5).size());
+    ASSERT_GE(all.size(), 6u);
+    EXPECT_EQ(Query("oper_flag=5#entr_state=0#").size(), 3u);
+    EXPECT_EQ(Query("oper_flag=5#entr_state=2#").size(), 2u);
+    EXPECT_EQ(Query("oper_flag=4#exe_type=2#").size(), 3u);
+
+    const std::string deal = "#match_no=M29241215001#cust_id=1000000001#prod_code=AU9999.O#";
+    const auto state = [this](const char* matchNo) {
+        return Query(std::string("oper_flag=5#match_no=") + matchNo + "#").at(0).at("otc_port_operation_state");
+    };
+    auto applied = Send("I421", "oper_flag=2#opt_cov_flag=1#clos_position_amount=2.5" + deal);
+    EXPECT_EQ(applied.first, "00000000");
+    EXPECT_EQ(Text(applied.second.at("rsp_msg")), "期权平仓申请已受理");
+    EXPECT_EQ(state("M29241215001"), "1");
+    EXPECT_EQ(Query("oper_flag=5#match_no=M29241215001#").at(0).at("clos_position_amount"), "2.5");
+    Send("I421", "oper_flag=2#opt_cov_flag=2#clos_position_amount=2.5" + deal);
+    EXPECT_EQ(state("M29241215001"), "3");
+    EXPECT_EQ(Send("I421", "oper_flag=1#cust_id=1000000001#member_id=001600#match_no=#").first, "00000000");
+    EXPECT_EQ(state("M29241215001"), "0");
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=3#match_no=M29241216003#cust_id=1000000001#").first,
+              "00000000");
+    EXPECT_EQ(state("M29241216003"), "0");
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=4#match_no=M29241216005#cust_id=1000000001#").first,
+              kShortSuccess);
+
+    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241215002#cust_id=1000000001#").first, "00000000");
+    EXPECT_EQ(Text(Query("oper_flag=4#match_no=M29241215002#").at(0).at("option_exercise_status")), "已申请行权");
+    EXPECT_EQ(Text(Send("I420", "oper_flag=3#").second.at("rsp_msg")), "期权行权状态同步成功");
+
+    EXPECT_EQ(Send("I421", "oper_flag=2#opt_cov_flag=1#match_no=M29241217007#cust_id=1000000001#").first,
+              "ERR4210 ");
+    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241217007#cust_id=1000000009#").first, "ERR4200 ");
+    EXPECT_EQ(state("M29241217007"), "0");
+}
+
+// The deals open to a default declaration: narrowed by trade type and
+// declaration type; a declaration and its withdrawal move the deal's state
+// for the next query; the synchronisation moves nothing; another
+// customer's deal is refused.
+TEST_F(OtcPostTradeDealsTest, DefaultDeclarationsMoveTheDealsState)
+{
+    const std::string query = "oper_flag=3#match_no=#prod_code=#entr_state=#entr_type=#otc_trade_type=";
+    const auto spot = Query(query + "25#");
+    const auto options = Query(query + "29#");
+    ASSERT_EQ(spot.size() + options.size(), m_deals->Deals(3).size());
+    ASSERT_EQ(spot.size(), 4u);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(Query("oper_flag=3#otc_trade_type=25#entr_type=2#").size(), 2u);
+    const auto apply = [this](const char* operFlag, const char* matchNo, const char* cust) {
+        return Send("I425", std::string("oper_flag=") + operFlag + "#match_no=" + matchNo + "#cust_id=" + cust +
+                                "#apply_type=1#");
+    };
+    const auto stateOf = [&](const std::string& matchNo) {
+        for (const auto& deal : Query(query + "25#match_no=" + matchNo + "#"))
+            return Text(deal.at("apply_stat")) + "/" + deal.at("entr_stat");
+        return std::string("none");
+    };
+    EXPECT_EQ(stateOf("M25240105301"), "未申请/0");
+    EXPECT_EQ(apply("1", "M25240105301", COtcPostTradeDeals::kDemoCustomer).first, "00000000");
+    EXPECT_EQ(stateOf("M25240105301"), "已申请/1");
+    EXPECT_EQ(Query(query + "25#entr_state=1#").size(), 2u);
+    EXPECT_EQ(apply("2", "M25240105301", COtcPostTradeDeals::kDemoCustomer).first, "00000000");
+    EXPECT_EQ(stateOf("M25240105301"), "未申请/0");
+    const auto synchronised = apply("3", "", COtcPostTradeDeals::kDemoCustomer);
+    EXPECT_EQ(synchronised.first, "00000000");
+    EXPECT_EQ(Text(synchronised.second.at("rsp_msg")), "违约申报状态同步成功");
+    EXPECT_EQ(apply("1", "M25240105304", COtcPostTradeDeals::kDemoCustomer).first, "ERR4250 ");
+    EXPECT_EQ(apply("1", "M25240105301", "1000000009").first, "ERR4250 ");
+    EXPECT_EQ(stateOf("M25240105304"), "未申请/0");
 }
 
 } // namespace

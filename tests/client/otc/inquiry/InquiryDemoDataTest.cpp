@@ -168,6 +168,40 @@ TEST(InquiryShippedData, TheRenewalQueryAnswersDealsWithTheFieldsTheRenewalReads
     }
 }
 
+TEST(InquiryShippedData, TheRegistrationPagesFindTheirContractsPeriodsAndPriceTypes)
+{
+    for (const Source& source : Sources()) {
+        SCOPED_TRACE(source.name);
+        const auto tables =
+            CodeTables(Field(source.sections.at(source.login).at(source.body), source.gbk, "alm_code_table_list"));
+        ASSERT_TRUE(tables.count("b_price_type"));
+        EXPECT_TRUE(tables.at("b_price_type").count("X") && tables.at("b_price_type").count("Y"));
+        const CAlmRecordSet insts = Rows(Field(source.sections.at(source.insts).at(source.body), source.gbk, "htm_prodcode"));
+        const CAlmRecordSet stores =
+            Rows(Field(source.sections.at(source.stores).at(source.body), source.gbk, "htm_stor_info"));
+        bool silverSwap = false;
+        bool lendingOfTen = false;
+        for (std::size_t r = 0; r < insts.RowCount(); ++r) {
+            const std::string type = insts.GetString(r, "otc_trade_type");
+            if (type == "27" && insts.GetString(r, "variety_type") == "3" &&
+                insts.GetString(r, "ref_price_type").rfind("X,Y,", 0) == 0) {
+                for (std::size_t w = 0; w < stores.RowCount(); ++w)
+                    silverSwap |= stores.GetString(w, "use_variety_type").find(insts.GetString(r, "variety_id")) !=
+                                  std::string::npos;
+            }
+            lendingOfTen |= type == "28" && insts.GetString(r, "inst_unit") == "10";
+        }
+        EXPECT_TRUE(silverSwap) << "a silver swap with X, Y and a dated type, and a warehouse for it";
+        EXPECT_TRUE(lendingOfTen);
+        const CAlmRecordSet periods = Rows(Field(source.sections.at("I301_1").at(source.body), source.gbk, "htm"));
+        std::set<std::string> shortPeriods;
+        for (std::size_t r = 0; r < periods.RowCount(); ++r)
+            shortPeriods.insert(periods.GetString(r, "otc_trade_type") + periods.GetString(r, "period"));
+        for (const char* wanted : {"25TODAY", "25TOM", "25SPOT", "28TODAY", "28TOM", "28SPOT"})
+            EXPECT_TRUE(shortPeriods.count(wanted)) << wanted;
+    }
+}
+
 TEST(InquiryShippedData, TheColumnFilesStartWithTheSeat)
 {
     for (const char* list : {"Loanorder", "Optionorder"}) {
