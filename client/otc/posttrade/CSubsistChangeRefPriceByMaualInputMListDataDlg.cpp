@@ -209,25 +209,9 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    auto* deal = new QGroupBox(this);
-    deal->setObjectName(QStringLiteral("groupBox_2"));
-    auto* dealRows = new QVBoxLayout(deal);
-    dealRows->setObjectName(QStringLiteral("verticalLayout"));
-    dealRows->setSpacing(kGridSpacing);
-    auto* head = new QHBoxLayout();
-    head->setObjectName(QStringLiteral("horizontalLayout_2"));
-    AddPairRow(head, deal, kHead);
-    dealRows->addLayout(head, 1);
-    auto* sides = new QHBoxLayout();
-    sides->setObjectName(QStringLiteral("horizontalLayout_4"));
-    QGridLayout* ownGrid = nullptr;
-    QGridLayout* counterGrid = nullptr;
-    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_3", "本方客户信息", "gridLayout", ownGrid, kGridSpacing));
-    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_4", "对手客户信息", "gridLayout_2", counterGrid, kGridSpacing));
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
-    dealRows->addLayout(sides, 5);
-    outer->addWidget(deal, 5);
+    outer->addWidget(
+        AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方客户信息", "对手客户信息", kGridSpacing),
+        5);
 
     QGridLayout* basicsGrid = nullptr;
     QGroupBox* basics = posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid, kGridSpacing);
