@@ -28,12 +28,15 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text)
     return Caption(parent, name, text, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
+QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,
+                     int verticalSpacing)
 {
     auto* group = new QGroupBox(QString::fromUtf8(title), parent);
     group->setObjectName(QString::fromLatin1(name));
     grid = new QGridLayout(group);
     grid->setObjectName(QString::fromLatin1(gridName));
+    if (verticalSpacing >= 0)
+        grid->setVerticalSpacing(verticalSpacing);
     return group;
 }
 
