@@ -6,7 +6,6 @@
 #include "client/otc/posttrade/PostTradeQuery.h"
 #include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/otc/refdata/OtcCombos.h"
-#include "client/refdata/CStorInfoMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CusDateEdit.h"
@@ -59,14 +58,6 @@ QString Named(const TabSpec& spec, const char* name)
     return QString::fromLatin1(spec.prefix) + QString::fromLatin1(name);
 }
 
-// "[id]name" for a warehouse id, "[id]" for one the table lacks; "" stays.
-std::string StoreCell(const std::string& id)
-{
-    if (id.empty())
-        return id;
-    return "[" + id + "]" + CStorInfoMgr::GetInstance().GetStorName(id);
-}
-
 } // namespace
 
 // One tab: its widgets, its query and its synchronisation.
@@ -88,8 +79,8 @@ public:
         contract->setObjectName(Named(spec, "m_cmbSilverContract"));
         state = new CmbRefPriceChangeState(group);
         state->setObjectName(Named(spec, "m_cmbStorChangeDeclareState"));
-        start = DateEdit(group, "m_timeTradeDateStart");
-        end = DateEdit(group, "m_timeTradeDateEnd");
+        start = posttradeform::DateEdit(group, Named(spec, "m_timeTradeDateStart").toLatin1().constData());
+        end = posttradeform::DateEdit(group, Named(spec, "m_timeTradeDateEnd").toLatin1().constData());
         filters->addWidget(Caption(group, spec.options ? "label_6" : "label", "成交单编号:"));
         filters->addWidget(matchNo);
         filters->addWidget(Caption(group, spec.options ? "label_7" : "label_2", "白银合约:"));
@@ -193,15 +184,6 @@ protected:
     }
 
 private:
-    CusDateEdit* DateEdit(QWidget* parent, const char* name)
-    {
-        auto* edit = new CusDateEdit(parent);
-        edit->setObjectName(Named(m_spec, name));
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return edit;
-    }
-
     CSubsistWareHouseAdjustDlg* m_window;
     const TabSpec& m_spec;
 };

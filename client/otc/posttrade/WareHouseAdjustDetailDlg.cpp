@@ -132,11 +132,11 @@ const CWareHouseAdjustDetailDlg::Form kSfsForm = {
     "CSubsistSFSWareHouseAdjustMListDataDlg", "即远掉白银仓库调整", 1039, 675, &kSfsHead, "本方客户信息", &kSfsOwn,
     "对手方客户信息", &kSfsCounter, &kSfsDeal, &kSfsNear, &kSfsFar};
 
+// A titled group of pairs added to `into`; its grid.
 QGridLayout* Group(QWidget* parent, QBoxLayout* into, const char* title)
 {
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    auto* grid = new QGridLayout(group);
-    into->addWidget(group);
+    QGridLayout* grid = nullptr;
+    into->addWidget(posttradeform::GridGroup(parent, "", title, "", grid));
     return grid;
 }
 

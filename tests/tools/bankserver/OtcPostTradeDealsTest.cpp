@@ -168,6 +168,58 @@ TEST_F(OtcPostTradeDealsTest, NamedDealAnswersShortSuccessAndOthersDealsAreRefus
     EXPECT_EQ(access(m_switch.c_str(), F_OK), -1);
 }
 
+// The cancellation query lists one trade type: lending for "28", spot,
+// forward and swap for any other; "I422" and "I418" move their deal, the
+// named deal is answered "000000" and another customer's is refused.
+TEST_F(OtcPostTradeDealsTest, ParameterChangesAndCancellationsMoveTheirDeal)
+{
+    const auto lending = Query("oper_flag=1#otc_trade_type=28#");
+    const auto sfs = Query("oper_flag=1#otc_trade_type=25#");
+    ASSERT_GE(lending.size(), 3u);
+    ASSERT_GE(sfs.size(), 4u);
+    EXPECT_EQ(lending.size() + sfs.size(), m_deals->Deals(1).size());
+    for (const auto& deal : lending)
+        EXPECT_EQ(deal.at("otc_trade_type"), "28");
+    for (const auto& deal : sfs)
+        EXPECT_NE(deal.at("otc_trade_type"), "28");
+
+    const std::string own = "#member_id=001600#cust_id=1000000001#";
+    EXPECT_EQ(Send("I418", "oper_flag=2#cancel_flag=1#otc_trade_type=28#match_no=M0128240102006" + own).first,
+              "00000000");
+    EXPECT_EQ(Query("oper_flag=1#match_no=M0128240102006#").at(0).at("entr_stat"), "1");
+    EXPECT_EQ(Send("I418", "oper_flag=1#cancel_flag=2#otc_trade_type=27#match_no=M0127240103004" + own).first,
+              kShortSuccess);
+    EXPECT_EQ(Query("oper_flag=1#match_no=M0127240103004#").at(0).at("entr_stat"), "2");
+    EXPECT_EQ(Send("I418", "oper_flag=1#cancel_flag=1#match_no=M0125240104005#cust_id=1000000009#").first,
+              "ERR4180 ");
+
+    // Apply for a new variety and warehouse, agree to the counterparty's.
+    EXPECT_EQ(Send("I422", "oper_flag=1#otc_port_operation_flag=1#variety_id=202#stor_id=S02#match_no=M2806240102001" +
+                               own)
+                  .first,
+              "00000000");
+    auto row = Query("oper_flag=6#match_no=M2806240102001#").at(0);
+    EXPECT_EQ(row.at("entr_stat"), "1");
+    EXPECT_EQ(row.at("new_varietyid"), "202");
+    EXPECT_EQ(row.at("new_storeid"), "S02");
+    EXPECT_EQ(Send("I422", "oper_flag=3#otc_port_operation_flag=0#match_no=M2806240103003" + own).first, "00000000");
+    row = Query("oper_flag=6#match_no=M2806240103003#").at(0);
+    EXPECT_EQ(row.at("entr_stat"), "0");
+    EXPECT_EQ(row.at("variety_id"), "Ag99.99");
+    EXPECT_EQ(row.at("back_stor_id"), "B01");
+    EXPECT_EQ(row.at("new_varietyid"), "");
+    EXPECT_EQ(Send("I422", "oper_flag=1#otc_port_operation_flag=2#match_no=M2806240102002" + own).first,
+              kShortSuccess);
+    EXPECT_EQ(Query("oper_flag=6#match_no=M2806240102002#").at(0).at("entr_stat"), "3");
+    EXPECT_EQ(Send("I422", "oper_flag=1#otc_port_operation_flag=1#match_no=M2806240104006#cust_id=1000000009#").first,
+              "ERR4220 ");
+
+    // The synchronisation moves nothing and is answered by its oper_flag.
+    const auto sync = Send("I422", "oper_flag=2#match_no=M2806240102001#member_id=001600#");
+    EXPECT_EQ(sync.first, "00000000");
+    EXPECT_EQ(Text(sync.second.at("rsp_msg")), "成交单同步成功，");
+}
+
 // The option deals: kind 5 narrowed by the close-out state ("" reads "0"),
 // kind 4 by the exercise type; close-outs applied, withdrawn, agreed and
 // refused move their deal, the synchronisation turns withdrawn ones back,
