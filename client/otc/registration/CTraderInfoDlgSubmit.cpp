@@ -39,6 +39,15 @@ void CopyParties(const RegistrationParties& p, Req& r)
     r.counter_acct_no = p.counter_acct_no;
 }
 
+// The own seat, account and trader, which the option registration leaves out.
+template <class Req>
+void CopyOwnSide(const RegistrationParties& p, Req& r)
+{
+    r.member_id = p.member_id;
+    r.acct_no = p.acct_no;
+    r.trader_id = p.trader_id;
+}
+
 // The checks every registration begins with, then its own, in their order.
 template <class Req>
 std::vector<std::pair<bool, const char*>> Checks(const Req& r, std::initializer_list<std::pair<bool, const char*>> more)
@@ -122,9 +131,7 @@ void CTraderInfoDlg::on_m_BtnSend_clicked()
     ReadParties(parties);
     ReqI415 r;
     CopyParties(parties, r);
-    r.member_id = parties.member_id;
-    r.acct_no = parties.acct_no;
-    r.trader_id = parties.trader_id;
+    CopyOwnSide(parties, r);
     r.exch_date = Date("m_TradeDate");
     r.prod_code = Data("m_ComProdName");
     r.otc_trade_type = Data("m_TradeType");
@@ -226,10 +233,8 @@ void CTraderInfoDlg::on_tab4_m_Send_clicked()
     ReadParties(parties);
     ReqI417 r;
     CopyParties(parties, r);
-    r.member_id = parties.member_id;
-    r.acct_no = parties.acct_no;
+    CopyOwnSide(parties, r);
     r.member_no = parties.member_no;
-    r.trader_id = parties.trader_id;
     r.otc_trade_type = kLendMode;
     r.exch_date = Date("tab4_m_TradeDate");
     r.create_date = Date("tab4_m_OfflineDate");

@@ -36,17 +36,12 @@ protected:
         CGlobalMgr::Instance().SetExchDate("20240105");
         comm.Set("2012", "#rsp_msg=ok#oper_flag=7#cust_id=1000000001#member_id=001600#member_no=0016#"
                          "cust_abbr=金穗贵金属#");
-        comm.Set("I101_1",
-                 "#rsp_msg=ok#oper_flag=1#htm_prodcode=" +
-                     TableText({"prod_code", "otc_trade_type", "variety_type", "variety_id", "inst_unit", "weight_unit",
-                                "price_unit", "ref_price_type", "target_prode_code"},
-                               {{"AU.S", "25", "1", "Au99.99", "1000", "g", "", "X,Y,1", ""},
-                                {"AU.W", "27", "1", "Au99.99", "1000", "g", "", "X,Y,1", ""},
-                                {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
-                                {"Ag.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
-                                {"AU.L", "28", "1", "Au99.99", "1000", "g", "", "", ""},
-                                {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"}}) +
-                     "#");
+        comm.Set("I101_1", otctest::FormInstAnswer({{"AU.S", "25", "1", "Au99.99", "1000", "g", "", "X,Y,1", ""},
+                                                    {"AU.W", "27", "1", "Au99.99", "1000", "g", "", "X,Y,1", ""},
+                                                    {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
+                                                    {"Ag.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
+                                                    {"AU.L", "28", "1", "Au99.99", "1000", "g", "", "", ""},
+                                                    {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"}}));
         comm.Set("I301_1", otctest::PeriodAnswer({{"25", "SPOT", "20240109"},
                                                   {"27", "1M", "20240205"},
                                                   {"27", "3M", "20240405"},
