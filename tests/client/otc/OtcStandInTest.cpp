@@ -1,9 +1,10 @@
 // The OTC codes through the real library to the bank-server stand-in (a
 // program of its own): the link each travels on ("I421", "I427" and "I429"
 // the query link, the others the trading link), the stand-in's answers read
-// into the records, its refusal switch, the own seat of its "2012", and the
-// registration list over its registrations, and a silver warehouse
-// adjustment applied for over its deals.
+// into the records, its refusal switch, the own seat of its "2012", the
+// counterparty's own reference answers, the registration list over its
+// registrations, and a silver warehouse adjustment applied for over its
+// deals.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,31 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
     // The customer's own seat, as the stand-in's "2012" names it.
     EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600");
+
+    // A reference query naming a counterparty customer or seat has answers
+    // of its own; the own side's go by oper_flag.
+    const struct
+    {
+        int kind;
+        const char* clientID;
+        const char* seatID;
+        const char* firstId;
+    } references[] = {
+        {5, "", "", "B0016001"},
+        {5, "2000000017", "001700", "B0017001"},
+        {3, "", "001700", "T0017001"},
+        {3, "", "001600", "T0016001"},
+    };
+    for (const auto& r : references) {
+        ReqI111 query;
+        query.oper_flag = r.kind;
+        query.clientID = r.clientID;
+        query.seatID = r.seatID;
+        RspI111 found;
+        ASSERT_EQ(OtcRequestApi::QueryReferenceInfo(found, query, "", CommHandlerBase::kNotifyNever), 0);
+        ASSERT_GE(found.htm.RowCount(), 1u) << r.kind << r.clientID << r.seatID;
+        EXPECT_EQ(found.htm.GetString(0, r.kind == 5 ? "broker_id" : "trader_id"), r.firstId);
+    }
 
     // The registration list of every trade type over the stand-in's
     // registrations: three groups, the customer's sides, kilogram weights.
