@@ -12,27 +12,41 @@ using tradeframe::Value;
 namespace {
 
 const char kRule[] = "otcdeals";
-// The deal query travels on the query link, "I424" on the trading link.
+// The deal query travels on the query link, the applications on the trading link.
 const int kLinks[] = {2, 3};
-// The query kinds whose deals are kept: 3 deals open to a default
-// declaration, 7 lending deals open to an active return, 9 spot/forward/swap
-// deals with manual reference prices, 4 and 5 option deals open to an
-// exercise and a close-out.
-const int kKeptKinds[] = {3, 7, 9, 4, 5};
+// The query kinds whose deals are kept: 1 deals open to cancellation, 3
+// deals open to a default declaration, 6 lending deals whose return
+// parameters may change, 7 lending deals open to an active return, 9
+// spot/forward/swap deals with manual reference prices, 4 and 5 option deals
+// open to an exercise and a close-out, 8 silver deals open to a warehouse
+// adjustment.
+const int kKeptKinds[] = {1, 3, 6, 7, 9, 4, 5, 8};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
+const char kParaModify[] = "I422";
+const char kDealCancel[] = "I418";
 const char kDefaultDeclaration[] = "I425";
+const int kCancelKind = 1;
 const int kDefaultKind = 3;
+const int kParaModifyKind = 6;
+const int kActiveReturnKind = 7;
+const int kRefPriceKind = 9;
+const char kLendTradeType[] = "28";
+// The return varieties a lending deal may change to, by id.
+const std::map<std::string, std::string> kReturnVarieties = {{"201", "Au99.99"}, {"202", "Au99.95"}, {"208", "Ag99.99"}};
 // "已申请" and "未申请" in GBK, as answers travel.
 const char kDeclared[] = "\xd2\xd1\xc9\xea\xc7\xeb";
 const char kNotDeclared[] = "\xce\xb4\xc9\xea\xc7\xeb";
-const int kActiveReturnKind = 7;
-const int kRefPriceKind = 9;
 const char kOptionExercise[] = "I420";
 const char kOptionClose[] = "I421";
 const int kExerciseKind = 4;
 const int kCloseKind = 5;
+const char kWarehouseAdjust[] = "I430";
+const int kWarehouseKind = 8;
+// The option trade type; the warehouse query's "25" stands for spot,
+// forward and swap deals alike.
+const char kOptionTradeType[] = "29";
 // "000000" as a server sends it in the eight-character code field.
 const std::string kShortSuccess("000000\0\0", 8);
 
@@ -135,8 +149,10 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     const bool option = request.code == kOptionExercise || request.code == kOptionClose;
+    const bool warehouse = request.code == kWarehouseAdjust;
     if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
-        request.code != kDefaultDeclaration && !option)
+        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration && !option &&
+        !warehouse)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
@@ -144,6 +160,8 @@ bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnsw
         return AnswerQuery(fields, answer);
     if (option)
         return AnswerOptionApplication(request.code, fields, answer);
+    if (warehouse)
+        return AnswerWarehouseAdjust(fields, answer);
     return AnswerApplication(request.code, fields, answer);
 }
 
@@ -156,10 +174,17 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string prodCode = Value(request, "prod_code");
     const std::string state = Value(request, "entr_state");
     const std::string exeType = Value(request, "exe_type");
-    const char* stateColumn = kind->first == kCloseKind ? "otc_port_operation_state" : "entr_stat";
-    // The default declarations narrow by trade type and declaration type too.
+    const char* stateColumn = kind->first == kCloseKind       ? "otc_port_operation_state"
+                              : kind->first == kWarehouseKind ? "otc_entr_stat"
+                                                              : "entr_stat";
+    // The default declarations narrow by trade type and declaration type
+    // too; the cancellations list one trade type: lending ("28") or spot,
+    // forward and swap together, and so do the warehouse adjustments for
+    // "25" (options "29").
     const std::string tradeType = Value(request, "otc_trade_type");
     const std::string entrType = Value(request, "entr_type");
+    const bool byLending = kind->first == kCancelKind;
+    const bool byOption = kind->first == kWarehouseKind;
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
@@ -169,8 +194,12 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
         const std::string rowState = cell(stateColumn).empty() ? "0" : cell(stateColumn);
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
             (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType) ||
-            (!tradeType.empty() && cell("otc_trade_type") != tradeType) ||
             (!entrType.empty() && cell("entr_type") != entrType))
+            continue;
+        if (!tradeType.empty() &&
+            (byLending  ? (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType)
+             : byOption ? (cell("otc_trade_type") == kOptionTradeType) != (tradeType == kOptionTradeType)
+                        : cell("otc_trade_type") != tradeType))
             continue;
         listed.push_back(&row);
     }
@@ -190,43 +219,82 @@ CAlmTable::Row* COtcPostTradeDeals::FindDeal(int kind, const std::string& matchN
     return nullptr;
 }
 
+// The query kind whose deals an application moves, and whether it moves
+// one: the synchronisations and any other operation are answered by
+// oper_flag from the answers file.
+int COtcPostTradeDeals::MovingKind(const std::string& code, const std::string& operFlag)
+{
+    if (code == kActiveReturn)
+        return operFlag == "1" ? kActiveReturnKind : 0;
+    if (code == kRefPriceChange)
+        return operFlag == "2" || operFlag == "3" ? kRefPriceKind : 0;
+    if (code == kParaModify)
+        return operFlag == "1" || operFlag == "3" ? kParaModifyKind : 0;
+    if (code == kDealCancel)
+        return operFlag == "1" || operFlag == "2" ? kCancelKind : 0;
+    if (code == kDefaultDeclaration)
+        return operFlag == "1" || operFlag == "2" ? kDefaultKind : 0;
+    return 0;
+}
+
+void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CAlmTable::Row& deal)
+{
+    const std::string operFlag = Value(request, "oper_flag");
+    if (code == kActiveReturn) {
+        deal["return_ware_state"] = "1";
+    } else if (code == kRefPriceChange && operFlag == "2") {
+        const bool apply = Value(request, "apply_flag") == "1";
+        deal["entr_stat"] = apply ? "1" : "0";
+        deal["new_refprice"] = apply ? Value(request, "new_ref_price") : std::string();
+        deal["new_re_refprice"] = apply ? Value(request, "new_remot_ref_price") : std::string();
+    } else if (code == kRefPriceChange) {
+        if (Value(request, "cmnfirm_flag") == "0") {
+            if (!deal["new_refprice"].empty())
+                deal["ref_price"] = deal["new_refprice"];
+            if (!deal["new_re_refprice"].empty())
+                deal["remot_ref_price"] = deal["new_re_refprice"];
+        }
+        deal["entr_stat"] = "0";
+        deal["new_refprice"].clear();
+        deal["new_re_refprice"].clear();
+    } else if (code == kParaModify && operFlag == "1") {
+        // An application names the new variety and warehouse; a withdrawal
+        // leaves the deal "取消申请".
+        const bool apply = Value(request, "otc_port_operation_flag") == "1";
+        deal["entr_stat"] = apply ? "1" : "3";
+        deal["new_varietyid"] = apply ? Value(request, "variety_id") : std::string();
+        deal["new_storeid"] = apply ? Value(request, "stor_id") : std::string();
+    } else if (code == kParaModify) {
+        if (Value(request, "otc_port_operation_flag") == "0") {
+            const auto variety = kReturnVarieties.find(deal["new_varietyid"]);
+            if (variety != kReturnVarieties.end())
+                deal["variety_id"] = variety->second;
+            if (!deal["new_storeid"].empty())
+                deal["back_stor_id"] = deal["new_storeid"];
+        }
+        deal["entr_stat"] = "0";
+        deal["new_varietyid"].clear();
+        deal["new_storeid"].clear();
+    } else if (code == kDealCancel) {
+        deal["entr_stat"] = Value(request, "cancel_flag") == "1" ? "1" : "2";
+    } else if (code == kDefaultDeclaration) {
+        const bool declare = operFlag == "1";
+        deal["entr_stat"] = declare ? "1" : "0";
+        deal["apply_stat"] = declare ? kDeclared : kNotDeclared;
+    }
+}
+
 bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer)
 {
     const std::string operFlag = Value(request, "oper_flag");
-    const bool refPrice = code == kRefPriceChange;
-    const bool declaration = code == kDefaultDeclaration;
-    // Only the applications move a deal; the synchronisations of the
-    // reference-price and declaration states and any other operation are
-    // answered by oper_flag from the answers file.
-    if (refPrice || declaration ? operFlag != "2" && operFlag != (refPrice ? "3" : "1") : operFlag != "1")
+    const int kind = MovingKind(code, operFlag);
+    if (kind == 0)
         return false;
-    const int kind = declaration ? kDefaultKind : refPrice ? kRefPriceKind : kActiveReturnKind;
     const std::string matchNo = Value(request, "match_no");
     CAlmTable::Row* deal = FindDeal(kind, matchNo);
     if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
         return Refuse(code, answer);
-    if (declaration) {
-        const bool declare = operFlag == "1";
-        (*deal)["entr_stat"] = declare ? "1" : "0";
-        (*deal)["apply_stat"] = declare ? kDeclared : kNotDeclared;
-    } else if (!refPrice) {
-        (*deal)["return_ware_state"] = "1";
-    } else if (operFlag == "2") {
-        const bool apply = Value(request, "apply_flag") == "1";
-        (*deal)["entr_stat"] = apply ? "1" : "0";
-        (*deal)["new_refprice"] = apply ? Value(request, "new_ref_price") : std::string();
-        (*deal)["new_re_refprice"] = apply ? Value(request, "new_remot_ref_price") : std::string();
-    } else {
-        if (Value(request, "cmnfirm_flag") == "0") {
-            if (!(*deal)["new_refprice"].empty())
-                (*deal)["ref_price"] = (*deal)["new_refprice"];
-            if (!(*deal)["new_re_refprice"].empty())
-                (*deal)["remot_ref_price"] = (*deal)["new_re_refprice"];
-        }
-        (*deal)["entr_stat"] = "0";
-        (*deal)["new_refprice"].clear();
-        (*deal)["new_re_refprice"].clear();
-    }
+    Move(code, request, *deal);
     if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
         answer = m_bank.Answers().Find(code, 2);
     if (matchNo == m_kinds[kind].answer000000)
@@ -280,6 +348,63 @@ bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const 
     if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
         answer = m_bank.Answers().Find(code, 2);
     if (matchNo == m_kinds[kind].answer000000)
+        answer.rspCode = kShortSuccess;
+    return true;
+}
+
+bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer)
+{
+    const std::string operFlag = Value(request, "oper_flag");
+    const std::string code = kWarehouseAdjust;
+    if (operFlag == "1") {
+        // The synchronisation: withdrawn applications of the customer's deals
+        // of the trade type read "not applied" again.
+        const std::string matchNo = Trim(Value(request, "match_no"));
+        const bool options = Value(request, "otc_trade_type") == kOptionTradeType;
+        for (CAlmTable::Row& row : m_kinds[kWarehouseKind].rows)
+            if (row["cust_id"] == kDemoCustomer && row["otc_entr_stat"] == "3" &&
+                (row["otc_trade_type"] == kOptionTradeType) == options && (matchNo.empty() || row["match_no"] == matchNo)) {
+                row["otc_entr_stat"] = "0";
+                row["entr_stat"] = "0";
+                row["new_store_id"].clear();
+                row["new_re_store_id"].clear();
+            }
+        return m_bank.Answers().Lookup(code + "_" + operFlag, answer);
+    }
+    if (operFlag != "2" && operFlag != "3")
+        return false;
+    const std::string matchNo = Value(request, "match_no");
+    CAlmTable::Row* deal = FindDeal(kWarehouseKind, matchNo);
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer ||
+        Value(request, "seat_id") != (*deal)["member_id"])
+        return Refuse(code, answer);
+    CAlmTable::Row& row = *deal;
+    if (operFlag == "2") {
+        // "1" applies for the warehouses named, "2" withdraws (the
+        // warehouses asked for stay on the deal).
+        const bool apply = Value(request, "entr_flag") == "1";
+        row["otc_entr_stat"] = apply ? "1" : "3";
+        row["entr_stat"] = apply ? "1" : "3";
+        if (apply) {
+            row["new_store_id"] = Value(request, "new_store_id");
+            row["new_re_store_id"] = Value(request, "new_re_store_id");
+        }
+    } else {
+        // "0" agrees: the deal moves to the warehouses asked for; "1" refuses.
+        if (Value(request, "cmnfirm_flag") == "0") {
+            if (!row["new_store_id"].empty())
+                row["stor_id"] = row["new_store_id"];
+            if (!row["new_re_store_id"].empty())
+                row["remote_stor_id"] = row["new_re_store_id"];
+        }
+        row["otc_entr_stat"] = "0";
+        row["op_entr_stat"] = "0";
+        row["new_store_id"].clear();
+        row["new_re_store_id"].clear();
+    }
+    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
+        answer = m_bank.Answers().Find(code, 2);
+    if (matchNo == m_kinds[kWarehouseKind].answer000000)
         answer.rspCode = kShortSuccess;
     return true;
 }

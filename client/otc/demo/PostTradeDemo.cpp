@@ -5,16 +5,23 @@
 #include "client/otc/posttrade/CSubsistChangeRefPriceByMaualInputMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
-#include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
+#include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistQpCancelDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
+#include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -23,6 +30,8 @@ constexpr int kClickDelayMs = 400;
 // Deals of the offline demo data.
 const char* const kManualNearDeal = "M25261215001";
 const char* const kForeignDeal = "M25261217007";
+const char* const kGoldParaDeal = "M2806261214001";
+const char* const kPendingParaDeal = "M2806261214002";
 
 void Find(QWidget* list)
 {
@@ -43,6 +52,36 @@ QWidget* PriceDetail(const char* matchNo, bool pressApply)
     return detail;
 }
 
+QWidget* ParaDetail(const char* matchNo, bool chooseSecondVariety)
+{
+    auto* list = new CSubsistLendParaModifyDlg;
+    Find(list);
+    GtTableWidget* table = list->Table();
+    auto* detail = new CSubsistLendParaModifyMListDataDlg(list);
+    detail->FillFromRow(table, table->FindRow(0, "match_no", matchNo));
+    if (chooseSecondVariety)
+        QTimer::singleShot(kClickDelayMs, detail, [detail] {
+            detail->VarietyCombo()->setCurrentIndex(1);
+            detail->StoreCombo()->showPopup();
+        });
+    return detail;
+}
+
+// The cancellation window after "查询" on the page, its second row clicked
+// and "申请撤销" pressed: the question box stays open for the picture.
+QWidget* Cancellation(bool lendPage)
+{
+    auto* window = new CSubsistQpCancelDlg;
+    CPostTradeCancelPage* page = lendPage ? static_cast<CPostTradeCancelPage*>(window->LendPage()) : window->SfsPage();
+    window->Tabs()->setCurrentWidget(page);
+    page->findChild<QPushButton*>(QStringLiteral("m_btnFind"))->click();
+    page->Table()->setCurrentCell(0, 0);
+    page->on_tableWidget_clicked(page->Table()->model()->index(0, 0));
+    QTimer::singleShot(kClickDelayMs, page, [page] {
+        page->findChild<QPushButton*>(QStringLiteral("m_btnApplyCancel"))->click();
+    });
+    return window;
+}
 // The option deals: one the counterparty applied to close.
 const char* const kCounterCloseDeal = "M29261216003";
 
@@ -73,6 +112,29 @@ QWidget* OptionView(const QString& view)
     return detail;
 }
 
+// The silver deals: a swap not applied for, an option deal applied for.
+const char* const kSilverSwapDeal = "M27261218802";
+const char* const kSilverOptionDeal = "M29261218902";
+
+QWidget* WarehouseView(const QString& view)
+{
+    auto* list = new CSubsistWareHouseAdjustDlg;
+    if (view == QStringLiteral("post-warehouse")) {
+        list->RunQueryTab1(true);
+        return list;
+    }
+    const bool swap = view == QStringLiteral("post-warehouse-swap");
+    if (swap)
+        list->RunQueryTab1(true);
+    else
+        list->RunQueryTab2(true);
+    GtTableWidget* table = swap ? list->Table1() : list->Table2();
+    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    if (swap)
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
+}
+
 } // namespace
 
 bool IsPostTradeView(const QString& view)
@@ -83,6 +145,7 @@ bool IsPostTradeView(const QString& view)
 bool PostTradeViewShotsScreen(const QString& view)
 {
     return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign") ||
+           view == QStringLiteral("post-para-detail-au95") || view.startsWith(QStringLiteral("post-cancel")) ||
            view == QStringLiteral("post-option-exercise-ask") || view == QStringLiteral("post-option-exercise-date");
 }
 
@@ -109,7 +172,20 @@ QWidget* MakePostTradeView(const QString& view)
         return PriceDetail(kManualNearDeal, view == QStringLiteral("post-price-incomplete"));
     if (view == QStringLiteral("post-price-foreign"))
         return PriceDetail(kForeignDeal, true);
+    if (view == QStringLiteral("post-para")) {
+        auto* list = new CSubsistLendParaModifyDlg;
+        Find(list);
+        return list;
+    }
+    if (view == QStringLiteral("post-para-detail") || view == QStringLiteral("post-para-detail-au95"))
+        return ParaDetail(kGoldParaDeal, view == QStringLiteral("post-para-detail-au95"));
+    if (view == QStringLiteral("post-para-pending"))
+        return ParaDetail(kPendingParaDeal, false);
+    if (view == QStringLiteral("post-cancel") || view == QStringLiteral("post-cancel-lend"))
+        return Cancellation(view == QStringLiteral("post-cancel-lend"));
     if (view.startsWith(QStringLiteral("post-option-")))
         return OptionView(view);
+    if (view.startsWith(QStringLiteral("post-warehouse")))
+        return WarehouseView(view);
     return nullptr;
 }

@@ -11,7 +11,18 @@
 //   post-price-incomplete  the same with "申请" pressed, the near price
 //                          empty, and its box
 //   post-price-foreign     "申请" on another customer's deal, and the refusal
-//                          (the last two: the whole screen)
+//   post-para              "拆借还金参数修改" after "查询"
+//   post-para-detail       the detail of an "Au" deal not applied for, with
+//                          its varieties and the warehouses of the first
+//   post-para-detail-au95  the same with "Au99.95" chosen and the warehouse
+//                          list open
+//   post-para-pending      the detail of a deal "本方已申请": the pending
+//                          variety and warehouse, disabled, and "撤销"
+//   post-cancel            "询价交易撤销" on its first tab after "查询", the
+//                          first row clicked and "申请撤销" asking
+//   post-cancel-lend       the same on the lending tab
+//                          (the incomplete, foreign, au95 and cancel views:
+//                          the whole screen)
 //   post-option-close      "期权平仓申请" after "查询"
 //   post-option-close-detail  the detail of a deal the counterparty applied
 //                          to close: only "同意" and "拒绝" open
@@ -20,6 +31,11 @@
 //   post-option-exercise-date  "期权行权申请" with a start date before the
 //                          trade date, "查询" pressed, and its box (the
 //                          whole screen)
+//   post-warehouse         "询价白银仓库调整" after "查询" on its first tab
+//   post-warehouse-swap    the detail of a swap not applied for: both legs'
+//                          warehouses open
+//   post-warehouse-option  the detail of an option deal applied for on a
+//                          warehouse of three characters: only "撤销" open
 
 #include <QString>
 

@@ -8,8 +8,10 @@
 #include "client/ui/StandardBoxes.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -70,6 +72,32 @@ void CPostTradeDetailDlg::AddPairRow(QHBoxLayout* row, QWidget* parent, const st
         row->addWidget(posttradeform::GridCaption(parent, pair.captionName, pair.caption));
         row->addWidget(AddValue(parent, pair.valueName, pair.columnId));
     }
+}
+
+QGroupBox* CPostTradeDetailDlg::AddDealGroup(const std::vector<ValuePair>& head, const std::vector<ValuePair>& ownSide,
+                                             const std::vector<ValuePair>& counterSide, const char* sidesName,
+                                             const char* ownTitle, const char* counterTitle, int spacing)
+{
+    auto* deal = new QGroupBox(this);
+    deal->setObjectName(QStringLiteral("groupBox_2"));
+    auto* dealRows = new QVBoxLayout(deal);
+    dealRows->setObjectName(QStringLiteral("verticalLayout"));
+    if (spacing >= 0)
+        dealRows->setSpacing(spacing);
+    auto* headRow = new QHBoxLayout();
+    headRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    AddPairRow(headRow, deal, head);
+    dealRows->addLayout(headRow, 1);
+    auto* sides = new QHBoxLayout();
+    sides->setObjectName(QString::fromLatin1(sidesName));
+    QGridLayout* ownGrid = nullptr;
+    QGridLayout* counterGrid = nullptr;
+    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_3", ownTitle, "gridLayout", ownGrid, spacing));
+    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_4", counterTitle, "gridLayout_2", counterGrid, spacing));
+    AddPairGrid(ownGrid, ownGrid->parentWidget(), ownSide, 2);
+    AddPairGrid(counterGrid, counterGrid->parentWidget(), counterSide, 2);
+    dealRows->addLayout(sides, 5);
+    return deal;
 }
 
 void CPostTradeDetailDlg::SetIdentityLabels(const char* custIdName, const char* memberIdName)
@@ -176,7 +204,12 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     if (synchronised != 0)
         return;
     ShowSuccess(message);
+    RefreshOwner();
+    close();
+}
+
+void CPostTradeDetailDlg::RefreshOwner()
+{
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))
         list->RefreshList();
-    close();
 }

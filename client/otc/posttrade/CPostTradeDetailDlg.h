@@ -15,7 +15,8 @@
 //   disabled, whatever the member's synchronisation after it gives, so an
 //   accepted application never goes out twice;
 // - after the synchronisation: "请求成功！", the answer's text followed by
-//   the member's suffix (both "提示"), the list's silent refresh, the close.
+//   the member's suffix (both "提示"), the silent refresh of the list that
+//   opened it (RefreshOwner), the close.
 // A failure shows nothing of the dialog's own (the request layer's system
 // message says why) and leaves it open.
 //
@@ -24,6 +25,7 @@
 // customer label and the identity columns, the action widgets, then
 // FinishForm(). GUI thread; every request blocks it for its exchange.
 
+#include "client/comm/CommHandlerBase.h"
 #include "client/ui/BaseDialog.h"
 
 #include <string>
@@ -34,6 +36,7 @@
 
 class GtTableWidget;
 class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 struct PostTradeIdentity;
@@ -78,6 +81,13 @@ protected:
                      int lastSpan = 1);
     // The pairs one after the other in a row.
     void AddPairRow(QHBoxLayout* row, QWidget* parent, const std::vector<ValuePair>& pairs);
+    // The deal's group "groupBox_2": the `head` pairs in a row over a row
+    // (`sidesName`) of the own side's and the counterparty's groups
+    // "groupBox_3" and "groupBox_4", titled `ownTitle` and `counterTitle`,
+    // two pairs a grid row; rows `spacing` apart (the style's when negative).
+    QGroupBox* AddDealGroup(const std::vector<ValuePair>& head, const std::vector<ValuePair>& ownSide,
+                            const std::vector<ValuePair>& counterSide, const char* sidesName, const char* ownTitle,
+                            const char* counterTitle, int spacing = -1);
     // The label of "当前客户：" ("-" until filled, plain text): the session's code.
     QLabel* AddCustomerLabel(QWidget* parent, const char* name);
     // The value labels whose texts are the row's customer code and, when
@@ -105,6 +115,22 @@ protected:
     // The success boxes after the synchronisation: "请求成功！", then the
     // answer's text with the suffix (both "提示").
     virtual void ShowSuccess(const std::string& message);
+    // After the success boxes: the silent refresh of the list or tab that
+    // opened the detail. Default: the parent's RefreshList when the parent
+    // is a post-trade list.
+    virtual void RefreshOwner();
+
+    // Sends `request` through the request layer's `operation` with the empty
+    // title and the failure notice; `message` gets the answer's text.
+    template <class Answer, class Request>
+    static int Send(int (*operation)(Answer&, Request&, const std::string&, int), Request& request,
+                    std::string& message)
+    {
+        Answer answer;
+        const int result = operation(answer, request, std::string(), CommHandlerBase::kNotifyFailure);
+        message = answer.rsp_msg;
+        return result;
+    }
 
     GtTableWidget* m_table = nullptr; // the list's, not owned
 

@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistChangeRefPriceByMaualInputMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
@@ -125,16 +124,6 @@ const std::vector<Pair> kFarLeg = {
     {"label_131", "·白银指定仓库：", "remot_stor_id", "remot_stor_id"},
 };
 
-QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    grid->setVerticalSpacing(kGridSpacing);
-    return group;
-}
-
 QLineEdit* PriceEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -220,28 +209,12 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    auto* deal = new QGroupBox(this);
-    deal->setObjectName(QStringLiteral("groupBox_2"));
-    auto* dealRows = new QVBoxLayout(deal);
-    dealRows->setObjectName(QStringLiteral("verticalLayout"));
-    dealRows->setSpacing(kGridSpacing);
-    auto* head = new QHBoxLayout();
-    head->setObjectName(QStringLiteral("horizontalLayout_2"));
-    AddPairRow(head, deal, kHead);
-    dealRows->addLayout(head, 1);
-    auto* sides = new QHBoxLayout();
-    sides->setObjectName(QStringLiteral("horizontalLayout_4"));
-    QGridLayout* ownGrid = nullptr;
-    QGridLayout* counterGrid = nullptr;
-    sides->addWidget(GridGroup(deal, "groupBox_3", "本方客户信息", "gridLayout", ownGrid));
-    sides->addWidget(GridGroup(deal, "groupBox_4", "对手客户信息", "gridLayout_2", counterGrid));
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
-    dealRows->addLayout(sides, 5);
-    outer->addWidget(deal, 5);
+    outer->addWidget(
+        AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方客户信息", "对手客户信息", kGridSpacing),
+        5);
 
     QGridLayout* basicsGrid = nullptr;
-    QGroupBox* basics = GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid);
+    QGroupBox* basics = posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid, kGridSpacing);
     AddPairGrid(basicsGrid, basics, kDeal, 4, 2);
     outer->addWidget(basics, 5);
 
@@ -249,8 +222,8 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     legs->setObjectName(QStringLiteral("horizontalLayout_3"));
     QGridLayout* nearGrid = nullptr;
     QGridLayout* farGrid = nullptr;
-    legs->addWidget(GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_4", nearGrid));
-    legs->addWidget(GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_5", farGrid));
+    legs->addWidget(posttradeform::GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_4", nearGrid, kGridSpacing));
+    legs->addWidget(posttradeform::GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_5", farGrid, kGridSpacing));
     AddPairGrid(nearGrid, nearGrid->parentWidget(), kNearLeg, 2);
     AddPairGrid(farGrid, farGrid->parentWidget(), kFarLeg, 2);
     outer->addLayout(legs, 5);
@@ -334,11 +307,7 @@ int CSubsistChangeRefPriceByMaualInputMListDataDlg::SendOperation(int operFlag, 
     request.member_id = own.memberId;
     request.new_ref_price = m_editNewRefPrice->text().toStdString();
     request.new_remot_ref_price = m_editNewReRefPrice->text().toStdString();
-    RspI429 answer;
-    const int result = OtcRequestApi::ApplyRefPriceChange(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyRefPriceChange, request, message);
 }
 
 int CSubsistChangeRefPriceByMaualInputMListDataDlg::Synchronise(const PostTradeIdentity& own, std::string& message)
@@ -348,11 +317,7 @@ int CSubsistChangeRefPriceByMaualInputMListDataDlg::Synchronise(const PostTradeI
     request.cust_id = own.custId;
     request.member_id = own.memberId;
     request.match_no = ValueText("match_no").toStdString();
-    RspI429 answer;
-    const int result = OtcRequestApi::ApplyRefPriceChange(answer, request, std::string(),
-                                                          CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyRefPriceChange, request, message);
 }
 
 QString CSubsistChangeRefPriceByMaualInputMListDataDlg::SuccessSuffix() const

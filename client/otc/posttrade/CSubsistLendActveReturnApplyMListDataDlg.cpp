@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/PostTradeForm.h"
@@ -97,7 +96,6 @@ const std::vector<Pair> kDeal = {
     {"label_78", "附件条款：", "remark", "remark"},
 };
 
-
 } // namespace
 
 CSubsistLendActveReturnApplyMListDataDlg::CSubsistLendActveReturnApplyMListDataDlg(
@@ -132,8 +130,8 @@ CSubsistLendActveReturnApplyMListDataDlg::CSubsistLendActveReturnApplyMListDataD
     dealGrid->addLayout(head, 0, 0, 1, 2);
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid), 1, 0);
-    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_4", "对手信息", "gridLayout_2", counterGrid), 1, 1);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid), 1, 0);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_4", "对手信息", "gridLayout_2", counterGrid), 1, 1);
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
     AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
     dealGrid->setRowStretch(1, 1);
@@ -168,9 +166,5 @@ int CSubsistLendActveReturnApplyMListDataDlg::SendOperation(int operFlag, const 
     request.match_no = ValueText("matchNo").toStdString();
     request.member_id = own.memberId;
     request.cust_id = own.custId;
-    OtcPlainAnswer answer;
-    const int result = OtcRequestApi::ApplyLendActiveReturn(answer, request, std::string(),
-                                                            CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyLendActiveReturn, request, message);
 }

@@ -145,24 +145,7 @@ CSubsistOptionClosePositionApplyMListDataDlg::CSubsistOptionClosePositionApplyML
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    auto* deal = new QGroupBox(this);
-    deal->setObjectName(QStringLiteral("groupBox_2"));
-    auto* dealRows = new QVBoxLayout(deal);
-    dealRows->setObjectName(QStringLiteral("verticalLayout"));
-    auto* head = new QHBoxLayout();
-    head->setObjectName(QStringLiteral("horizontalLayout_2"));
-    AddPairRow(head, deal, kHead);
-    dealRows->addLayout(head, 1);
-    auto* sides = new QHBoxLayout();
-    sides->setObjectName(QStringLiteral("horizontalLayout_4"));
-    QGridLayout* ownGrid = nullptr;
-    QGridLayout* counterGrid = nullptr;
-    sides->addWidget(posttradeform::SideGroup(deal, "groupBox_3", "本方信息", "gridLayout", ownGrid));
-    sides->addWidget(posttradeform::SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_2", counterGrid));
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
-    dealRows->addLayout(sides, 5);
-    outer->addWidget(deal, 5);
+    outer->addWidget(AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方信息", "对手方信息"), 5);
 
     auto* basics = new QGroupBox(QStringLiteral("交易基本信息"), this);
     basics->setObjectName(QStringLiteral("groupBox_5"));

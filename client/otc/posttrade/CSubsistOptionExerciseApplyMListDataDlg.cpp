@@ -140,8 +140,8 @@ CSubsistOptionExerciseApplyMListDataDlg::CSubsistOptionExerciseApplyMListDataDlg
     dealGrid->addLayout(head, 0, 0, 1, 8);
     QGridLayout* ownGrid = nullptr;
     QGridLayout* counterGrid = nullptr;
-    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_3", "本方信息", "gridLayout_3", ownGrid), 1, 0, 1, 4);
-    dealGrid->addWidget(posttradeform::SideGroup(deal, "groupBox_4", "对手方信息", "gridLayout_4", counterGrid), 1, 4, 1, 4);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_3", "本方信息", "gridLayout_3", ownGrid), 1, 0, 1, 4);
+    dealGrid->addWidget(posttradeform::GridGroup(deal, "groupBox_4", "对手方信息", "gridLayout_4", counterGrid), 1, 4, 1, 4);
     ownGrid->setVerticalSpacing(kGridSpacing);
     counterGrid->setVerticalSpacing(kGridSpacing);
     AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);

@@ -1,5 +1,7 @@
 #include "client/otc/posttrade/PostTradeForm.h"
 
+#include "client/ui/CusDateEdit.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,13 +30,25 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text)
     return Caption(parent, name, text, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
+QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,
+                     int verticalSpacing)
 {
     auto* group = new QGroupBox(QString::fromUtf8(title), parent);
     group->setObjectName(QString::fromLatin1(name));
     grid = new QGridLayout(group);
     grid->setObjectName(QString::fromLatin1(gridName));
+    if (verticalSpacing >= 0)
+        grid->setVerticalSpacing(verticalSpacing);
     return group;
+}
+
+CusDateEdit* DateEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new CusDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return edit;
 }
 
 } // namespace posttradeform

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class CusDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -17,7 +18,12 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text);
 QLabel* Caption(QWidget* parent, const char* name, const char* text, Qt::Alignment alignment = Qt::Alignment());
 // A caption of the detail grids: right-aligned, vertically centred.
 QLabel* GridCaption(QWidget* parent, const char* name, const char* text);
-// A titled group of a detail form holding one grid, returned in `grid`.
-QGroupBox* SideGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid);
+// A group box titled `title` holding a grid layout (`grid`), the grid's
+// rows `verticalSpacing` apart (the style's when negative).
+QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,
+                     int verticalSpacing = -1);
+
+// A date edit of the filters: calendar pop-up, "yyyy-MM-dd", today.
+CusDateEdit* DateEdit(QWidget* parent, const char* name);
 
 } // namespace posttradeform

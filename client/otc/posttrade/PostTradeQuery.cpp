@@ -2,6 +2,7 @@
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
+#include "client/refdata/CStorInfoMgr.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -45,11 +46,20 @@ void PostTradeQuery::FillTable(const CAlmRecordSet& deals)
     for (int row = 0; row < count; ++row)
         for (const std::string& id : ids)
             table->SetCellText(row, id, CellValue(id, deals.GetString(static_cast<size_t>(row), id)));
+    // A fresh answer has no current row until the user picks one.
+    table->setCurrentCell(-1, -1);
 }
 
 std::string PostTradeQuery::CellValue(const std::string&, const std::string& value) const
 {
     return value;
+}
+
+std::string PostTradeQuery::StoreCell(const std::string& storId)
+{
+    if (storId.empty())
+        return std::string();
+    return "[" + storId + "]" + CStorInfoMgr::GetInstance().GetStorName(storId);
 }
 
 bool PostTradeQuery::QueryAllowed()

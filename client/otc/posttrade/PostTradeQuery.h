@@ -43,6 +43,10 @@ protected:
     // The text written into the cell of column `id` for the deal's value;
     // the value itself unless the window rewrites the column.
     virtual std::string CellValue(const std::string& id, const std::string& value) const;
+
+    // A warehouse cell: "[id]name", "[id]" for an id no warehouse has, ""
+    // for none.
+    static std::string StoreCell(const std::string& storId);
     // Asked before the table is emptied: false (after the window's own box)
     // sends nothing and keeps the rows. Default: true.
     virtual bool QueryAllowed();

@@ -1,10 +1,13 @@
 #include "client/otc/posttrade/PostTradeWindows.h"
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
+#include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
-#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/otc/posttrade/CSubsistQpCancelDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
 {
@@ -13,10 +16,15 @@ std::vector<PostTradeWindow> PostTradeWindows()
          [](QWidget* main) -> QWidget* { return new CSubsistLendActveReturnApplyDlg(main); }},
         {SubsistChangeRefPriceByMaualInputDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistChangeRefPriceByMaualInputDlg(main); }},
+        {CSubsistLendParaModifyDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistLendParaModifyDlg(main); }},
+        {CSubsistQpCancelDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistQpCancelDlg(main); }},
         {SubsistOptionClosePositionApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistOptionClosePositionApplyDlg(main); }},
         {CSubsistOptionExerciseApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
         {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
+        {CSubsistWareHouseAdjustDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistWareHouseAdjustDlg(main); }},
     };
 }

@@ -36,15 +36,20 @@ struct Member
     const char* queryTitle;
     const char* demoSection;
     std::vector<std::string> instruments; // the combo's items after the empty one
+    const char* stateCombo;               // "" for none
+    int states;                           // its items
+    const char* detailMatchNo;            // the detail's label of the deal number
 };
 
 const std::vector<Member>& Members()
 {
     static const std::vector<Member> members = {
         {"OtcLendActiveReturnToday", "拆借主动还金申请", 979, 641, "7", "拆借主动还金申请查询", "I427_7",
-         {"AU9999.L", "AG9999.L", "AU100G.L"}},
+         {"AU9999.L", "AG9999.L", "AU100G.L"}, "", 0, "matchNo"},
         {"OtcInputParaByHand", "即远掉手工输入参考价格变更", 1100, 641, "9", "即远掉手工输入参考价格更变查询", "I427_9",
-         {"AU9999.S"}},
+         {"AU9999.S", "PAg99.99"}, "m_cmbRefPriceChangeState", 4, "match_no"},
+        {"OtcLendParaModify", "拆借还金参数修改", 1190, 698, "6", "拆借还金参数修改查询", "I427_6",
+         {"AU9999.L", "AG9999.L", "AU100G.L"}, "m_cmbParaModifyState", 6, "match_no"},
     };
     return members;
 }
@@ -97,10 +102,11 @@ TEST_F(PostTradeList, OpenSilentlyAndQueryByTheFiltersAsTyped)
         instruments->setCurrentIndex(1);
         start->SetDateText("20261220");
         end->SetDateText("20261201");
-        auto* state = list->findChild<QComboBox*>(QStringLiteral("m_cmbRefPriceChangeState"));
+        auto* state = list->findChild<QComboBox*>(QString::fromLatin1(member.stateCombo));
+        EXPECT_EQ(state != nullptr, *member.stateCombo != 0);
         if (state) {
             EXPECT_EQ(state->currentText(), "");
-            EXPECT_EQ(state->count(), 4);
+            EXPECT_EQ(state->count(), member.states);
             state->setCurrentIndex(state->findText(QStringLiteral("本方已申请")));
         }
         comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
@@ -251,7 +257,7 @@ TEST_F(PostTradeList, DoubleClickOpensTheClickedRowsDetail)
             EXPECT_EQ(detail->parentWidget(), list);
             EXPECT_EQ(detail->windowModality(), Qt::WindowModal);
             EXPECT_EQ(detail->windowTitle(), QString::fromUtf8(member.title));
-            seen.push_back(detail->ValueText(std::string(member.key) == "OtcInputParaByHand" ? "match_no" : "matchNo"));
+            seen.push_back(detail->ValueText(member.detailMatchNo));
         });
         list->on_tableWidget_doubleClicked(table->model()->index(row, 1));
         ASSERT_EQ(seen.size(), 1u);
