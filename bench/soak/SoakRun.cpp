@@ -377,7 +377,10 @@ Sample TradingDay::TakeSample()
     s.p50 = late.p50;
     s.p99 = late.p99;
     s.quotes = m_quotes.Count();
-    s.quotesPerSecond = (s.quotes - m_quotesAtSample) / std::max(0.001, s.seconds - m_secondsAtSample);
+    // The first sample comes at once: no interval, no rate (a few quotations
+    // over a millisecond would read as thousands a second).
+    const double interval = s.seconds - m_secondsAtSample;
+    s.quotesPerSecond = interval >= 1 ? (s.quotes - m_quotesAtSample) / interval : 0;
     m_quotesAtSample = s.quotes;
     m_secondsAtSample = s.seconds;
     s.ordersAsked = m_ordersAsked;
