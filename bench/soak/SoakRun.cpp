@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -398,15 +399,20 @@ std::map<std::string, long long> TableRows()
     std::map<std::string, long long> rows;
     for (QWidget* w : QApplication::allWidgets()) {
         auto* view = qobject_cast<QAbstractItemView*>(w);
-        if (!view || !view->model())
+        // A header shows its table's model: counted with the table.
+        if (!view || !view->model() || qobject_cast<QHeaderView*>(w))
             continue;
         QAbstractItemModel* model = view->model();
         if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model); proxy && proxy->sourceModel())
             model = proxy->sourceModel();
+        // Named by the panel or dialog that holds the table (its class ends
+        // in "Dlg", or is a dialog), else by the table's parent.
         QWidget* holder = view->parentWidget();
-        while (holder && holder->parentWidget() && !qobject_cast<QDialog*>(holder)
-               && QByteArray(holder->metaObject()->className()).startsWith('Q'))
-            holder = holder->parentWidget();
+        for (QWidget* up = holder; up; up = up->parentWidget())
+            if (qobject_cast<QDialog*>(up) || QByteArray(up->metaObject()->className()).endsWith("Dlg")) {
+                holder = up;
+                break;
+            }
         const char* owner = holder ? holder->metaObject()->className() : "-";
         rows[std::string(owner) + " " + view->metaObject()->className()] += model->rowCount();
     }
