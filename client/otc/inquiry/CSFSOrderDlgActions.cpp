@@ -309,10 +309,7 @@ void CSFSOrderDlg::SendReply()
 
 const OtcSfsReply* CSFSOrderDlg::FindReplyBySeat(const std::string& seat) const
 {
-    for (const OtcSfsReply& reply : m_replies)
-        if (reply.seatID == seat)
-            return &reply;
-    return nullptr;
+    return FirstReplyOfSeat(m_replies, seat);
 }
 
 const OtcSfsReply* CSFSOrderDlg::FindReplyBySeqNo(const std::string& seqNo) const
