@@ -94,6 +94,10 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
     connect(m_timer, &QTimer::timeout, this, &FocusPricing::ServerTimerSlot);
     connect(m_tradeForm, &FPTradeForm::RefreshServerTime, this, &FocusPricing::SyncServerTime);
 
+    for (QWidget* form : {static_cast<QWidget*>(m_infoForm), static_cast<QWidget*>(m_tradeForm),
+                          static_cast<QWidget*>(m_statsForm)})
+        connect(form, &QObject::destroyed, this, &FocusPricing::ReleaseForms);
+
     m_inst = m_tradeForm->SelectFirstInst();
     m_store.SetCurProdCode(m_inst);
     m_timer->start(kTickMs);
@@ -108,6 +112,25 @@ FocusPricing::~FocusPricing()
 {
     for (int id : kSubscribed)
         CMessageBus::Instance().Unsubscribe(id, this);
+}
+
+void FocusPricing::ReleaseForms()
+{
+    if (m_formsGone)
+        return;
+    m_formsGone = true;
+    m_timer->stop();
+    for (int id : kSubscribed)
+        CMessageBus::Instance().Unsubscribe(id, this);
+}
+
+template <class Work>
+void FocusPricing::Post(Work work)
+{
+    QMetaObject::invokeMethod(this, [this, work] {
+        if (!m_formsGone)
+            work();
+    });
 }
 
 // ---- the bus ------------------------------------------------------------------------
@@ -128,24 +151,24 @@ void FocusPricing::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
                 return;
         }
         const QString price = Q(Util::FormatDouble(quote.GetPriceByType(kLastPrice), 2, true));
-        QMetaObject::invokeMethod(this, [this, price] { UpdateRefPrice(price); });
+        Post([this, price] { UpdateRefPrice(price); });
         break;
     }
     case BusMsgId::kFunds:
-        QMetaObject::invokeMethod(this, [this] { RefreshFund(); });
+        Post([this] { RefreshFund(); });
         break;
     case FpBusMsg::kGameState: {
         if (!wparam)
             return;
         const FpGameState state = *reinterpret_cast<const FpGameState*>(wparam);
-        QMetaObject::invokeMethod(this, [this, state] { OnInstStatUpdateAg(state); });
+        Post([this, state] { OnInstStatUpdateAg(state); });
         break;
     }
     case FpBusMsg::kRoundQuotation: {
         if (!wparam)
             return;
         const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
-        QMetaObject::invokeMethod(this, [this, round] { OnRoundQuotationUpdateAg(round); });
+        Post([this, round] { OnRoundQuotationUpdateAg(round); });
         break;
     }
     case FpBusMsg::kOrder:
@@ -165,7 +188,7 @@ void FocusPricing::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         if (!wparam)
             return;
         const FpOrderKeepState keep = *reinterpret_cast<const FpOrderKeepState*>(wparam);
-        QMetaObject::invokeMethod(this, [this, keep] { OnOrderKeep(keep); });
+        Post([this, keep] { OnOrderKeep(keep); });
         break;
     }
     case FpBusMsg::kInstChanged: // GUI thread
@@ -187,7 +210,8 @@ void FocusPricing::RequestStatisticsRefresh()
         [this] {
             // Pushes from here on queue the next refresh: this one may not see them.
             m_statsQueued.store(false);
-            RefreshStatistics();
+            if (!m_formsGone)
+                RefreshStatistics();
         },
         Qt::QueuedConnection);
 }
@@ -230,7 +254,7 @@ qint64 FocusPricing::RemainingSeconds() const
 
 void FocusPricing::ServerTimerSlot()
 {
-    if (!m_synced)
+    if (!m_synced || m_formsGone)
         return;
     m_clock.Advance();
     m_tradeForm->SetServerTime(m_clock.Now().toString(QString::fromLatin1(kClockFormat)));

@@ -94,6 +94,13 @@ public:
     QTimer* Timer() const { return m_timer; }
 
 private:
+    // The forms live in the dock manager, which the main window's closing
+    // hands to deferred deletion (the page's saved layout) while the page
+    // itself lives on until the window goes: from then on the clock stops,
+    // the bus is left and calls already queued do nothing.
+    void ReleaseForms();
+    template <class Work>
+    void Post(Work work);
     // Queues one statistics refresh unless one is already waiting.
     void RequestStatisticsRefresh();
     void SetPanels(bool buy, bool sell, bool keep);
@@ -127,5 +134,6 @@ private:
     bool m_firstRuns = true;
     bool m_secondRuns = true;
     bool m_synced = false;
+    bool m_formsGone = false;
     std::atomic<bool> m_statsQueued{false};
 };

@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPointer>
 #include <QSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -496,6 +497,33 @@ TEST_F(FixingPage, SavedLayoutComesBack)
     FocusPricing second(nullptr, Ticks());
     EXPECT_TRUE(WaitUntil([&] { return second.DockManager()->findDockWidget("申报统计信息")->isClosed(); }, 1000));
     EXPECT_FALSE(second.DockManager()->findDockWidget("定价信息")->isClosed());
+    ADSBaseWidget::SetDefaultStateDir(QString());
+}
+
+TEST_F(FixingPage, ClockAndBusStopWhenTheClosingWindowReleasesTheDocks)
+{
+    // The main window's closing saves the layout and hands the dock manager,
+    // forms and all, to deferred deletion; the page lives until the window
+    // goes, and its clock ticks on while a slow logout keeps the loop running.
+    BoxCloser boxes;
+    QTemporaryDir store;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+    ADSBaseWidget::SetDefaultStateDir(store.path());
+    FocusPricing page(nullptr, Ticks());
+    ASSERT_TRUE(page.IsSynchronised());
+    ASSERT_TRUE(page.Timer()->isActive());
+    QPointer<FPTradeForm> form = page.TradeForm();
+    const size_t listeners = CMessageBus::Instance().SubscriberCount(BusMsgId::kFunds);
+    page.SaveUserLayout();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form.isNull());
+    EXPECT_FALSE(page.Timer()->isActive());
+    EXPECT_EQ(CMessageBus::Instance().SubscriberCount(BusMsgId::kFunds), listeners - 1);
+    ticks += 1000;
+    page.ServerTimerSlot();
+    page.OnMessage(BusMsgId::kFunds, 0, 0, 0);
+    WaitMs(20);
     ADSBaseWidget::SetDefaultStateDir(QString());
 }
 
