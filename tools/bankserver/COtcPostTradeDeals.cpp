@@ -13,12 +13,15 @@ namespace {
 const char kRule[] = "otcdeals";
 // The deal query travels on the query link, "I424" on the trading link.
 const int kLinks[] = {2, 3};
-// The query kinds whose deals are kept: 7 lending deals open to an active
-// return, 9 spot/forward/swap deals with manual reference prices.
-const int kKeptKinds[] = {7, 9};
+// The query kinds whose deals are kept: 2 spot/forward/swap deals open for a
+// broker entry, 7 lending deals open to an active return, 9 spot/forward/swap
+// deals with manual reference prices.
+const int kKeptKinds[] = {2, 7, 9};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
+const char kBrokerEntry[] = "I419";
+const int kBrokerEntryKind = 2;
 const int kActiveReturnKind = 7;
 const int kRefPriceKind = 9;
 // "000000" as a server sends it in the eight-character code field.
@@ -115,7 +118,8 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
-    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange)
+    if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
+        request.code != kBrokerEntry)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
@@ -132,6 +136,7 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string matchNo = Trim(Value(request, "match_no"));
     const std::string prodCode = Value(request, "prod_code");
     const std::string state = Value(request, "entr_state");
+    const std::string cefMatchNo = Trim(Value(request, "cef_match_no"));
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
@@ -140,7 +145,7 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
         };
         const std::string rowState = cell("entr_stat").empty() ? "0" : cell("entr_stat");
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
-            (!state.empty() && rowState != state))
+            (!state.empty() && rowState != state) || (!cefMatchNo.empty() && cell("cfets_match_no") != cefMatchNo))
             continue;
         listed.push_back(&row);
     }
@@ -169,7 +174,7 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
     // oper_flag from the answers file.
     if (refPrice ? operFlag != "2" && operFlag != "3" : operFlag != "1")
         return false;
-    const int kind = refPrice ? kRefPriceKind : kActiveReturnKind;
+    const int kind = refPrice ? kRefPriceKind : code == kBrokerEntry ? kBrokerEntryKind : kActiveReturnKind;
     const std::string matchNo = Value(request, "match_no");
     CAlmTable::Row* deal = FindDeal(kind, matchNo);
     if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer) {
@@ -180,7 +185,9 @@ bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields
         }
         return true;
     }
-    if (!refPrice) {
+    if (code == kBrokerEntry) {
+        (*deal)["broker_id"] = Value(request, "broker_id");
+    } else if (!refPrice) {
         (*deal)["return_ware_state"] = "1";
     } else if (operFlag == "2") {
         const bool apply = Value(request, "apply_flag") == "1";

@@ -1,8 +1,9 @@
 // Internal header of the bank-server stand-in: the OTC post-trade deals.
 // It keeps the rows of the deal query's sections "I427_<kind>" of the
 // answers file (GBK, as answers travel) and answers "I427" of those kinds
-// from them, narrowed by the deal number (blanks around it ignored), the
-// instrument and the application state; the trade dates are not compared,
+// from them, narrowed by the deal number and the foreign-exchange deal
+// number (blanks around them ignored), the instrument and the application
+// state; the trade dates are not compared,
 // so the demo deals stay listed whatever the day. Accepted applications
 // move their deal's state, so that the next query shows it:
 // - "I424" oper_flag 1 (an active gold return): "return_ware_state"
@@ -11,6 +12,8 @@
 //   "1" and the new prices, "2" sets "0" and drops them; oper_flag 3 (the
 //   answer to the counterparty's): "cmnfirm_flag" "0" makes the new prices
 //   the reference prices, "1" drops them, and "entr_stat" becomes "0".
+// - "I419" oper_flag 1 (a broker entered afterwards): the deal of kind 2
+//   takes the entry's "broker_id".
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the

@@ -169,6 +169,11 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     m_busy = false;
     if (synchronised != 0)
         return;
+    Succeeded(message);
+}
+
+void CPostTradeDetailDlg::Succeeded(const std::string& message)
+{
     ShowInfoBox(this, QStringLiteral("请求成功！"), QStringLiteral("提示"));
     ShowInfoBox(this, QString::fromStdString(message) + SuccessSuffix(), QStringLiteral("提示"));
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))

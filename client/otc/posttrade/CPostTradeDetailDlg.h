@@ -102,6 +102,9 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+    // After an accepted application and its synchronisation: by default the
+    // two success boxes, the list's silent refresh and the close.
+    virtual void Succeeded(const std::string& message);
 
     GtTableWidget* m_table = nullptr; // the list's, not owned
 

@@ -2,6 +2,7 @@
 
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
 {
@@ -10,5 +11,7 @@ std::vector<PostTradeWindow> PostTradeWindows()
          [](QWidget* main) -> QWidget* { return new CSubsistLendActveReturnApplyDlg(main); }},
         {SubsistChangeRefPriceByMaualInputDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistChangeRefPriceByMaualInputDlg(main); }},
+        {SubsistEcoSuppleInputDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistEcoSuppleInputDlg(main); }},
     };
 }
