@@ -3,12 +3,18 @@
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/otc/posttrade/CSubsistChangeRefPriceByMaualInputMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistEcoSuppleInputMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,6 +44,29 @@ QWidget* PriceDetail(const char* matchNo, bool pressApply)
     return detail;
 }
 
+// The broker entry over the first demo deal: its combo opened, or "录入"
+// pressed with the second broker and the success box closed again.
+QWidget* BrokerDetail(bool enter)
+{
+    auto* list = new SubsistEcoSuppleInputDlg;
+    Find(list);
+    list->Table()->selectRow(0);
+    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table());
+    QTimer::singleShot(kClickDelayMs, detail, [detail, enter] {
+        if (!enter) {
+            detail->BrokerCombo()->showPopup();
+            return;
+        }
+        detail->BrokerCombo()->setCurrentIndex(1);
+        QTimer::singleShot(kClickDelayMs, detail, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        detail->ApplyButton()->click();
+    });
+    return detail;
+}
+
 } // namespace
 
 bool IsPostTradeView(const QString& view)
@@ -47,7 +76,8 @@ bool IsPostTradeView(const QString& view)
 
 bool PostTradeViewShotsScreen(const QString& view)
 {
-    return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign");
+    return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign") ||
+           view == QStringLiteral("post-broker-dates") || view == QStringLiteral("post-broker-detail");
 }
 
 QWidget* MakePostTradeView(const QString& view)
@@ -73,5 +103,18 @@ QWidget* MakePostTradeView(const QString& view)
         return PriceDetail(kManualNearDeal, view == QStringLiteral("post-price-incomplete"));
     if (view == QStringLiteral("post-price-foreign"))
         return PriceDetail(kForeignDeal, true);
+    if (view == QStringLiteral("post-broker") || view == QStringLiteral("post-broker-dates")) {
+        auto* list = new SubsistEcoSuppleInputDlg;
+        Find(list);
+        if (view == QStringLiteral("post-broker-dates")) {
+            // A start after the end: the date-range box over the listed deals.
+            list->findChild<CusDateEdit*>(QStringLiteral("m_timeTradeDateStart"))
+                ->setDate(QDate::currentDate().addDays(1));
+            QTimer::singleShot(kClickDelayMs, list, [list] { Find(list); });
+        }
+        return list;
+    }
+    if (view == QStringLiteral("post-broker-detail") || view == QStringLiteral("post-broker-entered"))
+        return BrokerDetail(view == QStringLiteral("post-broker-entered"));
     return nullptr;
 }

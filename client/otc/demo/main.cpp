@@ -19,7 +19,8 @@
 // reg-member-refuse and reg-member-refuse-failed (RegDemo.h).
 //
 // The post-trade lists and details: post-lend, post-lend-detail, post-price,
-// post-price-detail, post-price-incomplete and post-price-foreign
+// post-price-detail, post-price-incomplete, post-price-foreign, post-broker,
+// post-broker-dates, post-broker-detail and post-broker-entered
 // (PostTradeDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
