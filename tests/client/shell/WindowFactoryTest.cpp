@@ -239,12 +239,12 @@ TEST_F(WindowFactoryTest, CustomerInformationIsAskedOnceForEachWindow)
 
 TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
 {
-    factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
-    factory.OnMenuItem("EcoSuppleInput");
+    factory.SetCaptionLookup([](const std::string& key) { return key == "OtcOptionPort" ? "经纪补录" : ""; });
+    factory.OnMenuItem("OtcOptionPort");
     factory.OnMenuItem("OtcWarehouseAdjust");
-    ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
+    ASSERT_NE(factory.FindOpenWindow("OtcOptionPort"), nullptr);
     ASSERT_NE(factory.FindOpenWindow("OtcWarehouseAdjust"), nullptr);
-    EXPECT_EQ(factory.FindOpenWindow("EcoSuppleInput")->windowTitle(), QStringLiteral("经纪补录"));
+    EXPECT_EQ(factory.FindOpenWindow("OtcOptionPort")->windowTitle(), QStringLiteral("经纪补录"));
     // Without a menu entry the key names it.
     EXPECT_EQ(factory.FindOpenWindow("OtcWarehouseAdjust")->windowTitle(), QStringLiteral("OtcWarehouseAdjust"));
 }
