@@ -158,7 +158,10 @@ void WindowFactory::RegisterClass(const std::string& className, ClassCreator cre
 
 void WindowFactory::RegisterWindow(const std::string& key, Creator creator)
 {
-    m_creators[key] = std::move(creator);
+    if (creator)
+        m_creators[key] = std::move(creator);
+    else
+        m_creators.erase(key);
 }
 
 void WindowFactory::RegisterArgument(const std::string& key, Argument argument)

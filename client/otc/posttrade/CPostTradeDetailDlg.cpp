@@ -203,6 +203,11 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     m_busy = false;
     if (synchronised != 0)
         return;
+    Succeeded(message);
+}
+
+void CPostTradeDetailDlg::Succeeded(const std::string& message)
+{
     ShowSuccess(message);
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))
         list->RefreshList();

@@ -111,6 +111,9 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+    // After an accepted application and its synchronisation: by default
+    // ShowSuccess, the list's silent refresh and the close.
+    virtual void Succeeded(const std::string& message);
     // The success boxes after the synchronisation: "请求成功！", then the
     // answer's text with the suffix (both "提示").
     virtual void ShowSuccess(const std::string& message);

@@ -6,6 +6,7 @@
 #include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
@@ -23,5 +24,7 @@ std::vector<PostTradeWindow> PostTradeWindows()
         {CSubsistOptionExerciseApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
         {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
+        {SubsistEcoSuppleInputDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistEcoSuppleInputDlg(main); }},
     };
 }
