@@ -102,15 +102,6 @@ const std::vector<Pair> kFarLeg = {
     {"label_128", "白银指定仓库:", "remot_stor_id", "remot_stor_id"},
 };
 
-QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(group);
-    grid->setObjectName(QString::fromLatin1(gridName));
-    return group;
-}
-
 // The brokers of "I111" kind 5; false when the query failed.
 bool QueryBrokers(RspI111& answer)
 {
@@ -145,38 +136,17 @@ CSubsistEcoSuppleInputMListDataDlg::CSubsistEcoSuppleInputMListDataDlg(QWidget* 
     AddActionWidget(m_btnApply);
     outer->addWidget(top, 1);
 
-    auto* deal = new QGroupBox(this);
-    deal->setObjectName(QStringLiteral("groupBox_2"));
-    auto* dealColumn = new QVBoxLayout(deal);
-    dealColumn->setObjectName(QStringLiteral("verticalLayout"));
-    auto* head = new QHBoxLayout();
-    head->setObjectName(QStringLiteral("horizontalLayout_2"));
-    AddPairRow(head, deal, kHead);
-    dealColumn->addLayout(head, 1);
-    auto* sides = new QHBoxLayout();
-    sides->setObjectName(QStringLiteral("horizontalLayout"));
-    QGridLayout* ownGrid = nullptr;
-    QGridLayout* counterGrid = nullptr;
-    sides->addWidget(GridGroup(deal, "groupBox_3", "本方客户信息", "gridLayout_4", ownGrid));
-    sides->addWidget(GridGroup(deal, "groupBox_4", "对手方客户信息", "gridLayout_5", counterGrid));
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), kOwnSide, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), kCounterSide, 2);
-    dealColumn->addLayout(sides, 5);
-    outer->addWidget(deal, 5);
+    outer->addWidget(AddDealGroup(kHead, "horizontalLayout", {"groupBox_3", "本方客户信息", "gridLayout_4", kOwnSide},
+                                  {"groupBox_4", "对手方客户信息", "gridLayout_5", kCounterSide}),
+                     5);
 
     QGridLayout* dealGrid = nullptr;
-    outer->addWidget(GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout", dealGrid), 5);
+    outer->addWidget(posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout", dealGrid), 5);
     AddPairGrid(dealGrid, dealGrid->parentWidget(), kDeal, 4, 7);
 
-    auto* legs = new QHBoxLayout();
-    legs->setObjectName(QStringLiteral("horizontalLayout_6"));
-    QGridLayout* nearGrid = nullptr;
-    QGridLayout* farGrid = nullptr;
-    legs->addWidget(GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_2", nearGrid));
-    legs->addWidget(GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_3", farGrid));
-    AddPairGrid(nearGrid, nearGrid->parentWidget(), kNearLeg, 2);
-    AddPairGrid(farGrid, farGrid->parentWidget(), kFarLeg, 2);
-    outer->addLayout(legs, 5);
+    outer->addLayout(AddGroupRow(this, "horizontalLayout_6", {"groupBox_6", "近端交易要素", "gridLayout_2", kNearLeg},
+                                 {"groupBox_7", "远端交易要素", "gridLayout_3", kFarLeg}),
+                     5);
 
     // The head's second and fourth captions sit left, as the form has them.
     for (const char* name : {"label_6", "label_10"})

@@ -144,7 +144,9 @@ CSubsistOptionClosePositionApplyMListDataDlg::CSubsistOptionClosePositionApplyML
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    outer->addWidget(AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方信息", "对手方信息"), 5);
+    outer->addWidget(AddDealGroup(kHead, "horizontalLayout_4", {"groupBox_3", "本方信息", "gridLayout", kOwnSide},
+                                  {"groupBox_4", "对手方信息", "gridLayout_2", kCounterSide}),
+                     5);
 
     auto* basics = new QGroupBox(QStringLiteral("交易基本信息"), this);
     basics->setObjectName(QStringLiteral("groupBox_5"));
