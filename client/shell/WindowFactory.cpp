@@ -158,10 +158,7 @@ void WindowFactory::RegisterClass(const std::string& className, ClassCreator cre
 
 void WindowFactory::RegisterWindow(const std::string& key, Creator creator)
 {
-    if (creator)
-        m_creators[key] = std::move(creator);
-    else
-        m_creators.erase(key);
+    m_creators[key] = std::move(creator);
 }
 
 void WindowFactory::RegisterArgument(const std::string& key, Argument argument)
@@ -296,8 +293,9 @@ QWidget* WindowFactory::CreateFixed(const std::string& key)
         CMessageBus::Instance().Publish(BusMsgId::kFitness, reinterpret_cast<WPARAM>(&result), 0, 1);
         return nullptr;
     }
+    // An empty creator withdraws the key's window: the stand-in page shows.
     const auto creator = m_creators.find(key);
-    if (creator != m_creators.end())
+    if (creator != m_creators.end() && creator->second)
         return creator->second(m_mainWindow);
     // The lock screen has no stand-in: an empty page must never pass for a locked screen.
     if (key == kLockScreen)

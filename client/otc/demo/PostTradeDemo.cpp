@@ -12,9 +12,11 @@
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 #include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
@@ -116,7 +118,7 @@ QWidget* OptionView(const QString& view)
 }
 
 // The broker entry over the first demo deal: its combo opened, or "录入"
-// pressed with the second broker and the success box closed again.
+// pressed with broker B2 and the success box closed again.
 QWidget* BrokerDetail(bool enter)
 {
     auto* list = new SubsistEcoSuppleInputDlg;
@@ -128,7 +130,7 @@ QWidget* BrokerDetail(bool enter)
             detail->BrokerCombo()->showPopup();
             return;
         }
-        detail->BrokerCombo()->setCurrentIndex(1);
+        detail->BrokerCombo()->setCurrentIndex(detail->BrokerCombo()->findData(QStringLiteral("B2")));
         QTimer::singleShot(kClickDelayMs, detail, [] {
             if (QWidget* box = QApplication::activeModalWidget())
                 box->close();
@@ -136,6 +138,29 @@ QWidget* BrokerDetail(bool enter)
         detail->ApplyButton()->click();
     });
     return detail;
+}
+
+// The silver deals: a swap not applied for, an option deal applied for.
+const char* const kSilverSwapDeal = "M27261218802";
+const char* const kSilverOptionDeal = "M29261218902";
+
+QWidget* WarehouseView(const QString& view)
+{
+    auto* list = new CSubsistWareHouseAdjustDlg;
+    if (view == QStringLiteral("post-warehouse")) {
+        list->RunQueryTab1(true);
+        return list;
+    }
+    const bool swap = view == QStringLiteral("post-warehouse-swap");
+    if (swap)
+        list->RunQueryTab1(true);
+    else
+        list->RunQueryTab2(true);
+    GtTableWidget* table = swap ? list->Table1() : list->Table2();
+    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    if (swap)
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
 }
 
 } // namespace
@@ -202,5 +227,7 @@ QWidget* MakePostTradeView(const QString& view)
     }
     if (view == QStringLiteral("post-broker-detail") || view == QStringLiteral("post-broker-entered"))
         return BrokerDetail(view == QStringLiteral("post-broker-entered"));
+    if (view.startsWith(QStringLiteral("post-warehouse")))
+        return WarehouseView(view);
     return nullptr;
 }

@@ -37,8 +37,13 @@
 //                          screen)
 //   post-broker-detail     the broker detail of the first deal with its
 //                          broker combo open (the whole screen)
-//   post-broker-entered    the same after "录入" with the second broker,
+//   post-broker-entered    the same after "录入" with broker B2 "Beta",
 //                          accepted: "录入" disabled, the dialog still open
+//   post-warehouse         "询价白银仓库调整" after "查询" on its first tab
+//   post-warehouse-swap    the detail of a swap not applied for: both legs'
+//                          warehouses open
+//   post-warehouse-option  the detail of an option deal applied for on a
+//                          warehouse of three characters: only "撤销" open
 
 #include <QString>
 

@@ -213,7 +213,12 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
 void CPostTradeDetailDlg::Succeeded(const std::string& message)
 {
     ShowSuccess(message);
+    RefreshOwner();
+    close();
+}
+
+void CPostTradeDetailDlg::RefreshOwner()
+{
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))
         list->RefreshList();
-    close();
 }

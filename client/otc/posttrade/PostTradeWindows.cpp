@@ -5,6 +5,7 @@
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOtcBrokerDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 #include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
@@ -26,5 +27,7 @@ std::vector<PostTradeWindow> PostTradeWindows()
         {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
         {SubsistEcoSuppleInputDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new SubsistEcoSuppleInputDlg(main); }},
+        {CSubsistWareHouseAdjustDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new CSubsistWareHouseAdjustDlg(main); }},
     };
 }
