@@ -24,7 +24,8 @@ const char* const kWithdrawnReply = "3";
 const char* const kLenderStore = "S03";
 
 // The four inquiry codes: the family of their broadcasts, the trade type
-// (empty: the request's own) and the kinds of the echo and the answer.
+// (empty: the request's own), the kinds of the echo and the answer, and the
+// return that names the accepted inquiry with its order number.
 struct InquiryCode
 {
     const char* code;
@@ -33,12 +34,14 @@ struct InquiryCode
     const char* replyApi;
     const char* echoKind;
     const char* answerKind;
+    const char* returnApi;
+    const char* returnKind;
 };
 const InquiryCode kInquiryCodes[] = {
-    {"I402", "SF", "", "onOtcBroadcastReplySFS", "D110", "D111"},
-    {"I404", "Swap", "27", "onOtcBroadcastReplySFS", "D110", "D111"},
-    {"I406", "Lend", "28", "onOtcBroadcastReplyLend", "D150", "D151"},
-    {"I408", "Option", "29", "onOtcBroadcastReplyOption", "D170", "D171"},
+    {"I402", "SF", "", "onOtcBroadcastReplySFS", "D110", "D111", "onOtcBroadcastSF", "D122"},
+    {"I404", "Swap", "27", "onOtcBroadcastReplySFS", "D110", "D111", "onOtcBroadcastSwapRtn", "D122"},
+    {"I406", "Lend", "28", "onOtcBroadcastReplyLend", "D150", "D151", "onOtcBroadcastLend", "D162"},
+    {"I408", "Option", "29", "onOtcBroadcastReplyOption", "D170", "D171", "onOtcBroadcastOption", "D182"},
 };
 
 // The counterparties of the answers file ("I111" kind 2).
@@ -274,6 +277,13 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
     pushes.push_back(answer);
     if (refused)
         return pushes;
+    // An accepted answer changes no table: the return names the order.
+    Fields ret = order;
+    ret["ApiName"] = kind->returnApi;
+    ret["MsgType"] = kind->returnKind;
+    ret["orderNo"] = inquiry.orderNo;
+    ret["RspCode"] = kRspOk;
+    pushes.push_back(ret);
 
     for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
         const std::string seat = targets[i];
@@ -330,6 +340,24 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
             reply["warehouseID"] = Value(r, "stor_id");
         } else {
             reply["optionMoney"] = Value(r, "option_money");
+        }
+        pushes.push_back(reply);
+        return pushes;
+    }
+    if (code == "I403" || code == "I405") {
+        // The customer's answer to a spot, forward or swap inquiry he received:
+        // lots on the quote page, prices and points on the inquiry page.
+        const std::string volume = Value(r, "volume");
+        Fields reply = ReplyPush("onOtcBroadcastReplySFS", inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"),
+                                 kOwnSeat, volume, Value(r, "valid_time"));
+        reply["traderID"] = "T0016001";
+        reply["clientID"] = m_customer;
+        reply["tradeVolume1"] = volume;
+        reply["price"] = Value(r, "price");
+        reply["forwardPoint"] = reply["forwardPoint1"] = Value(r, "forward_point");
+        if (code == "I405") {
+            reply["tradeVolume2"] = volume;
+            reply["forwardPoint2"] = Value(r, "remote_forward_point");
         }
         pushes.push_back(reply);
         return pushes;
@@ -687,11 +715,14 @@ int COtcFeed::Poll()
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const CShortLinkServer::Received& f = frames[i];
         const bool inquiry = f.code == "I402" || f.code == "I404" || f.code == "I406" || f.code == "I408";
-        const bool control = f.code == "I407" || f.code == "I409" || f.code == "I410" || f.code == "I411" ||
-                             f.code == "I426";
+        const bool control = f.code == "I403" || f.code == "I405" || f.code == "I407" || f.code == "I409" ||
+                             f.code == "I410" || f.code == "I411" || f.code == "I426";
         if ((!inquiry && !control) || !tradeframe::Accepted(f.answer))
             continue;
-        const Fields request = tradeframe::RequestFields(f.text);
+        // Requests travel in GBK; the pushes are put together in UTF-8.
+        Fields request = tradeframe::RequestFields(f.text);
+        for (auto& field : request)
+            AnsiToUtf8(field.second);
         if (!Value(request, "acct_no").empty())
             m_customer = Value(request, "acct_no");
         if (!inquiry) {

@@ -1,12 +1,14 @@
 // Internal header of the bank-server stand-in: the OTC inquiry broadcasts.
 // It follows the OTC requests the trading link accepted: a new inquiry
 // ("I402" spot or forward, "I404" swap, "I406" lending, "I408" option) gets
-// its echo, its answer with the inquiry's local order number and then one
-// reply from each target seat of "list_counter_member_id"; an acceptance or
+// its echo, its answer with the inquiry's local order number, the return
+// that names it with its order number and then one reply from each target
+// seat of "list_counter_member_id"; an acceptance or
 // refusal of a reply ("I411") gets the reply's new state and the inquiry's;
 // an end ("I410") the inquiry's state. The customer's answer to an inquiry
-// he received ("I407" lending, "I409" option) comes back as his reply, its
-// withdrawal ("I426") as the reply's state "3".
+// he received ("I403" spot or forward, "I405" swap, "I407" lending, "I409"
+// option) comes back as his reply, its withdrawal ("I426") as the reply's
+// state "3".
 //
 // Files in the settings' folder steer it:
 // - "otc_answer_refuse_next": the next inquiry's answer push carries a

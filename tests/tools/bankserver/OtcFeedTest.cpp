@@ -68,6 +68,11 @@ TEST_F(OtcFeedTest, AnInquiryIsEchoedAnsweredRepliedAndEnded)
     EXPECT_EQ(echo.at("seatID1"), "001700");
     EXPECT_EQ(echo.at("seatID2"), "002100");
     const std::string orderNo = answer.at("orderNo");
+    const Fields named = Next("onOtcBroadcastSF");
+    ASSERT_FALSE(named.empty()) << "the return names the accepted inquiry";
+    EXPECT_EQ(named.at("MsgType"), "D122");
+    EXPECT_EQ(named.at("orderNo"), orderNo);
+    EXPECT_EQ(named.at("localOrderNo"), echo.at("localOrderNo"));
     const Fields first = Next("onOtcBroadcastReplySFS");
     const Fields second = Next("onOtcBroadcastReplySFS");
     ASSERT_FALSE(second.empty());
@@ -198,6 +203,51 @@ TEST_F(OtcFeedTest, OptionInquiriesReachTheCustomerForEachPageAndHisAnswerComesB
     EXPECT_EQ(own.at("optionMoney"), "3.3");
     EXPECT_EQ(own.at("seatID"), COtcFeed::kOwnSeat);
     EXPECT_EQ(own.at("replyValidTime"), "15");
+}
+
+TEST_F(OtcFeedTest, AChineseRemarkOfTheInquiryComesBackInItsEchoUnchanged)
+{
+    std::string body = "oper_flag=1#acct_no=1000000001#otc_trade_type=26#prod_code=AU9999.F#bs=b#volume=5#"
+                       "period=1M#list_counter_member_id=001700,#remark=远期1个月#";
+    Utf8ToAnsi(body);
+    Send("I402", body);
+    m_feed->Poll();
+    const Fields echo = Next("onOtcBroadcastSFReq");
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.at("remark"), "远期1个月");
+}
+
+TEST_F(OtcFeedTest, TheCustomersAnswersToASpotAndASwapComeBackAsHisReplies)
+{
+    std::ofstream(m_dir + "/otc_push_next") << "sfs1 swap2";
+    m_feed->Poll();
+    const Fields spot = Next("onOtcBroadcastSF");
+    const Fields swap = Next("onOtcBroadcastSwapRtn");
+    ASSERT_FALSE(swap.empty());
+
+    Send("I403", "oper_flag=1#acct_no=1000000001#order_no=" + spot.at("orderNo") +
+                     "#local_seq_no=2#price=452.5#forward_point=1.1#valid_time=20#");
+    Send("I405", "oper_flag=1#acct_no=1000000001#order_no=" + swap.at("orderNo") +
+                     "#local_seq_no=2#volume=3#valid_time=30#");
+    m_feed->Poll();
+    const Fields spotReply = Next("onOtcBroadcastReplySFS");
+    const Fields swapReply = Next("onOtcBroadcastReplySFS");
+    ASSERT_FALSE(swapReply.empty());
+    EXPECT_EQ(spotReply.at("localOrderNo"), spot.at("localOrderNo"));
+    EXPECT_EQ(spotReply.at("price"), "452.5");
+    EXPECT_EQ(spotReply.at("forwardPoint1"), "1.1");
+    EXPECT_EQ(swapReply.at("localOrderNo"), swap.at("localOrderNo"));
+    EXPECT_EQ(swapReply.at("seatID"), COtcFeed::kOwnSeat);
+    EXPECT_EQ(swapReply.at("localSeqNo"), "2");
+    EXPECT_EQ(swapReply.at("tradeVolume1"), "3");
+    EXPECT_EQ(swapReply.at("replyValidTime"), "30");
+
+    Send("I426", "oper_flag=1#acct_no=1000000001#order_no=" + swap.at("orderNo") + "#local_seq_no=2#");
+    m_feed->Poll();
+    const Fields withdrawn = Next("onOtcBroadcastReplyState");
+    ASSERT_FALSE(withdrawn.empty());
+    EXPECT_EQ(withdrawn.at("localOrderNo"), swap.at("localOrderNo"));
+    EXPECT_EQ(withdrawn.at("bidState"), "3");
 }
 
 TEST_F(OtcFeedTest, TheFlowsWordPushesBothSidesOfEveryKind)

@@ -1,4 +1,4 @@
-// The post-trade steps of a scripted OTC run. Each post-trade window is
+// The post-trade steps of the scripted OTC run. Each post-trade window is
 // opened from the management switcher's "询价续存管理" menu and queried,
 // then from the title bar's "询价交易" menu, where the customer acts on a
 // deal of the listed ones: an active return applied for, a reference price
@@ -9,12 +9,11 @@
 // stand-in moves the deal, and the refreshed list shows its new state;
 // offline the demo data's states stay as they are. Every step is pictured;
 // the boxes are pictured and answered by the run's watcher.
-#include "client/shell/app/OtcPostTradeSteps.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,19 +32,15 @@
 #include "client/shell/MainWindow.h"
 #include "client/shell/PendingWindowDlg.h"
 #include "client/shell/WindowFactory.h"
-#include "client/shell/app/ScriptedRun.h"
+#include "client/shell/app/OtcRun.h"
 #include "client/ui/GtTableWidget.h"
 
-namespace otcpost {
+namespace otccheck {
 namespace {
 
 using scripted::Check;
 using scripted::Wait;
 
-void Picture(const QString& name)
-{
-    scripted::NumberedPicture(name);
-}
 
 struct PostTradeKey
 {
@@ -197,7 +192,7 @@ bool Press(CPostTradeDetailDlg& detail, const char* name, const QString& picture
 
 // After an accepted action: online the refreshed list shows the deal's state
 // column `column` moved away from `before`.
-void CheckMoved(const Context& run, GtTableWidget* table, const std::string& matchNo, const char* column,
+void CheckMoved(const Run& run, GtTableWidget* table, const std::string& matchNo, const char* column,
                 const std::string& before, const char* what)
 {
     Wait(500);
@@ -210,7 +205,7 @@ void CheckMoved(const Context& run, GtTableWidget* table, const std::string& mat
 
 // The list windows: the action on a deal of the customer, pictured before
 // the press and after the refresh.
-void ListAction(Context& run, QWidget* window, const PostTradeKey& entry)
+void ListAction(Run& run, QWidget* window, const PostTradeKey& entry)
 {
     auto* list = qobject_cast<CPostTradeListDlg*>(window);
     if (!list)
@@ -297,7 +292,7 @@ void ListAction(Context& run, QWidget* window, const PostTradeKey& entry)
 
 // "询价交易撤销": on each tab a deal not applied for is put up for
 // cancellation, then a deal applied for (online the same one) is withdrawn.
-void CancelAction(Context& run, QWidget* window)
+void CancelAction(Run& run, QWidget* window)
 {
     auto* cancel = qobject_cast<CSubsistQpCancelDlg*>(window);
     if (!cancel)
@@ -342,7 +337,7 @@ void CancelAction(Context& run, QWidget* window)
 }
 
 // "询价违约申报": a spot, forward or swap deal not yet declared is declared.
-void DefaultAction(Context& run, QWidget* window)
+void DefaultAction(Run& run, QWidget* window)
 {
     auto* tabs = Child<QTabWidget>(window, "tabWidget");
     auto* table = Child<GtTableWidget>(window, "tab1_tableWidget");
@@ -373,7 +368,7 @@ void DefaultAction(Context& run, QWidget* window)
 
 // "询价白银仓库调整": new warehouses applied for on a silver swap of the
 // customer not applied for, the first warehouse of each leg's list chosen.
-void WarehouseAction(Context& run, QWidget* window)
+void WarehouseAction(Run& run, QWidget* window)
 {
     auto* adjust = qobject_cast<CSubsistWareHouseAdjustDlg*>(window);
     if (!adjust)
@@ -412,7 +407,7 @@ void WarehouseAction(Context& run, QWidget* window)
 }
 
 // Another customer's deal: the active-return detail refuses it, nothing sent.
-void ForeignDeal(Context& run, QWidget* window)
+void ForeignDeal(Run& run, QWidget* window)
 {
     auto* list = qobject_cast<CPostTradeListDlg*>(window);
     if (!list)
@@ -430,7 +425,7 @@ void ForeignDeal(Context& run, QWidget* window)
 
 } // namespace
 
-void RunPostTradeSteps(Context& run)
+void RunOtcPostTradeSteps(Run& run)
 {
     // Each window from the management switcher's menu, queried and closed.
     for (const PostTradeKey& entry : kKeys) {
@@ -449,9 +444,10 @@ void RunPostTradeSteps(Context& run)
     }
 
     // Each window from the title bar's "询价交易" menu, queried and acted on.
+    QMenu holder;
     for (const PostTradeKey& entry : kKeys) {
         const std::string caption = entry.caption;
-        QAction* action = run.titleMenuEntry(QString::fromUtf8(entry.caption));
+        QAction* action = OtcMenuEntry(run.window, holder, QString::fromUtf8(entry.caption));
         Check(action != nullptr, ("询价交易 offers " + caption).c_str());
         QWidget* window = OpenThrough(action, entry.key);
         Check(OwnWindow(window), (caption + " opens its window from the title bar's 询价交易 menu").c_str());
@@ -476,4 +472,4 @@ void RunPostTradeSteps(Context& run)
     }
 }
 
-} // namespace otcpost
+} // namespace otccheck

@@ -1,0 +1,74 @@
+// What the step groups of the scripted OTC run (korvane_otccheck,
+// scripts/check-otc) share. The run logs in, opens the inquiry-price tab and
+// runs each group in turn; every group lives in a file of its own and takes
+// the run's context, so that a group grows without touching the others.
+#pragma once
+
+#include <QString>
+
+#include <set>
+#include <string>
+
+#include "client/shell/app/ScriptedRun.h"
+
+class CQpTradeInfoBaseFlowDlg;
+class EnquiryPrice;
+class MainWindow;
+class OtcOrderForm;
+class QAction;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace otccheck {
+
+// Pictures every standard box once it is painted and answers it "确定";
+// keeps what they said.
+class Boxes : public scripted::DialogWatcher
+{
+private:
+    void Poll() override;
+};
+
+// The context of every step group.
+struct Run
+{
+    MainWindow& window;
+    EnquiryPrice& page;
+    bool offline;
+    Boxes& boxes;
+};
+
+// A numbered picture of the whole screen.
+void Picture(const QString& name);
+
+// A click from the event loop, so that windows it opens run their own loops.
+void ClickLater(QPushButton* button);
+
+// The system message the tip pager shows last: its caption and text, or ""
+// when it is hidden. Closes the pager once pictured as `picture` (when given).
+QString TakeTip(MainWindow& window, const QString& picture = QString());
+
+// Writes `words` into the stand-in's push file (bankserver_data beside the
+// program); the stand-in pushes what they name and removes the file.
+void AskStandIn(const std::string& words);
+
+// Types a seat code into the "seatID" cell of a row through the table's own
+// cell editor, as a double click and typing would.
+void TypeSeat(OtcOrderForm& form, int row, const char* seat);
+
+// The local order numbers a flow table lists.
+std::set<std::string> ListedOrders(const CQpTradeInfoBaseFlowDlg& flow);
+
+// The entry of the title bar's "询价交易" menu captioned `caption`. The demo
+// customers' menus have no such menu: the OTC edition's menu file
+// (Setting/MenuG.xml) is built into `holder` then, so that the entry still
+// takes the title bar's way to the window factory. Null when neither has it.
+QAction* OtcMenuEntry(MainWindow& window, QMenu& holder, const QString& caption);
+
+// The post-trade windows opened from the management switcher's menu and
+// queried, then from the title bar's "询价交易" menu and acted on
+// (otcpostcheck.cpp).
+void RunOtcPostTradeSteps(Run& run);
+
+} // namespace otccheck
