@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -212,6 +213,7 @@ private:
     long long m_windowsOpened = 0;
     long long m_locks = 0;
     std::map<std::string, long long> m_censusAtWarmup;
+    std::map<std::string, long long> m_rowsAtWarmup;
 };
 
 void TradingDay::ReadTips()
@@ -376,7 +378,10 @@ Sample TradingDay::TakeSample()
     s.p50 = late.p50;
     s.p99 = late.p99;
     s.quotes = m_quotes.Count();
-    s.quotesPerSecond = (s.quotes - m_quotesAtSample) / std::max(0.001, s.seconds - m_secondsAtSample);
+    // The first sample comes at once: no interval, no rate (a few quotations
+    // over a millisecond would read as thousands a second).
+    const double interval = s.seconds - m_secondsAtSample;
+    s.quotesPerSecond = interval >= 1 ? (s.quotes - m_quotesAtSample) / interval : 0;
     m_quotesAtSample = s.quotes;
     m_secondsAtSample = s.seconds;
     s.ordersAsked = m_ordersAsked;
@@ -387,12 +392,40 @@ Sample TradingDay::TakeSample()
     return s;
 }
 
+// Rows of the tables the session shows, by the class of the window or panel
+// that holds each table (the flows, the lists): the day's records in view.
+std::map<std::string, long long> TableRows()
+{
+    std::map<std::string, long long> rows;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        // A header shows its table's model: counted with the table.
+        if (!view || !view->model() || qobject_cast<QHeaderView*>(w))
+            continue;
+        QAbstractItemModel* model = view->model();
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(model); proxy && proxy->sourceModel())
+            model = proxy->sourceModel();
+        // Named by the panel or dialog that holds the table (its class ends
+        // in "Dlg", or is a dialog), else by the table's parent.
+        QWidget* holder = view->parentWidget();
+        for (QWidget* up = holder; up; up = up->parentWidget())
+            if (qobject_cast<QDialog*>(up) || QByteArray(up->metaObject()->className()).endsWith("Dlg")) {
+                holder = up;
+                break;
+            }
+        const char* owner = holder ? holder->metaObject()->className() : "-";
+        rows[std::string(owner) + " " + view->metaObject()->className()] += model->rowCount();
+    }
+    return rows;
+}
+
 void TradingDay::WriteCensus(const char* name)
 {
     long long timers = 0;
     const std::map<std::string, long long> now = ObjectCensus::ByClass(&timers);
     if (std::string(name) == "warmup") {
         m_censusAtWarmup = now;
+        m_rowsAtWarmup = TableRows();
         return;
     }
     // The classes whose live objects grew since the warm-up, most first.
@@ -411,6 +444,18 @@ void TradingDay::WriteCensus(const char* name)
     out << "live objects by class, change since the warm-up\n";
     for (const auto& g : grown)
         out << g.first << "\t" << QString::fromStdString(g.second) << "\n";
+    // The rows the tables gained, against the orders, matches and system
+    // messages the day added: what each order leaves in view.
+    out << "table rows by holder, at the warm-up -> at the end\n";
+    for (const auto& kv : TableRows()) {
+        const auto before = m_rowsAtWarmup.find(kv.first);
+        const long long was = before == m_rowsAtWarmup.end() ? 0 : before->second;
+        if (kv.second != was)
+            out << was << " -> " << kv.second << "\t" << QString::fromStdString(kv.first) << "\n";
+    }
+    out << "orders " << COrderHandler::Instance().OrderCount() << ", matches "
+        << COrderHandler::Instance().GetMatches().size() << ", system messages " << CSysMsgList::Instance().Size()
+        << "\n";
 }
 
 int TradingDay::Run()

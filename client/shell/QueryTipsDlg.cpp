@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QThread>
@@ -72,9 +73,23 @@ void QueryTipsDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
     if (msgId != CSysMsgList::kBusMessageId)
         return;
     if (QThread::currentThread() == thread())
-        RefreshList();
+        RefreshIfShown();
     else
-        QMetaObject::invokeMethod(this, "RefreshList", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { RefreshIfShown(); }, Qt::QueuedConnection);
+}
+
+void QueryTipsDlg::RefreshIfShown()
+{
+    if (isVisible())
+        RefreshList();
+}
+
+void QueryTipsDlg::hideEvent(QHideEvent* event)
+{
+    BaseDialog::hideEvent(event);
+    // Closed or hidden by the program; a window minimised keeps its rows.
+    if (!event->spontaneous())
+        m_table->ClearRows();
 }
 
 void QueryTipsDlg::RefreshList()

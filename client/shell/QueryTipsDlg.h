@@ -20,7 +20,10 @@ public:
     explicit QueryTipsDlg(QWidget* parent = nullptr);
     ~QueryTipsDlg() override;
 
-    // Bus 48 refreshes the table; off the GUI thread the refresh is queued.
+    // Bus 48 refreshes the table while the window is shown; off the GUI
+    // thread the refresh is queued. A hidden window holds no rows: its owner
+    // refills it each time it shows it, so a day's messages are not copied
+    // into it again at every new message nobody looks at.
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
     int GetFilter() const { return m_filter; }
@@ -35,7 +38,12 @@ private slots:
     void on_m_btnUnReaded_clicked();
     void ShowMsgInfo();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void RefreshIfShown();
+
     GtTableWidget* m_table = nullptr;
     int m_filter = kAll;
     std::string m_listName = "QueryTips";

@@ -127,10 +127,31 @@ TEST_F(TipsTest, DoubleClickPopsUpOnceMarksReadAndKeepsTheFlag)
 TEST_F(TipsTest, MessageAddedOnAnotherThreadReachesTheListThroughTheGuiThread)
 {
     QueryTipsDlg list;
+    list.show();
     list.RefreshList();
     const int before = list.Table()->rowCount();
     std::thread([] { AddMessages(1); }).join();
     EXPECT_TRUE(WaitUntil([&] { return list.Table()->rowCount() == before + 1; }, 1000));
+}
+
+TEST_F(TipsTest, HiddenListKeepsNoRowsAndIsFilledAgainWhenShown)
+{
+    // The status bar keeps its list for the session; a day's messages arrive
+    // while it is closed.
+    QueryTipsDlg list;
+    list.show();
+    list.RefreshList();
+    AddMessages(3);
+    EXPECT_EQ(list.Table()->rowCount(), CSysMsgList::Instance().Size());
+    list.close();
+    EXPECT_EQ(list.Table()->rowCount(), 0);
+    AddMessages(200);
+    std::thread([] { AddMessages(5); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.Table()->rowCount(), 0);
+    list.show();
+    list.RefreshList();
+    EXPECT_EQ(list.Table()->rowCount(), CSysMsgList::Instance().Size());
 }
 
 } // namespace
