@@ -320,7 +320,7 @@ void ManagementMenusPhase(Run& run)
 
 void OtcPhase(MainWindow& window, bool offline)
 {
-    otccheck::Boxes boxes;
+    otccheck::Boxes boxes(&window);
     window.SwitchToTab(kOtcTab);
     Wait(1500);
     auto* page = qobject_cast<EnquiryPrice*>(window.Page(kOtcTab));
@@ -335,6 +335,9 @@ void OtcPhase(MainWindow& window, bool offline)
     CurvesPhase(run);
     PublicQuotesPhase(run);
     ManagementMenusPhase(run);
+    otccheck::RunOtcFlowSteps(run);
+    otccheck::RunOtcRegistrationListSteps(run);
+    otccheck::RunOtcOpenPriceSteps(window, offline, boxes);
     otccheck::RunOtcPostTradeSteps(run);
 }
 
