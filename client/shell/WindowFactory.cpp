@@ -293,8 +293,9 @@ QWidget* WindowFactory::CreateFixed(const std::string& key)
         CMessageBus::Instance().Publish(BusMsgId::kFitness, reinterpret_cast<WPARAM>(&result), 0, 1);
         return nullptr;
     }
+    // An empty creator withdraws the key's window: the stand-in page shows.
     const auto creator = m_creators.find(key);
-    if (creator != m_creators.end())
+    if (creator != m_creators.end() && creator->second)
         return creator->second(m_mainWindow);
     // The lock screen has no stand-in: an empty page must never pass for a locked screen.
     if (key == kLockScreen)

@@ -63,7 +63,8 @@ public:
     // fixing-price area adds "FpPageQueryDlg").
     using ClassCreator = std::function<QWidget*(QWidget* mainWindow, const std::string& key)>;
     void RegisterClass(const std::string& className, ClassCreator creator);
-    // The window of a fixed key, replacing the stand-in page.
+    // The window of a fixed key, replacing the stand-in page; an empty
+    // creator gives the stand-in back.
     void RegisterWindow(const std::string& key, Creator creator);
     // How a bus record reaches the open window of a key.
     void RegisterArgument(const std::string& key, Argument argument);

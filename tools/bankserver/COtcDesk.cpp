@@ -10,6 +10,7 @@ namespace {
 
 const char kRule[] = "otc";
 const char kCurveRule[] = "otccurve";
+const char kPartyRule[] = "otcparty";
 // "交易所拒绝" in GBK, as answers travel.
 const char kRefusedText[] = "\xbd\xbb\xd2\xd7\xcb\xf9\xbe\xdc\xbe\xf8";
 // The OTC codes travel on the trading link, and three of them on the query link.
@@ -56,6 +57,23 @@ COtcDesk::COtcDesk(CBankServer& bank, const std::string& refuseFile) : m_bank(ba
             const std::string type = tradeframe::Value(tradeframe::RequestFields(request.text), "curve_type");
             return !type.empty() && server->Answers().Lookup("I501 curve" + type, answer);
         });
+    // A reference query naming a customer or a seat ("I111" with clientID or
+    // seatID): "I111_<oper_flag> <clientID>" first, then "I111_<oper_flag>
+    // <seatID>", so that a counterparty's brokers and the traders of its seat
+    // differ from the own ones; without such a section, by oper_flag.
+    bank.Link(2).SetNamedAnswerRule(
+        kPartyRule, [server](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            if (request.code != "I111")
+                return false;
+            const tradeframe::Fields fields = tradeframe::RequestFields(request.text);
+            const std::string section = "I111_" + tradeframe::Value(fields, "oper_flag") + " ";
+            for (const char* key : {"clientID", "seatID"}) {
+                const std::string value = tradeframe::Value(fields, key);
+                if (!value.empty() && server->Answers().Lookup(section + value, answer))
+                    return true;
+            }
+            return false;
+        });
 }
 
 COtcDesk::~COtcDesk()
@@ -63,6 +81,7 @@ COtcDesk::~COtcDesk()
     for (int link : kLinks)
         m_bank.Link(link).SetNamedAnswerRule(kRule, nullptr);
     m_bank.Link(2).SetNamedAnswerRule(kCurveRule, nullptr);
+    m_bank.Link(2).SetNamedAnswerRule(kPartyRule, nullptr);
 }
 
 bool COtcDesk::IsOtcCode(const std::string& code)

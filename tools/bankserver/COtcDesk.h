@@ -4,7 +4,9 @@
 // "<code>"); while the switch file exists, the next OTC request gets the
 // section "<code> refused" (or a made-up refusal) instead, and the file is
 // removed. A price curve ("I501") is answered by its curve type from the
-// section "I501 curve<curve_type>" when the file has it.
+// section "I501 curve<curve_type>" when the file has it, and a reference
+// query ("I111") naming a customer or a seat from "I111_<oper_flag> <clientID>"
+// or "I111_<oper_flag> <seatID>".
 // In a refusal, "{request:<field>}" is the request's value of that field.
 #pragma once
 

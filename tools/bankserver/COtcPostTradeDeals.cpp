@@ -18,8 +18,9 @@ const int kLinks[] = {2, 3};
 // deals open to a default declaration, 6 lending deals whose return
 // parameters may change, 7 lending deals open to an active return, 9
 // spot/forward/swap deals with manual reference prices, 4 and 5 option deals
-// open to an exercise and a close-out.
-const int kKeptKinds[] = {1, 3, 6, 7, 9, 4, 5};
+// open to an exercise and a close-out, 8 silver deals open to a warehouse
+// adjustment.
+const int kKeptKinds[] = {1, 3, 6, 7, 9, 4, 5, 8};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
@@ -41,6 +42,11 @@ const char kOptionExercise[] = "I420";
 const char kOptionClose[] = "I421";
 const int kExerciseKind = 4;
 const int kCloseKind = 5;
+const char kWarehouseAdjust[] = "I430";
+const int kWarehouseKind = 8;
+// The option trade type; the warehouse query's "25" stands for spot,
+// forward and swap deals alike.
+const char kOptionTradeType[] = "29";
 // "000000" as a server sends it in the eight-character code field.
 const std::string kShortSuccess("000000\0\0", 8);
 
@@ -143,8 +149,10 @@ std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     const bool option = request.code == kOptionExercise || request.code == kOptionClose;
+    const bool warehouse = request.code == kWarehouseAdjust;
     if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
-        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration && !option)
+        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration && !option &&
+        !warehouse)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
@@ -152,6 +160,8 @@ bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnsw
         return AnswerQuery(fields, answer);
     if (option)
         return AnswerOptionApplication(request.code, fields, answer);
+    if (warehouse)
+        return AnswerWarehouseAdjust(fields, answer);
     return AnswerApplication(request.code, fields, answer);
 }
 
@@ -164,13 +174,17 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     const std::string prodCode = Value(request, "prod_code");
     const std::string state = Value(request, "entr_state");
     const std::string exeType = Value(request, "exe_type");
-    const char* stateColumn = kind->first == kCloseKind ? "otc_port_operation_state" : "entr_stat";
+    const char* stateColumn = kind->first == kCloseKind       ? "otc_port_operation_state"
+                              : kind->first == kWarehouseKind ? "otc_entr_stat"
+                                                              : "entr_stat";
     // The default declarations narrow by trade type and declaration type
     // too; the cancellations list one trade type: lending ("28") or spot,
-    // forward and swap together.
+    // forward and swap together, and so do the warehouse adjustments for
+    // "25" (options "29").
     const std::string tradeType = Value(request, "otc_trade_type");
     const std::string entrType = Value(request, "entr_type");
     const bool byLending = kind->first == kCancelKind;
+    const bool byOption = kind->first == kWarehouseKind;
     std::vector<const CAlmTable::Row*> listed;
     for (const CAlmTable::Row& row : kind->second.rows) {
         const auto cell = [&row](const char* name) {
@@ -182,8 +196,10 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
             (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType) ||
             (!entrType.empty() && cell("entr_type") != entrType))
             continue;
-        if (!tradeType.empty() && (byLending ? (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType)
-                                             : cell("otc_trade_type") != tradeType))
+        if (!tradeType.empty() &&
+            (byLending  ? (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType)
+             : byOption ? (cell("otc_trade_type") == kOptionTradeType) != (tradeType == kOptionTradeType)
+                        : cell("otc_trade_type") != tradeType))
             continue;
         listed.push_back(&row);
     }
@@ -332,6 +348,63 @@ bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const 
     if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
         answer = m_bank.Answers().Find(code, 2);
     if (matchNo == m_kinds[kind].answer000000)
+        answer.rspCode = kShortSuccess;
+    return true;
+}
+
+bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer)
+{
+    const std::string operFlag = Value(request, "oper_flag");
+    const std::string code = kWarehouseAdjust;
+    if (operFlag == "1") {
+        // The synchronisation: withdrawn applications of the customer's deals
+        // of the trade type read "not applied" again.
+        const std::string matchNo = Trim(Value(request, "match_no"));
+        const bool options = Value(request, "otc_trade_type") == kOptionTradeType;
+        for (CAlmTable::Row& row : m_kinds[kWarehouseKind].rows)
+            if (row["cust_id"] == kDemoCustomer && row["otc_entr_stat"] == "3" &&
+                (row["otc_trade_type"] == kOptionTradeType) == options && (matchNo.empty() || row["match_no"] == matchNo)) {
+                row["otc_entr_stat"] = "0";
+                row["entr_stat"] = "0";
+                row["new_store_id"].clear();
+                row["new_re_store_id"].clear();
+            }
+        return m_bank.Answers().Lookup(code + "_" + operFlag, answer);
+    }
+    if (operFlag != "2" && operFlag != "3")
+        return false;
+    const std::string matchNo = Value(request, "match_no");
+    CAlmTable::Row* deal = FindDeal(kWarehouseKind, matchNo);
+    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer ||
+        Value(request, "seat_id") != (*deal)["member_id"])
+        return Refuse(code, answer);
+    CAlmTable::Row& row = *deal;
+    if (operFlag == "2") {
+        // "1" applies for the warehouses named, "2" withdraws (the
+        // warehouses asked for stay on the deal).
+        const bool apply = Value(request, "entr_flag") == "1";
+        row["otc_entr_stat"] = apply ? "1" : "3";
+        row["entr_stat"] = apply ? "1" : "3";
+        if (apply) {
+            row["new_store_id"] = Value(request, "new_store_id");
+            row["new_re_store_id"] = Value(request, "new_re_store_id");
+        }
+    } else {
+        // "0" agrees: the deal moves to the warehouses asked for; "1" refuses.
+        if (Value(request, "cmnfirm_flag") == "0") {
+            if (!row["new_store_id"].empty())
+                row["stor_id"] = row["new_store_id"];
+            if (!row["new_re_store_id"].empty())
+                row["remote_stor_id"] = row["new_re_store_id"];
+        }
+        row["otc_entr_stat"] = "0";
+        row["op_entr_stat"] = "0";
+        row["new_store_id"].clear();
+        row["new_re_store_id"].clear();
+    }
+    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
+        answer = m_bank.Answers().Find(code, 2);
+    if (matchNo == m_kinds[kWarehouseKind].answer000000)
         answer.rspCode = kShortSuccess;
     return true;
 }

@@ -26,9 +26,18 @@
 // - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
 //   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
 //   synchronisation (3) is answered from the answers file.
-// Kind 5 is narrowed by "otc_port_operation_state", kind 4 also by
-// "exe_type". The cancellation query (kind 1) lists the lending deals for
-// trade type "28" and the spot, forward and swap deals for any other.
+// - "I430" (silver warehouse adjustments, kind 8): oper_flag 2 entr_flag
+//   "1" sets "otc_entr_stat" and "entr_stat" "1" and the warehouses asked
+//   for, "2" sets "3" (withdrawn); oper_flag 3 "cmnfirm_flag" "0" moves the
+//   deal to the warehouses asked for, "1" drops them, and the states become
+//   "0"; oper_flag 1 turns the customer's withdrawn applications of the
+//   trade type back to "0". An application whose seat is not the deal's own
+//   is refused too.
+// Kind 5 is narrowed by "otc_port_operation_state", kind 8 by
+// "otc_entr_stat", kind 4 also by "exe_type". The cancellation query (kind 1) lists the lending deals for
+// trade type "28" and the spot, forward and swap deals for any other; the
+// warehouse adjustments (kind 8) the options for "29" and the spot, forward
+// and swap deals for any other.
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the
@@ -80,6 +89,8 @@ private:
     static void Move(const std::string& code, const Fields& request, CAlmTable::Row& deal);
     // The option close-outs ("I421") and exercises ("I420"). m_lock held.
     bool AnswerOptionApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer);
+    // The silver warehouse adjustments ("I430"). m_lock held.
+    bool AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer);
     // The section "<code> refused", or a made-up refusal without one.
     bool Refuse(const std::string& code, CAnswerBook::Answer& answer) const;
 

@@ -11,8 +11,10 @@
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
+#include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
@@ -110,6 +112,29 @@ QWidget* OptionView(const QString& view)
     return detail;
 }
 
+// The silver deals: a swap not applied for, an option deal applied for.
+const char* const kSilverSwapDeal = "M27261218802";
+const char* const kSilverOptionDeal = "M29261218902";
+
+QWidget* WarehouseView(const QString& view)
+{
+    auto* list = new CSubsistWareHouseAdjustDlg;
+    if (view == QStringLiteral("post-warehouse")) {
+        list->RunQueryTab1(true);
+        return list;
+    }
+    const bool swap = view == QStringLiteral("post-warehouse-swap");
+    if (swap)
+        list->RunQueryTab1(true);
+    else
+        list->RunQueryTab2(true);
+    GtTableWidget* table = swap ? list->Table1() : list->Table2();
+    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    if (swap)
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
+}
+
 } // namespace
 
 bool IsPostTradeView(const QString& view)
@@ -160,5 +185,7 @@ QWidget* MakePostTradeView(const QString& view)
         return Cancellation(view == QStringLiteral("post-cancel-lend"));
     if (view.startsWith(QStringLiteral("post-option-")))
         return OptionView(view);
+    if (view.startsWith(QStringLiteral("post-warehouse")))
+        return WarehouseView(view);
     return nullptr;
 }

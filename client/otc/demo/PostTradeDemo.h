@@ -31,6 +31,11 @@
 //   post-option-exercise-date  "期权行权申请" with a start date before the
 //                          trade date, "查询" pressed, and its box (the
 //                          whole screen)
+//   post-warehouse         "询价白银仓库调整" after "查询" on its first tab
+//   post-warehouse-swap    the detail of a swap not applied for: both legs'
+//                          warehouses open
+//   post-warehouse-option  the detail of an option deal applied for on a
+//                          warehouse of three characters: only "撤销" open
 
 #include <QString>
 

@@ -35,32 +35,34 @@ const char* const kOptionOwn = "M29000201";    // the customer buys
 const char* const kSwapOthers = "M27000201";   // two other customers, both legs
 const char* const kForwardCounter = "M26000201"; // the customer is the counterparty, weight in kilograms
 
-// Refuses the next member confirmation as the exchange would.
-class RefuseMemberConfirmation : public CommHandlerBase
+} // namespace
+
+RefuseDemoRequests::RefuseDemoRequests(std::string code, std::string rspCode, std::string message)
+    : m_inner(CommHandlerBase::Current()), m_code(std::move(code)), m_rspCode(std::move(rspCode)),
+      m_message(std::move(message))
 {
-public:
-    RefuseMemberConfirmation() : m_inner(CommHandlerBase::Current()) { SetCurrent(this); }
+    SetCurrent(this);
+}
 
-    int Init(StrRecord2& result, CallContext& params) override { return m_inner.Init(result, params); }
-    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override
-    {
-        return m_inner.SendAndReceive(rsp, req, ctx);
-    }
-    int HandlePacketCommon(CRspPacket& rsp, StrRecord2& answer, CReqPacket& req, CallContext& ctx) override
-    {
-        if (ctx.code != "I414")
-            return m_inner.HandlePacketCommon(rsp, answer, req, ctx);
-        rsp.SetError("ERR4140", "登记状态不允许会员确认");
-        return 0;
-    }
+int RefuseDemoRequests::Init(StrRecord2& result, CallContext& params)
+{
+    return m_inner.Init(result, params);
+}
 
-private:
-    CommHandlerBase& m_inner;
-};
+int RefuseDemoRequests::SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx)
+{
+    return m_inner.SendAndReceive(rsp, req, ctx);
+}
 
-// The system messages of the run, at the lower right as the main window
-// pops them up.
-void ShowMessages()
+int RefuseDemoRequests::HandlePacketCommon(CRspPacket& rsp, StrRecord2& answer, CReqPacket& req, CallContext& ctx)
+{
+    if (ctx.code != m_code)
+        return m_inner.HandlePacketCommon(rsp, answer, req, ctx);
+    rsp.SetError(m_rspCode, m_message);
+    return 0;
+}
+
+void ShowSystemMessages()
 {
     auto* box = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     box->setObjectName(QStringLiteral("SysMsgDemo"));
@@ -81,6 +83,8 @@ void ShowMessages()
     box->show();
 }
 
+namespace {
+
 // Presses a button of the open detail dialog, then lists the system messages.
 void PressLater(const char* button)
 {
@@ -88,7 +92,7 @@ void PressLater(const char* button)
         if (QWidget* dialog = QApplication::activeModalWidget())
             if (auto* pressed = dialog->findChild<QPushButton*>(QString::fromUtf8(button)))
                 pressed->click();
-        ShowMessages();
+        ShowSystemMessages();
     });
 }
 
@@ -154,7 +158,7 @@ int RunRegView(QApplication& app, const DemoArgs& args)
         PressLater("m_BtnPass");
     if (view.startsWith("reg-member-refuse")) {
         if (view.endsWith("-failed")) {
-            static RefuseMemberConfirmation refusing;
+            static RefuseDemoRequests refusing("I414", "ERR4140", "登记状态不允许会员确认");
             (void)refusing;
         }
         PressLater("m_BtnMemberNotPass");

@@ -23,10 +23,36 @@
 //
 // The picture takes the whole screen (list, dialog and system messages).
 
+#include "client/comm/CommHandlerBase.h"
+
 #include <QString>
+
+#include <string>
 
 class QApplication;
 struct DemoArgs;
+
+// From its construction on, refuses every request of one code as the
+// exchange would (answer code and message), passing all others on.
+class RefuseDemoRequests : public CommHandlerBase
+{
+public:
+    RefuseDemoRequests(std::string code, std::string rspCode, std::string message);
+
+    int Init(StrRecord2& result, CallContext& params) override;
+    int SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& ctx) override;
+    int HandlePacketCommon(CRspPacket& rsp, StrRecord2& answer, CReqPacket& req, CallContext& ctx) override;
+
+private:
+    CommHandlerBase& m_inner;
+    std::string m_code;
+    std::string m_rspCode;
+    std::string m_message;
+};
+
+// The system messages of the run, at the lower right of the screen as the
+// main window pops them up.
+void ShowSystemMessages();
 
 bool IsRegView(const QString& view);
 // Shows the view and runs the program; with a picture file it ends after it.

@@ -265,6 +265,6 @@ int main(int argc, char* argv[])
     window->show();
     // The refusal of "其他价格" is a box of its own: the whole screen shows it.
     SaveShotLater(window, args.shot, kShotDelayMs,
-                  view == "regform-y" || (IsPostTradeView(view) && PostTradeViewShotsScreen(view)));
+                  RegFormViewShotsScreen(view) || (IsPostTradeView(view) && PostTradeViewShotsScreen(view)));
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/inquiry/COtcReLendDlg.h"
 #include "client/otc/inquiry/CSFSOrderDlg.h"
+#include "client/otc/registration/CTraderInfoDlg.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 
 #include <QLabel>
@@ -46,9 +47,12 @@ QWidget* CreateLendRenewForm(QWidget* parent)
     return new CLendRenewOrderDlg(parent);
 }
 
-QWidget* CreateRegistrationForm(const std::string& /*tradeType*/, QWidget* parent)
+QWidget* CreateRegistrationForm(const std::string& tradeType, QWidget* parent)
 {
-    return CreatePlaceholder("CTraderInfoDlg", parent);
+    auto* dialog = new CTraderInfoDlg(parent, tradeType);
+    // A page of the switcher's stack, not a window of its own.
+    dialog->setWindowFlags(Qt::Widget);
+    return dialog;
 }
 
 QWidget* CreateInquiryFlows(QWidget* parent)

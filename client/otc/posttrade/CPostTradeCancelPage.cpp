@@ -35,15 +35,6 @@ constexpr int kTableStretch = 8;
 const char* const kApply = "1";
 const char* const kWithdraw = "2";
 
-CusDateEdit* DateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new CusDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
 } // namespace
 
 CPostTradeCancelPage::CPostTradeCancelPage(QWidget* parent, const Spec& spec) : QDialog(parent), m_spec(spec)
@@ -68,8 +59,8 @@ CPostTradeCancelPage::CPostTradeCancelPage(QWidget* parent, const Spec& spec) : 
 
     m_editMatchNo = new QLineEdit(group);
     m_editMatchNo->setObjectName(QStringLiteral("m_editMatchNo"));
-    m_timeTradeDateStart = DateEdit(group, "m_timeTradeDateStart");
-    m_timeTradeDateEnd = DateEdit(group, "m_timeTradeDateEnd");
+    m_timeTradeDateStart = posttradeform::DateEdit(group, "m_timeTradeDateStart");
+    m_timeTradeDateEnd = posttradeform::DateEdit(group, "m_timeTradeDateEnd");
     m_cmbLocalDeclareState = new CmbEntrState2(group);
     m_cmbLocalDeclareState->setObjectName(QStringLiteral("m_cmbLocalDeclareState"));
     m_btnFind = Button(group, "m_btnFind", "查询");

@@ -204,7 +204,12 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     if (synchronised != 0)
         return;
     ShowSuccess(message);
+    RefreshOwner();
+    close();
+}
+
+void CPostTradeDetailDlg::RefreshOwner()
+{
     if (auto* list = dynamic_cast<PostTradeQuery*>(parentWidget()))
         list->RefreshList();
-    close();
 }

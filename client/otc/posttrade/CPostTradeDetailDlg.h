@@ -15,7 +15,8 @@
 //   disabled, whatever the member's synchronisation after it gives, so an
 //   accepted application never goes out twice;
 // - after the synchronisation: "请求成功！", the answer's text followed by
-//   the member's suffix (both "提示"), the list's silent refresh, the close.
+//   the member's suffix (both "提示"), the silent refresh of the list that
+//   opened it (RefreshOwner), the close.
 // A failure shows nothing of the dialog's own (the request layer's system
 // message says why) and leaves it open.
 //
@@ -114,6 +115,10 @@ protected:
     // The success boxes after the synchronisation: "请求成功！", then the
     // answer's text with the suffix (both "提示").
     virtual void ShowSuccess(const std::string& message);
+    // After the success boxes: the silent refresh of the list or tab that
+    // opened the detail. Default: the parent's RefreshList when the parent
+    // is a post-trade list.
+    virtual void RefreshOwner();
 
     // Sends `request` through the request layer's `operation` with the empty
     // title and the failure notice; `message` gets the answer's text.

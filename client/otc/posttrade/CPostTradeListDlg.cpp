@@ -18,15 +18,6 @@ namespace {
 
 const QString kWireDate = QStringLiteral("yyyyMMdd");
 
-CusDateEdit* DateEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new CusDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return edit;
-}
-
 } // namespace
 
 CPostTradeListDlg::CPostTradeListDlg(QWidget* parent, const Spec& spec) : BaseDialog(parent), m_spec(spec)
@@ -38,8 +29,8 @@ CPostTradeListDlg::CPostTradeListDlg(QWidget* parent, const Spec& spec) : BaseDi
     m_editMatchNo->setObjectName(QStringLiteral("m_editMatchNo"));
     m_cmbProdCode = new CmbInstOtc(this);
     m_cmbProdCode->setObjectName(QStringLiteral("m_cmbProdCode"));
-    m_timeTradeDateStart = DateEdit(this, "m_timeTradeDateStart");
-    m_timeTradeDateEnd = DateEdit(this, "m_timeTradeDateEnd");
+    m_timeTradeDateStart = posttradeform::DateEdit(this, "m_timeTradeDateStart");
+    m_timeTradeDateEnd = posttradeform::DateEdit(this, "m_timeTradeDateEnd");
     m_btnFind = posttradeform::Button(this, "m_btnFind", "查询");
     m_btnExcel = posttradeform::Button(this, "m_btnExcel", spec.excelCaption);
     tableWidget = new GtTableWidget(this);

@@ -1,5 +1,7 @@
 #include "client/otc/posttrade/PostTradeForm.h"
 
+#include "client/ui/CusDateEdit.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +40,15 @@ QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const
     if (verticalSpacing >= 0)
         grid->setVerticalSpacing(verticalSpacing);
     return group;
+}
+
+CusDateEdit* DateEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new CusDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return edit;
 }
 
 } // namespace posttradeform

@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class CusDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -21,5 +22,8 @@ QLabel* GridCaption(QWidget* parent, const char* name, const char* text);
 // rows `verticalSpacing` apart (the style's when negative).
 QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const char* gridName, QGridLayout*& grid,
                      int verticalSpacing = -1);
+
+// A date edit of the filters: calendar pop-up, "yyyy-MM-dd", today.
+CusDateEdit* DateEdit(QWidget* parent, const char* name);
 
 } // namespace posttradeform

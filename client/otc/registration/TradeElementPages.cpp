@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <initializer_list>
+
 namespace {
 
 void Unselected(QComboBox* combo)
@@ -22,36 +24,68 @@ void Unselected(QComboBox* combo)
 
 } // namespace
 
-void FillTradeElementPages(const CTraderInfoDlgForm& form)
+namespace {
+
+void FillCodeTables(const CTraderInfoDlgForm& form, std::initializer_list<std::pair<const char*, const char*>> tables)
 {
-    const std::pair<const char*, const char*> tables[] = {
-        {"m_ComSettleType", "b_otc_settle_type"}, {"m_ComLiquType", "b_otc_liqu_type"},
-        {"tab3_m_ExeType", "b_exe_type"},         {"tab3_m_SettleType", "b_otc_settle_type"},
-        {"tab4_m_LendType", "b_lendtype"},        {"tab4_m_Base", "b_interest_type"},
-        {"tab4_m_ClearType", "b_otc_liqu_type"},  {"m_ComBs", "b_buyorsell"},
-    };
     for (const auto& [name, table] : tables) {
         auto* combo = form.Get<CCmbCodeTable>(name);
         combo->LoadCodeTable(table, false, true);
         Unselected(combo);
     }
+}
+
+// The contracts of a trade type in name form ("[code]name") and code form,
+// then its periods writing `dateName`; nothing selected.
+void FillContractsAndPeriods(const CTraderInfoDlgForm& form, const char* tradeType, const char* nameCombo,
+                             const char* codeCombo, const char* periodCombo, const char* dateName)
+{
+    form.Get<CmbInstOtc>(nameCombo)->FillImpl(tradeType, true, false, true);
+    form.Get<CmbInstOtc>(codeCombo)->Fill(tradeType, false, true);
+    Unselected(form.Get<QComboBox>(nameCombo));
+    Unselected(form.Get<QComboBox>(codeCombo));
+    auto* period = form.Get<CmbPeriodOtc>(periodCombo);
+    const QSignalBlocker blocker(period);
+    period->Fill(tradeType, false, nullptr, form.Get<CusDateEdit>(dateName));
+    period->setCurrentIndex(-1);
+}
+
+} // namespace
+
+void FillSfsPage(const CTraderInfoDlgForm& form)
+{
+    FillCodeTables(form, {{"m_ComSettleType", "b_otc_settle_type"}, {"m_ComLiquType", "b_otc_liqu_type"}});
     auto* types = form.Get<CmbTradeTypeOtc>("m_TradeType");
     types->Fill(false, false);
     Unselected(types);
-    for (const char* name : {"tab3_m_Prodname", "tab3_m_ProdCode"})
-        form.Get<CmbInstOtc>(name)->Fill("29", false, true);
-    for (const char* name : {"tab4_m_ProdName", "tab4_m_ProdCode"})
-        form.Get<CmbInstOtc>(name)->Fill("28", false, true);
-    for (const char* name : {"tab3_m_Prodname", "tab3_m_ProdCode", "tab4_m_ProdName", "tab4_m_ProdCode"})
-        Unselected(form.Get<QComboBox>(name));
-    const std::pair<const char*, std::pair<const char*, const char*>> periods[] = {
-        {"tab3_m_Period", {"29", "tab3_m_SettleDate"}}, {"tab4_m_Period", {"28", "tab4_m_DueDate"}}};
-    for (const auto& [name, typeAndDate] : periods) {
-        auto* period = form.Get<CmbPeriodOtc>(name);
-        const QSignalBlocker blocker(period);
-        period->Fill(typeAndDate.first, false, nullptr, form.Get<CusDateEdit>(typeAndDate.second));
-        period->setCurrentIndex(-1);
-    }
+}
+
+void FillOptionPage(const CTraderInfoDlgForm& form)
+{
+    FillCodeTables(form, {{"tab3_m_ExeType", "b_exe_type"}, {"tab3_m_SettleType", "b_otc_settle_type"}});
+    FillContractsAndPeriods(form, "29", "tab3_m_Prodname", "tab3_m_ProdCode", "tab3_m_Period", "tab3_m_SettleDate");
+    auto* optionType = form.Get<CmbData>("tab3_m_OptionType");
+    const QSignalBlocker blocker(optionType);
+    optionType->clear();
+    optionType->AddItem("看涨期权", "1");
+    optionType->AddItem("看跌期权", "2");
+    optionType->setCurrentIndex(-1);
+}
+
+void FillLendPage(const CTraderInfoDlgForm& form)
+{
+    FillCodeTables(form, {{"tab4_m_LendType", "b_lendtype"},
+                          {"tab4_m_Base", "b_interest_type"},
+                          {"tab4_m_ClearType", "b_otc_liqu_type"}});
+    FillContractsAndPeriods(form, "28", "tab4_m_ProdName", "tab4_m_ProdCode", "tab4_m_Period", "tab4_m_DueDate");
+}
+
+void FillTradeElementPages(const CTraderInfoDlgForm& form)
+{
+    FillSfsPage(form);
+    FillOptionPage(form);
+    FillLendPage(form);
+    FillCodeTables(form, {{"m_ComBs", "b_buyorsell"}});
 }
 
 void ForwardTradeElementSignals(const CTraderInfoDlgForm& form, QWidget* parent, SfsTradeForm* sfs,

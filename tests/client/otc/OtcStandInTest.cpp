@@ -1,11 +1,14 @@
 // The OTC codes through the real library to the bank-server stand-in (a
 // program of its own): the link each travels on ("I421", "I427" and "I429"
 // the query link, the others the trading link), the stand-in's answers read
-// into the records, its refusal switch, the own seat of its "2012", and the
-// registration list over its registrations.
+// into the records, its refusal switch, the own seat of its "2012", the
+// counterparty's own reference answers, the registration list over its
+// registrations, and a silver warehouse adjustment applied for over its
+// deals.
 
 #include <gtest/gtest.h>
 
+#include "tests/client/BoxAnswerer.h"
 #include "tests/client/otc/OtcTestSupport.h"
 #include "tests/client/StandInFixture.h"
 #include "tests/client/settings/HelpersGuiApp.h"
@@ -13,10 +16,19 @@
 #include "client/comm/CBroadcastReciver.h"
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/CAlmList.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
+#include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
+#include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/ui/RefDataLookupInstaller.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
 #include "framework/util/Md5.h"
+
+#include <QComboBox>
+#include <QPointer>
 
 #include <chrono>
 #include <fstream>
@@ -136,6 +148,31 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     // The customer's own seat, as the stand-in's "2012" names it.
     EXPECT_EQ(CGlobalMgr::Instance().GetCustMemberId(), "001600");
 
+    // A reference query naming a counterparty customer or seat has answers
+    // of its own; the own side's go by oper_flag.
+    const struct
+    {
+        int kind;
+        const char* clientID;
+        const char* seatID;
+        const char* firstId;
+    } references[] = {
+        {5, "", "", "B0016001"},
+        {5, "2000000017", "001700", "B0017001"},
+        {3, "", "001700", "T0017001"},
+        {3, "", "001600", "T0016001"},
+    };
+    for (const auto& r : references) {
+        ReqI111 query;
+        query.oper_flag = r.kind;
+        query.clientID = r.clientID;
+        query.seatID = r.seatID;
+        RspI111 found;
+        ASSERT_EQ(OtcRequestApi::QueryReferenceInfo(found, query, "", CommHandlerBase::kNotifyNever), 0);
+        ASSERT_GE(found.htm.RowCount(), 1u) << r.kind << r.clientID << r.seatID;
+        EXPECT_EQ(found.htm.GetString(0, r.kind == 5 ? "broker_id" : "trader_id"), r.firstId);
+    }
+
     // The registration list of every trade type over the stand-in's
     // registrations: three groups, the customer's sides, kilogram weights.
     EnsureGuiApp();
@@ -149,6 +186,44 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(table->GetCellText(forward, "cust_id"), otctest::kUserId);
     EXPECT_EQ(table->GetCellText(forward, "match_weight"), "2500");
     EXPECT_EQ(table->GetCellText(table->FindRow(0, "match_no", "M28000201"), "buyorsell"), "拆出");
+
+    // The silver warehouse adjustments over the stand-in's deals: the first
+    // tab lists the spot, forward and swap deals with the warehouses of its
+    // "1006" named; a swap's application of its first warehouse for both
+    // legs reaches the deal, which the tab lists again as applied for.
+    CCodeTableMgr::Instance().ParseAlm(
+        CAlmList("b_post_apply_state｜0｜未申请∧b_post_apply_state｜1｜本方已申请∧b_otc_trade_type｜25｜即期∧"
+                 "b_otc_trade_type｜27｜掉期∧",
+                 0));
+    InstallRefDataLookups();
+    OtcInstList::Instance().Load();
+    BoxAnswerer boxes;
+    CSubsistWareHouseAdjustDlg warehouses;
+    warehouses.RunQueryTab1(true);
+    GtTableWidget* deals = warehouses.Table1();
+    EXPECT_EQ(deals->rowCount(), 7);
+    const int swap = deals->FindRow(0, "match_no", "M27240105802");
+    ASSERT_GE(swap, 0);
+    EXPECT_EQ(deals->CellText(swap, "remote_stor_id"), "[A001]上海白银库");
+    EXPECT_EQ(deals->CellText(swap, "otc_entr_stat"), "未申请");
+    deals->selectRow(swap);
+    QPointer<CSubsistSFSWareHouseAdjustMListDataDlg> detail =
+        new CSubsistSFSWareHouseAdjustMListDataDlg(&warehouses, deals);
+    ASSERT_EQ(detail->FarStore()->currentText(), "[A001]上海白银库");
+    detail->FarStore()->setCurrentIndex(1);
+    detail->on_m_btnApply_clicked();
+    delete detail.data();
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"请求成功！", "白银仓库调整状态同步成功，稍后请手动刷新流水... ..."}));
+    const auto applied = Recorded("I430", 3); // after the empty one above
+    ASSERT_EQ(applied.size(), 3u);
+    EXPECT_EQ(applied[1].fields.at("new_re_store_id"), "S03");
+    EXPECT_EQ(applied[1].fields.at("otc_trade_type"), "27");
+    EXPECT_EQ(applied[2].fields.at("oper_flag"), "1");
+    const int listed = deals->FindRow(0, "match_no", "M27240105802");
+    ASSERT_GE(listed, 0);
+    EXPECT_EQ(deals->CellText(listed, "otc_entr_stat"), "本方已申请");
+    EXPECT_EQ(deals->CellText(listed, "new_store_id"), "[A001]上海白银库");
+    EXPECT_EQ(deals->CellText(listed, "new_re_store_id"), "[S03]上海租借金库");
 }
 
 #else

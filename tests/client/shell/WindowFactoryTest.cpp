@@ -241,6 +241,8 @@ TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
 {
     factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
     factory.OnMenuItem("EcoSuppleInput");
+    // A key whose window is withdrawn gets the stand-in too.
+    factory.RegisterWindow("OtcWarehouseAdjust", nullptr);
     factory.OnMenuItem("OtcWarehouseAdjust");
     ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
     ASSERT_NE(factory.FindOpenWindow("OtcWarehouseAdjust"), nullptr);

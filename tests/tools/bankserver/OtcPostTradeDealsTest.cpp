@@ -1,8 +1,8 @@
 // The stand-in's OTC post-trade deals: the deal query answered from the
 // kept rows of the answers file and narrowed by the request, the
 // applications that move a deal's state (seen at the next query), the deal
-// answered "000000", the refusal of another customer's deals, and the OTC
-// desk's switch file asked first.
+// answered "000000", the refusal of another customer's deals, the silver
+// warehouse adjustments, and the OTC desk's switch file asked first.
 
 #include "StandInTestSupport.h"
 #include "framework/packet/CAlmTable.h"
@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(OtcPostTradeDealsTest, QueryListsTheKeptDealsNarrowedByTheRequest)
     EXPECT_EQ(Query("oper_flag=9#entr_state=2#").size(), 1u);
 
     // Other kinds come from the answers file by oper_flag.
-    EXPECT_EQ(Send("I427", "oper_flag=8#").second.at("htm_match_flow"), "");
+    EXPECT_EQ(Send("I427", "oper_flag=12#").second.at("htm_match_flow"), "");
 }
 
 TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
@@ -295,6 +296,59 @@ TEST_F(OtcPostTradeDealsTest, DefaultDeclarationsMoveTheDealsState)
     EXPECT_EQ(apply("1", "M25240105304", COtcPostTradeDeals::kDemoCustomer).first, "ERR4250 ");
     EXPECT_EQ(apply("1", "M25240105301", "1000000009").first, "ERR4250 ");
     EXPECT_EQ(stateOf("M25240105304"), "未申请/0");
+}
+
+// The silver deals open to a warehouse adjustment: "25" lists the spot,
+// forward and swap deals, "29" the options, narrowed by the state ("" reads
+// "0"); an application, its withdrawal, an agreement and a refusal move
+// the deal's state and warehouses for the next query; the synchronisation
+// turns withdrawn applications back; another customer's deal, or a seat
+// other than the deal's, is refused.
+TEST_F(OtcPostTradeDealsTest, WarehouseAdjustmentsMoveTheDealsStateAndWarehouses)
+{
+    const auto spot = Query("oper_flag=8#otc_trade_type=25#");
+    const auto options = Query("oper_flag=8#otc_trade_type=29#");
+    ASSERT_EQ(spot.size() + options.size(), m_deals->Deals(8).size());
+    std::set<std::string> types;
+    for (const auto& deal : spot)
+        types.insert(deal.at("otc_trade_type"));
+    EXPECT_EQ(types, (std::set<std::string>{"25", "26", "27"}));
+    for (const auto& deal : options)
+        EXPECT_EQ(deal.at("otc_trade_type"), "29");
+    EXPECT_EQ(Query("oper_flag=8#otc_trade_type=29#entr_state=0#").size(), 3u) << "\"\" reads \"0\"";
+
+    const auto deal = [this](const std::string& matchNo) {
+        return Query("oper_flag=8#match_no=" + matchNo + "#").at(0);
+    };
+    const auto send = [this](const std::string& fields) {
+        return Send("I430", fields + "#seat_id=001600#cust_id=1000000001#").first;
+    };
+    // Apply for both legs of the swap, withdraw, synchronise.
+    EXPECT_EQ(send("oper_flag=2#entr_flag=1#match_no=M27240105802#new_store_id=S03#new_re_store_id=S03"), "00000000");
+    auto swap = deal("M27240105802");
+    EXPECT_EQ(swap.at("otc_entr_stat") + swap.at("new_store_id") + swap.at("new_re_store_id"), "1S03S03");
+    EXPECT_EQ(send("oper_flag=2#entr_flag=2#match_no=M27240105802"), "00000000");
+    EXPECT_EQ(deal("M27240105802").at("otc_entr_stat"), "3");
+    const auto synchronised = Send("I430", "oper_flag=1#otc_trade_type=25#match_no=#");
+    EXPECT_EQ(synchronised.first, "00000000");
+    EXPECT_EQ(Text(synchronised.second.at("rsp_msg")), "白银仓库调整状态同步成功，");
+    swap = deal("M27240105802");
+    EXPECT_EQ(swap.at("otc_entr_stat") + swap.at("new_store_id"), "0");
+    EXPECT_EQ(deal("M29240105904").at("otc_entr_stat"), "3") << "the options stay withdrawn";
+
+    // Agree: the deal moves to the warehouses asked for; refuse drops them.
+    EXPECT_EQ(send("oper_flag=3#cmnfirm_flag=0#match_no=M27240105804"), "00000000");
+    swap = deal("M27240105804");
+    EXPECT_EQ(swap.at("otc_entr_stat") + swap.at("stor_id") + swap.at("remote_stor_id") + swap.at("new_store_id"),
+              "0S03S03");
+    EXPECT_EQ(send("oper_flag=3#cmnfirm_flag=1#match_no=M29240105903"), "00000000");
+    const auto option = deal("M29240105903");
+    EXPECT_EQ(option.at("otc_entr_stat") + option.at("stor_id") + option.at("new_store_id"), "0A001");
+
+    EXPECT_EQ(send("oper_flag=2#entr_flag=1#match_no=M25240105807#new_store_id=S03"), "ERR4300 ");
+    EXPECT_EQ(Send("I430", "oper_flag=2#entr_flag=1#match_no=M25240105801#seat_id=001900#cust_id=1000000001#").first,
+              "ERR4300 ");
+    EXPECT_EQ(deal("M25240105801").at("otc_entr_stat"), "0");
 }
 
 } // namespace

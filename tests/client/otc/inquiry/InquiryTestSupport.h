@@ -105,17 +105,12 @@ protected:
         COtcDataMgr::Instance().Clear();
         comm.Set("2012", "#rsp_msg=ok#oper_flag=7#cust_id=1000000001#member_id=001600#member_no=0016#");
         comm.Set("I101", otctest::InstAnswer({}));
-        comm.Set("I101_1",
-                 "#rsp_msg=ok#oper_flag=1#htm_prodcode=" +
-                     TableText({"prod_code", "otc_trade_type", "variety_type", "variety_id", "inst_unit", "weight_unit",
-                                "price_unit", "ref_price_type", "target_prode_code"},
-                               {{"AU.L", "28", "1", "Au99.99", "1000", "g", "", "", ""},
-                                {"AG.L", "28", "3", "Ag99.99", "15", "kg", "", "", ""},
-                                {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"},
-                                {"AG.O", "29", "3", "Ag99.99", "15", "kg", "2", "1,2", "AG.W"},
-                                {"AU.S", "25", "1", "Au99.99", "1000", "g", "", "", ""},
-                                {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "", ""}}) +
-                     "#");
+        comm.Set("I101_1", otctest::FormInstAnswer({{"AU.L", "28", "1", "Au99.99", "1000", "g", "", "", ""},
+                                                    {"AG.L", "28", "3", "Ag99.99", "15", "kg", "", "", ""},
+                                                    {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"},
+                                                    {"AG.O", "29", "3", "Ag99.99", "15", "kg", "2", "1,2", "AG.W"},
+                                                    {"AU.S", "25", "1", "Au99.99", "1000", "g", "", "", ""},
+                                                    {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "", ""}}));
         comm.Set("I301_1", otctest::PeriodAnswer({{"28", "1M", "20240205"},
                                                   {"28", "3M", "20240405"},
                                                   {"29", "TODAY", "20240105"},

@@ -47,7 +47,7 @@ const std::vector<Member>& Members()
         {"OtcLendActiveReturnToday", "拆借主动还金申请", 979, 641, "7", "拆借主动还金申请查询", "I427_7",
          {"AU9999.L", "AG9999.L", "AU100G.L"}, "", 0, "matchNo"},
         {"OtcInputParaByHand", "即远掉手工输入参考价格变更", 1100, 641, "9", "即远掉手工输入参考价格更变查询", "I427_9",
-         {"AU9999.S"}, "m_cmbRefPriceChangeState", 4, "match_no"},
+         {"AU9999.S", "PAg99.99"}, "m_cmbRefPriceChangeState", 4, "match_no"},
         {"OtcLendParaModify", "拆借还金参数修改", 1190, 698, "6", "拆借还金参数修改查询", "I427_6",
          {"AU9999.L", "AG9999.L", "AU100G.L"}, "m_cmbParaModifyState", 6, "match_no"},
     };

@@ -85,6 +85,18 @@ inline std::string InstAnswer(const std::vector<std::vector<std::string>>& rows)
            TableText({"prod_code", "prod_name", "otc_trade_type", "ref_price_type", "variety_type"}, rows) + "#";
 }
 
+// An "I101" answer of the columns the order and registration forms read:
+// rows of (prod_code, otc_trade_type, variety_type, variety_id, inst_unit,
+// weight_unit, price_unit, ref_price_type, target_prode_code).
+inline std::string FormInstAnswer(const std::vector<std::vector<std::string>>& rows)
+{
+    return "#rsp_msg=ok#oper_flag=1#htm_prodcode=" +
+           TableText({"prod_code", "otc_trade_type", "variety_type", "variety_id", "inst_unit", "weight_unit",
+                      "price_unit", "ref_price_type", "target_prode_code"},
+                     rows) +
+           "#";
+}
+
 // An "I301" answer with rows of (otc_trade_type, period, period_date).
 inline std::string PeriodAnswer(const std::vector<std::vector<std::string>>& rows)
 {

@@ -29,19 +29,14 @@ class TradeElementPages : public inquirytest::FormFixture
 protected:
     TradeElementPages()
     {
-        comm.Set("I101_1",
-                 "#rsp_msg=ok#oper_flag=1#htm_prodcode=" +
-                     TableText({"prod_code", "otc_trade_type", "variety_type", "variety_id", "inst_unit", "weight_unit",
-                                "price_unit", "ref_price_type", "target_prode_code"},
-                               {{"AU.S", "25", "1", "Au99.99", "1000", "g", "", "X,Y", ""},
-                                {"AU.W", "27", "1", "Au99.99", "1000", "g", "", "X,Y", ""},
-                                {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
-                                {"AG.N", "27", "3", "Ag99.95", "15", "kg", "", "1", ""},
-                                {"AU.L", "28", "1", "Au99.99", "10", "g", "", "", ""},
-                                {"AG.L", "28", "3", "Ag99.99", "15", "kg", "", "", ""},
-                                {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"},
-                                {"AG.O", "29", "3", "Ag99.99", "15", "kg", "2", "1,2", "AG.W"}}) +
-                     "#");
+        comm.Set("I101_1", otctest::FormInstAnswer({{"AU.S", "25", "1", "Au99.99", "1000", "g", "", "X,Y", ""},
+                                                    {"AU.W", "27", "1", "Au99.99", "1000", "g", "", "X,Y", ""},
+                                                    {"AG.W", "27", "3", "Ag99.99", "15", "kg", "", "X,Y,1", ""},
+                                                    {"AG.N", "27", "3", "Ag99.95", "15", "kg", "", "1", ""},
+                                                    {"AU.L", "28", "1", "Au99.99", "10", "g", "", "", ""},
+                                                    {"AG.L", "28", "3", "Ag99.99", "15", "kg", "", "", ""},
+                                                    {"AU.O", "29", "1", "Au99.99", "1000", "g", "1", "1,2", "AU.S"},
+                                                    {"AG.O", "29", "3", "Ag99.99", "15", "kg", "2", "1,2", "AG.W"}}));
         comm.Set("I301_1", otctest::PeriodAnswer({{"25", "SPOT", "20240109"},
                                                   {"27", "1M", "20240205"},
                                                   {"27", "3M", "20240405"},
