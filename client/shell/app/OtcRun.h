@@ -77,6 +77,10 @@ QAction* OtcMenuEntry(MainWindow& window, QMenu& holder, const QString& caption)
 void RunOtcFlowSteps(Run& run);
 void RunOtcRegistrationListSteps(Run& run);
 
+// A registration of each group entered and submitted on "信用询价登记"
+// (otcregcheck.cpp).
+void RunOtcRegistrationEntrySteps(Run& run);
+
 // The own public quotes of "开盘价" listed, added and cancelled
 // (otcopenpricesteps.cpp; also korvane_otcopenprice on its own).
 void RunOtcOpenPriceSteps(MainWindow& window, bool offline, Boxes& boxes);
