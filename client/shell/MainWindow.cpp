@@ -19,6 +19,7 @@
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCopy.h"
 #include "client/comm/ResourceMgr.h"
 #include "client/comm/StrRecord2.h"
 #include "client/comm/WorkThreadHolder.h"
@@ -62,6 +63,24 @@ constexpr int kSubscribed[] = {BusMsgId::kFitness, ShellBusMsg::kViewStatements,
                                BusMsgId::kRiskNotice, ShellBusMsg::kViewRiskNotice, kShowFundBarMsg,
                                BusMsgId::kNewBulletin, ShellBusMsg::kViewBulletin, BusMsgId::kUserActivity,
                                BusMsgId::kForceLogout, BusMsgId::kPlaySound, OtcBusMsg::kPushNotice};
+
+// Calls the handler on the window's thread with a copy of the payload,
+// queued when the bus delivers on another thread: the broadcast thread never
+// waits for the GUI thread (a blocking hand-over could deadlock at shutdown).
+// The call owns the copy until the handler adopts it, and frees it when the
+// window dies first.
+template <class Record>
+void CallWithCopy(MainWindow* window, void (MainWindow::*handler)(WPARAM, LPARAM), WPARAM wparam)
+{
+    if (!wparam)
+        return;
+    QMetaObject::invokeMethod(
+        window,
+        [window, handler, copy = CopyPayload<Record>(wparam)]() mutable {
+            (window->*handler)(HandOverPayload(copy), 0);
+        },
+        Qt::AutoConnection);
+}
 
 void DefaultLogout()
 {
@@ -332,11 +351,7 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         RearmAutoLogout();
         break;
     case BusMsgId::kRiskNotice:
-        if (wparam) {
-            auto* copy = new RiskNotice(*reinterpret_cast<const RiskNotice*>(wparam));
-            QMetaObject::invokeMethod(this, "HandleRiskNotify", Qt::AutoConnection,
-                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
-        }
+        CallWithCopy<RiskNotice>(this, &MainWindow::HandleRiskNotify, wparam);
         break;
     case ShellBusMsg::kViewStatements:
         if (GetServices().dailyStatement)
@@ -355,36 +370,17 @@ void MainWindow::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
         }
         break;
     case BusMsgId::kNewBulletin:
-        // A queued call with a copy: the broadcast thread never waits for the
-        // GUI thread (a blocking hand-over could deadlock at shutdown).
-        if (wparam) {
-            auto* copy = new BulletinNotice(*reinterpret_cast<const BulletinNotice*>(wparam));
-            QMetaObject::invokeMethod(this, "HandleNewMemberBulletin", Qt::AutoConnection,
-                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
-        }
+        CallWithCopy<BulletinNotice>(this, &MainWindow::HandleNewMemberBulletin, wparam);
         break;
     case ShellBusMsg::kViewBulletin:
-        if (wparam) {
-            auto* copy = new BulletinNotice(*reinterpret_cast<const BulletinNotice*>(wparam));
-            QMetaObject::invokeMethod(this, "HandleShowMemberBulletinDetail", Qt::AutoConnection,
-                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
-        }
+        CallWithCopy<BulletinNotice>(this, &MainWindow::HandleShowMemberBulletinDetail, wparam);
         break;
     case BusMsgId::kFitness:
-        if (wparam) {
-            auto* copy = new FitnessResult(*reinterpret_cast<const FitnessResult*>(wparam));
-            QMetaObject::invokeMethod(this, "HandleQueryFitness", Qt::AutoConnection,
-                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
-        }
+        CallWithCopy<FitnessResult>(this, &MainWindow::HandleQueryFitness, wparam);
         break;
     case OtcBusMsg::kPushNotice:
-        // An OTC post-trade notice from the broadcast thread: a copy goes
-        // to the GUI thread.
-        if (wparam) {
-            auto* copy = new OtcPushNotice(*reinterpret_cast<const OtcPushNotice*>(wparam));
-            QMetaObject::invokeMethod(this, "HandleShowNoticeNews", Qt::AutoConnection,
-                                      Q_ARG(WPARAM, reinterpret_cast<WPARAM>(copy)), Q_ARG(LPARAM, 0));
-        }
+        // An OTC post-trade notice from the broadcast thread.
+        CallWithCopy<OtcPushNotice>(this, &MainWindow::HandleShowNoticeNews, wparam);
         break;
     case BusMsgId::kPlaySound:
         emit SignalPlayMusic(wparam ? QString::fromUtf8(reinterpret_cast<const char*>(wparam)) : QString());
@@ -447,79 +443,69 @@ void MainWindow::HandleUpdateTips(WPARAM id, LPARAM kind)
     });
 }
 
+void MainWindow::ShowOrHold(const std::function<void()>& show)
+{
+    if (m_loggedOut || HoldWhileLocked(show))
+        return;
+    show();
+}
+
+template <class Record, class Show>
+void MainWindow::ShowCopy(WPARAM record, Show show)
+{
+    const QueuedCopy<Record> copy = AdoptPayload<Record>(record);
+    if (copy)
+        ShowOrHold([show, copy = *copy] { show(copy); });
+}
+
 void MainWindow::HandleRiskNotify(WPARAM record, LPARAM)
 {
-    std::unique_ptr<RiskNotice> notice(reinterpret_cast<RiskNotice*>(record));
-    if (m_loggedOut)
-        return;
-    if (HoldWhileLocked([this, copy = *notice] {
-            HandleRiskNotify(reinterpret_cast<WPARAM>(new RiskNotice(copy)), 0);
-        }))
-        return;
-    auto* dialog = new MessageDialog(this);
-    dialog->SetRiskNotice(*notice);
-    dialog->show();
+    ShowCopy<RiskNotice>(record, [this](const RiskNotice& notice) {
+        auto* dialog = new MessageDialog(this);
+        dialog->SetRiskNotice(notice);
+        dialog->show();
+    });
 }
 
 void MainWindow::HandleNewMemberBulletin(WPARAM record, LPARAM)
 {
-    std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
-    if (m_loggedOut)
-        return;
-    if (HoldWhileLocked([this, copy = *bulletin] {
-            HandleNewMemberBulletin(reinterpret_cast<WPARAM>(new BulletinNotice(copy)), 0);
-        }))
-        return;
-    auto* dialog = new MessageDialog(this);
-    dialog->SetNewBulletin(*bulletin);
-    dialog->show();
+    ShowCopy<BulletinNotice>(record, [this](const BulletinNotice& bulletin) {
+        auto* dialog = new MessageDialog(this);
+        dialog->SetNewBulletin(bulletin);
+        dialog->show();
+    });
 }
 
 void MainWindow::HandleShowMemberBulletinDetail(WPARAM record, LPARAM)
 {
-    std::unique_ptr<BulletinNotice> bulletin(reinterpret_cast<BulletinNotice*>(record));
-    if (m_loggedOut)
-        return;
-    if (HoldWhileLocked([this, copy = *bulletin] {
-            HandleShowMemberBulletinDetail(reinterpret_cast<WPARAM>(new BulletinNotice(copy)), 0);
-        }))
-        return;
-    auto* dialog = new MemberNoticeDetailsDlg(this);
-    dialog->LoadBulletin(bulletin->bulletin_id, bulletin->title);
-    dialog->show();
+    ShowCopy<BulletinNotice>(record, [this](const BulletinNotice& bulletin) {
+        auto* dialog = new MemberNoticeDetailsDlg(this);
+        dialog->LoadBulletin(bulletin.bulletin_id, bulletin.title);
+        dialog->show();
+    });
 }
 
 void MainWindow::HandleShowNoticeNews(WPARAM record, LPARAM)
 {
-    std::unique_ptr<OtcPushNotice> notice(reinterpret_cast<OtcPushNotice*>(record));
-    if (!notice || m_loggedOut)
-        return;
-    if (HoldWhileLocked([this, copy = *notice] {
-            HandleShowNoticeNews(reinterpret_cast<WPARAM>(new OtcPushNotice(copy)), 0);
-        }))
-        return;
-    // One pager for the session collects every OTC post-trade notice.
-    if (!m_news) {
-        m_news = new DurationNewsDlg(this);
-        m_news->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    m_news->AddNotice(notice->title, notice->text);
-    m_news->show();
+    ShowCopy<OtcPushNotice>(record, [this](const OtcPushNotice& notice) {
+        // One pager for the session collects every OTC post-trade notice.
+        if (!m_news) {
+            m_news = new DurationNewsDlg(this);
+            m_news->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        m_news->AddNotice(notice.title, notice.text);
+        m_news->show();
+    });
 }
 
 void MainWindow::HandleQueryFitness(WPARAM record, LPARAM)
 {
-    std::unique_ptr<FitnessResult> result(reinterpret_cast<FitnessResult*>(record));
-    if (m_loggedOut)
-        return;
-    if (HoldWhileLocked([this, copy = *result] {
-            HandleQueryFitness(reinterpret_cast<WPARAM>(new FitnessResult(copy)), 0);
-        }))
-        return;
-    if (result->state == "4" || result->state == "3")
-        RunSuitabilityQuestionnaire();
-    else if (result->state == "2")
-        ShowInfoBox(this, QStringLiteral("客户适合度评估即将过期，请留意。"), QStringLiteral("提示"));
+    ShowCopy<FitnessResult>(record, [this](const FitnessResult& result) {
+        if (result.state == "4" || result.state == "3")
+            RunSuitabilityQuestionnaire();
+        else if (result.state == "2")
+            ShowInfoBox(this, QStringLiteral("客户适合度评估即将过期，请留意。"), QStringLiteral("提示"));
+    });
 }
 
 void MainWindow::RunSuitabilityQuestionnaire()

@@ -114,6 +114,8 @@ public slots:
     void HandleForceLogout(QString text);
     void HandleInactivityTimeOut();
     void HandleUpdateTips(WPARAM id, LPARAM kind);
+    // Each takes over a record that OnMessage copied with CopyPayload and
+    // handed over with HandOverPayload (QueuedCopy.h), and frees it.
     void HandleRiskNotify(WPARAM record, LPARAM);
     void HandleNewMemberBulletin(WPARAM record, LPARAM);
     void HandleShowMemberBulletinDetail(WPARAM record, LPARAM);
@@ -138,6 +140,13 @@ private:
     void OnLockTimeout();
     // True when the window is locked and `show` was kept for the unlock.
     bool HoldWhileLocked(std::function<void()> show);
+    // Shows a notice now, or at the unlock while locked; nothing once logged out.
+    void ShowOrHold(const std::function<void()>& show);
+    // The handlers' side of a queued copy: adopts the record a queued call
+    // handed over (0 does nothing) and shows it with show(record) through
+    // ShowOrHold.
+    template <class Record, class Show>
+    void ShowCopy(WPARAM record, Show show);
     void ReleaseHeld();
 
     NavigationBar* m_navigation = nullptr;

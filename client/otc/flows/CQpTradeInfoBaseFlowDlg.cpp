@@ -2,6 +2,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCopy.h"
 #include "client/otc/flows/OtcFlowCells.h"
 #include "client/otc/inquiry/InquiryBusMsg.h"
 #include "client/otc/inquiry/OtcOrderWPara.h"
@@ -17,8 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <memory>
 
 namespace {
 
@@ -32,44 +31,6 @@ const int kSubscribedIds[] = {OtcBusMsg::kSfsOrder,     OtcBusMsg::kLendOrder,  
                               OtcBusMsg::kInquiryState, OtcBusMsg::kReplyState, OtcBusMsg::kSfsReply,
                               OtcBusMsg::kLendReply,    OtcBusMsg::kOptionReply, kClearFlows,
                               BusMsgId::kSysInit};
-
-std::atomic<int> g_liveCopies{0};
-
-// A record copied for the GUI thread: whoever holds it last frees it, the
-// slot that ran or the queued call that was dropped.
-struct CopyDeleter
-{
-    template <class T>
-    void operator()(T* record) const
-    {
-        delete record;
-        --g_liveCopies;
-    }
-};
-template <class T>
-using Copy = std::unique_ptr<T, CopyDeleter>;
-
-template <class T>
-Copy<T> CopyOf(WPARAM wparam)
-{
-    if (!wparam)
-        return Copy<T>();
-    Copy<T> copy(new T(*reinterpret_cast<const T*>(wparam)));
-    ++g_liveCopies;
-    return copy;
-}
-
-template <class T>
-Copy<T> Adopt(WPARAM wparam)
-{
-    return Copy<T>(reinterpret_cast<T*>(wparam));
-}
-
-template <class T>
-WPARAM HandOver(Copy<T>& copy)
-{
-    return reinterpret_cast<WPARAM>(copy.release());
-}
 
 } // namespace
 
@@ -86,7 +47,7 @@ CQpTradeInfoBaseFlowDlg::~CQpTradeInfoBaseFlowDlg() = default;
 
 int CQpTradeInfoBaseFlowDlg::LiveCopies()
 {
-    return g_liveCopies.load();
+    return LiveQueuedCopies();
 }
 
 void CQpTradeInfoBaseFlowDlg::Init(const char* formName, int width, int height, const char* listName)
@@ -124,44 +85,44 @@ void CQpTradeInfoBaseFlowDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam,
     auto orderCall = [this, lparam](int kind, auto copy) {
         QMetaObject::invokeMethod(
             this, [this, kind, lparam, copy = std::move(copy)]() mutable {
-                OnOTCOrderFlowType(kind, HandOver(copy), lparam);
+                OnOTCOrderFlowType(kind, HandOverPayload(copy), lparam);
             }, Qt::AutoConnection);
     };
     auto replyCall = [this, lparam](int kind, auto copy) {
         QMetaObject::invokeMethod(
             this, [this, kind, lparam, copy = std::move(copy)]() mutable {
-                onOTCOrderReplyType(kind, HandOver(copy), lparam);
+                onOTCOrderReplyType(kind, HandOverPayload(copy), lparam);
             }, Qt::AutoConnection);
     };
     switch (msgId) {
     case OtcBusMsg::kSfsOrder:
-        orderCall(kSfs, CopyOf<OtcSfsOrder>(wparam));
+        orderCall(kSfs, CopyPayload<OtcSfsOrder>(wparam));
         break;
     case OtcBusMsg::kLendOrder:
-        orderCall(kLend, CopyOf<OtcLendOrder>(wparam));
+        orderCall(kLend, CopyPayload<OtcLendOrder>(wparam));
         break;
     case OtcBusMsg::kOptionOrder:
-        orderCall(kOption, CopyOf<OtcOptionOrder>(wparam));
+        orderCall(kOption, CopyPayload<OtcOptionOrder>(wparam));
         break;
     case OtcBusMsg::kSfsReply:
-        replyCall(kSfs, CopyOf<OtcSfsReply>(wparam));
+        replyCall(kSfs, CopyPayload<OtcSfsReply>(wparam));
         break;
     case OtcBusMsg::kLendReply:
-        replyCall(kLend, CopyOf<OtcLendReply>(wparam));
+        replyCall(kLend, CopyPayload<OtcLendReply>(wparam));
         break;
     case OtcBusMsg::kOptionReply:
-        replyCall(kOption, CopyOf<OtcOptionReply>(wparam));
+        replyCall(kOption, CopyPayload<OtcOptionReply>(wparam));
         break;
     case OtcBusMsg::kInquiryState:
         QMetaObject::invokeMethod(
-            this, [this, lparam, copy = CopyOf<OtcInquiryStateNotice>(wparam)]() mutable {
-                OnChangeState(HandOver(copy), lparam);
+            this, [this, lparam, copy = CopyPayload<OtcInquiryStateNotice>(wparam)]() mutable {
+                OnChangeState(HandOverPayload(copy), lparam);
             }, Qt::AutoConnection);
         break;
     case OtcBusMsg::kReplyState:
         QMetaObject::invokeMethod(
-            this, [this, lparam, copy = CopyOf<OtcReplyStateNotice>(wparam)]() mutable {
-                OnChangeReplyState(HandOver(copy), lparam);
+            this, [this, lparam, copy = CopyPayload<OtcReplyStateNotice>(wparam)]() mutable {
+                OnChangeReplyState(HandOverPayload(copy), lparam);
             }, Qt::AutoConnection);
         break;
     case BusMsgId::kSysInit:
@@ -236,7 +197,7 @@ int CQpTradeInfoBaseFlowDlg::OnOptionReply(OtcOptionReply* reply, LPARAM)
 template <class Order>
 int CQpTradeInfoBaseFlowDlg::OnOrderFlow(Order* raw, LPARAM lparam)
 {
-    const Copy<Order> order = Adopt<Order>(reinterpret_cast<WPARAM>(raw));
+    const QueuedCopy<Order> order = AdoptPayload<Order>(reinterpret_cast<WPARAM>(raw));
     if (!order)
         return 0;
     if (lparam == -1) {
@@ -255,7 +216,7 @@ int CQpTradeInfoBaseFlowDlg::OnOrderFlow(Order* raw, LPARAM lparam)
 template <class Reply>
 int CQpTradeInfoBaseFlowDlg::OnReply(Reply* raw)
 {
-    const Copy<Reply> reply = Adopt<Reply>(reinterpret_cast<WPARAM>(raw));
+    const QueuedCopy<Reply> reply = AdoptPayload<Reply>(reinterpret_cast<WPARAM>(raw));
     if (!reply)
         return 0;
     if (IsOwnReply(*reply)) {
@@ -293,7 +254,7 @@ int CQpTradeInfoBaseFlowDlg::UpsertRow(const Order& order)
 
 void CQpTradeInfoBaseFlowDlg::OnChangeState(WPARAM state, MYLPARAM)
 {
-    const Copy<OtcInquiryStateNotice> notice = Adopt<OtcInquiryStateNotice>(state);
+    const QueuedCopy<OtcInquiryStateNotice> notice = AdoptPayload<OtcInquiryStateNotice>(state);
     if (!notice)
         return;
     const int row = FindRowByLocalOrderNo(notice->localOrderNo);
@@ -303,7 +264,7 @@ void CQpTradeInfoBaseFlowDlg::OnChangeState(WPARAM state, MYLPARAM)
 
 void CQpTradeInfoBaseFlowDlg::OnChangeReplyState(WPARAM state, MYLPARAM)
 {
-    const Copy<OtcReplyStateNotice> notice = Adopt<OtcReplyStateNotice>(state);
+    const QueuedCopy<OtcReplyStateNotice> notice = AdoptPayload<OtcReplyStateNotice>(state);
     if (!notice)
         return;
     const int row = FindRowByLocalOrderNo(notice->localOrderNo);

@@ -58,7 +58,8 @@ public:
     // when the number is empty.
     int FindRowByOrderNo(const std::string& orderNo) const;
 
-    // Records copied by OnMessage for the GUI thread and not yet freed.
+    // Records copied for the GUI thread and not yet freed: OnMessage's
+    // copies, counted with every other QueuedCopy of the program.
     static int LiveCopies();
 
     // The GUI-thread work of the bus messages. Each takes over a record that

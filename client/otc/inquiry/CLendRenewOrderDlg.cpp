@@ -8,7 +8,6 @@
 #include "client/otc/inquiry/RenewalDeal.h"
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/ui/ComboCurrentData.h"
-#include "client/ui/NumberInputs.h"
 
 #include <cstdlib>
 
@@ -124,19 +123,18 @@ void CLendRenewOrderDlg::ShowDeal(const RenewalDeal& deal)
     table->SetCellText(0, "cust_name", deal.counterparty.acctAbbr);
 }
 
-void CLendRenewOrderDlg::SendInquiry()
+OtcOrderForm::Sender CLendRenewOrderDlg::PrepareInquiry()
 {
-    if (!TakeNumberInputs(this))
-        return;
-    ReqI406 request;
-    request.oper_flag = 1;
-    if (!FillInquiryRequest(request) || !FillInquiryTerms(request))
-        return;
+    const std::shared_ptr<ReqI406> request = CheckInquiry();
+    if (!request)
+        return {};
     Form& ui = Ui();
-    request.base_price = ui.m_BasePrice->text().toStdString();
-    request.annualrate = ui.m_AnnualRate->text().toStdString();
-    request.bef_match_no = ui.m_Pre_MatchNo->text().toStdString();
-    request.stor_id = ComboCurrentData(ui.m_StorId);
-    RspI406 answer;
-    OtcRequestApi::SendLendInquiry(answer, request, "续借交易请求", CommHandlerBase::kNotifyAlways);
+    request->base_price = ui.m_BasePrice->text().toStdString();
+    request->annualrate = ui.m_AnnualRate->text().toStdString();
+    request->bef_match_no = ui.m_Pre_MatchNo->text().toStdString();
+    request->stor_id = ComboCurrentData(ui.m_StorId);
+    return [request] {
+        RspI406 answer;
+        OtcRequestApi::SendLendInquiry(answer, *request, "续借交易请求", CommHandlerBase::kNotifyAlways);
+    };
 }

@@ -22,7 +22,8 @@ public:
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
 protected:
-    void SendInquiry() override;
+    // The deal's rate, base price, match number and warehouse as shown.
+    Sender PrepareInquiry() override;
 
 private:
     void ShowDeal(const RenewalDeal& deal);

@@ -15,7 +15,6 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/EditTableDelegate.h"
 #include "client/ui/NumberInputs.h"
-#include "client/ui/StandardBoxes.h"
 
 #include <QSignalBlocker>
 
@@ -71,13 +70,13 @@ CLoanOrderDlg::CLoanOrderDlg(const std::string& pageMode, QWidget* parent)
     AttachTable(m_ui->tableWidget);
     AttachButtons({m_ui->btnSend, m_ui->btnEnd, m_ui->btnResend, m_ui->btnAccept, m_ui->btnRefuse,
                    m_ui->btnReplyToSend, m_ui->btnReplyToCancel, m_ui->btnReset},
-                  {m_ui->label_12, QStringLiteral("拆借方向："), QStringLiteral("对方拆借方向：")});
+                  {m_ui->label_12, QStringLiteral("拆借方向："), QStringLiteral("对方拆借方向：")},
+                  {QStringLiteral("拆借接受"), QStringLiteral("拆借拒绝"), QStringLiteral("拆借终止"),
+                   QStringLiteral("确定要重新发起交易吗？前一笔交易将会被终止！"), QStringLiteral("拆借单终止"), true,
+                   QStringLiteral("拆借应答撤销"), false});
     QMetaObject::connectSlotsByName(this);
     InitForm();
-    FillReplyTable();
-    UpdateInputsEnabled();
-    UpdateButtons();
-    SubscribeBuses();
+    ShowNewInquiryAndSubscribe();
 }
 
 CLoanOrderDlg::~CLoanOrderDlg()
@@ -259,21 +258,6 @@ const OtcLendReply* CLoanOrderDlg::FindReplyBySeat(const std::string& seat) cons
 const OtcReplyInfo* CLoanOrderDlg::ReplyOfRow(int row) const
 {
     return FindReplyBySeat(Table()->GetCellText(row, "seatID"));
-}
-
-void CLoanOrderDlg::FillReplyTable()
-{
-    switch (CurrentView()) {
-    case View::NewInquiry:
-        PrepareSeatRows(true);
-        break;
-    case View::OwnOrder:
-        FillOwnRows();
-        break;
-    case View::ReceivedOrder:
-        FillReceivedRow();
-        break;
-    }
 }
 
 void CLoanOrderDlg::FillOwnRows()
@@ -474,49 +458,35 @@ bool CLoanOrderDlg::FillInquiryTerms(ReqI406& r)
     return true;
 }
 
-void CLoanOrderDlg::SendInquiry()
+std::shared_ptr<ReqI406> CLoanOrderDlg::CheckInquiry()
 {
     if (!TakeNumberInputs(this))
-        return;
-    ReqI406 request;
-    request.oper_flag = 1;
-    if (!FillInquiryRequest(request) || !FillInquiryTerms(request))
-        return;
-    RspI406 answer;
-    OtcRequestApi::SendLendInquiry(answer, request, AdaptTitle(QStringLiteral("拆借发送")).toStdString(),
-                                   CommHandlerBase::kNotifyAlways);
+        return nullptr;
+    auto request = std::make_shared<ReqI406>();
+    request->oper_flag = 1;
+    if (!FillInquiryRequest(*request) || !FillInquiryTerms(*request))
+        return nullptr;
+    return request;
 }
 
-void CLoanOrderDlg::on_btnSend_clicked()
+OtcOrderForm::Sender CLoanOrderDlg::PrepareInquiry()
 {
-    RunSending(View::NewInquiry, [this] { SendInquiry(); });
+    const std::shared_ptr<ReqI406> request = CheckInquiry();
+    if (!request)
+        return {};
+    return [this, request] {
+        RspI406 answer;
+        OtcRequestApi::SendLendInquiry(answer, *request, AdaptTitle(QStringLiteral("拆借发送")).toStdString(),
+                                       CommHandlerBase::kNotifyAlways);
+    };
 }
 
 // ---- the initiator's actions ---------------------------------------------------------------
 
-void CLoanOrderDlg::on_btnAccept_clicked()
+// A resend sends the stored order again, not the inputs.
+OtcOrderForm::Sender CLoanOrderDlg::PrepareResend()
 {
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(true, QStringLiteral("拆借接受")); });
-}
-
-void CLoanOrderDlg::on_btnRefuse_clicked()
-{
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(false, QStringLiteral("拆借拒绝")); });
-}
-
-void CLoanOrderDlg::on_btnEnd_clicked()
-{
-    RunSending(View::OwnOrder, [this] { EndInquiry(QStringLiteral("拆借终止")); });
-}
-
-void CLoanOrderDlg::on_btnResend_clicked()
-{
-    RunSending(View::OwnOrder, [this] {
-        if (!AskYesNo(this, QStringLiteral("确定要重新发起交易吗？前一笔交易将会被终止！"), QStringLiteral("确认")))
-            return;
-        if (EndForResend(QStringLiteral("拆借单终止")))
-            ResendStoredOrder();
-    });
+    return [this] { ResendStoredOrder(); };
 }
 
 void CLoanOrderDlg::ResendStoredOrder()
@@ -549,11 +519,6 @@ void CLoanOrderDlg::ResendStoredOrder()
 }
 
 // ---- the counterparty's actions --------------------------------------------------------------
-
-void CLoanOrderDlg::on_btnReplyToSend_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { SendReply(); });
-}
 
 void CLoanOrderDlg::SendReply()
 {
@@ -607,14 +572,4 @@ void CLoanOrderDlg::SendReply()
     RspI407 answer;
     OtcRequestApi::ReplyLendInquiry(answer, r, AdaptTitle(QStringLiteral("拆借应答发送")).toStdString(),
                                     CommHandlerBase::kNotifyAlways);
-}
-
-void CLoanOrderDlg::on_btnReplyToCancel_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { WithdrawReply(QStringLiteral("拆借应答撤销"), false); });
-}
-
-void CLoanOrderDlg::on_btnReset_clicked()
-{
-    ResetToNewInquiry();
 }

@@ -13,7 +13,7 @@
 // Rates travel in pushes as fractions and are shown as percent; requests
 // carry the percent as typed (or, when resent, the stored fraction x 100).
 //
-// The renewal form derives from this one and replaces SendInquiry.
+// The renewal form derives from this one and replaces PrepareInquiry.
 
 #include "client/otc/inquiry/OtcOrderForm.h"
 #include "client/otc/refdata/OtcTradeRecords.h"
@@ -50,30 +50,28 @@ public slots:
     void on_m_ProdCode_currentIndexChanged(int index);
     void on_m_LoanBs_currentIndexChanged(int index);
     void on_m_Volume_textChanged(const QString& text);
-    void on_btnSend_clicked();
-    void on_btnAccept_clicked();
-    void on_btnRefuse_clicked();
-    void on_btnEnd_clicked();
-    void on_btnResend_clicked();
-    void on_btnReplyToSend_clicked();
-    void on_btnReplyToCancel_clicked();
-    void on_btnReset_clicked();
 
 protected:
-    // Checks the inputs and sends a new inquiry ("发送").
-    virtual void SendInquiry();
-
     void InitForm();
     // Fill a new inquiry from the inputs, stopping at the first failing check
     // with its message (false): contract to seats, then the terms.
     bool FillInquiryRequest(ReqI406& request);
     bool FillInquiryTerms(ReqI406& request);
+    // Takes the number inputs and fills a new inquiry with both; null after
+    // a failing check's message.
+    std::shared_ptr<ReqI406> CheckInquiry();
+    // "发送": the inquiry of the inputs ("拆借发送").
+    Sender PrepareInquiry() override;
+    // "重新发起": the stored order again ("拆借重新发送"), not the inputs.
+    Sender PrepareResend() override;
+    void SendReply() override;
 
     void ForgetOrder() override;
     void ClearInputs() override;
     bool FetchOrder(const std::string& localOrderNo) override;
     void ShowOrder() override;
-    void FillReplyTable() override;
+    void FillOwnRows() override;
+    void FillReceivedRow() override;
     void UpdateInputsEnabled() override;
     void SetInputsEnabled(bool enabled) override;
     const OtcOrderBase& Order() const override { return m_order; }
@@ -90,8 +88,5 @@ protected:
     std::vector<OtcLendReply> m_replies;
 
 private:
-    void FillOwnRows();
-    void FillReceivedRow();
-    void SendReply();
     void ResendStoredOrder();
 };

@@ -17,13 +17,7 @@ constexpr int kGridVerticalSpacing = 12;
 void CLoanOrderDlg::Form::setupUi(QWidget* form)
 {
     form->resize(kWidth, kHeight);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    groupBox = Make<QGroupBox>(form, "groupBox");
-    gridLayout = new QGridLayout(groupBox);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    otcform::MakeElementsFrame(form, "groupBox", {verticalLayout, groupBox, gridLayout});
     gridLayout->setVerticalSpacing(kGridVerticalSpacing);
     const auto place = [this](int row, int pair, QWidget* caption, QWidget* input) {
         gridLayout->addWidget(caption, row, kCaptionColumns[pair]);
@@ -95,14 +89,7 @@ void CLoanOrderDlg::Form::setupUi(QWidget* form)
     m_Remark = Make<QLineEdit>(groupBox, "m_Remark");
     gridLayout->addWidget(label_9, 11, kCaptionColumns[0]);
     gridLayout->addWidget(m_Remark, 11, kInputColumns[0], 1, kInputColumns[1] - kInputColumns[0] + 1);
-    verticalLayout->addWidget(groupBox);
-
-    groupBox_2 = Make<QGroupBox>(form, "groupBox_2");
-    horizontalLayout = new QHBoxLayout(groupBox_2);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    tableWidget = Make<GtTableWidget>(groupBox_2, "tableWidget");
-    horizontalLayout->addWidget(tableWidget);
-    verticalLayout->addWidget(groupBox_2, 1);
+    otcform::MakeTableFrame(form, verticalLayout, "groupBox_2", {groupBox_2, horizontalLayout, tableWidget});
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));

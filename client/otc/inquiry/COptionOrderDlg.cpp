@@ -15,7 +15,6 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/EditTableDelegate.h"
 #include "client/ui/NumberInputs.h"
-#include "client/ui/StandardBoxes.h"
 
 #include <QSignalBlocker>
 
@@ -58,16 +57,17 @@ COptionOrderDlg::COptionOrderDlg(const std::string& pageMode, QWidget* parent)
 {
     m_ui->setupUi(this);
     m_ui->retranslateUi(this);
-    AttachTable(m_ui->tableWidget);
+    // A new inquiry keeps the editors a received order set on other columns.
+    AttachTable(m_ui->tableWidget, true);
     AttachButtons({m_ui->btnSend, m_ui->btnEnd, m_ui->btnResend, m_ui->btnAccept, m_ui->btnRefuse,
                    m_ui->btnReplyToSend, m_ui->btnReplyToCancel, m_ui->btnReset},
-                  {m_ui->label_15, QStringLiteral("买卖方向："), QStringLiteral("对方买卖方向：")});
+                  {m_ui->label_15, QStringLiteral("买卖方向："), QStringLiteral("对方买卖方向：")},
+                  {QStringLiteral("期权接受"), QStringLiteral("期权拒绝"), QStringLiteral("期权单终止"),
+                   QStringLiteral("确定要重新发起交易吗？该笔交易将会被终止！"), QStringLiteral("期权终止"), true,
+                   QStringLiteral("期权应答撤销"), true});
     QMetaObject::connectSlotsByName(this);
     InitForm();
-    FillReplyTable();
-    UpdateInputsEnabled();
-    UpdateButtons();
-    SubscribeBuses();
+    ShowNewInquiryAndSubscribe();
 }
 
 COptionOrderDlg::~COptionOrderDlg()
@@ -242,21 +242,6 @@ const OtcReplyInfo* COptionOrderDlg::ReplyOfRow(int row) const
     return FindReplyBySeat(Table()->GetCellText(row, "seatID"));
 }
 
-void COptionOrderDlg::FillReplyTable()
-{
-    switch (CurrentView()) {
-    case View::NewInquiry:
-        PrepareSeatRows(false);
-        break;
-    case View::OwnOrder:
-        FillOwnRows();
-        break;
-    case View::ReceivedOrder:
-        FillReceivedRow();
-        break;
-    }
-}
-
 void COptionOrderDlg::FillOwnRows()
 {
     GtTableWidget* table = Table();
@@ -416,66 +401,20 @@ bool COptionOrderDlg::FillInquiryRequest(ReqI408& r)
     return true;
 }
 
-void COptionOrderDlg::SendInquiry(ReqI408& request)
+OtcOrderForm::Sender COptionOrderDlg::PrepareInquiry()
 {
-    RspI408 answer;
-    OtcRequestApi::SendOptionInquiry(answer, request, "期权交易请求", CommHandlerBase::kNotifyAlways);
-}
-
-void COptionOrderDlg::on_btnSend_clicked()
-{
-    RunSending(View::NewInquiry, [this] {
-        if (!TakeNumberInputs(this))
-            return;
-        ReqI408 request;
-        if (FillInquiryRequest(request))
-            SendInquiry(request);
-    });
-}
-
-// ---- the initiator's actions ---------------------------------------------------------------
-
-void COptionOrderDlg::on_btnAccept_clicked()
-{
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(true, QStringLiteral("期权接受")); });
-}
-
-void COptionOrderDlg::on_btnRefuse_clicked()
-{
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(false, QStringLiteral("期权拒绝")); });
-}
-
-void COptionOrderDlg::on_btnEnd_clicked()
-{
-    RunSending(View::OwnOrder, [this] { EndInquiry(QStringLiteral("期权单终止")); });
-}
-
-void COptionOrderDlg::on_btnResend_clicked()
-{
-    RunSending(View::OwnOrder, [this] { Resend(); });
-}
-
-// The new inquiry is checked before the shown one is ended: a check that
-// fails leaves the live inquiry alone.
-void COptionOrderDlg::Resend()
-{
-    if (!AskYesNo(this, QStringLiteral("确定要重新发起交易吗？该笔交易将会被终止！"), QStringLiteral("确认")))
-        return;
     if (!TakeNumberInputs(this))
-        return;
-    ReqI408 request;
-    if (!FillInquiryRequest(request))
-        return;
-    if (EndForResend(QStringLiteral("期权终止")))
-        SendInquiry(request);
+        return {};
+    auto request = std::make_shared<ReqI408>();
+    if (!FillInquiryRequest(*request))
+        return {};
+    return [request] {
+        RspI408 answer;
+        OtcRequestApi::SendOptionInquiry(answer, *request, "期权交易请求", CommHandlerBase::kNotifyAlways);
+    };
 }
 
 // ---- the counterparty's actions --------------------------------------------------------------
-
-void COptionOrderDlg::on_btnReplyToSend_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { SendReply(); });
-}
 
 void COptionOrderDlg::SendReply()
 {
@@ -521,14 +460,4 @@ void COptionOrderDlg::SendReply()
     RspI409 answer;
     OtcRequestApi::ReplyOptionInquiry(answer, r, AdaptTitle(QStringLiteral("信用询价期权交易")).toStdString(),
                                       CommHandlerBase::kNotifyAlways);
-}
-
-void COptionOrderDlg::on_btnReplyToCancel_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { WithdrawReply(QStringLiteral("期权应答撤销"), true); });
-}
-
-void COptionOrderDlg::on_btnReset_clicked()
-{
-    ResetToNewInquiry();
 }

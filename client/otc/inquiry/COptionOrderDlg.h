@@ -49,14 +49,6 @@ public slots:
     void on_m_Volume_textChanged(const QString& text);
     void on_m_period_currentIndexChanged(int index);
     void on_m_DueDate_dateChanged(const QDate& date);
-    void on_btnSend_clicked();
-    void on_btnAccept_clicked();
-    void on_btnRefuse_clicked();
-    void on_btnEnd_clicked();
-    void on_btnResend_clicked();
-    void on_btnReplyToSend_clicked();
-    void on_btnReplyToCancel_clicked();
-    void on_btnReset_clicked();
     void HandleInputChanged(int row, int column, QString text) override;
 
 protected:
@@ -64,13 +56,16 @@ protected:
     // Fills a new inquiry from the inputs and the seats the table shows,
     // stopping at the first failing check with its message (false).
     bool FillInquiryRequest(ReqI408& request);
-    void SendInquiry(ReqI408& request);
+    // "发送" and "重新发起": the inquiry of the inputs ("期权交易请求").
+    Sender PrepareInquiry() override;
+    void SendReply() override;
 
     void ForgetOrder() override;
     void ClearInputs() override;
     bool FetchOrder(const std::string& localOrderNo) override;
     void ShowOrder() override;
-    void FillReplyTable() override;
+    void FillOwnRows() override;
+    void FillReceivedRow() override;
     void UpdateInputsEnabled() override;
     void SetInputsEnabled(bool enabled) override;
     const OtcOrderBase& Order() const override { return m_order; }
@@ -79,11 +74,6 @@ protected:
     const OtcOptionReply* FindReplyBySeat(const std::string& seat) const;
 
 private:
-    void FillOwnRows();
-    void FillReceivedRow();
-    void SendReply();
-    void Resend();
-
     std::unique_ptr<Form> m_ui;
     OptionTradeForm m_tradeForm;
     OtcOptionOrder m_order;

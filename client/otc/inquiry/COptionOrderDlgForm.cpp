@@ -15,13 +15,7 @@ constexpr int kRemarkRow = 10;
 void COptionOrderDlg::Form::setupUi(QWidget* form)
 {
     form->resize(kWidth, kHeight);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    groupBox = Make<QGroupBox>(form, "groupBox");
-    gridLayout = new QGridLayout(groupBox);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    otcform::MakeElementsFrame(form, "groupBox", {verticalLayout, groupBox, gridLayout});
     gridLayout->setSpacing(kGridSpacing);
     gridLayout->setColumnStretch(1, 1);
     gridLayout->setColumnStretch(3, 1);
@@ -88,14 +82,7 @@ void COptionOrderDlg::Form::setupUi(QWidget* form)
     m_Remark = Make<QLineEdit>(groupBox, "m_Remark");
     gridLayout->addWidget(label_9, kRemarkRow, 0);
     gridLayout->addWidget(m_Remark, kRemarkRow, 1, 1, 3);
-    verticalLayout->addWidget(groupBox);
-
-    groupBox_2 = Make<QGroupBox>(form, "groupBox_2");
-    horizontalLayout = new QHBoxLayout(groupBox_2);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    tableWidget = Make<GtTableWidget>(groupBox_2, "tableWidget");
-    horizontalLayout->addWidget(tableWidget);
-    verticalLayout->addWidget(groupBox_2, 1);
+    otcform::MakeTableFrame(form, verticalLayout, "groupBox_2", {groupBox_2, horizontalLayout, tableWidget});
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));

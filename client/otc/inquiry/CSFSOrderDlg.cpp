@@ -59,13 +59,13 @@ CSFSOrderDlg::CSFSOrderDlg(const std::string& pageMode, QWidget* parent)
     AttachTable(m_ui->tableWidget);
     AttachButtons({m_ui->btnSend, m_ui->btnEnd, m_ui->btnResend, m_ui->btnAccept, m_ui->btnRefuse,
                    m_ui->btnReplytoSend, m_ui->btnReplytoCancel, m_ui->btnReset},
-                  {m_ui->label_4, tr("买卖方向："), tr("对方买卖方向：")});
+                  {m_ui->label_4, tr("买卖方向："), tr("对方买卖方向：")},
+                  {QStringLiteral("定向询价即远掉发起方接受"), QStringLiteral("定向询价即远掉发起方拒绝"),
+                   QStringLiteral("发起方应答前终止询价"), tr("确定要重新发起交易吗？前一笔交易将会被终止！"),
+                   QStringLiteral("发起方应答前终止询价"), false, QStringLiteral("即远掉应答撤销"), true});
     QMetaObject::connectSlotsByName(this);
     InitForm();
-    FillReplyTable();
-    UpdateInputsEnabled();
-    UpdateButtons();
-    SubscribeBuses();
+    ShowNewInquiryAndSubscribe();
 }
 
 CSFSOrderDlg::~CSFSOrderDlg()

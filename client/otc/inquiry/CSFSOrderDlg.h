@@ -69,6 +69,11 @@ public:
     // Settlement "1" on a silver contract (variety type "3").
     bool IsWarehouseRequired() const;
 
+    // The reply buttons of this form are named "btnReplytoSend" and
+    // "btnReplytoCancel"; AttachButtons connects them to these actions.
+    void on_btnReplytoSend_clicked() { on_btnReplyToSend_clicked(); }
+    void on_btnReplytoCancel_clicked() { on_btnReplyToCancel_clicked(); }
+
 public slots:
     std::string GetTitle(const QString& text) const { return AdaptTitle(text).toStdString(); }
     void setColVisiable(const QString& key, bool visible);
@@ -84,35 +89,19 @@ public slots:
     void on_m_SpotPrice_editingFinished();
     void on_m_RemotePeriod_currentIndexChanged(int index);
 
-    void on_btnSend_clicked();
-    void on_btnAccept_clicked();
-    void on_btnRefuse_clicked();
-    void on_btnEnd_clicked();
-    void on_btnResend_clicked();
-    void on_btnReplytoSend_clicked();
-    void on_btnReplytoCancel_clicked();
-    void on_btnReset_clicked();
-
     void HandleInputChanged(int row, int column, QString text) override;
     void HandleInputSpotPrice(int row);
     void HandleInputPointPrice(int row);
     void HandleInputFarPointPrice(int row);
 
 protected:
-    // An inquiry checked and filled, ready to go out.
-    struct Inquiry
-    {
-        bool swap = false;
-        std::shared_ptr<ReqI402> spot;
-        std::shared_ptr<ReqI404> swapLegs;
-    };
-
     void InitForm();
     void ForgetOrder() override;
     void ClearInputs() override;
     bool FetchOrder(const std::string& localOrderNo) override;
     void ShowOrder() override;
-    void FillReplyTable() override;
+    void FillOwnRows() override;
+    void FillReceivedRow() override;
     void UpdateInputsEnabled() override;
     void SetInputsEnabled(bool enabled) override;
     const OtcOrderBase& Order() const override { return m_order; }
@@ -125,10 +114,11 @@ protected:
     const OtcSfsReply* FindReplyBySeat(const std::string& seat) const;
     const OtcSfsReply* FindReplyBySeqNo(const std::string& seqNo) const;
 
-    // Checks and fills the inquiry of the inputs; false after a message.
-    bool PrepareInquiry(Inquiry& inquiry);
-    void SendPrepared(Inquiry& inquiry);
-    void SendInquiry();
+    // "发送" and "重新发起": the swap ("I404") or spot/forward ("I402")
+    // inquiry of the inputs.
+    Sender PrepareInquiry() override;
+    // "I405" for a swap, "I403" otherwise.
+    void SendReply() override;
 
     std::unique_ptr<Form> m_ui;
     OtcSfsOrder m_order;
@@ -141,8 +131,4 @@ private:
     bool FillReplyFields(Request& r);
     void OnRefPriceTypeChanged(bool far);
     void FillReplyValues(int row, const OtcSfsReply& reply);
-    void FillOwnRows();
-    void FillReceivedRow();
-    void SendReply();
-    void Resend();
 };

@@ -1,6 +1,6 @@
 // CSFSOrderDlg: the checks that turn the form into an inquiry ("I402",
-// "I404") or a reply ("I403", "I405"), the counterparty table of each view
-// and the actions of the buttons.
+// "I404") or a reply ("I403", "I405"), and the counterparty table of each
+// view.
 
 #include "client/otc/inquiry/CSFSOrderDlg.h"
 
@@ -14,7 +14,6 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/EditTableDelegate.h"
 #include "client/ui/NumberInputs.h"
-#include "client/ui/StandardBoxes.h"
 
 namespace {
 
@@ -191,49 +190,38 @@ bool CSFSOrderDlg::FillSwapFarLeg(ReqI404& r)
     return true;
 }
 
-bool CSFSOrderDlg::PrepareInquiry(Inquiry& inquiry)
+OtcOrderForm::Sender CSFSOrderDlg::PrepareInquiry()
 {
     if (!TakeNumberInputs(this))
-        return false;
-    inquiry.swap = m_tradeType == kSwap;
-    if (inquiry.swap) {
-        inquiry.swapLegs = std::make_shared<ReqI404>();
-        inquiry.swapLegs->oper_flag = 1;
-        return FillSwapInquiryRequest(*inquiry.swapLegs) && FillSwapFarLeg(*inquiry.swapLegs);
+        return {};
+    if (m_tradeType == kSwap) {
+        auto legs = std::make_shared<ReqI404>();
+        legs->oper_flag = 1;
+        if (!FillSwapInquiryRequest(*legs) || !FillSwapFarLeg(*legs))
+            return {};
+        const std::string title = GetTitle(QStringLiteral("发起方掉期询价"));
+        return [legs, title] {
+            RspI404 answer;
+            OtcRequestApi::SendSwapInquiry(answer, *legs, title, CommHandlerBase::kNotifyAlways);
+        };
     }
-    inquiry.spot = std::make_shared<ReqI402>();
-    ReqI402& r = *inquiry.spot;
+    auto request = std::make_shared<ReqI402>();
+    ReqI402& r = *request;
     r.oper_flag = 1;
     if (!FillInquiryRequest(r))
-        return false;
+        return {};
     if (r.trade_init_mode == kQuotePage) {
         r.forward_price = Trimmed(m_ui->m_datepoint);
         if (r.forward_price.empty()) {
             Inform(tr("请填写(远)掉期点！"));
-            return false;
+            return {};
         }
     }
-    return true;
-}
-
-void CSFSOrderDlg::SendPrepared(Inquiry& inquiry)
-{
-    if (inquiry.swap) {
-        RspI404 answer;
-        OtcRequestApi::SendSwapInquiry(answer, *inquiry.swapLegs, GetTitle(QStringLiteral("发起方掉期询价")),
-                                       CommHandlerBase::kNotifyAlways);
-    } else {
+    const std::string title = GetTitle(QStringLiteral("发起方即远期询价"));
+    return [request, title] {
         RspI402 answer;
-        OtcRequestApi::SendSfsInquiry(answer, *inquiry.spot, GetTitle(QStringLiteral("发起方即远期询价")),
-                                      CommHandlerBase::kNotifyAlways);
-    }
-}
-
-void CSFSOrderDlg::SendInquiry()
-{
-    Inquiry inquiry;
-    if (PrepareInquiry(inquiry))
-        SendPrepared(inquiry);
+        OtcRequestApi::SendSfsInquiry(answer, *request, title, CommHandlerBase::kNotifyAlways);
+    };
 }
 
 // ---- a reply ------------------------------------------------------------------------
@@ -321,10 +309,7 @@ void CSFSOrderDlg::SendReply()
 
 const OtcSfsReply* CSFSOrderDlg::FindReplyBySeat(const std::string& seat) const
 {
-    for (const OtcSfsReply& reply : m_replies)
-        if (reply.seatID == seat)
-            return &reply;
-    return nullptr;
+    return FirstReplyOfSeat(m_replies, seat);
 }
 
 const OtcSfsReply* CSFSOrderDlg::FindReplyBySeqNo(const std::string& seqNo) const
@@ -339,21 +324,6 @@ const OtcReplyInfo* CSFSOrderDlg::ReplyOfRow(int row) const
 {
     const std::string key = RowKey(row);
     return key.empty() ? nullptr : FindReplyBySeqNo(key);
-}
-
-void CSFSOrderDlg::FillReplyTable()
-{
-    switch (CurrentView()) {
-    case View::NewInquiry:
-        PrepareSeatRows(true);
-        break;
-    case View::OwnOrder:
-        FillOwnRows();
-        break;
-    case View::ReceivedOrder:
-        FillReceivedRow();
-        break;
-    }
 }
 
 void CSFSOrderDlg::FillReplyValues(int row, const OtcSfsReply& reply)
@@ -420,60 +390,4 @@ void CSFSOrderDlg::FillReceivedRow()
     } else {
         editor->SetIntColumns({Column("validity_min"), Column("number")});
     }
-}
-
-// ---- the buttons --------------------------------------------------------------------
-
-void CSFSOrderDlg::on_btnSend_clicked()
-{
-    RunSending(View::NewInquiry, [this] { SendInquiry(); });
-}
-
-void CSFSOrderDlg::on_btnAccept_clicked()
-{
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(true, QStringLiteral("定向询价即远掉发起方接受")); });
-}
-
-void CSFSOrderDlg::on_btnRefuse_clicked()
-{
-    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(false, QStringLiteral("定向询价即远掉发起方拒绝")); });
-}
-
-void CSFSOrderDlg::on_btnEnd_clicked()
-{
-    RunSending(View::OwnOrder, [this] { EndInquiry(QStringLiteral("发起方应答前终止询价")); });
-}
-
-void CSFSOrderDlg::on_btnResend_clicked()
-{
-    RunSending(View::OwnOrder, [this] { Resend(); });
-}
-
-void CSFSOrderDlg::Resend()
-{
-    if (!AskYesNo(this, tr("确定要重新发起交易吗？前一笔交易将会被终止！"), tr("确认")))
-        return;
-    // The new inquiry is checked before the old one is ended: a failing check
-    // leaves the old inquiry open instead of ending it for nothing.
-    Inquiry inquiry;
-    if (!PrepareInquiry(inquiry))
-        return;
-    if (EndInquiry(QStringLiteral("发起方应答前终止询价")) != 0)
-        return;
-    SendPrepared(inquiry);
-}
-
-void CSFSOrderDlg::on_btnReplytoSend_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { SendReply(); });
-}
-
-void CSFSOrderDlg::on_btnReplytoCancel_clicked()
-{
-    RunSending(View::ReceivedOrder, [this] { WithdrawReply(QStringLiteral("即远掉应答撤销"), true); });
-}
-
-void CSFSOrderDlg::on_btnReset_clicked()
-{
-    ResetToNewInquiry();
 }

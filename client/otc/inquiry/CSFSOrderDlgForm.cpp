@@ -24,13 +24,7 @@ void CSFSOrderDlg::Form::setupUi(QWidget* form)
 {
     form->setObjectName(QStringLiteral("CSFSOrderDlg"));
     form->resize(kWidth, kHeight);
-    verticalLayout = new QVBoxLayout(form);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    groupBox_2 = Make<QGroupBox>(form, "groupBox_2");
-    gridLayout = new QGridLayout(groupBox_2);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    otcform::MakeElementsFrame(form, "groupBox_2", {verticalLayout, groupBox_2, gridLayout});
 
     // The common fields: caption in column 0, input in column 1.
     groupBox_3 = Make<QGroupBox>(groupBox_2, "groupBox_3");
@@ -150,14 +144,7 @@ void CSFSOrderDlg::Form::setupUi(QWidget* form)
     horizontalLayout_remark->addWidget(m_Remark);
     gridLayout->addLayout(horizontalLayout_remark, 1, 0, 1, 2);
     gridLayout->setColumnStretch(1, 1);
-    verticalLayout->addWidget(groupBox_2);
-
-    groupBox_5 = Make<QGroupBox>(form, "groupBox_5");
-    horizontalLayout = new QHBoxLayout(groupBox_5);
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    tableWidget = Make<GtTableWidget>(groupBox_5, "tableWidget");
-    horizontalLayout->addWidget(tableWidget);
-    verticalLayout->addWidget(groupBox_5, 1);
+    otcform::MakeTableFrame(form, verticalLayout, "groupBox_5", {groupBox_5, horizontalLayout, tableWidget});
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));

@@ -1,8 +1,11 @@
 #include "client/otc/inquiry/OtcFormWidgets.h"
 
 #include "client/ui/DebouncedButton.h"
+#include "client/ui/GtTableWidget.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -30,6 +33,27 @@ QSpinBox* MakeValidTime(QWidget* parent, int max)
     spin->setRange(0, max);
     spin->setSuffix(QStringLiteral(" 分钟"));
     return spin;
+}
+
+void MakeElementsFrame(QWidget* form, const char* groupName, const ElementsFrame& w)
+{
+    w.column = new QVBoxLayout(form);
+    w.column->setObjectName(QStringLiteral("verticalLayout"));
+    w.column->setContentsMargins(0, 0, 0, 0);
+    w.group = Make<QGroupBox>(form, groupName);
+    w.grid = new QGridLayout(w.group);
+    w.grid->setObjectName(QStringLiteral("gridLayout"));
+    w.column->addWidget(w.group);
+}
+
+void MakeTableFrame(QWidget* form, QVBoxLayout* column, const char* groupName, const TableFrame& w)
+{
+    w.group = Make<QGroupBox>(form, groupName);
+    w.row = new QHBoxLayout(w.group);
+    w.row->setObjectName(QStringLiteral("horizontalLayout"));
+    w.table = Make<GtTableWidget>(w.group, "tableWidget");
+    w.row->addWidget(w.table);
+    column->addWidget(w.group, 1);
 }
 
 void MakeActionRow(QWidget* form, QBoxLayout* row, const char* orderNoLabelName, const char* validTimeLabelName,

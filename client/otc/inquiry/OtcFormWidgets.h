@@ -5,10 +5,15 @@
 #include <QString>
 
 class DebouncedButton;
+class GtTableWidget;
 class QBoxLayout;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QVBoxLayout;
 class QWidget;
 
 namespace otcform {
@@ -28,6 +33,27 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text);
 DebouncedButton* MakeButton(QWidget* parent, const char* name, const QString& text);
 // The validity in minutes: 0 to max, suffix " 分钟".
 QSpinBox* MakeValidTime(QWidget* parent, int max);
+
+// The form's column ("verticalLayout", no margins) and, at its top, the group
+// of the trade elements under the given name with its grid ("gridLayout").
+struct ElementsFrame
+{
+    QVBoxLayout*& column;
+    QGroupBox*& group;
+    QGridLayout*& grid;
+};
+void MakeElementsFrame(QWidget* form, const char* groupName, const ElementsFrame& widgets);
+
+// The counterparty table ("tableWidget") in its group under the given name,
+// in a row ("horizontalLayout"), next in the column; the group takes the
+// column's spare height.
+struct TableFrame
+{
+    QGroupBox*& group;
+    QHBoxLayout*& row;
+    GtTableWidget*& table;
+};
+void MakeTableFrame(QWidget* form, QVBoxLayout* column, const char* groupName, const TableFrame& widgets);
 
 // The widgets of an order form's bottom row, left to right, written into the
 // form's own members.

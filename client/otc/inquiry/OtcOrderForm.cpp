@@ -47,23 +47,41 @@ OtcOrderForm::~OtcOrderForm()
     m_subscriptions.Clear();
 }
 
-void OtcOrderForm::AttachTable(GtTableWidget* table)
+void OtcOrderForm::AttachTable(GtTableWidget* table, bool keepOtherEditors)
 {
     m_table = table;
+    m_keepOtherEditors = keepOtherEditors;
     // Without a parent: the form owns it, and it outlives the table it serves.
     m_delegate = std::make_unique<EditTableDelegate>();
     m_table->setItemDelegate(m_delegate.get());
     connect(m_delegate.get(), &EditTableDelegate::sig_itemTextChanged, this, &OtcOrderForm::HandleInputChanged);
 }
 
-void OtcOrderForm::AttachButtons(const Buttons& buttons, const DirectionCaption& direction)
+void OtcOrderForm::AttachButtons(const Buttons& buttons, const DirectionCaption& direction, const ActionTexts& texts)
 {
     m_buttons = buttons;
     m_direction = direction;
+    m_texts = texts;
+    const std::pair<QPushButton*, void (OtcOrderForm::*)()> actions[] = {
+        {buttons.send, &OtcOrderForm::on_btnSend_clicked},
+        {buttons.end, &OtcOrderForm::on_btnEnd_clicked},
+        {buttons.resend, &OtcOrderForm::on_btnResend_clicked},
+        {buttons.accept, &OtcOrderForm::on_btnAccept_clicked},
+        {buttons.refuse, &OtcOrderForm::on_btnRefuse_clicked},
+        {buttons.replySend, &OtcOrderForm::on_btnReplyToSend_clicked},
+        {buttons.replyCancel, &OtcOrderForm::on_btnReplyToCancel_clicked},
+        {buttons.reset, &OtcOrderForm::on_btnReset_clicked},
+    };
+    for (const auto& [button, action] : actions)
+        if (button)
+            connect(button, &QPushButton::clicked, this, action);
 }
 
-void OtcOrderForm::SubscribeBuses()
+void OtcOrderForm::ShowNewInquiryAndSubscribe()
 {
+    FillReplyTable();
+    UpdateInputsEnabled();
+    UpdateButtons();
     m_subscriptions.Add(m_openBus, this);
     m_subscriptions.Add(OtcBusMsg::kReplyState, this);
 }
@@ -148,11 +166,6 @@ void OtcOrderForm::LoadOrder(const OtcOrderWPara* payload, LPARAM lparam)
     UpdateButtons();
 }
 
-void OtcOrderForm::ResetToNewInquiry()
-{
-    const OtcOrderWPara payload(std::string(), m_orderKey, m_pageMode, m_tradeType);
-    LoadOrder(&payload, 1);
-}
 
 void OtcOrderForm::UpdateButtons()
 {
@@ -204,16 +217,27 @@ void OtcOrderForm::PrepareRows(int n)
     }
 }
 
-void OtcOrderForm::PrepareSeatRows(bool clearOtherEditors)
+void OtcOrderForm::FillReplyTable()
 {
-    PrepareRows(kSeatRows);
-    if (clearOtherEditors) {
-        m_delegate->SetComboColumns({});
-        m_delegate->SetPurposeColumns({});
-        m_delegate->SetDecimalColumns({});
-        m_delegate->SetIntColumns({});
+    switch (CurrentView()) {
+    case View::NewInquiry:
+        // Only "seatID" can be edited.
+        PrepareRows(kSeatRows);
+        if (!m_keepOtherEditors) {
+            m_delegate->SetComboColumns({});
+            m_delegate->SetPurposeColumns({});
+            m_delegate->SetDecimalColumns({});
+            m_delegate->SetIntColumns({});
+        }
+        m_delegate->SetTextColumns({Column(kSeatColumn)});
+        break;
+    case View::OwnOrder:
+        FillOwnRows();
+        break;
+    case View::ReceivedOrder:
+        FillReceivedRow();
+        break;
     }
-    m_delegate->SetTextColumns({Column(kSeatColumn)});
 }
 
 void OtcOrderForm::FillSeatCells(int row, const std::string& seat)
@@ -346,6 +370,50 @@ void OtcOrderForm::RunSending(View view, const std::function<void()>& action)
         m_sending = false;
 }
 
+void OtcOrderForm::on_btnSend_clicked()
+{
+    RunSending(View::NewInquiry, [this] {
+        if (const Sender send = PrepareInquiry())
+            send();
+    });
+}
+
+void OtcOrderForm::on_btnAccept_clicked()
+{
+    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(true, m_texts.accept); });
+}
+
+void OtcOrderForm::on_btnRefuse_clicked()
+{
+    RunSending(View::OwnOrder, [this] { AcceptOrRefuse(false, m_texts.refuse); });
+}
+
+void OtcOrderForm::on_btnEnd_clicked()
+{
+    RunSending(View::OwnOrder, [this] { EndInquiry(m_texts.end); });
+}
+
+void OtcOrderForm::on_btnResend_clicked()
+{
+    RunSending(View::OwnOrder, [this] { Resend(); });
+}
+
+void OtcOrderForm::on_btnReplyToSend_clicked()
+{
+    RunSending(View::ReceivedOrder, [this] { SendReply(); });
+}
+
+void OtcOrderForm::on_btnReplyToCancel_clicked()
+{
+    RunSending(View::ReceivedOrder, [this] { WithdrawReply(); });
+}
+
+void OtcOrderForm::on_btnReset_clicked()
+{
+    const OtcOrderWPara payload(std::string(), m_orderKey, m_pageMode, m_tradeType);
+    LoadOrder(&payload, 1);
+}
+
 void OtcOrderForm::AcceptOrRefuse(bool accept, const QString& title)
 {
     const std::vector<int> rows = m_table->SelectedRows();
@@ -384,18 +452,25 @@ int OtcOrderForm::EndInquiry(const QString& title)
     return OtcRequestApi::EndInquiry(answer, request, AdaptTitle(title).toStdString(), CommHandlerBase::kNotifyAlways);
 }
 
-bool OtcOrderForm::EndForResend(const QString& title)
+void OtcOrderForm::Resend()
 {
-    if (EndInquiry(title) == 0)
-        return true;
-    Inform(QStringLiteral("终止失败，重新发起失败！"));
-    return false;
+    if (!AskYesNo(this, m_texts.resendQuestion, QStringLiteral("确认")))
+        return;
+    const Sender send = PrepareResend();
+    if (!send)
+        return;
+    if (EndInquiry(m_texts.resendEnd) != 0) {
+        if (m_texts.reportResendEndFailure)
+            Inform(QStringLiteral("终止失败，重新发起失败！"));
+        return;
+    }
+    send();
 }
 
-void OtcOrderForm::WithdrawReply(const QString& title, bool refuseWithoutKey)
+void OtcOrderForm::WithdrawReply()
 {
     const std::string key = m_table->rowCount() > 0 ? RowKey(0) : std::string();
-    if (refuseWithoutKey && key.empty()) {
+    if (m_texts.withdrawNeedsKey && key.empty()) {
         Inform(QStringLiteral("不允许操作"));
         return;
     }
@@ -404,5 +479,6 @@ void OtcOrderForm::WithdrawReply(const QString& title, bool refuseWithoutKey)
     request.local_seq_no = key;
     request.otc_trade_type = Order().otcTradeType;
     RspI426 answer;
-    OtcRequestApi::CancelReply(answer, request, AdaptTitle(title).toStdString(), CommHandlerBase::kNotifyAlways);
+    OtcRequestApi::CancelReply(answer, request, AdaptTitle(m_texts.withdraw).toStdString(),
+                               CommHandlerBase::kNotifyAlways);
 }

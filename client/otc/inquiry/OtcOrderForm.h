@@ -14,10 +14,11 @@
 // chosen, the counterparty table with its row keys and cell editor, and does
 // what the three forms do alike: opening an order from the bus (the form's
 // open message, lparam 2; lparam 1 and "重置" return to a new inquiry), the
-// buttons of each view, the row building blocks of the table, the seat list
-// of an inquiry, weights, accepting and refusing replies, ending an inquiry,
-// withdrawing a reply, reply states (bus 102) and the guard that keeps an
-// action from sending twice. The forms add their widgets, checks and
+// buttons of each view and what they do, the row building blocks of the
+// table, the seat list of an inquiry, weights, accepting and refusing
+// replies, ending an inquiry and sending it again, withdrawing a reply, reply
+// states (bus 102) and the guard that keeps an action from sending twice.
+// The forms add their widgets, checks, requests and the titles of the
 // requests through the hooks below.
 //
 // Everything runs on the GUI thread; bus 102 arrives on the broadcast
@@ -84,6 +85,26 @@ public:
     // "询价" as "报价"; other modes leave it.
     QString AdaptTitle(const QString& title) const;
 
+    // The actions of the buttons. AttachButtons connects them to the buttons
+    // it is given; they are not slots, so that the forms' connectSlotsByName
+    // does not connect them a second time. Each runs only in the view that
+    // offers its button (see RunSending).
+    // "发送": PrepareInquiry, then what it prepared.
+    void on_btnSend_clicked();
+    // "接受" and "拒绝": one "I411" for the reply of each selected row.
+    void on_btnAccept_clicked();
+    void on_btnRefuse_clicked();
+    // "终止": "I410" for the shown order.
+    void on_btnEnd_clicked();
+    // "重新发起": asks, prepares what is sent again (PrepareResend), ends the
+    // shown order and, when the end succeeded, sends.
+    void on_btnResend_clicked();
+    // "应答发送" (SendReply) and "应答撤销" ("I426" with row 0's key).
+    void on_btnReplyToSend_clicked();
+    void on_btnReplyToCancel_clicked();
+    // "重置": back to a new inquiry.
+    void on_btnReset_clicked();
+
 public slots:
     // Edits of the table: the first column's seat id fills its seat name.
     virtual void HandleInputChanged(int row, int column, QString text);
@@ -111,15 +132,38 @@ protected:
         QString own;
         QString other;
     };
+    // What the shared actions of a form send as titles, ask and say.
+    struct ActionTexts
+    {
+        QString accept; // "I411" of "接受"
+        QString refuse; // "I411" of "拒绝"
+        QString end;    // "I410" of "终止"
+        QString resendQuestion;
+        QString resendEnd; // "I410" that ends the order before it is sent again
+        // A failed end before a resend says "终止失败，重新发起失败！";
+        // otherwise it stops silently.
+        bool reportResendEndFailure = true;
+        QString withdraw; // "I426" of "应答撤销"
+        // "应答撤销" without a key in row 0 is refused with "不允许操作";
+        // otherwise "I426" goes out with the empty key.
+        bool withdrawNeedsKey = false;
+    };
+    // A request that was checked and filled: calling it sends it.
+    using Sender = std::function<void()>;
 
     OtcOrderForm(const std::string& pageMode, const std::string& tradeType, int openBus, QWidget* parent);
 
     // Called by the form's constructor once its widgets exist: installs the
-    // cell editor on the table (edits reach HandleInputChanged).
-    void AttachTable(GtTableWidget* table);
-    void AttachButtons(const Buttons& buttons, const DirectionCaption& direction);
-    // Subscribes the open message, then 102.
-    void SubscribeBuses();
+    // cell editor on the table (edits reach HandleInputChanged). A new
+    // inquiry's seat rows empty the editor's other column lists unless
+    // keepOtherEditors is set.
+    void AttachTable(GtTableWidget* table, bool keepOtherEditors = false);
+    // Connects the buttons to the actions above.
+    void AttachButtons(const Buttons& buttons, const DirectionCaption& direction, const ActionTexts& texts);
+    // Called last by the form's constructor, once its inputs are set up:
+    // shows a new inquiry (table, inputs, buttons), then subscribes the open
+    // message and 102.
+    void ShowNewInquiryAndSubscribe();
     // Unsubscribes everything; first thing in the most derived destructor.
     void UnsubscribeAll() { m_subscriptions.Clear(); }
     void SubscribeAlso(int msgId) { m_subscriptions.Add(msgId, this); }
@@ -129,8 +173,6 @@ protected:
     // book does not know returns to a new inquiry too, so that no action can
     // reach an order the form no longer shows.
     void LoadOrder(const OtcOrderWPara* payload, LPARAM lparam);
-    // "重置": back to a new inquiry.
-    void ResetToNewInquiry();
 
     // ---- hooks ----
     // Drops the order and replies held and empties the contract's prod_code
@@ -142,19 +184,30 @@ protected:
     virtual bool FetchOrder(const std::string& localOrderNo) = 0;
     // Shows the held order in the inputs.
     virtual void ShowOrder() = 0;
-    virtual void FillReplyTable() = 0;
+    // The rows of an own order, with its replies; the row of a received order.
+    virtual void FillOwnRows() = 0;
+    virtual void FillReceivedRow() = 0;
     virtual void UpdateInputsEnabled() = 0;
     virtual void SetInputsEnabled(bool enabled) = 0;
     virtual const OtcOrderBase& Order() const = 0;
     // The reply a selected row stands for (accept, refuse); null when none.
     virtual const OtcReplyInfo* ReplyOfRow(int row) const = 0;
+    // Checks the inputs of a new inquiry and returns what sends the inquiry
+    // they make; an empty Sender after the failing check's message.
+    virtual Sender PrepareInquiry() = 0;
+    // What "重新发起" sends once the shown order has ended: by default the
+    // inquiry of the inputs, checked before the end goes out, so that a
+    // failing check leaves the live order alone.
+    virtual Sender PrepareResend() { return PrepareInquiry(); }
+    // Checks the reply typed into row 0 and sends it.
+    virtual void SendReply() = 0;
 
     void UpdateButtons();
+    // The table of the current view: empty seat rows for a new inquiry,
+    // FillOwnRows or FillReceivedRow for an order.
+    void FillReplyTable();
 
     // ---- the counterparty table ----
-    // A new inquiry: kSeatRows empty rows in which only "seatID" can be edited
-    // (emptying the other editor lists when asked).
-    void PrepareSeatRows(bool clearOtherEditors);
     // "seatID" and its "seat_name".
     void FillSeatCells(int row, const std::string& seat);
     // A received order: one row naming the initiator (seat, seat name,
@@ -194,15 +247,6 @@ protected:
     // thread sends nothing. In another view the action does nothing: it
     // would reach an order the form no longer shows.
     void RunSending(View view, const std::function<void()>& action);
-    // Accepts or refuses the replies of the selected rows, one "I411" each.
-    void AcceptOrRefuse(bool accept, const QString& title);
-    // "I410" for the shown order; 0 or -1.
-    int EndInquiry(const QString& title);
-    // "I410" before a resend; on failure says "终止失败，重新发起失败！".
-    bool EndForResend(const QString& title);
-    // "I426" with row 0's key; with refuseWithoutKey an empty key is refused
-    // with "不允许操作".
-    void WithdrawReply(const QString& title, bool refuseWithoutKey);
     void Inform(const QString& text);
 
     std::string m_pageMode;
@@ -215,12 +259,19 @@ protected:
 private:
     void ApplyReplyState(const std::string& localOrderNo, const std::string& localSeqNo,
                          const std::string& bidState);
+    void AcceptOrRefuse(bool accept, const QString& title);
+    // "I410" for the shown order; 0 or -1.
+    int EndInquiry(const QString& title);
+    void Resend();
+    void WithdrawReply();
 
     int m_openBus;
     GtTableWidget* m_table = nullptr; // not owned (a child)
     std::unique_ptr<EditTableDelegate> m_delegate;
+    bool m_keepOtherEditors = false;
     Buttons m_buttons;
     DirectionCaption m_direction;
+    ActionTexts m_texts;
     bool m_sending = false;
     CSubscriptionList m_subscriptions;
 };

@@ -14,14 +14,19 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CallContext.h"
 #include "client/comm/CommMetaTypes.h"
+#include "client/comm/QueuedCopy.h"
 #include "client/comm/ResourceMgr.h"
 #include "client/comm/WorkThreadHolder.h"
+#include "client/otc/refdata/OtcBusMsg.h"
+#include "client/otc/refdata/OtcPushNotice.h"
+#include "client/session/FitnessResult.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/NbTabWidget.h"
 #include "client/ui/BusinessPages.h"
 #include "client/shell/GtToolBar.h"
 #include "client/shell/MessageDialog.h"
 #include "client/shell/NavigationBar.h"
+#include "client/shell/ShellBusMsg.h"
 #include "client/shell/TipsDlg.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
 #ifdef HAVE_FAKE_VANTORAPI
@@ -293,6 +298,48 @@ TEST(MainWindowTest, ANewBulletinFromTheBroadcastThreadNeverWaitsForTheGuiThread
     EXPECT_EQ(popup->MessageLabel()->text(), QStringLiteral("关于调整交易时间的公告"));
     popup->close();
     Pump(20);
+}
+
+TEST(MainWindowTest, NoticeCopiesQueuedFromAnotherThreadAreFreedWhenShownOrWhenTheWindowDiesFirst)
+{
+    ShellEnv env;
+    RegisterCommMetaTypes();
+    RiskNotice risk;
+    risk.notify_title = "风险通知";
+    BulletinNotice bulletin{"B-9", "关于调整交易时间的公告"};
+    FitnessResult fitness;
+    fitness.state = "0"; // nothing to ask
+    OtcPushNotice news;
+    news.title = "违约申报";
+    const std::pair<int, const void*> notices[] = {{64, &risk},
+                                                   {120, &bulletin},
+                                                   {ShellBusMsg::kViewBulletin, &bulletin},
+                                                   {164, &fitness},
+                                                   {OtcBusMsg::kPushNotice, &news}};
+    const auto publishFromAnotherThread = [&](bool withDetail) {
+        std::async(std::launch::async, [&] {
+            for (const auto& [id, payload] : notices)
+                if (withDetail || id != ShellBusMsg::kViewBulletin)
+                    CMessageBus::Instance().Publish(id, reinterpret_cast<WPARAM>(payload), 0, 0);
+        }).wait();
+    };
+    const int before = LiveQueuedCopies();
+    {
+        MainWindow window;
+        publishFromAnotherThread(true);
+        EXPECT_EQ(LiveQueuedCopies(), before + 5);
+    }
+    // The window died with the five calls pending: their copies went with them.
+    EXPECT_EQ(LiveQueuedCopies(), before);
+    {
+        // The bulletin's detail view asks the server; the others only show.
+        MainWindow window;
+        publishFromAnotherThread(false);
+        EXPECT_EQ(LiveQueuedCopies(), before + 4);
+        Pump(20);
+        EXPECT_EQ(LiveQueuedCopies(), before);
+        ASSERT_NE(window.NoticePager(), nullptr);
+    }
 }
 
 #ifdef HAVE_FAKE_VANTORAPI
