@@ -72,8 +72,8 @@ void ShowReplyColumns(const CQpTradeInfoBaseFlowDlg& flow, const char* column)
 {
     GtTableWidget* table = flow.Table();
     const int at = table->ColumnIndex(column);
-    if (at >= 0 && table->rowCount() > 0 && table->item(0, at))
-        table->scrollToItem(table->item(0, at), QAbstractItemView::PositionAtCenter);
+    if (at >= 0 && table->rowCount() > 0)
+        table->scrollTo(table->model()->index(0, at), QAbstractItemView::PositionAtCenter);
     Wait(300);
 }
 
