@@ -17,6 +17,9 @@
 #include "client/shell/MainWindow.h"
 #include "client/shell/app/OtcRun.h"
 
+#include <string>
+#include <vector>
+
 namespace otccheck {
 namespace {
 
@@ -25,56 +28,65 @@ using scripted::Wait;
 
 constexpr int kRegistrationPage = 3;
 
-struct Entry
+// One input of an entry dialog: a combo's item by its data (the first item
+// when it lacks that data) or an edit's text.
+struct Input
 {
-    CTraderInfoDlg& dialog;
-
-    void Pick(const char* combo, const char* data) const
-    {
-        auto* box = dialog.Ui().Get<QComboBox>(combo);
-        const int at = box->findData(QString::fromLatin1(data));
-        box->setCurrentIndex(at >= 0 ? at : 0);
-    }
-    void Type(const char* edit, const char* text) const
-    {
-        dialog.Ui().Get<QLineEdit>(edit)->setText(QString::fromUtf8(text));
-    }
+    bool combo;
+    const char* name;
+    const char* value;
 };
 
-// The group's trade elements; the button that submits them.
-const char* EnterElements(const Entry& e, const std::string& mode)
+// A group's trade elements and the button that submits them.
+struct Elements
 {
-    if (mode == CTraderInfoDlg::kSfsMode) {
-        e.Pick("m_TradeType", "26");
-        e.Pick("m_ComProdName", "AU9999.F");
-        e.Type("m_EditTradevolume", "10");
-        e.Type("m_EditPrice", "453.10");
-        e.Pick("m_ComSettleType", "1");
-        e.Pick("m_ComLiquType", "0");
-        e.Pick("m_ComPeriod", "1M");
-        e.Type("m_EditRemark", "线下远期成交");
-        return "m_BtnSend";
+    const char* mode;
+    std::vector<Input> inputs;
+    const char* send;
+};
+
+const std::vector<Elements>& GroupElements()
+{
+    static const std::vector<Elements> groups = {
+        {CTraderInfoDlg::kSfsMode,
+         {{true, "m_TradeType", "26"}, {true, "m_ComProdName", "AU9999.F"}, {false, "m_EditTradevolume", "10"},
+          {false, "m_EditPrice", "453.10"}, {true, "m_ComSettleType", "1"}, {true, "m_ComLiquType", "0"},
+          {true, "m_ComPeriod", "1M"}, {false, "m_EditRemark", "线下远期成交"}},
+         "m_BtnSend"},
+        {CTraderInfoDlg::kLendMode,
+         {{true, "tab4_m_ProdName", "AU9999.L"}, {false, "tab4_m_Volume", "30"}, {false, "tab4_m_BasePrice", "452.80"},
+          {true, "tab4_m_Base", "2"}, {true, "tab4_m_Period", "3M"}, {true, "tab4_m_ClearType", "0"},
+          {false, "tab4_m_AnnualDate", "2.60"}, {true, "tab4_m_Warehouse", "S01"}},
+         "tab4_m_Send"},
+        {CTraderInfoDlg::kOptionMode,
+         {{true, "tab3_m_Prodname", "AU9999.O"}, {true, "tab3_m_ExeType", "1"}, {true, "tab3_m_OptionType", "2"},
+          {false, "tab3_m_volume", "4"}, {false, "tab3_m_ExePrice", "458.00"}, {false, "tab3_m_OptionMoney", "9.80"},
+          {true, "tab3_m_Period", "3M"}, {true, "tab3_m_SettleType", "1"}},
+         "tab3_m_BtnSend"},
+    };
+    return groups;
+}
+
+void Enter(CTraderInfoDlg& dialog, const std::vector<Input>& inputs)
+{
+    for (const Input& in : inputs) {
+        if (!in.combo) {
+            dialog.Ui().Get<QLineEdit>(in.name)->setText(QString::fromUtf8(in.value));
+            continue;
+        }
+        auto* box = dialog.Ui().Get<QComboBox>(in.name);
+        const int at = box->findData(QString::fromLatin1(in.value));
+        box->setCurrentIndex(at >= 0 ? at : 0);
     }
-    if (mode == CTraderInfoDlg::kLendMode) {
-        e.Pick("tab4_m_ProdName", "AU9999.L");
-        e.Type("tab4_m_Volume", "30");
-        e.Type("tab4_m_BasePrice", "452.80");
-        e.Pick("tab4_m_Base", "2");
-        e.Pick("tab4_m_Period", "3M");
-        e.Pick("tab4_m_ClearType", "0");
-        e.Type("tab4_m_AnnualDate", "2.60");
-        e.Pick("tab4_m_Warehouse", "S01");
-        return "tab4_m_Send";
-    }
-    e.Pick("tab3_m_Prodname", "AU9999.O");
-    e.Pick("tab3_m_ExeType", "1");
-    e.Pick("tab3_m_OptionType", "2");
-    e.Type("tab3_m_volume", "4");
-    e.Type("tab3_m_ExePrice", "458.00");
-    e.Type("tab3_m_OptionMoney", "9.80");
-    e.Pick("tab3_m_Period", "3M");
-    e.Pick("tab3_m_SettleType", "1");
-    return "tab3_m_BtnSend";
+}
+
+// The elements of the dialog's group; null for another mode.
+const Elements* ElementsOf(const std::string& mode)
+{
+    for (const Elements& e : GroupElements())
+        if (mode == e.mode)
+            return &e;
+    return nullptr;
 }
 
 } // namespace
@@ -97,22 +109,24 @@ void RunOtcRegistrationEntrySteps(Run& run)
         Check(dialog != nullptr, qPrintable(caption + QStringLiteral(": the entry dialog")));
         if (!dialog)
             continue;
-        const Entry entry{*dialog};
-        entry.Type("m_EditCouSeatNo", "001700");
-        entry.Type("m_EditCouCustId", "2000000017");
+        Enter(*dialog, {{false, "m_EditCouSeatNo", "001700"}, {false, "m_EditCouCustId", "2000000017"}});
         dialog->on_m_EditCouCustId_editingFinished();
         Wait(300);
-        entry.Pick("m_ComBs", "b");
+        Enter(*dialog, {{true, "m_ComBs", "b"}});
         dialog->Ui().Get<QComboBox>("m_ComCouBrockerName")->setCurrentIndex(0);
         dialog->Ui().Get<QComboBox>("m_ComCouTraderName")->setCurrentIndex(0);
         Check(!dialog->Ui().Get<QLineEdit>("m_EditCouMemberNo")->text().isEmpty(),
               qPrintable(caption + QStringLiteral(": the counterparty is found")));
         Picture(QStringLiteral("registration-parties-%1").arg(group + 1));
-        const char* send = EnterElements(entry, dialog->Mode());
+        const Elements* elements = ElementsOf(dialog->Mode());
+        Check(elements != nullptr, qPrintable(caption + QStringLiteral(": a group the run knows")));
+        if (!elements)
+            continue;
+        Enter(*dialog, elements->inputs);
         dialog->Ui().tabWidget->setCurrentIndex(dialog->Ui().tabWidget->count() > 1 ? 1 : 0);
         Wait(300);
         Picture(QStringLiteral("registration-elements-%1").arg(group + 1));
-        ClickLater(dialog->Ui().Get<QPushButton>(send));
+        ClickLater(dialog->Ui().Get<QPushButton>(elements->send));
         Wait(1800);
         const QString tip = TakeTip(run.window, QStringLiteral("registration-submitted-%1").arg(group + 1));
         Check(tip.contains(QStringLiteral("登记提交成功")),
