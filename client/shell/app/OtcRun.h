@@ -85,7 +85,9 @@ void RunOtcRegistrationEntrySteps(Run& run);
 // (otcopenpricesteps.cpp; also korvane_otcopenprice on its own).
 void RunOtcOpenPriceSteps(MainWindow& window, bool offline, Boxes& boxes);
 
-// The post-trade windows of the management switcher (otcpostcheck.cpp).
+// The post-trade windows opened from the management switcher's menu and
+// queried, then from the title bar's "询价交易" menu and acted on
+// (otcpostcheck.cpp).
 void RunOtcPostTradeSteps(Run& run);
 
 } // namespace otccheck
