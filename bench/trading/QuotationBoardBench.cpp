@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/LatenessProbe.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CSubscriberBase.h"
@@ -226,52 +227,18 @@ void BM_BoardLatency(benchmark::State& state)
         CMessageBus::Instance().Subscribe(BusMsgId::kQuotation, &plainFeed);
     }
     for (auto _ : state) {
-        std::vector<double> lateness;
-        double maxGap = 0;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 due = kProbeIntervalMs;
-        qint64 lastProbe = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            lateness.push_back(static_cast<double>(std::max<qint64>(0, now - due)));
-            maxGap = std::max(maxGap, static_cast<double>(now - lastProbe));
-            lastProbe = now;
-            due = now + kProbeIntervalMs;
+        LatenessProbe probe(kProbeIntervalMs);
+        QuoteStream stream(rows);
+        const long fed = RunWorkerFeed(probe, rate, kStreamSeconds, [&stream](long) {
+            QtCommon q = stream.Next();
+            CMessageBus::Instance().Publish(BusMsgId::kQuotation, reinterpret_cast<WPARAM>(&q), 0, 0);
         });
-        std::atomic<long> fed{0};
-        QEventLoop loop;
-        // The feeder stops by its own clock and then queues the end behind its
-        // last quotation: the loop ends once the GUI thread has caught up.
-        std::thread feeder([&] {
-            QuoteStream stream(rows);
-            const auto start = std::chrono::steady_clock::now();
-            const auto end = start + std::chrono::seconds(kStreamSeconds);
-            for (long n = 0;; ++n) {
-                const auto due = start + std::chrono::microseconds(n * 1000000L / rate);
-                if (due >= end)
-                    break;
-                std::this_thread::sleep_until(due);
-                QtCommon q = stream.Next();
-                CMessageBus::Instance().Publish(BusMsgId::kQuotation, reinterpret_cast<WPARAM>(&q), 0, 0);
-                ++fed;
-            }
-            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-        });
-        probe.start(kProbeIntervalMs);
-        loop.exec();
-        feeder.join();
-        probe.stop();
-        const double drained = clock.elapsed() / 1000.0;
+        const double drained = probe.Elapsed() / 1000.0;
         QCoreApplication::processEvents();
         state.counters["drain_s"] = drained;
-
-        std::sort(lateness.begin(), lateness.end());
-        state.counters["p99_latency_ms"] = lateness.empty() ? 0 : lateness[lateness.size() * 99 / 100];
-        state.counters["max_stall_ms"] = maxGap;
-        state.counters["quotes_per_s"] = static_cast<double>(fed.load()) / kStreamSeconds;
+        state.counters["p99_latency_ms"] = probe.P99();
+        state.counters["max_stall_ms"] = probe.MaxStall();
+        state.counters["quotes_per_s"] = static_cast<double>(fed) / kStreamSeconds;
     }
     CMessageBus::Instance().Unsubscribe(BusMsgId::kQuotation, &plainFeed);
 }

@@ -6,18 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/LatenessProbe.h"
 #include "client/ui/CusTableView.h"
 
 namespace {
@@ -75,12 +74,7 @@ void BM_QuoteBoardLatency(benchmark::State& state)
     const int perTick = kRows * kUpdatesPerRowPerSecond * kFeedIntervalMs / 1000;
 
     for (auto _ : state) {
-        std::vector<double> lateness;
-        double maxGap = 0;
         long fed = 0;
-        QElapsedTimer clock;
-        clock.start();
-
         QTimer feed;
         feed.setTimerType(Qt::PreciseTimer);
         QObject::connect(&feed, &QTimer::timeout, [&] {
@@ -91,29 +85,17 @@ void BM_QuoteBoardLatency(benchmark::State& state)
             }
             fed += perTick;
         });
-        qint64 due = kProbeIntervalMs;
-        qint64 lastProbe = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            lateness.push_back(static_cast<double>(std::max<qint64>(0, now - due)));
-            maxGap = std::max(maxGap, static_cast<double>(now - lastProbe));
-            lastProbe = now;
-            due = now + kProbeIntervalMs;
-        });
+        LatenessProbe probe(kProbeIntervalMs);
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         feed.start(kFeedIntervalMs);
-        probe.start(kProbeIntervalMs);
+        probe.Start();
         loop.exec();
         feed.stop();
-        probe.stop();
+        probe.Stop();
 
-        std::sort(lateness.begin(), lateness.end());
-        const double p99 = lateness.empty() ? 0 : lateness[lateness.size() * 99 / 100];
-        state.counters["p99_latency_ms"] = p99;
-        state.counters["max_stall_ms"] = maxGap;
+        state.counters["p99_latency_ms"] = probe.P99();
+        state.counters["max_stall_ms"] = probe.MaxStall();
         state.counters["updates_per_s"] = static_cast<double>(fed) / seconds;
     }
 }

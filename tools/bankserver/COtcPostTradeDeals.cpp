@@ -14,20 +14,22 @@ namespace {
 const char kRule[] = "otcdeals";
 // The deal query travels on the query link, the applications on the trading link.
 const int kLinks[] = {2, 3};
-// The query kinds whose deals are kept: 1 deals open to cancellation, 3
-// deals open to a default declaration, 6 lending deals whose return
-// parameters may change, 7 lending deals open to an active return, 9
-// spot/forward/swap deals with manual reference prices, 4 and 5 option deals
-// open to an exercise and a close-out, 8 silver deals open to a warehouse
-// adjustment.
-const int kKeptKinds[] = {1, 3, 6, 7, 9, 4, 5, 8};
+// The query kinds whose deals are kept: 1 deals open to cancellation, 2
+// spot/forward/swap deals open for a broker entry, 3 deals open to a default
+// declaration, 6 lending deals whose return parameters may change, 7 lending
+// deals open to an active return, 9 spot/forward/swap deals with manual
+// reference prices, 4 and 5 option deals open to an exercise and a close-out,
+// 8 silver deals open to a warehouse adjustment.
+const int kKeptKinds[] = {1, 2, 3, 6, 7, 9, 4, 5, 8};
 const char kDealQuery[] = "I427";
 const char kActiveReturn[] = "I424";
 const char kRefPriceChange[] = "I429";
 const char kParaModify[] = "I422";
 const char kDealCancel[] = "I418";
 const char kDefaultDeclaration[] = "I425";
+const char kBrokerEntry[] = "I419";
 const int kCancelKind = 1;
+const int kBrokerEntryKind = 2;
 const int kDefaultKind = 3;
 const int kParaModifyKind = 6;
 const int kActiveReturnKind = 7;
@@ -151,8 +153,8 @@ bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnsw
     const bool option = request.code == kOptionExercise || request.code == kOptionClose;
     const bool warehouse = request.code == kWarehouseAdjust;
     if (request.code != kDealQuery && request.code != kActiveReturn && request.code != kRefPriceChange &&
-        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration && !option &&
-        !warehouse)
+        request.code != kParaModify && request.code != kDealCancel && request.code != kDefaultDeclaration &&
+        request.code != kBrokerEntry && !option && !warehouse)
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
@@ -183,6 +185,7 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     // "25" (options "29").
     const std::string tradeType = Value(request, "otc_trade_type");
     const std::string entrType = Value(request, "entr_type");
+    const std::string cefMatchNo = Trim(Value(request, "cef_match_no"));
     const bool byLending = kind->first == kCancelKind;
     const bool byOption = kind->first == kWarehouseKind;
     std::vector<const CAlmTable::Row*> listed;
@@ -194,7 +197,8 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
         const std::string rowState = cell(stateColumn).empty() ? "0" : cell(stateColumn);
         if ((!matchNo.empty() && cell("match_no") != matchNo) || (!prodCode.empty() && cell("prod_code") != prodCode) ||
             (!state.empty() && rowState != state) || (!exeType.empty() && cell("exe_type") != exeType) ||
-            (!entrType.empty() && cell("entr_type") != entrType))
+            (!entrType.empty() && cell("entr_type") != entrType) ||
+            (!cefMatchNo.empty() && cell("cfets_match_no") != cefMatchNo))
             continue;
         if (!tradeType.empty() &&
             (byLending  ? (cell("otc_trade_type") == kLendTradeType) != (tradeType == kLendTradeType)
@@ -234,6 +238,8 @@ int COtcPostTradeDeals::MovingKind(const std::string& code, const std::string& o
         return operFlag == "1" || operFlag == "2" ? kCancelKind : 0;
     if (code == kDefaultDeclaration)
         return operFlag == "1" || operFlag == "2" ? kDefaultKind : 0;
+    if (code == kBrokerEntry)
+        return operFlag == "1" ? kBrokerEntryKind : 0;
     return 0;
 }
 
@@ -277,6 +283,8 @@ void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CA
         deal["new_storeid"].clear();
     } else if (code == kDealCancel) {
         deal["entr_stat"] = Value(request, "cancel_flag") == "1" ? "1" : "2";
+    } else if (code == kBrokerEntry) {
+        deal["broker_id"] = Value(request, "broker_id");
     } else if (code == kDefaultDeclaration) {
         const bool declare = operFlag == "1";
         deal["entr_stat"] = declare ? "1" : "0";

@@ -1,9 +1,10 @@
 // Internal header of the bank-server stand-in: the OTC post-trade deals.
 // It keeps the rows of the deal query's sections "I427_<kind>" of the
 // answers file (GBK, as answers travel) and answers "I427" of those kinds
-// from them, narrowed by the deal number (blanks around it ignored), the
-// instrument and the application state (the default declarations also by
-// trade type and declaration type); the trade dates are not compared,
+// from them, narrowed by the deal number and the foreign-exchange deal
+// number (blanks around them ignored), the instrument and the application
+// state (the default declarations also by trade type and declaration type);
+// the trade dates are not compared,
 // so the demo deals stay listed whatever the day. Accepted applications
 // move their deal's state, so that the next query shows it:
 // - "I424" oper_flag 1 (an active gold return): "return_ware_state"
@@ -25,7 +26,9 @@
 //   "已申请行权";
 // - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
 //   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
-//   synchronisation (3) is answered from the answers file.
+//   synchronisation (3) is answered from the answers file;
+// - "I419" oper_flag 1 (a broker entered afterwards): the deal of kind 2
+//   takes the entry's "broker_id";
 // - "I430" (silver warehouse adjustments, kind 8): oper_flag 2 entr_flag
 //   "1" sets "otc_entr_stat" and "entr_stat" "1" and the warehouses asked
 //   for, "2" sets "3" (withdrawn); oper_flag 3 "cmnfirm_flag" "0" moves the
@@ -34,10 +37,10 @@
 //   trade type back to "0". An application whose seat is not the deal's own
 //   is refused too.
 // Kind 5 is narrowed by "otc_port_operation_state", kind 8 by
-// "otc_entr_stat", kind 4 also by "exe_type". The cancellation query (kind 1) lists the lending deals for
-// trade type "28" and the spot, forward and swap deals for any other; the
-// warehouse adjustments (kind 8) the options for "29" and the spot, forward
-// and swap deals for any other.
+// "otc_entr_stat", kind 4 also by "exe_type". The cancellation query (kind
+// 1) lists the lending deals for trade type "28" and the spot, forward and
+// swap deals for any other; the warehouse adjustments (kind 8) the options
+// for "29" and the spot, forward and swap deals for any other.
 // An application that names a customer other than the demo customer, or a
 // deal of the kind that the rows lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the

@@ -3,6 +3,7 @@
 #include "tests/client/DemoDriverSupport.h"
 
 #include "client/otc/posttrade/CSubsistChangeRefPriceByMaualInputMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistEcoSuppleInputMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
@@ -13,13 +14,16 @@
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
 #include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/RefDataLookupInstaller.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -82,6 +86,7 @@ QWidget* Cancellation(bool lendPage)
     });
     return window;
 }
+
 // The option deals: one the counterparty applied to close.
 const char* const kCounterCloseDeal = "M29261216003";
 
@@ -108,6 +113,29 @@ QWidget* OptionView(const QString& view)
     detail->FillFromRow(list->Table(), 0);
     QTimer::singleShot(kClickDelayMs, detail, [detail] {
         detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();
+    });
+    return detail;
+}
+
+// The broker entry over the first demo deal: its combo opened, or "录入"
+// pressed with broker B2 and the success box closed again.
+QWidget* BrokerDetail(bool enter)
+{
+    auto* list = new SubsistEcoSuppleInputDlg;
+    Find(list);
+    list->Table()->selectRow(0);
+    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table());
+    QTimer::singleShot(kClickDelayMs, detail, [detail, enter] {
+        if (!enter) {
+            detail->BrokerCombo()->showPopup();
+            return;
+        }
+        detail->BrokerCombo()->setCurrentIndex(detail->BrokerCombo()->findData(QStringLiteral("B2")));
+        QTimer::singleShot(kClickDelayMs, detail, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        detail->ApplyButton()->click();
     });
     return detail;
 }
@@ -146,7 +174,8 @@ bool PostTradeViewShotsScreen(const QString& view)
 {
     return view == QStringLiteral("post-price-incomplete") || view == QStringLiteral("post-price-foreign") ||
            view == QStringLiteral("post-para-detail-au95") || view.startsWith(QStringLiteral("post-cancel")) ||
-           view == QStringLiteral("post-option-exercise-ask") || view == QStringLiteral("post-option-exercise-date");
+           view == QStringLiteral("post-option-exercise-ask") || view == QStringLiteral("post-option-exercise-date") ||
+           view == QStringLiteral("post-broker-dates") || view == QStringLiteral("post-broker-detail");
 }
 
 QWidget* MakePostTradeView(const QString& view)
@@ -185,6 +214,19 @@ QWidget* MakePostTradeView(const QString& view)
         return Cancellation(view == QStringLiteral("post-cancel-lend"));
     if (view.startsWith(QStringLiteral("post-option-")))
         return OptionView(view);
+    if (view == QStringLiteral("post-broker") || view == QStringLiteral("post-broker-dates")) {
+        auto* list = new SubsistEcoSuppleInputDlg;
+        Find(list);
+        if (view == QStringLiteral("post-broker-dates")) {
+            // A start after the end: the date-range box over the listed deals.
+            list->findChild<CusDateEdit*>(QStringLiteral("m_timeTradeDateStart"))
+                ->setDate(QDate::currentDate().addDays(1));
+            QTimer::singleShot(kClickDelayMs, list, [list] { Find(list); });
+        }
+        return list;
+    }
+    if (view == QStringLiteral("post-broker-detail") || view == QStringLiteral("post-broker-entered"))
+        return BrokerDetail(view == QStringLiteral("post-broker-entered"));
     if (view.startsWith(QStringLiteral("post-warehouse")))
         return WarehouseView(view);
     return nullptr;

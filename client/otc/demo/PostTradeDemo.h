@@ -31,6 +31,14 @@
 //   post-option-exercise-date  "期权行权申请" with a start date before the
 //                          trade date, "查询" pressed, and its box (the
 //                          whole screen)
+//   post-broker            "即远掉经纪机构补录入" after "查询"
+//   post-broker-dates      the same with a start date after the end date,
+//                          "查询" pressed again, and its box (the whole
+//                          screen)
+//   post-broker-detail     the broker detail of the first deal with its
+//                          broker combo open (the whole screen)
+//   post-broker-entered    the same after "录入" with broker B2 "Beta",
+//                          accepted: "录入" disabled, the dialog still open
 //   post-warehouse         "询价白银仓库调整" after "查询" on its first tab
 //   post-warehouse-swap    the detail of a swap not applied for: both legs'
 //                          warehouses open

@@ -26,9 +26,7 @@
 // reg-forward, reg-lend, reg-option, reg-sfs, reg-disabled, reg-cust-pass,
 // reg-member-refuse and reg-member-refuse-failed (RegDemo.h).
 //
-// The post-trade lists and details: post-lend, post-lend-detail, post-price,
-// post-price-detail, post-price-incomplete and post-price-foreign
-// (PostTradeDemo.h).
+// The post-trade lists and details: the views post-* (PostTradeDemo.h).
 
 #include "tests/client/DemoDriverSupport.h"
 

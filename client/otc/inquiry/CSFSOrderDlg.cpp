@@ -14,6 +14,7 @@
 
 #include <QSignalBlocker>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -189,13 +190,13 @@ void CSFSOrderDlg::UpdateInputsEnabled()
 void CSFSOrderDlg::SetRefPriceWidgetsEnabled(bool far, bool enabled)
 {
     Form& ui = *m_ui;
-    const auto widgets = far ? std::initializer_list<QWidget*>{ui.cmb_ref_price_type_far, ui.m_RemoteDate,
-                                                               ui.m_RemoteUpdown, ui.m_RemoteOtherInfo,
-                                                               ui.m_RemoteRefPrice, ui.m_RemoteStorId}
-                             : std::initializer_list<QWidget*>{ui.cmb_ref_price_type, ui.m_ref_price_date,
-                                                               ui.m_ref_price_updown, ui.m_OtherInfo, ui.m_RefPrice,
-                                                               ui.m_StorId};
-    for (QWidget* w : widgets)
+    // Arrays, not initializer lists: the array behind a list chosen by the
+    // condition would end with the statement that chose it.
+    const std::array<QWidget*, 6> farLeg{ui.cmb_ref_price_type_far, ui.m_RemoteDate,     ui.m_RemoteUpdown,
+                                         ui.m_RemoteOtherInfo,      ui.m_RemoteRefPrice, ui.m_RemoteStorId};
+    const std::array<QWidget*, 6> nearLeg{ui.cmb_ref_price_type, ui.m_ref_price_date, ui.m_ref_price_updown,
+                                          ui.m_OtherInfo,        ui.m_RefPrice,       ui.m_StorId};
+    for (QWidget* w : far ? farLeg : nearLeg)
         w->setEnabled(enabled);
 }
 

@@ -74,9 +74,21 @@ void CPostTradeDetailDlg::AddPairRow(QHBoxLayout* row, QWidget* parent, const st
     }
 }
 
-QGroupBox* CPostTradeDetailDlg::AddDealGroup(const std::vector<ValuePair>& head, const std::vector<ValuePair>& ownSide,
-                                             const std::vector<ValuePair>& counterSide, const char* sidesName,
-                                             const char* ownTitle, const char* counterTitle, int spacing)
+QHBoxLayout* CPostTradeDetailDlg::AddGroupRow(QWidget* parent, const char* rowName, const PairGroup& left,
+                                              const PairGroup& right, int spacing)
+{
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QString::fromLatin1(rowName));
+    for (const PairGroup* group : {&left, &right}) {
+        QGridLayout* grid = nullptr;
+        row->addWidget(posttradeform::GridGroup(parent, group->name, group->title, group->gridName, grid, spacing));
+        AddPairGrid(grid, grid->parentWidget(), group->pairs, 2);
+    }
+    return row;
+}
+
+QGroupBox* CPostTradeDetailDlg::AddDealGroup(const std::vector<ValuePair>& head, const char* sidesName,
+                                             const PairGroup& ownSide, const PairGroup& counterSide, int spacing)
 {
     auto* deal = new QGroupBox(this);
     deal->setObjectName(QStringLiteral("groupBox_2"));
@@ -88,15 +100,7 @@ QGroupBox* CPostTradeDetailDlg::AddDealGroup(const std::vector<ValuePair>& head,
     headRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     AddPairRow(headRow, deal, head);
     dealRows->addLayout(headRow, 1);
-    auto* sides = new QHBoxLayout();
-    sides->setObjectName(QString::fromLatin1(sidesName));
-    QGridLayout* ownGrid = nullptr;
-    QGridLayout* counterGrid = nullptr;
-    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_3", ownTitle, "gridLayout", ownGrid, spacing));
-    sides->addWidget(posttradeform::GridGroup(deal, "groupBox_4", counterTitle, "gridLayout_2", counterGrid, spacing));
-    AddPairGrid(ownGrid, ownGrid->parentWidget(), ownSide, 2);
-    AddPairGrid(counterGrid, counterGrid->parentWidget(), counterSide, 2);
-    dealRows->addLayout(sides, 5);
+    dealRows->addLayout(AddGroupRow(deal, sidesName, ownSide, counterSide, spacing), 5);
     return deal;
 }
 
@@ -203,6 +207,11 @@ void CPostTradeDetailDlg::ApplyOperation(int operFlag, const std::string& code)
     m_busy = false;
     if (synchronised != 0)
         return;
+    Succeeded(message);
+}
+
+void CPostTradeDetailDlg::Succeeded(const std::string& message)
+{
     ShowSuccess(message);
     RefreshOwner();
     close();

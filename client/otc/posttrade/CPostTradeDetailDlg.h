@@ -81,13 +81,22 @@ protected:
                      int lastSpan = 1);
     // The pairs one after the other in a row.
     void AddPairRow(QHBoxLayout* row, QWidget* parent, const std::vector<ValuePair>& pairs);
-    // The deal's group "groupBox_2": the `head` pairs in a row over a row
-    // (`sidesName`) of the own side's and the counterparty's groups
-    // "groupBox_3" and "groupBox_4", titled `ownTitle` and `counterTitle`,
-    // two pairs a grid row; rows `spacing` apart (the style's when negative).
-    QGroupBox* AddDealGroup(const std::vector<ValuePair>& head, const std::vector<ValuePair>& ownSide,
-                            const std::vector<ValuePair>& counterSide, const char* sidesName, const char* ownTitle,
-                            const char* counterTitle, int spacing = -1);
+    // A titled group of a detail form and the pairs of its grid.
+    struct PairGroup
+    {
+        const char* name;
+        const char* title;
+        const char* gridName;
+        const std::vector<ValuePair>& pairs;
+    };
+    // Two groups side by side in a row named `rowName`, two pairs a grid row,
+    // the rows `spacing` apart (the style's when negative).
+    QHBoxLayout* AddGroupRow(QWidget* parent, const char* rowName, const PairGroup& left, const PairGroup& right,
+                             int spacing = -1);
+    // The deal's group "groupBox_2": the `head` pairs in a row over the own
+    // side's and the counterparty's groups (a row named `sidesName`).
+    QGroupBox* AddDealGroup(const std::vector<ValuePair>& head, const char* sidesName, const PairGroup& ownSide,
+                            const PairGroup& counterSide, int spacing = -1);
     // The label of "当前客户：" ("-" until filled, plain text): the session's code.
     QLabel* AddCustomerLabel(QWidget* parent, const char* name);
     // The value labels whose texts are the row's customer code and, when
@@ -112,6 +121,9 @@ protected:
     virtual int Synchronise(const PostTradeIdentity& own, std::string& message);
     // What follows the answer's text in the second success box.
     virtual QString SuccessSuffix() const;
+    // After an accepted application and its synchronisation: by default
+    // ShowSuccess, RefreshOwner and the close.
+    virtual void Succeeded(const std::string& message);
     // The success boxes after the synchronisation: "请求成功！", then the
     // answer's text with the suffix (both "提示").
     virtual void ShowSuccess(const std::string& message);

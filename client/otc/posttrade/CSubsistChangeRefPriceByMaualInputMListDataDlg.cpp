@@ -209,24 +209,18 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    outer->addWidget(
-        AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方客户信息", "对手客户信息", kGridSpacing),
-        5);
+    outer->addWidget(AddDealGroup(kHead, "horizontalLayout_4", {"groupBox_3", "本方客户信息", "gridLayout", kOwnSide},
+                                  {"groupBox_4", "对手客户信息", "gridLayout_2", kCounterSide}, kGridSpacing),
+                     5);
 
     QGridLayout* basicsGrid = nullptr;
     QGroupBox* basics = posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid, kGridSpacing);
     AddPairGrid(basicsGrid, basics, kDeal, 4, 2);
     outer->addWidget(basics, 5);
 
-    auto* legs = new QHBoxLayout();
-    legs->setObjectName(QStringLiteral("horizontalLayout_3"));
-    QGridLayout* nearGrid = nullptr;
-    QGridLayout* farGrid = nullptr;
-    legs->addWidget(posttradeform::GridGroup(this, "groupBox_6", "近端交易要素", "gridLayout_4", nearGrid, kGridSpacing));
-    legs->addWidget(posttradeform::GridGroup(this, "groupBox_7", "远端交易要素", "gridLayout_5", farGrid, kGridSpacing));
-    AddPairGrid(nearGrid, nearGrid->parentWidget(), kNearLeg, 2);
-    AddPairGrid(farGrid, farGrid->parentWidget(), kFarLeg, 2);
-    outer->addLayout(legs, 5);
+    outer->addLayout(AddGroupRow(this, "horizontalLayout_3", {"groupBox_6", "近端交易要素", "gridLayout_4", kNearLeg},
+                                 {"groupBox_7", "远端交易要素", "gridLayout_5", kFarLeg}, kGridSpacing),
+                     5);
 
     for (QWidget* widget : std::initializer_list<QWidget*>{m_btnApply, m_btnCancel, m_btnAgree, m_btnRefuse,
                                                            m_editNewRefPrice, m_editNewReRefPrice})

@@ -174,7 +174,9 @@ CSubsistLendParaModifyMListDataDlg::CSubsistLendParaModifyMListDataDlg(QWidget* 
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    outer->addWidget(AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_5", "本方信息", "对手方信息"), 5);
+    outer->addWidget(AddDealGroup(kHead, "horizontalLayout_5", {"groupBox_3", "本方信息", "gridLayout", kOwnSide},
+                                  {"groupBox_4", "对手方信息", "gridLayout_2", kCounterSide}),
+                     5);
 
     QGridLayout* basicsGrid = nullptr;
     QGroupBox* basics = posttradeform::GridGroup(this, "groupBox_5", "交易基本信息", "gridLayout_3", basicsGrid);

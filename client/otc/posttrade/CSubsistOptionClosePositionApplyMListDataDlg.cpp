@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
@@ -145,7 +144,9 @@ CSubsistOptionClosePositionApplyMListDataDlg::CSubsistOptionClosePositionApplyML
     topRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addWidget(top, 1);
 
-    outer->addWidget(AddDealGroup(kHead, kOwnSide, kCounterSide, "horizontalLayout_4", "本方信息", "对手方信息"), 5);
+    outer->addWidget(AddDealGroup(kHead, "horizontalLayout_4", {"groupBox_3", "本方信息", "gridLayout", kOwnSide},
+                                  {"groupBox_4", "对手方信息", "gridLayout_2", kCounterSide}),
+                     5);
 
     auto* basics = new QGroupBox(QStringLiteral("交易基本信息"), this);
     basics->setObjectName(QStringLiteral("groupBox_5"));
@@ -221,11 +222,7 @@ int CSubsistOptionClosePositionApplyMListDataDlg::SendOperation(int operFlag, co
     request.prod_code = ValueText("prod_code").toStdString();
     request.opt_cov_flag = code;
     request.clos_position_amount = m_editClosPositionAmount->text().toStdString();
-    RspI421 answer;
-    const int result =
-        OtcRequestApi::ApplyOptionClosePosition(answer, request, std::string(), CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyOptionClosePosition, request, message);
 }
 
 int CSubsistOptionClosePositionApplyMListDataDlg::Synchronise(const PostTradeIdentity& own, std::string& message)
@@ -235,9 +232,5 @@ int CSubsistOptionClosePositionApplyMListDataDlg::Synchronise(const PostTradeIde
     request.match_no = ValueText("match_no").toStdString();
     request.cust_id = own.custId;
     request.member_id = own.memberId;
-    RspI421 answer;
-    const int result =
-        OtcRequestApi::ApplyOptionClosePosition(answer, request, std::string(), CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyOptionClosePosition, request, message);
 }

@@ -1,6 +1,5 @@
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
 
-#include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
@@ -186,11 +185,7 @@ int CSubsistOptionExerciseApplyMListDataDlg::SendOperation(int operFlag, const s
     request.op_member_id = ValueText("counter_member_id").toStdString();
     request.op_cust_id = ValueText("counter_cust_id").toStdString();
     request.acct_no = CGlobalMgr::Instance().CopyCustId();
-    OtcPlainAnswer answer;
-    const int result =
-        OtcRequestApi::ApplyOptionExercise(answer, request, std::string(), CommHandlerBase::kNotifyFailure);
-    message = answer.rsp_msg;
-    return result;
+    return Send(&OtcRequestApi::ApplyOptionExercise, request, message);
 }
 
 void CSubsistOptionExerciseApplyMListDataDlg::ShowSuccess(const std::string&)

@@ -22,7 +22,8 @@ class PostTradeQuery
 public:
     // With `notifyEmpty`, an answer without deals shows "查询无数据" titled
     // with the query title; without it (a refresh after an action) nothing.
-    void RunQuery(bool notifyEmpty);
+    // A window may check its filters first or add to the fill.
+    virtual void RunQuery(bool notifyEmpty);
     // The query with the filters as they stand, silent on an empty answer.
     void RefreshList();
 

@@ -7,6 +7,7 @@
 #include "client/otc/posttrade/CSubsistQpCancelDlg.h"
 #include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/otc/posttrade/SubsistEcoSuppleInputDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 
 std::vector<PostTradeWindow> PostTradeWindows()
@@ -24,6 +25,8 @@ std::vector<PostTradeWindow> PostTradeWindows()
         {CSubsistOptionExerciseApplyDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistOptionExerciseApplyDlg(main); }},
         {CSubsistOtcBrokerDlg::kMenuKey, [](QWidget* main) -> QWidget* { return new CSubsistOtcBrokerDlg(main); }},
+        {SubsistEcoSuppleInputDlg::kMenuKey,
+         [](QWidget* main) -> QWidget* { return new SubsistEcoSuppleInputDlg(main); }},
         {CSubsistWareHouseAdjustDlg::kMenuKey,
          [](QWidget* main) -> QWidget* { return new CSubsistWareHouseAdjustDlg(main); }},
     };

@@ -73,22 +73,28 @@ bool OtcParticipantTables::AskSeats(const std::string& seatId, const std::string
 
 bool OtcParticipantTables::QuerySeats()
 {
-    return AskSeats(std::string(), kSeatsCaption);
+    if (!AskSeats(std::string(), kSeatsCaption))
+        return false;
+    m_seatsLoaded = true;
+    return true;
 }
 
 std::string OtcParticipantTables::GetSeatAbbr(const std::string& seatId)
 {
     if (seatId.empty())
         return {};
-    if (m_seats.empty())
+    if (!m_seatsLoaded)
         QuerySeats();
     auto it = m_seats.find(seatId);
     if (it != m_seats.end())
         return it->second.seatabbr;
-    if (!AskSeats(seatId, std::string()))
+    if (m_unknownSeats.count(seatId) || !AskSeats(seatId, std::string()))
         return {};
     it = m_seats.find(seatId);
-    return it == m_seats.end() ? std::string() : it->second.seatabbr;
+    if (it != m_seats.end())
+        return it->second.seatabbr;
+    m_unknownSeats.insert(seatId);
+    return {};
 }
 
 std::string OtcParticipantTables::MemberAbbr(const std::string& memberNo) const
@@ -110,4 +116,6 @@ void OtcParticipantTables::Clear()
 {
     m_seats.clear();
     m_members.clear();
+    m_seatsLoaded = false;
+    m_unknownSeats.clear();
 }

@@ -5,6 +5,7 @@
 // uses them. Entries once loaded stay; later answers overwrite by key.
 
 #include <map>
+#include <set>
 #include <string>
 
 struct ReqI111;
@@ -40,9 +41,12 @@ public:
     bool QueryMembers(ReqI111 request);
     // "席位信息查询": every seat (oper_flag 2, all fields empty).
     bool QuerySeats();
-    // The seat's name: loads all seats while the table is empty, then asks
-    // for a seat it does not hold (oper_flag 2 with that seat, no caption).
-    // Only the asked seat's own entry answers: empty when no row carries it.
+    // The seat's name: loads all seats until a load succeeded, then asks for
+    // a seat it does not hold (oper_flag 2 with that seat, no caption). Only
+    // the asked seat's own entry answers: empty when no row carries it. A seat
+    // the server answered without its row is not asked again until Clear: an
+    // order naming unknown seats would otherwise cost a round trip per seat
+    // each time it is shown. A failed request is asked again next time.
     std::string GetSeatAbbr(const std::string& seatId);
 
     std::string MemberAbbr(const std::string& memberNo) const;
@@ -58,4 +62,6 @@ private:
 
     std::map<std::string, OtcSeatInfo> m_seats;     // by member_id (the seat id)
     std::map<std::string, OtcMemberInfo> m_members; // by member_no
+    bool m_seatsLoaded = false;                     // the list of all seats was answered
+    std::set<std::string> m_unknownSeats;           // asked, and no row named them
 };

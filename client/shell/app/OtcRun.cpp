@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <fstream>
 
 #include "client/otc/flows/CQpTradeInfoBaseFlowDlg.h"
@@ -23,14 +24,19 @@
 #include "client/shell/TipsDlg.h"
 #include "client/ui/EditTableDelegate.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/TemplateDialog.h"
 
 namespace otccheck {
 
 void Boxes::Poll()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<TemplateDialog*>(w);
+        if (box && box->isVisible() && m_window && m_window->TipPager())
+            m_window->TipPager()->hide();
         if (AnswerStandardBox(w))
             return;
+    }
 }
 
 void Picture(const QString& name)
@@ -62,7 +68,11 @@ QString TakeTip(MainWindow& window, const QString& picture)
 
 void AskStandIn(const std::string& words)
 {
-    std::ofstream(QCoreApplication::applicationDirPath().toStdString() + "/bankserver_data/otc_push_next") << words;
+    // Written aside and renamed into place: the stand-in looks for the file
+    // every 50 ms and would take a file still empty for "push everything".
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/bankserver_data/otc_push_next";
+    std::ofstream(path + ".part") << words;
+    std::rename((path + ".part").c_str(), path.c_str());
 }
 
 void TypeSeat(OtcOrderForm& form, int row, const char* seat)

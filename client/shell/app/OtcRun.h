@@ -23,11 +23,16 @@ class QWidget;
 namespace otccheck {
 
 // Pictures every standard box once it is painted and answers it "确定";
-// keeps what they said.
+// keeps what they said. The tip pager of `window` is put away while a box is
+// up: a refused request's system message would cover the box.
 class Boxes : public scripted::DialogWatcher
 {
+public:
+    explicit Boxes(MainWindow* window) : m_window(window) {}
+
 private:
     void Poll() override;
+    MainWindow* m_window;
 };
 
 // The context of every step group.
@@ -49,8 +54,8 @@ void ClickLater(QPushButton* button);
 // when it is hidden. Closes the pager once pictured as `picture` (when given).
 QString TakeTip(MainWindow& window, const QString& picture = QString());
 
-// Writes `words` into the stand-in's push file (bankserver_data beside the
-// program); the stand-in pushes what they name and removes the file.
+// Puts `words` into the stand-in's push file (bankserver_data beside the
+// program) at once; the stand-in pushes what they name and removes the file.
 void AskStandIn(const std::string& words);
 
 // Types a seat code into the "seatID" cell of a row through the table's own
@@ -66,7 +71,23 @@ std::set<std::string> ListedOrders(const CQpTradeInfoBaseFlowDlg& flow);
 // takes the title bar's way to the window factory. Null when neither has it.
 QAction* OtcMenuEntry(MainWindow& window, QMenu& holder, const QString& caption);
 
-// The post-trade windows of the management switcher (otcpostcheck.cpp).
+// The inquiry flow tables filled with both sides' inquiries and replies, and
+// a double click opening one in its form; the registration list queried and
+// a registration passed in its detail dialog (otcflowcheck.cpp).
+void RunOtcFlowSteps(Run& run);
+void RunOtcRegistrationListSteps(Run& run);
+
+// A registration of each group entered and submitted on "信用询价登记"
+// (otcregcheck.cpp).
+void RunOtcRegistrationEntrySteps(Run& run);
+
+// The own public quotes of "开盘价" listed, added and cancelled
+// (otcopenpricesteps.cpp; also korvane_otcopenprice on its own).
+void RunOtcOpenPriceSteps(MainWindow& window, bool offline, Boxes& boxes);
+
+// The post-trade windows opened from the management switcher's menu and
+// queried, then from the title bar's "询价交易" menu and acted on
+// (otcpostcheck.cpp).
 void RunOtcPostTradeSteps(Run& run);
 
 } // namespace otccheck

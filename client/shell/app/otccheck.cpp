@@ -5,7 +5,9 @@
 // the flow table of sent inquiries, takes one with 接受; on 定向报价 a
 // received swap is answered and the answer withdrawn; a lending inquiry is
 // sent; both curves are queried and "公开报价最优行情" opened from the menu;
-// the three management menus are pictured open; then the post-trade steps.
+// the three management menus are pictured open; then the step groups of
+// their own files: both flow tables, a registration of each group entered,
+// the registration list, the own public quotes and the post-trade windows.
 // Online the stand-in replies (and pushes the swap on request); offline the
 // run replays what it would have pushed from the demo broadcasts. Every step
 // and every box is pictured; boxes are answered "确定".
@@ -320,7 +322,7 @@ void ManagementMenusPhase(Run& run)
 
 void OtcPhase(MainWindow& window, bool offline)
 {
-    otccheck::Boxes boxes;
+    otccheck::Boxes boxes(&window);
     window.SwitchToTab(kOtcTab);
     Wait(1500);
     auto* page = qobject_cast<EnquiryPrice*>(window.Page(kOtcTab));
@@ -335,6 +337,10 @@ void OtcPhase(MainWindow& window, bool offline)
     CurvesPhase(run);
     PublicQuotesPhase(run);
     ManagementMenusPhase(run);
+    otccheck::RunOtcFlowSteps(run);
+    otccheck::RunOtcRegistrationEntrySteps(run);
+    otccheck::RunOtcRegistrationListSteps(run);
+    otccheck::RunOtcOpenPriceSteps(window, offline, boxes);
     otccheck::RunOtcPostTradeSteps(run);
 }
 

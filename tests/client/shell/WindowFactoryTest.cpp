@@ -237,18 +237,20 @@ TEST_F(WindowFactoryTest, CustomerInformationIsAskedOnceForEachWindow)
     EXPECT_EQ(handler.Codes(), std::vector<std::string>({"1020", "1020"}));
 }
 
+// A fixed key whose area installed no window (its creator taken back here:
+// every fixed key has one in the program) shows the stand-in page, titled
+// with its menu caption or, without one, its key.
 TEST_F(WindowFactoryTest, StandInPageIsTitledWithItsMenuCaption)
 {
-    factory.SetCaptionLookup([](const std::string& key) { return key == "EcoSuppleInput" ? "经纪补录" : ""; });
-    factory.OnMenuItem("EcoSuppleInput");
-    // A key whose window is withdrawn gets the stand-in too.
-    factory.RegisterWindow("OtcWarehouseAdjust", nullptr);
-    factory.OnMenuItem("OtcWarehouseAdjust");
-    ASSERT_NE(factory.FindOpenWindow("EcoSuppleInput"), nullptr);
-    ASSERT_NE(factory.FindOpenWindow("OtcWarehouseAdjust"), nullptr);
-    EXPECT_EQ(factory.FindOpenWindow("EcoSuppleInput")->windowTitle(), QStringLiteral("经纪补录"));
-    // Without a menu entry the key names it.
-    EXPECT_EQ(factory.FindOpenWindow("OtcWarehouseAdjust")->windowTitle(), QStringLiteral("OtcWarehouseAdjust"));
+    for (const char* key : {"OtcCancle", "OtcLendParaModify"})
+        factory.RegisterWindow(key, nullptr);
+    factory.SetCaptionLookup([](const std::string& key) { return key == "OtcCancle" ? "询价交易撤销" : ""; });
+    factory.OnMenuItem("OtcCancle");
+    factory.OnMenuItem("OtcLendParaModify");
+    for (const char* key : {"OtcCancle", "OtcLendParaModify"})
+        ASSERT_NE(dynamic_cast<PendingWindowDlg*>(factory.FindOpenWindow(key)), nullptr) << key;
+    EXPECT_EQ(factory.FindOpenWindow("OtcCancle")->windowTitle(), QStringLiteral("询价交易撤销"));
+    EXPECT_EQ(factory.FindOpenWindow("OtcLendParaModify")->windowTitle(), QStringLiteral("OtcLendParaModify"));
 }
 
 TEST_F(WindowFactoryTest, LockScreenIsNeverRegistered)

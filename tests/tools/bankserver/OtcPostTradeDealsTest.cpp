@@ -298,6 +298,39 @@ TEST_F(OtcPostTradeDealsTest, DefaultDeclarationsMoveTheDealsState)
     EXPECT_EQ(stateOf("M25240105304"), "未申请/0");
 }
 
+// Broker entries: the deals of kind 2 narrowed by the foreign-exchange deal
+// number, an accepted "I419" recording its broker on the deal, another
+// customer's deal refused, and the synchronisation answered by its kind.
+TEST_F(OtcPostTradeDealsTest, BrokerEntryRecordsTheBrokerOnTheDeal)
+{
+    const auto all = Query("oper_flag=2#match_no=#cef_match_no=#");
+    ASSERT_GE(all.size(), 5u);
+    size_t withCfets = 0;
+    for (const auto& deal : all)
+        withCfets += !deal.at("cfets_match_no").empty();
+    EXPECT_GE(withCfets, 1u);
+    EXPECT_LT(withCfets, all.size());
+    const std::string cfets = all[0].at("cfets_match_no");
+    ASSERT_FALSE(cfets.empty());
+    const auto one = Query("oper_flag=2#cef_match_no= " + cfets + " #");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].at("match_no"), all[0].at("match_no"));
+
+    const std::string matchNo = all[0].at("match_no");
+    const auto entry = Send("I419", "oper_flag=1#match_no=" + matchNo +
+                                        "#member_id=001600#cust_id=1000000001#broker_id=B2#broker_abbr=Beta#");
+    EXPECT_EQ(entry.first, "00000000");
+    EXPECT_EQ(Query("oper_flag=2#match_no=" + matchNo + "#").at(0).at("broker_id"), "B2");
+
+    const auto refused = Send("I419", "oper_flag=1#match_no=M25240105007#cust_id=1000000001#broker_id=B1#");
+    EXPECT_EQ(refused.first, "ERR4190 ");
+    EXPECT_EQ(Query("oper_flag=2#match_no=M25240105007#").at(0).at("broker_id"), "");
+
+    EXPECT_EQ(Send("I427", "oper_flag=11#member_id=001600#").first, "00000000");
+    const auto brokers = Send("I111", "oper_flag=5#", 2);
+    EXPECT_NE(brokers.second.at("htm").find("B1"), std::string::npos);
+}
+
 // The silver deals open to a warehouse adjustment: "25" lists the spot,
 // forward and swap deals, "29" the options, narrowed by the state ("" reads
 // "0"); an application, its withdrawal, an agreement and a refusal move

@@ -219,8 +219,9 @@ TEST_F(PostTradeDetail, ApplyAsksForThePricesItsFieldsNeed)
         detail->FarPrice()->setText(c.farPrice);
         Button(detail, "m_btnApply")->click();
         EXPECT_EQ(comm.Of("I429").empty(), !c.sent);
-        if (!c.sent)
+        if (!c.sent) {
             EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"请将价格填写完整！"}));
+        }
         delete detail;
     }
     // Both fields closed (a deal state outside the lists): a carried-over price goes on.

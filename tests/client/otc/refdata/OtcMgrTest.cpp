@@ -137,6 +137,8 @@ TEST_F(OtcMgrTest, ASeatNameIsTheAskedSeatsOwn)
     EXPECT_EQ(mgr.GetSeatAbbr("002100"), "乙席位") << "the other row was kept";
     EXPECT_EQ(mgr.GetSeatAbbr("009900"), "") << "no row carries it";
     EXPECT_EQ(comm.Of("I111", "2").size(), 3u);
+    EXPECT_EQ(mgr.GetSeatAbbr("009900"), "");
+    EXPECT_EQ(comm.Of("I111", "2").size(), 3u) << "a seat the server does not know is asked once";
 
     OtcSeatInfo seat;
     seat.member_id = "001700";
@@ -161,6 +163,20 @@ TEST_F(OtcMgrTest, AFailedSeatLoadGoesOnToTheSingleSeat)
     ASSERT_EQ(messages.Added().size(), 2u);
     EXPECT_EQ(messages.Added()[0].content.rfind("席位信息查询", 0), 0u);
     EXPECT_EQ(messages.Added()[1].content, "失败") << "the single-seat query has no caption";
+    EXPECT_EQ(OtcMgr::Instance().GetSeatAbbr("001600"), "");
+    EXPECT_EQ(comm.Of("I111", "2").size(), 4u) << "failed requests are asked again";
+}
+
+TEST_F(OtcMgrTest, AnEmptySeatListIsLoadedOnceAndClearForgetsTheUnknownSeats)
+{
+    OtcMgr& mgr = OtcMgr::Instance();
+    comm.Set("I111_2", RefAnswer(kSeatColumns, {}));
+    for (const char* seat : {"009901", "009902", "009901", "009902"})
+        EXPECT_EQ(mgr.GetSeatAbbr(seat), "") << seat;
+    EXPECT_EQ(comm.Of("I111", "2").size(), 3u) << "the list once, each seat once";
+    mgr.Clear();
+    EXPECT_EQ(mgr.GetSeatAbbr("009901"), "");
+    EXPECT_EQ(comm.Of("I111", "2").size(), 5u) << "after Clear the list and the seat are asked again";
 }
 
 } // namespace
