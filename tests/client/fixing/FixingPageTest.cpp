@@ -63,6 +63,15 @@ const char* const kStats = "#rsp_msg=ok#oper_flag=2#htm_orderInfoData=20230105ï½
 class FixingPage : public FixingSession
 {
 protected:
+    // The page's saved and default layouts go into `store`, not the user's
+    // settings or the working directory.
+    static void UseLayoutStores(const QTemporaryDir& store)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+        ADSBaseWidget::SetDefaultStateDir(store.path());
+    }
+
     FixingPage()
     {
         QDir().mkpath(QString::fromStdString(dir.Path("List")));
@@ -485,9 +494,7 @@ TEST_F(FixingPage, SavedLayoutComesBack)
 {
     BoxCloser boxes;
     QTemporaryDir store;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
-    ADSBaseWidget::SetDefaultStateDir(store.path());
+    UseLayoutStores(store);
     {
         FocusPricing first(nullptr, Ticks());
         WaitMs(30); // no saved layout yet
@@ -507,9 +514,7 @@ TEST_F(FixingPage, ClockAndBusStopWhenTheClosingWindowReleasesTheDocks)
     // goes, and its clock ticks on while a slow logout keeps the loop running.
     BoxCloser boxes;
     QTemporaryDir store;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
-    ADSBaseWidget::SetDefaultStateDir(store.path());
+    UseLayoutStores(store);
     FocusPricing page(nullptr, Ticks());
     ASSERT_TRUE(page.IsSynchronised());
     ASSERT_TRUE(page.Timer()->isActive());
