@@ -38,12 +38,7 @@ TEST_F(FlowDemoData, EachKindShowsOnItsSideWithItsRepliesAndStates)
 {
     CGlobalMgr::Instance().SetLoginUserId("1001000001"); // the demo customer
     // The code tables of the demo login answer: states read as the customer reads them.
-    CAlmList codes;
-    otctest::Packet(otctest::IniSections(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini")
-                        .at("8001_1")
-                        .at("rsp_body"))
-        .GetListByName("alm_code_table_list", codes);
-    ASSERT_TRUE(CCodeTableMgr::Instance().Init(&codes));
+    ASSERT_TRUE(otctest::LoadShippedCodeTables(false));
     CQpTradeDlgEx flows;
     const std::vector<std::string> lines = BrcLines("otcflows");
     ASSERT_FALSE(lines.empty());
