@@ -19,7 +19,12 @@ namespace {
 
 const char* const kRspOk = "RSP000000";
 const char* const kRefusedCode = "RSP100023";
-const char* const kWithdrawnReply = "3";
+// Inquiry and reply states, codes of the code table "b_order_answer_state"
+// that the login answer serves: the flows show their descriptions.
+const char* const kPending = "0";
+const char* const kAccepted = "1";
+const char* const kRefused = "2";
+const char* const kWithdrawn = "3";
 // The warehouse a counterparty lends from.
 const char* const kLenderStore = "S03";
 
@@ -156,8 +161,8 @@ COtcFeed::Fields COtcFeed::ReplyPush(const std::string& api, const std::string& 
             {"seatName", SeatName(seat)},
             {"tradeVolume", volume},
             {"replyValidTime", validTime},
-            {"bidState", "0"},
-            {"state", "1"},
+            {"bidState", kPending},
+            {"state", kPending},
             {"quoteTime", NowHms()},
             {"acctNo", m_customer},
             {"RspCode", kRspOk}};
@@ -198,7 +203,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
                     {"seatID", kOwnSeat},
                     {"memberID", "0016"},
                     {"quoteTime", NowHms()},
-                    {"state", "1"}};
+                    {"state", kPending}};
     for (std::size_t i = 0; i < targets.size() && i < 5; ++i) {
         order["seatID" + std::to_string(i + 1)] = targets[i];
         order["localSeqNo" + std::to_string(i + 1)] = std::to_string(i + 1);
@@ -310,8 +315,8 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
     return pushes;
 }
 
-// Inquiry states: "1" open, "2" matched, "3" ended; reply states: "0" open,
-// "1" accepted, "2" refused, "3" withdrawn.
+// An accepted reply accepts its inquiry; after a refused one the inquiry
+// still waits for the others. A withdrawn inquiry ends.
 std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, const Fields& r)
 {
     const std::string orderNo = Value(r, code == "I410" ? "cancel_order_no" : "order_no");
@@ -368,7 +373,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
                           {"seatID2", kOwnSeat},
                           {"orderNo", inquiry.orderNo},
                           {"localSeqNo", Value(r, "local_seq_no")},
-                          {"bidState", kWithdrawnReply},
+                          {"bidState", kWithdrawn},
                           {"remark", "已撤销"},
                           {"localOrderNo", inquiry.localNo}});
         return pushes;
@@ -377,7 +382,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
         pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"},
                           {"orderNo", inquiry.orderNo},
                           {"localOrderNo", inquiry.localNo},
-                          {"state", "3"}});
+                          {"state", kWithdrawn}});
         return pushes;
     }
     const bool accepted = Value(r, "otc_port_operation_flag") == "1";
@@ -386,13 +391,13 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
                       {"seatID2", Value(r, "counter_member_id")},
                       {"orderNo", inquiry.orderNo},
                       {"localSeqNo", Value(r, "local_seq_no")},
-                      {"bidState", accepted ? "1" : "2"},
+                      {"bidState", accepted ? kAccepted : kRefused},
                       {"remark", accepted ? "已接受" : "已拒绝"},
                       {"localOrderNo", inquiry.localNo}});
     pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"},
                       {"orderNo", inquiry.orderNo},
                       {"localOrderNo", inquiry.localNo},
-                      {"state", accepted ? "2" : "1"}});
+                      {"state", accepted ? kAccepted : kPending}});
     return pushes;
 }
 
@@ -423,7 +428,7 @@ COtcFeed::Fields COtcFeed::Return(std::uint64_t n) const
             {"localSeqNo2", "2"},
             {"AcctNos", "1000000009," + m_customer},
             {"MemberIDs", std::string("002100,") + kOwnSeat},
-            {"state", "1"},
+            {"state", kPending},
             {"quoteTime", NowHms()}};
 }
 
@@ -515,7 +520,7 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
                     {"tradeBothSideInfoData", BothSides({kOwnSeat, "002100"})},
                     {"AcctNos", m_customer},
                     {"MemberIDs", std::string(kOwnSeat) + ",002100"},
-                    {"state", "1"},
+                    {"state", kPending},
                     {"quoteTime", NowHms()},
                     {"remark", "请于今日内应答"}};
     // The inquiry page fixes the lots, the quote page the price.
@@ -583,7 +588,7 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
                     {"price", std::string(k.type) == "29" ? "460.00" : "452.30"},
                     {"bidValidTime", "300"},
                     {"tradeInitMode", "1"},
-                    {"state", "1"},
+                    {"state", kPending},
                     {"quoteTime", NowHms()},
                     {"RspCode", kRspOk}};
         if (sent) {
@@ -617,7 +622,7 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
                     {"traderID", "T" + seat + "1"},
                     {"tradeVolume", k.volume},
                     {"replyValidTime", "300"},
-                    {"bidState", "0"},
+                    {"bidState", kPending},
                     {"quoteTime", NowHms()},
                     {"acctNo", acct},
                     {"RspCode", kRspOk}};
@@ -661,10 +666,10 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
         for (int seq = 1; seq <= 3; ++seq)
             pushes.push_back(reply(k, sent, seq, seq == 3 ? other : m_customer));
         pushes.push_back({{"ApiName", "onOtcBroadcastReplyState"}, {"seatID1", kOwnSeat}, {"seatID2", "002100"},
-                          {"orderNo", sent.at("orderNo")}, {"localSeqNo", "2"}, {"bidState", "1"},
+                          {"orderNo", sent.at("orderNo")}, {"localSeqNo", "2"}, {"bidState", kAccepted},
                           {"remark", "已接受"}, {"localOrderNo", sent.at("localOrderNo")}});
         pushes.push_back({{"ApiName", "onOtcBroadcastInquiryState"}, {"orderNo", sent.at("orderNo")},
-                          {"localOrderNo", sent.at("localOrderNo")}, {"state", "3"}});
+                          {"localOrderNo", sent.at("localOrderNo")}, {"state", kAccepted}});
     }
     const Kind& refusedKind = kinds[0];
     Fields refused = order(refusedKind, "X", true);

@@ -9,11 +9,10 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include <fstream>
-
 #include "client/comm/CSimulateMgr.h"
 #include "client/shell/DurationNewsDlg.h"
 #include "client/shell/MainWindow.h"
+#include "client/shell/app/OtcRun.h"
 #include "client/shell/app/ScriptedRun.h"
 
 namespace {
@@ -27,8 +26,7 @@ void PushNotices(bool offline)
         CSimulateMgr::Instance().ReplayBrcSection("otcnotices");
         return;
     }
-    std::ofstream(QCoreApplication::applicationDirPath().toStdString() + "/bankserver_data/otc_push_next")
-        << "K162 K252";
+    otccheck::AskStandIn("K162 K252");
 }
 
 } // namespace

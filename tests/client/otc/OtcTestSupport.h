@@ -8,7 +8,9 @@
 
 #include "client/comm/CRspPacket.h"
 #include "client/comm/CallContext.h"
+#include "client/comm/TextCodec.h"
 #include "client/otc/api/OtcRequestApi.h"
+#include "client/refdata/CCodeTableMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 
@@ -117,6 +119,34 @@ inline std::map<std::string, std::map<std::string, std::string>> IniSections(con
         }
     }
     return sections;
+}
+
+// The answer text of a section of the shipped data as the client reads it
+// (UTF-8, "#" first): the stand-in's answers (GBK, key "body") or the demo
+// data (key "rsp_body"); empty when the file lacks it.
+inline std::string ShippedAnswer(bool standIn, const std::string& section)
+{
+    const auto sections = IniSections(std::string(KORVANE_SOURCE_DIR) +
+                                      (standIn ? "/resources/bankserver_data/answers.ini" : "/resources/Simulate/Data.ini"));
+    const auto found = sections.find(section);
+    const char* key = standIn ? "body" : "rsp_body";
+    if (found == sections.end() || !found->second.count(key))
+        return std::string();
+    std::string text = found->second.at(key);
+    if (text.empty() || text[0] != '#')
+        text = "#" + text;
+    if (standIn)
+        Util::GbkToUtf8(text);
+    return text;
+}
+
+// Loads the code tables of the shipped login answer in place of any others.
+inline bool LoadShippedCodeTables(bool standIn)
+{
+    CAlmList codes;
+    Packet(ShippedAnswer(standIn, standIn ? "8001" : "8001_1")).GetListByName("alm_code_table_list", codes);
+    CCodeTableMgr::Instance().Clear();
+    return CCodeTableMgr::Instance().Init(&codes);
 }
 
 } // namespace otctest

@@ -21,6 +21,7 @@
 #include "client/ui/PasswordLineEdit.h"
 #include "tests/client/StandInFixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 
 namespace {
@@ -46,7 +47,12 @@ protected:
         ASSERT_TRUE(m_cwd.Enter(m_dir->Path()));
         ASSERT_EQ(m_standIn.Start(), "");
         CCommHandler::Instance().ResetForTest();
-        CCommHandler::Instance().SetLibraryPath(std::string(KORVANE_BIN_DIR) + "/libVantorApi.so");
+        // A library once loaded stays in the process after its release and
+        // answers a second initialisation "already initialised": each test
+        // loads a copy of its own, which starts afresh.
+        const QString library = QString::fromStdString(m_dir->Path() + "libVantorApi.so");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_BIN_DIR "/libVantorApi.so"), library));
+        CCommHandler::Instance().SetLibraryPath(library.toStdString());
         COrderHandler::Instance().Clear();
         m_saved = LoginDlg::GetServices();
         LoginDlg::Services& services = LoginDlg::GetServices();

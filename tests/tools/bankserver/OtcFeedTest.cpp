@@ -11,9 +11,25 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
+
+// The description of an inquiry or reply state in the code table
+// "b_order_answer_state" that the stand-in's login answer serves.
+std::string StateText(const std::string& code)
+{
+    std::ifstream in(ShippedAnswers().answersFile, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AnsiToUtf8(text);
+    const std::string key = "b_order_answer_state｜" + code + "｜";
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return "(no description of \"" + code + "\")";
+    const size_t start = at + key.size();
+    return text.substr(start, text.find("∧", start) - start);
+}
 
 class OtcFeedTest : public ::testing::Test
 {
@@ -67,6 +83,7 @@ TEST_F(OtcFeedTest, AnInquiryIsEchoedAnsweredRepliedAndEnded)
     EXPECT_EQ(echo.at("otcTradeType"), "25");
     EXPECT_EQ(echo.at("seatID1"), "001700");
     EXPECT_EQ(echo.at("seatID2"), "002100");
+    EXPECT_EQ(StateText(echo.at("state")), "待处理");
     const std::string orderNo = answer.at("orderNo");
     const Fields named = Next("onOtcBroadcastSF");
     ASSERT_FALSE(named.empty()) << "the return names the accepted inquiry";
@@ -81,18 +98,33 @@ TEST_F(OtcFeedTest, AnInquiryIsEchoedAnsweredRepliedAndEnded)
     EXPECT_EQ(first.at("seatName"), "甲银行");
     EXPECT_EQ(second.at("seatID"), "002100");
     EXPECT_EQ(second.at("localSeqNo"), "2");
+    EXPECT_EQ(StateText(second.at("bidState")), "待处理");
 
-    Send("I411", "oper_flag=1#acct_no=1000000001#order_no=" + orderNo +
-                     "#local_seq_no=2#counter_member_id=002100#otc_port_operation_flag=1#");
-    m_feed->Poll();
-    const Fields replyState = Next("onOtcBroadcastReplyState");
-    EXPECT_EQ(replyState.at("localSeqNo"), "2");
-    EXPECT_EQ(replyState.at("localOrderNo"), echo.at("localOrderNo"));
-    EXPECT_EQ(Next("onOtcBroadcastInquiryState").at("state"), "2");
+    // The states read through the code table the flows show them with: a
+    // refused reply leaves the inquiry waiting, an accepted one accepts it.
+    const struct
+    {
+        const char* seqNo;
+        const char* seat;
+        const char* flag;
+        const char* reply;
+        const char* inquiry;
+    } answers[] = {{"1", "001700", "2", "已拒绝", "待处理"}, {"2", "002100", "1", "已接受", "已接受"}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.reply);
+        Send("I411", "oper_flag=1#acct_no=1000000001#order_no=" + orderNo + "#local_seq_no=" + a.seqNo +
+                         "#counter_member_id=" + a.seat + "#otc_port_operation_flag=" + a.flag + "#");
+        m_feed->Poll();
+        const Fields replyState = Next("onOtcBroadcastReplyState");
+        EXPECT_EQ(replyState.at("localSeqNo"), a.seqNo);
+        EXPECT_EQ(replyState.at("localOrderNo"), echo.at("localOrderNo"));
+        EXPECT_EQ(StateText(replyState.at("bidState")), a.reply);
+        EXPECT_EQ(StateText(Next("onOtcBroadcastInquiryState").at("state")), a.inquiry);
+    }
 
     Send("I410", "oper_flag=1#acct_no=1000000001#cancel_order_no=" + orderNo + "#otc_trade_type=25#");
     m_feed->Poll();
-    EXPECT_EQ(Next("onOtcBroadcastInquiryState").at("state"), "3");
+    EXPECT_EQ(StateText(Next("onOtcBroadcastInquiryState").at("state")), "已撤销");
 }
 
 TEST_F(OtcFeedTest, LendingRatesAreFractionsAndTheSwitchRefusesTheNextAnswer)
@@ -285,6 +317,8 @@ TEST_F(OtcFeedTest, TheFlowsWordPushesBothSidesOfEveryKind)
     EXPECT_EQ(named("onOtcBroadcastReplyOption").front().at("acctNo"), "2000000017");
     EXPECT_EQ(named("onOtcBroadcastReplyState").size(), 3u);
     EXPECT_EQ(named("onOtcBroadcastInquiryState").size(), 3u);
+    for (const Fields& state : named("onOtcBroadcastInquiryState"))
+        EXPECT_EQ(StateText(state.at("state")), "已接受") << "each own inquiry ends with a reply accepted";
     EXPECT_EQ(named("onOtcBroadcastSFRsp").back().at("RspCode"), "RSP100023");
 }
 

@@ -2,6 +2,7 @@
 // into both flow tables: what the demo customer sees of each side.
 
 #include "tests/client/otc/flows/FlowTestSupport.h"
+#include "tests/client/otc/OtcTestSupport.h"
 
 #include "client/comm/BrcHandler.h"
 #include "client/otc/flows/CQpTradeDlgEx.h"
@@ -36,6 +37,8 @@ class FlowDemoData : public FlowFixture
 TEST_F(FlowDemoData, EachKindShowsOnItsSideWithItsRepliesAndStates)
 {
     CGlobalMgr::Instance().SetLoginUserId("1001000001"); // the demo customer
+    // The code tables of the demo login answer: states read as the customer reads them.
+    ASSERT_TRUE(otctest::LoadShippedCodeTables(false));
     CQpTradeDlgEx flows;
     const std::vector<std::string> lines = BrcLines("otcflows");
     ASSERT_FALSE(lines.empty());
@@ -56,8 +59,9 @@ TEST_F(FlowDemoData, EachKindShowsOnItsSideWithItsRepliesAndStates)
         ASSERT_GE(r, 0) << own;
         EXPECT_LT(row(received, own), 0) << own;
         const GtTableWidget* table = sent.Table();
-        EXPECT_EQ(table->GetCellText(r, "state"), "已结束") << own;
+        EXPECT_EQ(table->GetCellText(r, "state"), "已接受") << own;
         EXPECT_EQ(table->GetCellText(r, "seatID[1]"), "001700") << own;
+        EXPECT_EQ(table->GetCellText(r, "bidState[1]"), "待处理") << own;
         EXPECT_EQ(table->GetCellText(r, "bidState[2]"), "已接受") << own;
         EXPECT_EQ(table->GetCellText(r, "seatID[3]"), "") << own << ": another account's reply";
     }
@@ -67,6 +71,8 @@ TEST_F(FlowDemoData, EachKindShowsOnItsSideWithItsRepliesAndStates)
     ASSERT_GE(lend, 0);
     EXPECT_EQ(received.Table()->GetCellText(lend, "SpotPrice/annualrate/optionMoney"), "4.30");
     EXPECT_EQ(received.Table()->GetCellText(lend, "interest"), "2.00");
+    EXPECT_EQ(received.Table()->GetCellText(lend, "state"), "待处理");
+    EXPECT_EQ(received.Table()->GetCellText(lend, "bidState"), "待处理");
     EXPECT_GE(row(received, "OTC25R0001"), 0);
     EXPECT_LT(row(received, "OTC29R0001"), 0) << "answered by another account";
 }

@@ -138,7 +138,8 @@ TEST_F(FlowTablesTest, AnInquiryKeepsOneRowWhereverSortingMovedIt)
     a.state = "2";
     Push(a, 1);
     EXPECT_EQ(table->rowCount(), rows);
-    EXPECT_EQ(Cell(flow, a, "state"), "2");
+    // The column file shows a state code by its description.
+    EXPECT_EQ(Cell(flow, a, "state"), "已拒绝");
     EXPECT_EQ(Cell(flow, a, "tradeVolume"), "2");
     Settle(); // the table sorts once when control is back in the event loop
     EXPECT_EQ(table->GetCellText(1, "orderNo"), a.orderNo) << "re-sorted by the new volume";
@@ -160,7 +161,7 @@ TEST_F(FlowTablesTest, AnInquiryKeepsOneRowWhereverSortingMovedIt)
     Publish(OtcBusMsg::kInquiryState, &ended);
     Publish(OtcBusMsg::kInquiryState, &unknown);
     EXPECT_EQ(Cell(flow, c, "state"), "已结束");
-    EXPECT_EQ(Cell(flow, a, "state"), "2");
+    EXPECT_EQ(Cell(flow, a, "state"), "已拒绝");
 }
 
 TEST_F(FlowTablesTest, ReceivedTableShowsTheOwnReplyAndDropsInquiriesAnsweredByOthers)
@@ -251,14 +252,14 @@ TEST_F(FlowTablesTest, SentTableFillsOneGroupPerCounterparty)
         EXPECT_EQ(Cell(flow, o, "clientAbbr[" + n + "]"), "对手" + n);
         EXPECT_EQ(Cell(flow, o, "tradeVolume[" + n + "]"), n);
         EXPECT_EQ(Cell(flow, o, "weight[" + n + "]"), std::to_string(100 * std::stoi(n)));
-        EXPECT_EQ(Cell(flow, o, "bidState[" + n + "]"), "0");
+        EXPECT_EQ(Cell(flow, o, "bidState[" + n + "]"), "未处理") << "the code as received, by its description";
     }
 
     const OtcReplyStateNotice second{kOwnSeat, "001800", o.orderNo, "2", "2", "", o.localOrderNo};
     Publish(OtcBusMsg::kReplyState, &second);
-    EXPECT_EQ(Cell(flow, o, "bidState[1]"), "0");
+    EXPECT_EQ(Cell(flow, o, "bidState[1]"), "未处理");
     EXPECT_EQ(Cell(flow, o, "bidState[2]"), "已拒绝");
-    EXPECT_EQ(Cell(flow, o, "bidState[3]"), "0");
+    EXPECT_EQ(Cell(flow, o, "bidState[3]"), "未处理");
 
     OtcOptionReply foreign = ReplyTo<OtcOptionReply>(o, "1", kOtherCode);
     foreign.optionMoney = "9.99";

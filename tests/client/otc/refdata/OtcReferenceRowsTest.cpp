@@ -111,7 +111,7 @@ TEST(OtcDemoPushes, TheTestPageSectionsReachTheBookAndTheNoticeBus)
     const auto sfs = book.GetSfsOrders();
     ASSERT_TRUE(sfs.count("L2612170000101"));
     const auto& spot = sfs.at("L2612170000101");
-    EXPECT_EQ(spot.order.state, "2");
+    EXPECT_EQ(spot.order.state, "1") << "accepted with its first reply";
     ASSERT_EQ(spot.replies.size(), 2u);
     EXPECT_EQ(spot.replies[0].bidState, "1");
     EXPECT_EQ(spot.order.tradeVolume1, "10");

@@ -313,6 +313,31 @@ TEST_F(RegList, WithoutTheCustomersCodeRowsShowAsReceived)
     EXPECT_EQ(comm.RequestsOf("2012").size(), 2u);
 }
 
+// The registrations of the stand-in and of the demo data under their own
+// login's code tables: a direction the own side does not rewrite and an
+// exercise type show their descriptions, never the bare code.
+TEST_F(RegList, ShippedRegistrationsShowDirectionAndExerciseTypeByDescription)
+{
+    for (const bool standIn : {true, false}) {
+        SCOPED_TRACE(standIn ? "stand-in" : "demo");
+        ASSERT_TRUE(otctest::LoadShippedCodeTables(standIn));
+        for (const char* group : {"I414_2", "I414_3", "I414_4"})
+            comm.byOperation[group] = {0, "00000000", otctest::ShippedAnswer(standIn, group)};
+        Query();
+        ASSERT_GT(Table()->rowCount(), 0);
+        int exercised = 0;
+        for (int row = 0; row < Table()->rowCount(); ++row) {
+            SCOPED_TRACE(Cell(row, "match_no"));
+            EXPECT_EQ(std::string("bs").find(Cell(row, "buyorsell")), std::string::npos);
+            EXPECT_FALSE(Cell(row, "buyorsell").empty());
+            const std::string exeType = Cell(row, "exe_type");
+            exercised += !exeType.empty();
+            EXPECT_TRUE(exeType.empty() || exeType.find_first_not_of("0123456789") != std::string::npos) << exeType;
+        }
+        EXPECT_GT(exercised, 0) << "an option registration names its exercise type";
+    }
+}
+
 // 即期 fills the instruments of the spot group once, so 掉期 keeps the
 // choice; 拆借 and 期权 fill their own; the empty type empties the combo and
 // a query then sends no instrument.
