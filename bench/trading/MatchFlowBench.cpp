@@ -23,6 +23,9 @@
 #include <QStandardItem>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,12 +126,18 @@ void BM_LoadMatches(benchmark::State& state)
     const int matches = static_cast<int>(state.range(0));
     CheckSameTable(std::min(matches, 2000));
     FlowSetup setup(matches);
+    // The heap the panel holds for its rows (malloc's bytes in use, with its
+    // per-block overhead), the day's cost of one match on screen.
+    const size_t heapBefore = mallinfo2().uordblks;
     MatchFlowDlg panel;
+    const double heapPerRow =
+        (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore)) / std::max(1, panel.Table()->RowCount());
     for (auto _ : state) {
         panel.LoadMatches();
         benchmark::DoNotOptimize(panel.Table()->RowCount());
     }
     state.counters["rows"] = panel.Table()->RowCount();
+    state.counters["heap_bytes_per_row"] = heapPerRow;
 }
 BENCHMARK(BM_LoadMatches)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
