@@ -8,13 +8,25 @@
 namespace {
 
 // A cell of the model: compares its text by CellTextOrder under the order of
-// the model's sort in progress.
+// the model's sort in progress, and takes the alignment of its column's
+// header unless it was given one.
 class OrderedItem : public QStandardItem
 {
 public:
     OrderedItem() = default;
 
     QStandardItem* clone() const override { return new OrderedItem(*this); }
+
+    QVariant data(int role) const override
+    {
+        QVariant own = QStandardItem::data(role);
+        if (role != Qt::TextAlignmentRole || own.isValid())
+            return own;
+        // A header item has no column of its own (-1) and so no header.
+        const QStandardItemModel* owner = model();
+        const QStandardItem* header = owner ? owner->horizontalHeaderItem(column()) : nullptr;
+        return header ? header->data(ColChangeItemModel::kHeaderAlignmentRole) : own;
+    }
 
     bool operator<(const QStandardItem& other) const override
     {

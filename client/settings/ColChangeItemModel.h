@@ -10,6 +10,11 @@
 // (CellTextOrder): numbers by value, "--" and empty cells at the bottom. Only
 // cells made by the model's item prototype sort so; rows are built from it
 // (itemPrototype()->clone()).
+//
+// Such a cell without an alignment of its own is aligned like its column:
+// it answers the alignment its horizontal header item carries under
+// kHeaderAlignmentRole. A day's flow of thousands of rows then keeps no
+// alignment in each of its cells.
 #pragma once
 
 #include <QColor>
@@ -26,6 +31,9 @@ public:
     static const char* const kRiseColour;  // "#F01432"
     static const char* const kFallColour;  // "#0ACC5A"
     static constexpr int kColourMs = 1000;
+    // The role under which a horizontal header item carries its column's
+    // alignment (Qt::UserRole + 1).
+    static constexpr int kHeaderAlignmentRole = 257;
     // One timer sweeps the expired colours: a live board changes thousands of
     // cells a second, and a timer per change would swamp the event loop. It
     // runs kSweepMs after the last sweep, so that an owner that sweeps with

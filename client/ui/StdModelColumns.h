@@ -20,6 +20,8 @@ public:
     // One model column per column of the set, labelled with `headers`.
     static void ApplyHeaders(QStandardItemModel& model, const TableColumn& columns, const QStringList& headers);
     // One empty cell per model column, each a copy of the model's item
-    // prototype (when it has one) aligned like its header item.
+    // prototype (when it has one) aligned like its header item: given the
+    // header's alignment, or for the change-colouring model's cells, which
+    // read it from the header themselves, left without one.
     static QList<QStandardItem*> NewRow(const QStandardItemModel& model);
 };

@@ -102,6 +102,24 @@ TEST_F(CusTableViewTest, ColumnsCarryTheirAlignmentToNewRows)
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(static_cast<int>(view.Item(0, c)->textAlignment()), expected[c]) << c;
     EXPECT_EQ(view.ColumnAlignment(1), kRight);
+
+    // The cells store no alignment: they read their header's, through the
+    // model as the view paints them, also after a sort has moved the rows.
+    view.SetCellStd(0, "prod_code", "Au99.99");
+    view.SetCellStd(1, "prod_code", "Ag99.9");
+    view.sortByColumn(0, Qt::AscendingOrder);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_FALSE(view.Item(r, c)->QStandardItem::data(Qt::TextAlignmentRole).isValid()) << r << c;
+            const QModelIndex index = view.model()->index(r, c);
+            EXPECT_EQ(view.model()->data(index, Qt::TextAlignmentRole).toInt(), expected[c]) << r << c;
+        }
+    }
+    // A cell given an alignment of its own keeps it; the header keeps its own.
+    view.Item(1, 1)->setTextAlignment(Qt::AlignCenter);
+    EXPECT_EQ(view.Item(1, 1)->textAlignment(), Qt::AlignCenter);
+    EXPECT_EQ(static_cast<int>(view.Item(0, 1)->textAlignment()), kRight);
+    EXPECT_EQ(static_cast<int>(view.HeaderItem(1)->textAlignment()), kRight);
 }
 
 TEST_F(CusTableViewTest, CellsAreWrittenOnlyIntoExistingRows)
