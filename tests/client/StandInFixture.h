@@ -14,8 +14,10 @@
 #include "client/comm/AlmSeparators.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -35,10 +38,36 @@ namespace standin {
 constexpr const char* kCertPassword = "650829";
 constexpr const char* kLinkSecrets = "des3_key=685913072846159037264815\ndes3_iv=90817263\nrisk_frame_id=7365218807\n";
 
+// Reserves a port for this test process until it ends: an exclusive lock on
+// a file named after the port in a folder the test programs share. Tests run
+// side by side in processes of their own, and two of them could otherwise
+// draw the same free port and both give it to a stand-in that binds it a
+// moment later (the second then fails with "ports in use"). The lock's
+// descriptor stays open on purpose; the system releases it with the process.
+inline bool ReservePortForThisProcess(int port)
+{
+    static const std::string dir = [] {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::temp_directory_path(ec) / "korvane-test-ports";
+        std::filesystem::create_directories(path, ec);
+        return path.string();
+    }();
+    const std::string file = dir + "/" + std::to_string(port);
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return true;  // no shared folder: the random draw alone, as before
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    return true;
+}
+
 // A loopback port nobody listens on, for the stand-in to bind a moment
 // later. Taken below the system's range of outgoing ports (from 32768), so
 // that a connection another test opens meanwhile cannot take it; tests
-// running side by side draw at random from their own sequences.
+// running side by side draw at random from their own sequences and reserve
+// what they draw (ReservePortForThisProcess).
 inline int FreeLoopbackPort()
 {
     constexpr int kFirst = 20000;
@@ -47,6 +76,8 @@ inline int FreeLoopbackPort()
                                  static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 200; ++attempt) {
         const int port = kFirst + static_cast<int>(draw() % kCount);
+        if (!ReservePortForThisProcess(port))
+            continue;
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
