@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -22,6 +23,8 @@
 #include "client/service/QuestionDlg.h"
 #include "client/service/QuestionModule.h"
 #include "client/service/ServiceInstaller.h"
+#include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "tests/client/ui/UiTestEvents.h"
 
 namespace {
@@ -195,6 +198,41 @@ TEST_F(SuitabilityTest, UploadCarriesTheSumAndTheVolumeAndAFailureKeepsTheAnswer
     }
     const SysMsgInfo message = CSysMsgList::Instance().GetAll().back();
     EXPECT_NE((message.title + message.content).find("上传客户适应性评估结果 失败"), std::string::npos);
+}
+
+// The volume is typed text taken as every money input takes it: commas that
+// group thousands are dropped, any other comma is refused in the box with
+// its message and nothing is sent (never "12,5" read as 125).
+TEST_F(SuitabilityTest, TypedVolumeIsTakenByTheMoneyInputsCommaRule)
+{
+    const struct
+    {
+        const char* typed;
+        const char* capital;  // null: refused
+    } cases[] = {{"12,5", nullptr}, {"1000,5", nullptr}, {"1,234", "1,234.00"}, {"12.5", "12.50"}};
+    BoxAnswerer boxes;
+    for (const auto& c : cases) {
+        handler.sent.clear();
+        boxes.boxes.clear();
+        QuestionDlg dialog(nullptr, Questions(1));
+        dialog.show();
+        dialog.Modules()[0]->Answers()[0]->click();
+        dialog.YesButton()->click();
+        dialog.VolumeBox()->selectAll();
+        TypeText(dialog.VolumeBox(), QString::fromUtf8(c.typed));
+        dialog.CommitButton()->click();
+        QLineEdit* text = dialog.VolumeBox()->findChild<QLineEdit*>();
+        if (!c.capital) {
+            EXPECT_EQ(handler.Count("2119"), 0u) << c.typed;
+            EXPECT_TRUE(boxes.boxes.empty()) << c.typed;
+            EXPECT_TRUE(IsNumberRefused(dialog.VolumeBox())) << c.typed;
+            EXPECT_EQ(text->text().toStdString(), std::string(c.typed) + " 亿元") << "the text stays to be mended";
+            EXPECT_TRUE(dialog.isVisible());
+            continue;
+        }
+        ASSERT_EQ(handler.Count("2119"), 1u) << c.typed;
+        EXPECT_EQ(handler.Fields("2119").at("capital_bal"), c.capital);
+    }
 }
 
 TEST_F(SuitabilityTest, ScoresFallIntoTheirBands)
