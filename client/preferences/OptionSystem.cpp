@@ -152,8 +152,10 @@ void OptionSystem::Save()
     const int lockMinutes = spinBox->value();
     if (StoreSystemValue(lockMinutes, config.m_AutoLockScreenFreeTime, "AutoLockScreenFreeTime"))
         bus.Publish(BusMsgId::kUserActivity, 0, lockMinutes, 0);
+    // A stored theme the combo does not offer leaves it without an item:
+    // until the customer chooses one, that theme stays as it is.
     const int theme = comboBox_theme->currentIndex();
-    if (StoreSystemValue(theme, config.m_SysTheme, "SysTheme")) {
+    if (theme >= 0 && StoreSystemValue(theme, config.m_SysTheme, "SysTheme")) {
         Util::ApplyStyleSheets();
         bus.Publish(ADSBaseWidget::kThemeChangedMsg, 0, theme, 0);
     }

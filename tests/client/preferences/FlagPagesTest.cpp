@@ -164,6 +164,27 @@ TEST_F(FlagPagesTest, SystemPageAppliesEachChangedValueAtOnce)
     }
 }
 
+// A stored theme the combo does not offer shows no item; saving the page
+// untouched keeps it as stored, and a theme chosen afterwards is saved.
+TEST_F(FlagPagesTest, SystemPageKeepsAThemeItCannotShowUntilOneIsChosen)
+{
+    Settings("SysTheme=3\n");
+    const std::string before = program->Read("config_user.ini");
+    qApp->setStyleSheet(QStringLiteral("QWidget { color: #654321; }"));
+    OptionSystem page;
+    EXPECT_EQ(page.comboBox_theme->currentIndex(), -1);
+    page.Save();
+    EXPECT_EQ(program->Read("config_user.ini"), before);
+    EXPECT_EQ(CSysConfig::Instance().m_SysTheme, 3);
+    EXPECT_TRUE(Published().empty());
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#654321"))) << "the style sheets are not reloaded";
+
+    page.comboBox_theme->setCurrentIndex(1);
+    page.Save();
+    EXPECT_EQ(StoredValue("SysTheme"), "1");
+    EXPECT_EQ(Published(), Messages({{ADSBaseWidget::kThemeChangedMsg, 1}}));
+}
+
 TEST_F(FlagPagesTest, DarkThemeRestylesTheApplication)
 {
     program->Write("qss/Main/dark/Main.css", "QWidget { color: #123456; }\n");
