@@ -478,7 +478,9 @@ TEST_F(QueryPages, OfflineDemoDataAcceptsEveryRowAction)
         Boxes([&] { Click(c.query); });
         const int rows = Rows();
         ASSERT_GT(rows, 0);
-        for (const auto& [button, success] : actions) {
+        for (const auto& action : actions) {
+            const auto& button = action.first;
+            const auto& success = action.second;
             int row = 0;
             while (row < rows && !page.FlowList()->OperWidget(row)->Button(button)->isEnabled())
                 ++row;
