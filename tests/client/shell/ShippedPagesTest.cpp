@@ -1,14 +1,17 @@
-// Every business page on a laptop screen: built from the shipped files (all
-// pages switched on), the main window's smallest size still fits a 1366x768
-// screen, whichever pages have been opened, so that no page pushes the window
-// past the screen's edges.
+// Every business page as the program ships it (all pages switched on): on a
+// laptop screen the main window's smallest size still fits 1366x768,
+// whichever pages have been opened, so that no page pushes the window past
+// the screen's edges; and each page shows its dates in one form.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateEdit>
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <set>
 
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NbTabWidget.h"
@@ -68,7 +71,7 @@ std::string Text(const QSize& size)
 
 }  // namespace
 
-TEST(LaptopScreenTest, EveryBusinessPageLeavesTheMainWindowInsideTheScreen)
+TEST(ShippedPagesTest, EveryBusinessPageLeavesTheMainWindowInsideALaptopScreen)
 {
     ShippedProgram program;
     for (const BusinessPages::PageInfo& info : BusinessPages::Pages())
@@ -94,6 +97,31 @@ TEST(LaptopScreenTest, EveryBusinessPageLeavesTheMainWindowInsideTheScreen)
         EXPECT_TRUE(Fits(window.minimumSizeHint()))
             << "after " << name << ": the main window needs " << Text(window.minimumSizeHint());
         EXPECT_TRUE(Fits(window.size())) << "after " << name << ": the main window is " << Text(window.size());
+    }
+    window.SetCloseWithoutQuestion(true);
+    window.close();
+}
+
+TEST(ShippedPagesTest, EveryBusinessPageShowsItsDatesInOneForm)
+{
+    ShippedProgram program;
+    BoxRecorder boxes;
+    MainWindow window;
+    NbTabWidget* tabs = window.NavBar()->TabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString tab = tabs->tabText(i);
+        window.SwitchToTab(tab);
+        Pump(2 * ADSBaseWidget::kRestoreDelayMs);
+        std::set<QString> forms;
+        for (const QDateEdit* edit : window.Page(tab)->findChildren<QDateEdit*>()) {
+            // Month and time inputs are not dates of a day.
+            if (edit->displayFormat().contains(QLatin1Char('d')))
+                forms.insert(edit->displayFormat());
+        }
+        EXPECT_LE(forms.size(), 1u) << QString(tab).remove('\n').toStdString() << ": "
+                                    << QStringList(forms.begin(), forms.end()).join(" ").toStdString();
+        for (const QString& form : forms)
+            EXPECT_EQ(form, QStringLiteral("yyyy-MM-dd")) << "the form of the tables' dates";
     }
     window.SetCloseWithoutQuestion(true);
     window.close();
