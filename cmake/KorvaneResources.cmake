@@ -49,7 +49,7 @@ function(_korvane_copy_user_file shipped target record name)
   else()
     _korvane_same_file(${shipped} ${record} unchanged)
     if(EXISTS ${record} AND NOT unchanged)
-      message(STATUS "Keeping ${name} as the program wrote it; the shipped one has changed")
+      message(NOTICE "Keeping ${name} as the program wrote it; the shipped one has changed")
     endif()
     # A change of the shipped file still re-runs the configure step.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${shipped})
