@@ -141,7 +141,8 @@ bool CCommHandler::LoadDll()
                      reason ? reason : "");
         return false;
     }
-    CommLog::Log("CCommHandler::LoadDll", __LINE__, CommLog::kError, 0, "加载动态库 %s 成功", path.c_str());
+    // A success is no error: it is logged with the start-up information.
+    CommLog::Log("CCommHandler::LoadDll", __LINE__, CommLog::kSysInfo, 0, "加载动态库 %s 成功", path.c_str());
     return true;
 }
 

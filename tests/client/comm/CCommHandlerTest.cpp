@@ -71,9 +71,10 @@ protected:
         CSysConfig::Instance().SetOffline(false);
         handler().ResetForTest();
         CGlobalMgr::Instance().Clear();
-        CommLog::SetSink([this](int, const std::string& line) {
+        CommLog::SetSink([this](int level, const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
             logLines.push_back(line);
+            logLevels.push_back(level);
         });
     }
     void TearDown() override
@@ -105,6 +106,16 @@ protected:
         return handler().SendTypedRequest(answer, req, code, "测试", mode, minTimeout);
     }
 
+    // The level of the first line holding `part`, or -1.
+    int LevelOf(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (size_t i = 0; i < logLines.size(); ++i)
+            if (logLines[i].find(part) != std::string::npos)
+                return logLevels[i];
+        return -1;
+    }
+
     bool Logged(const std::string& part)
     {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -118,6 +129,7 @@ protected:
     FakeApi api;
     std::mutex logMutex;
     std::vector<std::string> logLines;
+    std::vector<int> logLevels;
 };
 
 } // namespace
@@ -136,6 +148,8 @@ TEST_F(CommHandlerTest, BindsAndInitialisesTheLibrary)
     EXPECT_EQ(init.body, "#proxy_type=0#psw_enc=1#return_com=1#use_auth=0#");
     EXPECT_TRUE(api.HasCallback());
     EXPECT_TRUE(CBroadcastReciver::Instance().IsRunning());
+    // Loading it is no error.
+    EXPECT_EQ(LevelOf("成功"), CommLog::kSysInfo);
 }
 
 TEST_F(CommHandlerTest, LibraryPathIsAbsoluteInTheProgramDirectory)
@@ -165,6 +179,7 @@ TEST_F(CommHandlerTest, BrokenLibrariesLeaveEveryRequestFailing)
         EXPECT_EQ(Bind(c.variant, &result), -1) << c.variant;
         EXPECT_EQ(result.rsp_msg, "初始化Api失败【】") << c.variant;
         EXPECT_TRUE(Logged(c.logLine)) << c.variant;
+        EXPECT_EQ(LevelOf(c.logLine), CommLog::kError) << c.variant;
         EXPECT_FALSE(handler().IsBound());
         EchoAnswer answer;
         CRspPacket rsp;

@@ -111,6 +111,8 @@ TEST_F(EtfPanel, StartsOnPurchaseWithoutFundAfterTheFundsAndTheWholeFlow)
     EXPECT_FALSE(panel->btnOK->isEnabled());
     EXPECT_EQ(panel->comboBox->currentIndex(), -1);
     EXPECT_EQ(panel->comboBox->count(), 5) << "the funds open for a purchase";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(panel->spbProdCode[i]->isVisibleTo(panel.get())) << "no weight field without its component";
     ASSERT_EQ(SentOf("1020").size(), 1u);
     const auto funds = SentOf("1020")[0];
     for (const char* key : {"qry_cust_info", "qry_fund", "qry_storage", "qry_forward", "qry_defer", "qry_surplus"})
@@ -158,6 +160,7 @@ TEST_F(EtfPanel, AFundNotBoundIsRefusedAndLeavesConfirmShut)
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未绑定ETF不能参加交易！"});
         EXPECT_FALSE(panel->btnOK->isEnabled());
         EXPECT_FALSE(panel->spbProdCode[0]->isEnabled());
+        EXPECT_FALSE(panel->spbProdCode[0]->isVisibleTo(panel.get()));
     }
     EXPECT_EQ(panel->leStockNo->text(), QStringLiteral("A880123456")) << "a row not bound still shows";
     // A failed binding query counts as not bound.

@@ -193,12 +193,12 @@ TEST_F(QueryPages, EachPageShowsItsConditionsAndQueriesNothingYet)
             EXPECT_EQ(combo->currentText(), "");
             EXPECT_EQ(combo->count(), combo->objectName() == "cmbCheckStat" ? 3 : 4);
         }
-        const bool isoDates = c.kind == FlowButtons::kLend || c.kind == FlowButtons::kImpawn;
+        // Every page shows its dates as its tables do.
         for (const char* name : {"dateStart", "dateEnd"}) {
             auto* date = Child<CusDateEdit>(name);
             EXPECT_EQ(date->date(), QDate::currentDate());
             EXPECT_TRUE(date->calendarPopup());
-            EXPECT_EQ(date->displayFormat() == "yyyy-MM-dd", isoDates) << name;
+            EXPECT_EQ(date->displayFormat(), "yyyy-MM-dd") << name;
         }
     }
 }
