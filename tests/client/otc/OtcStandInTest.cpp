@@ -22,6 +22,7 @@
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
@@ -81,6 +82,7 @@ protected:
         CBroadcastReciver::Instance().StopAndJoin();
         handler.ResetForTest();
         m_standIn.Stop();
+        CVarietyMgr::Instance().Clear();
     }
 
     // The stand-in's record of the requests of a code, once there are `count`.
@@ -197,6 +199,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
                  0));
     InstallRefDataLookups();
     OtcInstList::Instance().Load();
+    CVarietyMgr::Instance().Clear();
+    CVarietyMgr::Instance().ParseAlm(CAlmList(otctest::ShippedLoginList(true, "alm_variety_list"), 0));
     BoxAnswerer boxes;
     CSubsistWareHouseAdjustDlg warehouses;
     warehouses.RunQueryTab1(true);
