@@ -145,6 +145,23 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(messages.Added()[0].content, "即远期询价失败");
     EXPECT_EQ(messages.Added()[0].title, "提示信息：询价对手方席位不存在");
 
+    // A refused public quote keeps its list through the library: row 0 names
+    // the quote and its reason beside the answer's generic message.
+    std::ofstream(refuse) << "";
+    ReqI401 quote;
+    quote.oper_flag = 4;
+    quote.prod_code = "AU9999.F";
+    quote.period = "3M";
+    quote.bs = "s";
+    quote.price = "2.60";
+    RspI401 refusedQuote;
+    EXPECT_EQ(OtcRequestApi::MaintainPublicQuote(refusedQuote, quote, "", CommHandlerBase::kNotifyNever), -1);
+    EXPECT_EQ(refusedQuote.rsp_code, "ERR4010");
+    EXPECT_EQ(refusedQuote.rsp_msg, "公开报价要素错误");
+    ASSERT_EQ(refusedQuote.htm_open_price_list.RowCount(), 1u);
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "fail_info"), "报价超出允许的价格区间");
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "prod_code"), "AU9999.F");
+
     ReqI402 again;
     EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
     // The customer's own seat, as the stand-in's "2012" names it.
