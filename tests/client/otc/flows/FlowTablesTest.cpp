@@ -260,6 +260,26 @@ TEST_F(FlowTablesTest, ReplyWithoutForwardPointWritesBothSwapPointsOnlyForInquir
     }
 }
 
+// The sent table shows the customer's own code, not the code the order
+// carries, for every kind.
+TEST_F(FlowTablesTest, SentTableShowsTheCustomersOwnCode)
+{
+    CQpTradeInfoSendFlowDlg flow;
+    OtcSfsOrder sfs = Sfs(true);
+    OtcLendOrder lend = Lend(true);
+    OtcOptionOrder option = Option(true);
+    for (OtcOrderBase* o : std::initializer_list<OtcOrderBase*>{&sfs, &lend, &option}) {
+        o->clientID = "1000000009";
+        o->AcctNos = "1000000009";
+    }
+    Push(sfs);
+    Push(lend);
+    Push(option);
+    ASSERT_EQ(CGlobalMgr::Instance().CopyCustId(), kOwnCode);
+    for (const OtcOrderBase* o : std::initializer_list<const OtcOrderBase*>{&sfs, &lend, &option})
+        EXPECT_EQ(Cell(flow, *o, "clientID"), kOwnCode) << o->otcTradeType;
+}
+
 TEST_F(FlowTablesTest, SentTableFillsOneGroupPerCounterparty)
 {
     CQpTradeInfoSendFlowDlg flow;
