@@ -110,18 +110,7 @@ TEST(InquiryShippedData, LoginAnswersCarryTheFormsCodeTables)
 // A list of the login answer with what its "+" sections add.
 std::string LoginList(const Source& source, const std::string& field)
 {
-    std::string list = Field(source.sections.at(source.login).at(source.body), source.gbk, field);
-    const std::string overlay = std::string(source.login) + " +";
-    for (const auto& [name, keys] : source.sections) {
-        const auto added = keys.find(field);
-        if (name.rfind(overlay, 0) == 0 && added != keys.end()) {
-            std::string text = added->second;
-            if (source.gbk)
-                Util::GbkToUtf8(text);
-            list += text;
-        }
-    }
-    return list;
+    return otctest::ShippedLoginList(source.gbk, field);
 }
 
 // The number of warehouses whose variety types hold the type.
