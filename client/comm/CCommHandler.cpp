@@ -261,7 +261,11 @@ int CCommHandler::SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& 
             result = -1;
         }
     } else if (!rspCode.empty()) {
-        rsp.SetError(rspCode, ReadRspError(rspText));
+        CRspPacket whole;
+        if (ctx.keepRefusedAnswer && whole.SetAnswer(rspText, rspCode, ctx) == 0)
+            rsp = whole;
+        else
+            rsp.SetError(rspCode, ReadRspError(rspText));
     } else {
         rsp.SetError(kUnknownError, "未知的错误");
     }

@@ -60,6 +60,12 @@ void UnpackAnswer(EchoAnswer& answer, const CRspPacket& rsp)
     answer.value = rsp.Value("value");
 }
 
+// An answer record that reads what a refusal names.
+struct EchoKeptAnswer : EchoAnswer
+{
+    static constexpr bool kKeepsRefusedAnswer = true;
+};
+
 class CommHandlerTest : public ::testing::Test
 {
 protected:
@@ -283,6 +289,30 @@ TEST_F(CommHandlerTest, JudgesAnswerCodes)
         }
         EXPECT_EQ(answer.value, c.value) << c.body;
     }
+}
+
+// A refusal reaches the answer record as its code and "rsp_msg" only, unless
+// the record keeps refused answers: then it is decoded whole. A refused text
+// that is no pair text still gives its code.
+TEST_F(CommHandlerTest, ARefusalIsDecodedWholeOnlyForRecordsThatKeepIt)
+{
+    ASSERT_EQ(Bind(), 0);
+    api.SetAnswer("4061", 0, "HJ123456", "#rsp_msg=" + Gbk("要素错误") + "#value=9#");
+    EchoAnswer plain;
+    EXPECT_EQ(Send(plain, "4061", {}), -1);
+    EXPECT_EQ(plain.rsp_msg, "要素错误");
+    EXPECT_EQ(plain.value, "");
+    EchoKeptAnswer kept;
+    EXPECT_EQ(handler().SendTypedRequest(kept, EchoRequest{}, "4061", "测试", CommHandlerBase::kNotifyNever, 0), -1);
+    EXPECT_EQ(kept.rsp_code, "HJ123456");
+    EXPECT_EQ(kept.rsp_msg, "要素错误");
+    EXPECT_EQ(kept.value, "9");
+
+    api.SetAnswer("4061", 0, "HJ123456", "no pairs here");
+    EchoKeptAnswer garbled;
+    EXPECT_EQ(handler().SendTypedRequest(garbled, EchoRequest{}, "4061", "测试", CommHandlerBase::kNotifyNever, 0), -1);
+    EXPECT_EQ(garbled.rsp_code, "HJ123456");
+    EXPECT_EQ(garbled.value, "");
 }
 
 TEST_F(CommHandlerTest, ConvertsBetweenUtf8AndGbkAtTheBoundary)

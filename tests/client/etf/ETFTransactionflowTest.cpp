@@ -268,6 +268,10 @@ TEST_F(EtfPanel, ChecksComeInTheirOrder)
         const char* text;
     };
     for (const Weights& w : {Weights{{500, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{3000.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{3000.01, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{2999.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{1000.99, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
                              Weights{{1000, 0, 1000, 0, 0}, "获取Au(T+N)合约信息失败！"}}) {
         Weigh(w.weights);
         boxes.boxes.clear();
@@ -281,7 +285,8 @@ TEST_F(EtfPanel, ChecksComeInTheirOrder)
     hundred.exch_unit = "100";
     CInstMgr::Instance().AddInst(hundred);
     for (const Weights& w : {Weights{{500, 0, 0, 0, 0}, "总重量(500克)小于最小申购重量(1000克)"},
-                             Weights{{1500, 0, 0, 0, 0}, "总重量不是最小重量的整数倍！"}}) {
+                             Weights{{1500, 0, 0, 0, 0}, "总重量不是最小重量的整数倍！"},
+                             Weights{{2000.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(100克)的整数倍"}}) {
         Weigh(w.weights);
         boxes.boxes.clear();
         panel->btnOK->click();
