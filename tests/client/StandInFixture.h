@@ -161,15 +161,16 @@ public:
     std::string extraConfig;
 
     // Writes bankserver.cfg into dir (a path ending in "/"): the shipped
-    // answers, certificates from certDir, quotations a second, the request
-    // record in dir's "requests.txt" when record is set, and the shipped demo
-    // users (whose passwords the stand-in then checks) when users is set.
+    // answers on the demo data's own trade day, certificates from certDir,
+    // quotations a second, the request record in dir's "requests.txt" when
+    // record is set, and the shipped demo users (whose passwords the stand-in
+    // then checks) when users is set.
     std::string WriteConfig(const std::string& dir, const std::string& certDir, int brcRate = 0, bool record = false,
                             bool users = false)
     {
         std::string cfg = "host=127.0.0.1\nipv6=0\nbrc_rate=" + std::to_string(brcRate) + "\nanswers=" +
-                          std::string(KORVANE_BIN_DIR) + "/bankserver_data/answers.ini\ncert_dir=" + certDir + "\n" +
-                          kLinkSecrets;
+                          std::string(KORVANE_BIN_DIR) + "/bankserver_data/answers.ini\ntrade_date=20240105\ncert_dir=" +
+                          certDir + "\n" + kLinkSecrets;
         if (users)
             cfg += "users=" + std::string(KORVANE_BIN_DIR) + "/bankserver_data/users.ini\n";
         for (const auto& port : m_ports)
