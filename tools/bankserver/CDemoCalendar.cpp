@@ -1,12 +1,9 @@
 #include "tools/bankserver/CDemoCalendar.h"
 
-#include <cstdio>
-#include <ctime>
-
 namespace {
 
 // Demo dates farther from the base day than this are kept as they are.
-constexpr long kWindowDays = 5 * 366;
+constexpr int kWindowDays = 5 * 366;
 
 bool IsDigit(char c)
 {
@@ -28,87 +25,44 @@ bool AllDigits(const std::string& text, std::size_t from, std::size_t count)
     return true;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long DaysFromCivil(long y, long m, long d)
+// The day of "yyyyMMdd"; false when it is none.
+bool ReadDate(const std::string& text, CDateValue& date)
 {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(long z, long& y, long& m, long& d)
-{
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
+    return text.size() == 8 && AllDigits(text, 0, 8) && date.Parse(text, "") && date.IsValid();
 }
 
 } // namespace
 
 CDemoCalendar::CDemoCalendar(const std::string& tradeDate, const std::string& baseDay)
 {
-    if (!DayNumber(baseDay, m_base))
-        DayNumber(kBaseDay, m_base);
-    long trade = 0;
-    m_tradeDate = DayNumber(tradeDate, trade) ? tradeDate : Today();
-    DayNumber(m_tradeDate, trade);
-    m_shift = trade - m_base;
+    if (!ReadDate(baseDay, m_base))
+        ReadDate(kBaseDay, m_base);
+    m_tradeDate = IsDate(tradeDate) ? tradeDate : Today();
+    CDateValue trade;
+    ReadDate(m_tradeDate, trade);
+    m_shift = trade.DaysBetween(m_base);
 }
 
 std::string CDemoCalendar::Today()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return text;
+    return CDateValue::DateText("");
 }
 
-bool CDemoCalendar::DayNumber(const std::string& date, long& days)
+bool CDemoCalendar::IsDate(const std::string& text)
 {
-    if (date.size() != 8 || !AllDigits(date, 0, 8))
-        return false;
-    const long y = std::stol(date.substr(0, 4));
-    const long m = std::stol(date.substr(4, 2));
-    const long d = std::stol(date.substr(6, 2));
-    if (y < 1900 || m < 1 || m > 12 || d < 1)
-        return false;
-    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0))
-        return false;
-    days = DaysFromCivil(y, m, d);
-    return true;
-}
-
-std::string CDemoCalendar::DateOf(long days)
-{
-    long y = 0, m = 0, d = 0;
-    CivilFromDays(days, y, m, d);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04ld%02ld%02ld", y, m, d);
-    return text;
+    CDateValue date;
+    return ReadDate(text, date);
 }
 
 std::string CDemoCalendar::Shift(const std::string& date) const
 {
     const bool dashed = date.size() == 10 && date[4] == '-' && date[7] == '-';
     const std::string plain = dashed ? date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) : date;
-    long days = 0;
-    if (m_shift == 0 || !DayNumber(plain, days) || days - m_base > kWindowDays || m_base - days > kWindowDays)
+    CDateValue day;
+    if (m_shift == 0 || !ReadDate(plain, day) || day.DaysBetween(m_base) > kWindowDays ||
+        m_base.DaysBetween(day) > kWindowDays)
         return date;
-    const std::string moved = DateOf(days + m_shift);
-    return dashed ? moved.substr(0, 4) + "-" + moved.substr(4, 2) + "-" + moved.substr(6, 2) : moved;
+    return day.PlusDays(m_shift).ToText(dashed ? "-" : "");
 }
 
 std::string CDemoCalendar::ShiftText(const std::string& text) const

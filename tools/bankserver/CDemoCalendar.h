@@ -2,6 +2,8 @@
 // the dating of its demo data.
 #pragma once
 
+#include "framework/util/CDateValue.h"
+
 #include <string>
 
 // The demo data (answers file, the feeds' own rows) is written around one
@@ -28,7 +30,7 @@ public:
     // The served trade date, "yyyyMMdd".
     const std::string& TradeDate() const { return m_tradeDate; }
     // Days from kBaseDay to the trade date (0 when they are the same day).
-    long ShiftDays() const { return m_shift; }
+    int ShiftDays() const { return m_shift; }
     // One demo date ("yyyyMMdd" or "yyyy-MM-dd") moved to the trade date;
     // any other text as it is.
     std::string Shift(const std::string& date) const;
@@ -37,13 +39,11 @@ public:
 
     // The machine's local date, "yyyyMMdd".
     static std::string Today();
-    // Days since 1970-01-01 of "yyyyMMdd"; false when it is not a valid date.
-    static bool DayNumber(const std::string& date, long& days);
-    // "yyyyMMdd" of a day number.
-    static std::string DateOf(long days);
+    // "yyyyMMdd" of a real day.
+    static bool IsDate(const std::string& text);
 
 private:
+    CDateValue m_base;
     std::string m_tradeDate;
-    long m_shift = 0;
-    long m_base = 0;
+    int m_shift = 0;
 };

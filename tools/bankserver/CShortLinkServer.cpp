@@ -54,8 +54,7 @@ std::string FirstNumber(const std::string& text, size_t digits)
 // month asked ("yyyyMM"). Anything else asked leaves the statement as it is.
 void DateStatement(const std::string& asked, CAnswerBook::Answer& answer)
 {
-    long day = 0;
-    if (asked.size() == 6 && CDemoCalendar::DayNumber(asked + "01", day)) {
+    if (asked.size() == 6 && CDemoCalendar::IsDate(asked + "01")) {
         const std::string title = CAnswerBook::BodyField(answer.body, "TitleMonth");
         const std::string own = FirstNumber(title, 6);
         if (!own.empty()) {
@@ -63,9 +62,9 @@ void DateStatement(const std::string& asked, CAnswerBook::Answer& answer)
             dated.replace(dated.find(own), own.size(), asked);
             answer.body = CAnswerBook::SetBodyField(answer.body, "TitleMonth", dated);
         }
-    } else if (CDemoCalendar::DayNumber(asked, day)) {
+    } else if (CDemoCalendar::IsDate(asked)) {
         const std::string own = FirstNumber(CAnswerBook::BodyField(answer.body, "Title"), 8);
-        if (CDemoCalendar::DayNumber(own, day))
+        if (CDemoCalendar::IsDate(own))
             answer.body = CDemoCalendar(asked, own).ShiftText(answer.body);
     }
 }

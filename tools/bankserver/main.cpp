@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     if (access(key.c_str(), R_OK) != 0)
         fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
                 key.c_str(), options.certDir.c_str());
-    long pinned = 0;
-    if (!options.tradeDate.empty() && !CDemoCalendar::DayNumber(options.tradeDate, pinned))
+    if (!options.tradeDate.empty() && !CDemoCalendar::IsDate(options.tradeDate))
         fprintf(stderr, "bankserver: trade_date=%s is not a date (yyyyMMdd); the machine's date is served\n",
                 options.tradeDate.c_str());
     printf("bankserver on %s: auth %d trade %d query %d risk %d broadcast %d, proxies http %d socks4 %d socks5 %d, "

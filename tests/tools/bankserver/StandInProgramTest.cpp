@@ -3,18 +3,14 @@
 // game of the script beside its settings, which a link sees at its login.
 
 #include "StandInTestSupport.h"
+#include "tests/client/StandInFixture.h"
 #include "tools/bankserver/CDemoCalendar.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
-#include <poll.h>
-#include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -27,74 +23,40 @@ protected:
         char dir[] = "/tmp/standinXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_dir = dir;
-        const std::string data = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/";
         std::ofstream(m_dir + "/fixing_game.ini", std::ios::binary)
-            << std::ifstream(data + "fixing_game.ini", std::ios::binary).rdbuf();
-        std::string cfg = "host=127.0.0.1\nipv6=0\nbrc_rate=0\nanswers=" + data + "answers.ini\n";
-        for (const char* port : {"auth_port", "trade_port", "query_port", "risk_port", "brc_port", "http_proxy_port",
-                                 "socks4_proxy_port", "socks5_proxy_port"})
-            cfg += std::string(port) + "=0\n";
-        std::ofstream(m_dir + "/bankserver.cfg") << cfg;
+            << std::ifstream(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/fixing_game.ini",
+                             std::ios::binary)
+                   .rdbuf();
+        m_program.tradeDate.clear();
+        m_program.WriteConfig(m_dir + "/", m_dir);
     }
     void TearDown() override
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
+        m_program.Stop();
         for (const char* file : {"/bankserver.cfg", "/fixing_game.ini"})
             std::remove((m_dir + file).c_str());
         ::rmdir(m_dir.c_str());
     }
 
-    // Starts the program; its line that tells where it listens.
-    std::string Start()
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return std::string();
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string program = std::string(KORVANE_BIN_DIR) + "/bankserver";
-            const std::string cfg = m_dir + "/bankserver.cfg";
-            execl(program.c_str(), program.c_str(), cfg.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        std::string output;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (output.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[512];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            output.append(buf, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        return output;
-    }
-
     std::string m_dir;
-    pid_t m_pid = -1;
+    standin::StandInProgram m_program;
 };
 
 TEST_F(StandInProgram, ServesTodayAndShowsTheRunningGameAtLogin)
 {
-    const std::string line = Start();
-    std::smatch port, date;
-    ASSERT_TRUE(std::regex_search(line, port, std::regex("broadcast ([0-9]+)"))) << line;
-    ASSERT_TRUE(std::regex_search(line, date, std::regex("trade date ([0-9]{8})"))) << line;
-    EXPECT_EQ(date[1], CDemoCalendar::Today());
+    ASSERT_EQ(m_program.Start(), "");
+    // The login answer on the trading link names the trade date.
+    const int fd = ConnectLoopback(m_program.Port("trade_port"));
+    ASSERT_GE(fd, 0);
+    const std::string frame = CBankServer::MakeRequest("8001", "oper_flag=1#user_id=1000000001#");
+    ASSERT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+    std::string length, answer;
+    ASSERT_TRUE(ReadAll(fd, length, 8) && ReadAll(fd, answer, std::stoul(length)));
+    ::close(fd);
+    EXPECT_NE(answer.find("#exch_date=" + CDemoCalendar::Today() + "#"), std::string::npos);
 
     BrcClient client;
-    ASSERT_TRUE(client.Login(std::stoi(port[1])));
+    ASSERT_TRUE(client.Login(m_program.Port("brc_port")));
     const Fields state = client.NextNamed("onRecvRtnFpAgGameStat");
     ASSERT_FALSE(state.empty()) << "no game on the broadcast link";
     EXPECT_EQ(state.at("ProdCode"), "SHAG");
