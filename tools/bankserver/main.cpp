@@ -129,13 +129,14 @@ int main(int argc, char** argv)
     if (atoi(brcRate.c_str()) > 0)
         deliveryFeed.Start(2000);
     // The fixing-price auction: answers by oper_flag, declaration pushes and
-    // the game script ("fixing_script", relative to the settings' folder);
-    // the file "fp_refuse_next" there refuses the next declaration.
+    // the game script ("fixing_script", relative to the settings' folder;
+    // "fixing_game.ini" when not set, none when set empty); the file
+    // "fp_refuse_next" there refuses the next declaration.
     std::string fixingScript;
     cfg.GetProperty("fixing_script", fixingScript, "fixing_game.ini");
     if (!fixingScript.empty() && fixingScript[0] != '/' && !baseDir.empty())
         fixingScript = baseDir + "/" + fixingScript;
-    if (access(fixingScript.c_str(), R_OK) != 0)
+    if (!fixingScript.empty() && access(fixingScript.c_str(), R_OK) != 0)
         fprintf(stderr, "bankserver: cannot read %s; no fixing-price game is played\n", fixingScript.c_str());
     CFixingFeed fixing(server, server.Broadcast(), fixingScript, baseDir.empty() ? "fp_refuse_next" : baseDir + "/fp_refuse_next");
     fixing.Start();
