@@ -470,9 +470,13 @@ std::string FormatDouble(double value, int decimals, bool rounding)
         if (value >= -kZeroTolerance)
             sign.clear();
     }
+    const std::string shownFraction = d > 0 ? CutOrPad(fraction, d) : std::string();
+    // A value that shows as zero is shown without a sign ("-0.00" reads as a loss).
+    if ((integerPart + shownFraction).find_first_not_of('0') == std::string::npos)
+        sign.clear();
     std::string result = sign + GroupThousands(integerPart);
     if (d > 0)
-        result += "." + CutOrPad(fraction, d);
+        result += "." + shownFraction;
     return result;
 }
 

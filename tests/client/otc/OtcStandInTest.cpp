@@ -22,6 +22,7 @@
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
@@ -81,6 +82,7 @@ protected:
         CBroadcastReciver::Instance().StopAndJoin();
         handler.ResetForTest();
         m_standIn.Stop();
+        CVarietyMgr::Instance().Clear();
     }
 
     // The stand-in's record of the requests of a code, once there are `count`.
@@ -143,6 +145,23 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(messages.Added()[0].content, "即远期询价失败");
     EXPECT_EQ(messages.Added()[0].title, "提示信息：询价对手方席位不存在");
 
+    // A refused public quote keeps its list through the library: row 0 names
+    // the quote and its reason beside the answer's generic message.
+    std::ofstream(refuse) << "";
+    ReqI401 quote;
+    quote.oper_flag = 4;
+    quote.prod_code = "AU9999.F";
+    quote.period = "3M";
+    quote.bs = "s";
+    quote.price = "2.60";
+    RspI401 refusedQuote;
+    EXPECT_EQ(OtcRequestApi::MaintainPublicQuote(refusedQuote, quote, "", CommHandlerBase::kNotifyNever), -1);
+    EXPECT_EQ(refusedQuote.rsp_code, "ERR4010");
+    EXPECT_EQ(refusedQuote.rsp_msg, "公开报价要素错误");
+    ASSERT_EQ(refusedQuote.htm_open_price_list.RowCount(), 1u);
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "fail_info"), "报价超出允许的价格区间");
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "prod_code"), "AU9999.F");
+
     ReqI402 again;
     EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
     // The customer's own seat, as the stand-in's "2012" names it.
@@ -197,6 +216,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
                  0));
     InstallRefDataLookups();
     OtcInstList::Instance().Load();
+    CVarietyMgr::Instance().Clear();
+    CVarietyMgr::Instance().ParseAlm(CAlmList(otctest::ShippedLoginList(true, "alm_variety_list"), 0));
     BoxAnswerer boxes;
     CSubsistWareHouseAdjustDlg warehouses;
     warehouses.RunQueryTab1(true);

@@ -98,11 +98,11 @@ TEST_F(FlagPagesTest, SystemPageShowsMemoryAndSavesOnlyWhatChanged)
     OptionSystem page;
     EXPECT_TRUE(page.chkboxShowFund->isChecked());
     EXPECT_EQ(page.spinBox->value(), 5);
-    EXPECT_EQ(page.spinBox->suffix(), QStringLiteral(" min"));
+    EXPECT_EQ(page.spinBox->suffix(), QStringLiteral(" 分钟"));
     EXPECT_EQ(page.spinBox->maximum(), 9999);
     EXPECT_EQ(page.comboBox_theme->currentText(), QStringLiteral("浅色"));
     EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->value(), 99);  // the most the page shows
-    EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->suffix(), QStringLiteral(" s"));
+    EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->suffix(), QStringLiteral(" 秒"));
     EXPECT_EQ(Edits(), 0);
 
     // Only the period differs from memory: stored as 99, the timer set to 99.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <map>
 
 #include "ServiceTestSupport.h"
 #include "client/service/CommitmentDlg.h"
@@ -347,6 +348,36 @@ TEST_F(SuitabilityTest, CommitmentSendsTheTickedBusinessesAndShowsTheAnswer)
         dialog.close();  // after the commitment nothing is asked
         EXPECT_EQ(boxes.boxes.size(), shown);
     }
+}
+
+TEST_F(SuitabilityTest, TheCommitmentReadsAsOneSentenceAndNoLineStartsWithAComma)
+{
+    CommitmentDlg dialog;
+    dialog.SetGradeText(QStringLiteral("审慎"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    // The texts of the form below the title bar, line by line, left to right.
+    const QWidget* titleBar = dialog.findChild<QWidget*>(QStringLiteral("TitleBar"));
+    std::map<int, std::map<int, QString>> lines;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || (titleBar && (w == titleBar || titleBar->isAncestorOf(w))))
+            continue;
+        const QPoint at = w->mapTo(&dialog, QPoint(0, w->height() / 2));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            lines[at.y() / 10][at.x()] = label->text();
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            lines[at.y() / 10][at.x()] = box->text();
+    }
+    QString sentence;
+    for (const auto& line : lines) {
+        ASSERT_FALSE(line.second.empty());
+        EXPECT_FALSE(line.second.begin()->second.startsWith(QStringLiteral("，"))) << line.second.begin()->second.toStdString();
+        for (const auto& part : line.second)
+            sentence += part.second;
+    }
+    EXPECT_EQ(sentence.trimmed(), QStringLiteral("本单位已知晓代理贵金属交易适合度以及适当性评估结果：审慎，并充分了解贵金属交易相关规则及风险。"
+                                                 "现申请贵方办理daradoz贵金属业务，业务品种包括：现货实盘现货延期，"
+                                                 "并承诺自行承担投资风险。"));
 }
 
 TEST_F(SuitabilityTest, CommitmentThatFailsStaysAndLeavingItAsks)

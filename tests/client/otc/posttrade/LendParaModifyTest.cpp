@@ -10,7 +10,6 @@
 
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
-#include "client/refdata/CVarietyMgr.h"
 #include "client/ui/CusDateEdit.h"
 
 #include <QComboBox>
@@ -30,15 +29,12 @@ class LendParaModify : public PostTradeFixture
 protected:
     LendParaModify()
     {
-        CVarietyMgr::Instance().Clear();
-        CVarietyMgr::Instance().ParseAlm(CAlmList(LoginList("alm_variety_list"), 0));
         list = new CSubsistLendParaModifyDlg();
         comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
     }
     ~LendParaModify() override
     {
         delete list.data();
-        CVarietyMgr::Instance().Clear();
     }
 
     // The list showing these deals (kColumns) as an answer fills it.
@@ -173,10 +169,13 @@ TEST_F(LendParaModify, SynchronisationOfOneDealOrOfTheFilters)
 }
 
 // "未申请" offers the varieties of the contract's metal and the warehouses
-// of the chosen one, with only "申请"; other states show the pending
-// variety and warehouse in disabled combos, with their buttons.
+// of the chosen one's variety type, with only "申请"; other states show the
+// pending variety and warehouse in disabled combos, with their buttons.
 TEST_F(LendParaModify, DetailFollowsTheApplicationState)
 {
+    const std::vector<std::string> gold = {"[B01]北京库=B01",       "[B02]北京租借金库=B02", "[S01]上海一号库=S01",
+                                           "[S02]上海二号库=S02",   "[S03]上海租借金库=S03", "[Z01]深圳库=Z01"};
+    const std::vector<std::string> silver = {"[A001]上海白银库=A001", "[S03]上海租借金库=S03"};
     const struct
     {
         const char* prod;
@@ -185,8 +184,8 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
         std::vector<std::string> stores;
         std::vector<bool> enabled; // apply, cancel, agree, refuse, variety, store
     } cases[] = {
-        {"Au9999.L", "0", {"Au99.99=201", "Au99.95=202"}, {"[S01]上海一号库=S01"}, {true, false, false, false, true, true}},
-        {"Ag9999.L", "", {"Ag99.99=208"}, {"[B01]北京库=B01"}, {true, false, false, false, true, true}},
+        {"Au9999.L", "0", {"Au99.99=201", "Au99.95=202"}, gold, {true, false, false, false, true, true}},
+        {"Ag9999.L", "", {"Ag99.99=208"}, silver, {true, false, false, false, true, true}},
         {"AG9999.X", "0", {}, {}, {true, false, false, false, true, true}},
         {"Au9999.L", "1", {"Au99.95=202"}, {"[B01]北京库="}, {false, true, false, false, false, false}},
         {"Au9999.L", "2", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, true, true, false, false}},
@@ -206,7 +205,7 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
     }
     ParaDetail* detail = Detail({"M1", "Au9999.L", kCustomer, kMember, "0", "", "", ""});
     detail->VarietyCombo()->setCurrentIndex(1);
-    EXPECT_EQ(Items(detail->StoreCombo()), (std::vector<std::string>{"[S01]上海一号库=S01", "[S02]上海二号库=S02"}));
+    EXPECT_EQ(Items(detail->StoreCombo()), gold);
     EXPECT_EQ(detail->StoreCombo()->currentIndex(), 0);
     delete detail;
 }
@@ -243,7 +242,7 @@ TEST_F(LendParaModify, ButtonsSendTheirOperationThenSynchronise)
         const char* variety;
         const char* store;
     } cases[] = {
-        {"m_btnApply", "0", "1", "1", "201", "S01"},
+        {"m_btnApply", "0", "1", "1", "201", "B01"},
         {"m_btnCancel", "1", "1", "2", "", ""},
         {"m_btnAgree", "2", "3", "0", "", ""},
         {"m_btnRefuse", "2", "3", "1", "", ""},

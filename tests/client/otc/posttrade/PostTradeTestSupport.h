@@ -15,6 +15,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/DesktopOpen.h"
 #include "client/ui/GtTableWidget.h"
@@ -118,6 +119,9 @@ protected:
         CAlmRecordSet storeRows;
         otctest::Packet(DemoBody("1006_1")).GetRecordSet("htm_stor_info", storeRows);
         stores.ParseHtm(storeRows);
+        // The varieties, whose types name the warehouses that store them.
+        CVarietyMgr::Instance().Clear();
+        CVarietyMgr::Instance().ParseAlm(CAlmList(LoginList("alm_variety_list"), 0));
         LoadLoginCodeTables();
         InstallRefDataLookups();
         Util::SetDesktopOpener([](const QString&) { return true; });
@@ -130,6 +134,7 @@ protected:
                 delete widget;
         Util::SetDesktopOpener(nullptr);
         CCodeTableMgr::Instance().Clear();
+        CVarietyMgr::Instance().Clear();
         CSysConfig::Instance().m_exeDir = m_exeDir;
     }
 

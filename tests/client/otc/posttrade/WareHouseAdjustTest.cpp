@@ -435,8 +435,7 @@ TEST_F(WareHouseAdjust, ApplyNeedsTheNewWarehouse)
     ListOne(kTabs[1], kDealColumns, {"M2612180001", "OAG-UNKNOWN", "29", "0", kCustomer, kMember, "", "", "", ""});
     Table(kTabs[1])->setCurrentCell(0, 0);
     OptionDetail unknown(dlg, Table(kTabs[1]));
-    EXPECT_EQ(static_cast<size_t>(unknown.NearStore()->count()), CStorInfoMgr::GetInstance().GetStorList().size())
-        << "an empty variety lists every warehouse";
+    EXPECT_EQ(unknown.NearStore()->count(), 0) << "an unknown variety lists no warehouse, not every one";
 }
 
 // Each action sends its flags, the chosen warehouses and the session's

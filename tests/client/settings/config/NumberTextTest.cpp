@@ -159,6 +159,11 @@ TEST(SettingsNumberText, FormatDoubleTable)
         {5, -3, true, "5"},
         {999.999, 2, true, "1,000.00"},
         {-1e-7, 2, true, "0.00"},
+        // A value that shows as zero has no sign, rounded or cut.
+        {-0.004, 2, true, "0.00"},
+        {-0.4, 0, true, "0"},
+        {-0.0099, 2, false, "0.00"},
+        {-0.005, 2, true, "-0.01"},
         {2.675, 2, true, "2.68"},
         {1.005, 2, true, "1.01"},
         {0.29, 2, false, "0.29"},
