@@ -1,11 +1,12 @@
 #include "tools/bankserver/CAnswerBook.h"
 
 #include "framework/util/TextUtil.h"
+#include "tools/bankserver/CDemoCalendar.h"
 
 #include <cstdlib>
 #include <fstream>
 
-int CAnswerBook::Load(const std::string& path)
+int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
 {
     std::ifstream in(path);
     if (!in)
@@ -31,6 +32,8 @@ int CAnswerBook::Load(const std::string& path)
             continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
+        if (calendar)
+            value = calendar->ShiftText(value);
         if (!addsTo.empty()) {
             additions[addsTo].emplace_back(key, value);
             continue;

@@ -26,12 +26,18 @@
 // (the field is added at the end when the body lacks it). Several such
 // sections of one answer apply in file order, so that a feature adds what
 // it needs (a code table to the login answer, say) in lines of its own.
+//
+// Loaded with a calendar, every value of the file has its demo dates moved to
+// the calendar's trade date (CDemoCalendar); answers set in code are kept as
+// they are.
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CDemoCalendar;
 
 class CAnswerBook
 {
@@ -48,7 +54,7 @@ public:
     };
 
     // 0, or -1 when the file cannot be read (the book is then left empty).
-    int Load(const std::string& path);
+    int Load(const std::string& path, const CDemoCalendar* calendar = nullptr);
     void Set(const std::string& section, const Answer& answer);
     // The answer for a code on a link: "code@link", then "code", then "default".
     Answer Find(const std::string& code, int link) const;

@@ -462,7 +462,7 @@ COtcFeed::Fields COtcFeed::ReceivedSfs(bool swap, const std::string& mode, std::
     order["tradeVolume1"] = order["tradeVolume2"] = order["tradeVolume"];
     order["period1"] = "T+2";
     order["period2"] = "1M";
-    order["dueDate1"] = "20240109";
+    order["dueDate1"] = m_bank.Calendar().Shift("20240109");
     if (mode == "2") {
         order["forwardPoint1"] = "0.50";
         order["forwardPoint2"] = "2.40";
@@ -529,8 +529,8 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
         order["lendType"] = "1";
         order["interestType"] = "1";
         order["clearingType"] = "0";
-        order["dueDate"] = "20240205";
-        order["payDate"] = "20240205";
+        order["dueDate"] = m_bank.Calendar().Shift("20240205");
+        order["payDate"] = m_bank.Calendar().Shift("20240205");
         if (mode == "1") {
             order["tradeVolume"] = "20";
         } else {
@@ -545,8 +545,8 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
         order["settleAccoutsType"] = "2";
         order["refPriceType"] = "1";
         order["refPriceUpDown"] = "0.5";
-        order["settleAccountsDate"] = "20240405";
-        order["exeDate"] = "20240405";
+        order["settleAccountsDate"] = m_bank.Calendar().Shift("20240405");
+        order["exeDate"] = m_bank.Calendar().Shift("20240405");
         if (mode == "1")
             order["tradeVolume"] = "2";
         else

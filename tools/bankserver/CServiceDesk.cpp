@@ -14,8 +14,9 @@
 namespace {
 
 const char* const kRuleName = "service";
-// The demo trade day of the answers file.
-const char* const kTradeDate = "20240105";
+// The serial numbers of the day's transfers go on from the answers file's,
+// which carry its own demo day.
+const char* const kSerialDay = "20240105";
 // "3101" and "2022" operations.
 const char* const kTransferOp = "3";
 const char* const kFlowOp = "5";
@@ -44,8 +45,8 @@ std::string Money(double value)
     return text;
 }
 
-// "20240105 10:23:45.123": the demo day at the time of now.
-std::string FlowTime()
+// "20240105 10:23:45.123": the trade date at the time of now.
+std::string FlowTime(const std::string& tradeDate)
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -54,7 +55,7 @@ std::string FlowTime()
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d.%03ld", kTradeDate, local.tm_hour, local.tm_min, local.tm_sec,
+    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d.%03ld", tradeDate.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
                   millis);
     return text;
 }
@@ -181,8 +182,8 @@ bool CServiceDesk::Transfer(const CShortLinkServer::Received& request, CAnswerBo
         m_net += way == kAccessIn ? value : -value;
         // Numbered after the answers file's rows of the day.
         char serial[32];
-        std::snprintf(serial, sizeof serial, "T%s%04zu", kTradeDate, kFirstRunSerial + m_transfers.size());
-        m_transfers.push_back({FlowTime(), serial, way, amount});
+        std::snprintf(serial, sizeof serial, "T%s%04zu", kSerialDay, kFirstRunSerial + m_transfers.size());
+        m_transfers.push_back({FlowTime(m_bank.Calendar().TradeDate()), serial, way, amount});
     }
     if (!m_bank.Answers().Lookup("3101_3", answer))
         answer = CAnswerBook::Answer();

@@ -84,7 +84,8 @@ public:
     // True, with the answer, when the answers file has a section for the
     // request's operation ("<code>_<oper_flag>", as "4073_1"), for an
     // order's send type ("<code>_send<order_send_type>", as "4041_send4") or
-    // for a named parameter ("9030 <para_id>", as "9030 TakeManPcG").
+    // for a named parameter ("9030 <para_id>", as "9030 TakeManPcG"); a
+    // statement ("6007") is dated as asked.
     bool FindByFields(const Received& rec, CAnswerBook::Answer& answer) const;
     // A session id of the configured length.
     std::string MakeSessionId() const;

@@ -56,11 +56,14 @@ int main(int argc, char** argv)
     if (access(key.c_str(), R_OK) != 0)
         fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
                 key.c_str(), options.certDir.c_str());
+    if (!options.tradeDate.empty() && !CDemoCalendar::IsDate(options.tradeDate))
+        fprintf(stderr, "bankserver: trade_date=%s is not a date (yyyyMMdd); the machine's date is served\n",
+                options.tradeDate.c_str());
     printf("bankserver on %s: auth %d trade %d query %d risk %d broadcast %d, proxies http %d socks4 %d socks5 %d, "
-           "dead %d\n",
+           "dead %d, trade date %s\n",
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
            server.Link(4).Port(), server.Broadcast().Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(),
-           server.Socks5Proxy().Port(), server.DeadPort());
+           server.Socks5Proxy().Port(), server.DeadPort(), server.Calendar().TradeDate().c_str());
     // The broadcast side: quotations a second ("brc_rate") streamed to every
     // logged-in link, and order and match returns for accepted orders.
     // A trading-state change follows every "brc_state_every"-th quotation
@@ -122,16 +125,19 @@ int main(int argc, char** argv)
     rfqFeed.StartOrders();
     // The deferred contracts' delivery-declaration quotations every two
     // seconds, and their fee-rate notices every tenth time.
-    CDeliveryFeed deliveryFeed(server.Broadcast());
+    CDeliveryFeed deliveryFeed(server.Broadcast(), server.Calendar().TradeDate());
     if (atoi(brcRate.c_str()) > 0)
         deliveryFeed.Start(2000);
     // The fixing-price auction: answers by oper_flag, declaration pushes and
-    // the game script ("fixing_script", relative to the settings' folder);
-    // the file "fp_refuse_next" there refuses the next declaration.
-    std::string fixingScript = "fixing_game.ini";
-    cfg.GetProperty("fixing_script", fixingScript);
+    // the game script ("fixing_script", relative to the settings' folder;
+    // "fixing_game.ini" when not set, none when set empty); the file
+    // "fp_refuse_next" there refuses the next declaration.
+    std::string fixingScript;
+    cfg.GetProperty("fixing_script", fixingScript, "fixing_game.ini");
     if (!fixingScript.empty() && fixingScript[0] != '/' && !baseDir.empty())
         fixingScript = baseDir + "/" + fixingScript;
+    if (!fixingScript.empty() && access(fixingScript.c_str(), R_OK) != 0)
+        fprintf(stderr, "bankserver: cannot read %s; no fixing-price game is played\n", fixingScript.c_str());
     CFixingFeed fixing(server, server.Broadcast(), fixingScript, baseDir.empty() ? "fp_refuse_next" : baseDir + "/fp_refuse_next");
     fixing.Start();
     // The OTC requests are answered from the answers file; the file
@@ -179,7 +185,7 @@ int main(int argc, char** argv)
         pause();
         if (g_sysInit) {
             g_sysInit = 0;
-            rfqFeed.PushSysInit("20240105", "20240108");
+            rfqFeed.PushSysInit(server.Calendar().TradeDate(), server.Calendar().Shift("20240108"));
         }
         if (g_pauseToggle) {
             g_pauseToggle = 0;
