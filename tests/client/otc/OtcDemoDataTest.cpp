@@ -10,6 +10,7 @@
 #include "client/comm/TextCodec.h"
 #include "client/comm/CTradePacket.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/settings/NumberText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -264,6 +265,31 @@ TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
         EXPECT_EQ(memberStates, allStates);
         EXPECT_TRUE(kilograms);
     }
+}
+
+// Deal rows carry their rate as a fraction, as a server's do (3.5 % is
+// 0.035): the lists and the renewal show it as percent.
+TEST_F(OtcDemoData, DealRowsCarryRatesAsFractions)
+{
+    int rates = 0;
+    for (int kind = 1; kind <= 11; ++kind) {
+        for (const bool demo : {true, false}) {
+            SCOPED_TRACE(std::string(demo ? "demo " : "stand-in ") + std::to_string(kind));
+            const SectionAnswer section = demo ? Demo("I427", std::to_string(kind)) : StandIn("I427", std::to_string(kind));
+            if (!section.found)
+                continue;
+            CAlmRecordSet deals;
+            otctest::Packet(section.text).GetRecordSet("htm_match_flow", deals);
+            for (size_t row = 0; row < deals.RowCount(); ++row) {
+                const std::string rate = deals.GetString(row, "annualrate");
+                if (rate.empty())
+                    continue;
+                ++rates;
+                EXPECT_LT(Util::ReadDecimal(rate), 1.0) << deals.GetString(row, "match_no") << " " << rate;
+            }
+        }
+    }
+    EXPECT_GT(rates, 0);
 }
 
 } // namespace
