@@ -81,6 +81,10 @@ void RunOtcRegistrationListSteps(Run& run);
 // (otcregcheck.cpp).
 void RunOtcRegistrationEntrySteps(Run& run);
 
+// A borrowing deal found by "拆借续租查询" and renewed on "拆借续借", its
+// rate shown and sent as percent (otcrenewcheck.cpp).
+void RunOtcRenewalSteps(Run& run);
+
 // The own public quotes of "开盘价" listed, added and cancelled
 // (otcopenpricesteps.cpp; also korvane_otcopenprice on its own).
 void RunOtcOpenPriceSteps(MainWindow& window, bool offline, Boxes& boxes);

@@ -2,9 +2,11 @@
 // inquiry flow tables filled with inquiries and replies of every kind (the
 // stand-in's "flows" push, offline the demo broadcasts of [otcflows]) and a
 // double click opening a received lending inquiry in its form; the
-// registration list queried and a registration passed by the customer in its
-// detail dialog.
+// registration list queried, a registration in which the customer buys from
+// the seller who registered it shown with him as buyer, and a registration
+// passed by the customer in its detail dialog.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -149,6 +151,30 @@ void RunOtcRegistrationListSteps(Run& run)
     GtTableWidget* table = list->Table();
     Check(table->rowCount() > 0, "the registration list is queried");
     Picture(QStringLiteral("registrations"));
+
+    // M26000201: registered by a seller, the customer its counterparty buys;
+    // his detail puts him under 买方信息.
+    const int bought = table->FindRow(0, "match_no", "M26000201");
+    std::printf("M26000201 direction: %s\n", bought >= 0 ? table->GetCellText(bought, "buyorsell").c_str() : "-");
+    Check(bought >= 0 && table->GetCellText(bought, "buyorsell") == "买方",
+          "the customer as counterparty of a seller reads 买方");
+    if (bought >= 0) {
+        const std::string own = table->GetCellText(bought, "cust_id");
+        bool buyer = false;
+        QTimer::singleShot(700, [&buyer, own] {
+            QPointer<OtcBaseRegInfo> detail = scripted::Shown<OtcBaseRegInfo>();
+            if (!detail)
+                return;
+            auto* cust = detail->findChild<QLabel*>(QStringLiteral("m_CustId"));
+            buyer = cust && !own.empty() && cust->text().toStdString() == own;
+            Picture(QStringLiteral("registration-bought-detail"));
+            detail->close();
+        });
+        table->selectRow(bought);
+        list->on_tableWidget_itemDoubleClicked(table->item(bought, 0));
+        Wait(200);
+        Check(buyer, "its detail shows the customer under 买方信息");
+    }
 
     // Each registration's detail in turn until one offers 客户通过: passed,
     // its answer pictured, the dialog closed.
