@@ -184,7 +184,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     const int forward = table->FindRow(0, "match_no", "M26000201");
     ASSERT_GE(forward, 0);
     EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "买方");
-    EXPECT_EQ(table->GetCellText(forward, "cust_id"), otctest::kUserId);
+    EXPECT_EQ(table->GetCellText(forward, "cust_id"), CGlobalMgr::Instance().GetCustId())
+        << "the trading code the stand-in's row names him by";
     EXPECT_EQ(table->GetCellText(forward, "match_weight"), "2500");
     EXPECT_EQ(table->GetCellText(table->FindRow(0, "match_no", "M28000201"), "buyorsell"), "拆出");
 
