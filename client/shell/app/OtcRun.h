@@ -62,6 +62,10 @@ void AskStandIn(const std::string& words);
 // cell editor, as a double click and typing would.
 void TypeSeat(OtcOrderForm& form, int row, const char* seat);
 
+// Chooses the list of that index (0 flows, 1 renewal query, 2 registrations)
+// from the management switcher's first menu, as a user would.
+void ChooseManagementList(EnquiryPrice& page, int index);
+
 // The local order numbers a flow table lists.
 std::set<std::string> ListedOrders(const CQpTradeInfoBaseFlowDlg& flow);
 

@@ -40,16 +40,6 @@ using scripted::Wait;
 constexpr int kFlowList = 0;
 constexpr int kRegistrationList = 2;
 
-// Chooses a list of the first management menu as a user would.
-void ChooseList(EnquiryPrice& page, int index)
-{
-    page.ActivateDockWidget(QString::fromUtf8(EnquiryPrice::kManagementDock));
-    QMenu* menu = page.Management()->Menu(0);
-    if (menu && index < menu->actions().size())
-        menu->actions().at(index)->trigger();
-    Wait(300);
-}
-
 // The rows of a flow table that show a reply (a cell of the reply columns
 // written); the received table shows the own reply only.
 int RowsWithReplies(const CQpTradeInfoBaseFlowDlg& flow)
@@ -92,7 +82,7 @@ int RowOfType(const CQpTradeInfoBaseFlowDlg& flow, const char* tradeType)
 
 void RunOtcFlowSteps(Run& run)
 {
-    ChooseList(run.page, kFlowList);
+    ChooseManagementList(run.page, kFlowList);
     auto* flows = qobject_cast<CQpTradeDlgEx*>(run.page.Management()->List(kFlowList));
     Check(flows != nullptr, "定向交易处理 shows the inquiry flows");
     if (!flows)
@@ -140,7 +130,7 @@ void RunOtcFlowSteps(Run& run)
 
 void RunOtcRegistrationListSteps(Run& run)
 {
-    ChooseList(run.page, kRegistrationList);
+    ChooseManagementList(run.page, kRegistrationList);
     Check(run.page.Management()->Button(0)->text() == QStringLiteral("登记确认"), "the list button reads 登记确认");
     auto* list = qobject_cast<QpRegInfoFlowDlgEx*>(run.page.Management()->List(kRegistrationList));
     Check(list != nullptr, "登记确认 shows the registration list");
@@ -199,7 +189,7 @@ void RunOtcRegistrationListSteps(Run& run)
         Wait(200);
     }
     Check(passed, "a registration passed by the customer in its detail dialog");
-    ChooseList(run.page, kFlowList);
+    ChooseManagementList(run.page, kFlowList);
 }
 
 } // namespace otccheck

@@ -4,7 +4,6 @@
 // "拆借续借", which shows 3.50 and sends "I406" with the percent "3.5" under
 // the deal's match number. The request is read as it leaves the client.
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include <cstdio>
@@ -78,11 +77,7 @@ private:
 void RunOtcRenewalSteps(Run& run)
 {
     EnquiryPrice& page = run.page;
-    page.ActivateDockWidget(QString::fromUtf8(EnquiryPrice::kManagementDock));
-    QMenu* menu = page.Management()->Menu(0);
-    if (menu && kRenewalQueryList < menu->actions().size())
-        menu->actions().at(kRenewalQueryList)->trigger();
-    Wait(300);
+    ChooseManagementList(page, kRenewalQueryList);
     auto* query = qobject_cast<COtcReLendDlg*>(page.Management()->List(kRenewalQueryList));
     Check(query != nullptr, "拆借续租查询 shows the renewal query");
     if (!query)

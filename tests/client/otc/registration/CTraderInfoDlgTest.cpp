@@ -109,6 +109,17 @@ protected:
         Get<QComboBox>("m_ComCouBrockerName")->setCurrentIndex(0);
         Get<QComboBox>("m_ComCouTraderName")->setCurrentIndex(0);
     }
+    // Without the counterparty seat's name and member the lending
+    // registration stops at its member check and sends nothing.
+    void ExpectStopsWithoutTheSeatsMember()
+    {
+        for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
+            EXPECT_EQ(Text(name), "") << name;
+        BoxAnswerer boxes;
+        Click("tab4_m_Send");
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"对手方会员代码不能为空！"});
+        EXPECT_TRUE(comm.Of("I417").empty());
+    }
     std::vector<std::string> ReferenceKinds()
     {
         std::vector<std::string> kinds;
@@ -330,12 +341,7 @@ TEST_F(RegEntry, ASeatTheCacheLacksEmptiesThePreviousCounterpartysSeatAndMember)
     LookUp("003300", kCounterCust);
     EXPECT_EQ(ReferenceKinds(), (std::vector<std::string>{"1", "5", "3"})) << "brokers and traders still asked";
     EXPECT_EQ(Text("m_EditCouSeatNo"), "003300");
-    for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
-        EXPECT_EQ(Text(name), "") << name;
-    BoxAnswerer boxes;
-    Click("tab4_m_Send");
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"对手方会员代码不能为空！"});
-    EXPECT_TRUE(comm.Of("I417").empty());
+    ExpectStopsWithoutTheSeatsMember();
 }
 
 // A seat typed after the lookup never goes out with the previous seat's
@@ -359,14 +365,7 @@ TEST_F(RegEntry, ASeatTypedAfterTheLookupTakesItsOwnMember)
     comm.sent.clear();
     QLineEdit* seat = Get<QLineEdit>("m_EditCouSeatNo");
     seat->setText("002100");
-    for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
-        EXPECT_EQ(Text(name), "") << name;
-    {
-        BoxAnswerer boxes;
-        Click("tab4_m_Send");
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"对手方会员代码不能为空！"});
-        EXPECT_TRUE(comm.Of("I417").empty());
-    }
+    ExpectStopsWithoutTheSeatsMember();
 
     emit seat->editingFinished();
     EXPECT_EQ(ReferenceKinds(), (std::vector<std::string>{"1", "5", "3"}));
