@@ -4,7 +4,8 @@
 // the seats of rows 1 and 3; the replies arrive and the inquiry, opened from
 // the flow table of sent inquiries, takes one with 接受; on 定向报价 a
 // received swap is answered and the answer withdrawn; a lending inquiry is
-// sent; both curves are queried and "公开报价最优行情" opened from the menu;
+// sent; a borrowing deal is renewed at its rate in percent; both curves are
+// queried and "公开报价最优行情" opened from the menu;
 // the three management menus are pictured open; then the step groups of
 // their own files: both flow tables, a registration of each group entered,
 // the registration list, the own public quotes and the post-trade windows.
@@ -334,6 +335,7 @@ void OtcPhase(MainWindow& window, bool offline)
     ForwardInquiryPhase(run);
     ReceivedSwapPhase(run);
     LendingPhase(run);
+    otccheck::RunOtcRenewalSteps(run);
     CurvesPhase(run);
     PublicQuotesPhase(run);
     ManagementMenusPhase(run);

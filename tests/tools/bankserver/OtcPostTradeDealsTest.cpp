@@ -80,7 +80,7 @@ TEST_F(OtcPostTradeDealsTest, QueryListsTheKeptDealsNarrowedByTheRequest)
         EXPECT_EQ(deal.at("member_id"), "001600");
         EXPECT_FALSE(deal.at("ware_stor_id").empty());
     }
-    EXPECT_EQ(lending[0].at("annualrate"), "3.125");
+    EXPECT_EQ(lending[0].at("annualrate"), "0.03125") << "a rate travels as a fraction";
     EXPECT_EQ(Text(lending[0].at("remark")), "到期一次还本付息") << "texts travel in GBK";
 
     const auto one = Query("oper_flag=7#match_no= M28240103001 #");

@@ -119,8 +119,8 @@ TEST_F(DealCancel, PagesOpenSilentlyAndQueryTheirTradeType)
     }
 }
 
-// Lending: a rate keeps its digits (a leading "." gains a "0"), the
-// interest shows as money. SFS: warehouses show "[id]name". Both: an empty
+// Lending: a rate (the deal's fraction) shows as percent to its last digit,
+// the interest as money. SFS: warehouses show "[id]name". Both: an empty
 // state shows "未申请".
 TEST_F(DealCancel, CellsAreRewrittenByPage)
 {
@@ -130,9 +130,9 @@ TEST_F(DealCancel, CellsAreRewrittenByPage)
         const char* rateShown;
         const char* interest;
         const char* interestShown;
-    } lend[] = {{"3.125", "3.125", "1234.5", "1,234.50"},
-                {"0.0355", "0.0355", ".5", "0.50"},
-                {".0355", "0.0355", "", ""}};
+    } lend[] = {{"0.03125", "3.125", "1234.5", "1,234.50"},
+                {"0.0355", "3.55", ".5", "0.50"},
+                {".035", "3.50", "", ""}};
     std::vector<std::vector<std::string>> rows;
     for (const auto& l : lend)
         rows.push_back({l.rate, l.interest, ""});
