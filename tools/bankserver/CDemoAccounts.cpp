@@ -113,7 +113,7 @@ bool IsAsciiAlnum(char c)
 // The body with every whole occurrence of each `from` replaced by its `to`,
 // pairs longest first. GBK-aware: a match starts on a character; a text that
 // begins (ends) with a letter or digit matches only where none stands
-// before (after) it, so that "880001" is no part of "8800012".
+// before (after) it, so that "1080000001" is no part of "10800000012".
 std::string Replace(const std::string& body, const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     std::string out;

@@ -218,7 +218,7 @@ TEST_F(DemoAccountsTest, EtfTradesDeliverAndReturnGoldAndJoinTheFlow)
 
     const std::string flow = Send(kQuery, "4553", "b_etf_trade_type=#etf_id=#").second.at("htm_result");
     EXPECT_NE(flow.find("ˇ" + serial + "ˇ"), std::string::npos) << "the purchase under the serial it was taken";
-    EXPECT_NE(flow.find("ˇ024ˇ880001ˇ518880ˇ"), std::string::npos);
+    EXPECT_NE(flow.find(std::string("ˇ024ˇ") + kOwner + "ˇ518880ˇ"), std::string::npos);
     EXPECT_EQ(Send(kQuery, "4553", "b_etf_trade_type=024#etf_id=518660#").second.at("htm_result").find(serial),
               std::string::npos)
         << "the run's trades narrowed as asked";
@@ -242,8 +242,8 @@ TEST_F(DemoAccountsTest, StorageApplicationsFreezeWhatTheyTake)
 
     // A pledge of 1000 g of Au99.95 by its detail rows; a lend-out of 500 g of
     // silver; a borrowing freezes nothing.
-    EXPECT_EQ(Send(kTrading, "5035", "oper_flag=2#alm_impawn_flow_detail=｜880001｜S01｜Au99.95｜1000｜∧#").first,
-              "00000000");
+    const std::string pledge = std::string("oper_flag=2#alm_impawn_flow_detail=｜") + kOwner + "｜S01｜Au99.95｜1000｜∧#";
+    EXPECT_EQ(Send(kTrading, "5035", pledge).first, "00000000");
     EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=1#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
     EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=2#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
     const Fields funds = Funds();
@@ -268,13 +268,13 @@ TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
         EXPECT_EQ(answer.second.at("user_name"), name) << typed;
     }
     const Fields codes = Send(kQuery, "2012", "oper_flag=7#", kOther).second;
-    EXPECT_EQ(codes.at("acct_no"), "880002");
+    EXPECT_EQ(codes.at("acct_no"), kOther) << "his login id is his account number";
     EXPECT_EQ(codes.at("cust_id"), "1081000001");
     EXPECT_EQ(Send(kQuery, "2012", "oper_flag=7#").second.at("cust_id"), "1080000001");
 
     // His own account, untouched by the other's fill and moved by his own.
     const Fields start = Funds(kOther);
-    EXPECT_EQ(start.at("c_acct_no"), "880002");
+    EXPECT_EQ(start.at("c_acct_no"), kOther);
     EXPECT_EQ(start.at("c_cust_abbr"), "演示客户");
     EXPECT_EQ(start.at("f_curr_bal"), "2000000.00");
     Fill("4041", "b_market_id=02#prod_code=Au(T+D)#bs=b#offset_flag=0#entr_price=451.80#entr_amount=2#");
@@ -284,7 +284,7 @@ TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
     EXPECT_EQ(Cell(Row(Funds(), "htm_td_info", "td_prod_code", "Au(T+D)"), "td_long_amt"), 5);
     // The header alone names him too.
     const auto headOnly = SendRecorded(m_bank, kQuery, "1020", "oper_flag=1#", kOther);
-    EXPECT_EQ(AnswerFields(headOnly)["c_acct_no"], "880002");
+    EXPECT_EQ(AnswerFields(headOnly)["c_acct_no"], kOther);
 
     // The file's other answers name him, not the owner: the day's
     // statement, the storage applications, the ETF bindings.
@@ -294,15 +294,15 @@ TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
         std::string own;
         for (const auto& field : Send(kQuery, code, body, kOther).second)
             own += field.second;
-        EXPECT_NE(own.find("880002"), std::string::npos) << code;
-        EXPECT_EQ(own.find("880001"), std::string::npos) << code;
+        EXPECT_NE(own.find(kOther), std::string::npos) << code;
+        EXPECT_EQ(own.find(kOwner), std::string::npos) << code;
         EXPECT_EQ(own.find("1080000001"), std::string::npos) << code;
         EXPECT_EQ(own.find("金穗"), std::string::npos) << code;
     }
     std::string owners;
     for (const auto& field : Send(kQuery, "6007", "oper_flag=1#exch_date=20240104#").second)
         owners += field.second;
-    EXPECT_NE(owners.find("880001ˇ上海金穗贵金属有限公司"), std::string::npos);
+    EXPECT_NE(owners.find(std::string(kOwner) + "ˇ上海金穗贵金属有限公司"), std::string::npos);
 }
 
 }  // namespace
