@@ -1,5 +1,6 @@
 #include "tools/bankserver/CAnswerBook.h"
 
+#include "framework/packet/CAlmTable.h"
 #include "framework/util/TextUtil.h"
 #include "tools/bankserver/CDemoCalendar.h"
 
@@ -97,6 +98,16 @@ CAnswerBook::Answer CAnswerBook::Refusal(const std::string& code, const std::str
     return answer;
 }
 
+std::vector<std::string> CAnswerBook::SectionsStartingWith(const std::string& prefix) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    std::vector<std::string> names;
+    for (auto it = m_answers.lower_bound(prefix); it != m_answers.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+        names.push_back(it->first);
+    return names;
+}
+
 void CAnswerBook::SetVariable(const std::string& name, const std::string& value)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -155,6 +166,25 @@ std::string CAnswerBook::SetBodyField(const std::string& body, const std::string
     if (!FindValue(body, field, begin, end))
         return AddField(body, field, value);
     return body.substr(0, begin) + value + body.substr(end);
+}
+
+std::string CAnswerBook::TableText(const std::vector<std::string>& names,
+                                   const std::vector<std::map<std::string, std::string>>& rows)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text.append(name).append(CAlmTable::kItemSep);
+    text.append(CAlmTable::kPartSep);
+    for (const auto& row : rows) {
+        for (const std::string& name : names) {
+            const auto cell = row.find(name);
+            if (cell != row.end())
+                text.append(cell->second);
+            text.append(CAlmTable::kCellSep);
+        }
+        text.append(CAlmTable::kItemSep);
+    }
+    return text.append(CAlmTable::kPartSep);
 }
 
 CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer) const

@@ -66,6 +66,8 @@ public:
     Answer Refusal(const std::string& code, const std::string& message) const;
     // "{name}" in answer bodies becomes value from now on.
     void SetVariable(const std::string& name, const std::string& value);
+    // The names of the sections that begin with `prefix`, in order.
+    std::vector<std::string> SectionsStartingWith(const std::string& prefix) const;
 
     // Answer bodies ("k=v#k=v#"): the value of a field ("" when missing); the
     // body with `text` appended to the field's value, or with the value
@@ -73,6 +75,11 @@ public:
     static std::string BodyField(const std::string& body, const std::string& field);
     static std::string AppendToField(const std::string& body, const std::string& field, const std::string& text);
     static std::string SetBodyField(const std::string& body, const std::string& field, const std::string& value);
+    // A table value of these columns and rows in the client's form (GBK
+    // separators, one after every name, cell and row, and a closing "∧"); a
+    // row's missing cell is empty.
+    static std::string TableText(const std::vector<std::string>& names,
+                                 const std::vector<std::map<std::string, std::string>>& rows);
 
 private:
     // The additions of the section, then the variables. m_lock held.

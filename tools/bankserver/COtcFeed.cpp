@@ -93,6 +93,14 @@ std::string Fraction(double value)
     return buf;
 }
 
+// Every digit of a rate the customer typed: 3.125 % is 0.03125.
+std::string PercentAsFraction(const std::string& percent)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", std::atof(percent.c_str()) / 100);
+    return buf;
+}
+
 bool Exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -246,7 +254,8 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["warehouseID"] = Value(r, "stor_id");
         order["warehouseID2"] = Value(r, "remote_stor_id");
     } else if (inquiry.family == "Lend") {
-        order["annualrate"] = Value(r, "annualrate");
+        // "I406" carries the rate as percent, the pushes as a fraction.
+        order["annualrate"] = Value(r, "annualrate").empty() ? "" : PercentAsFraction(Value(r, "annualrate"));
         order["basePrice"] = Value(r, "base_price");
         order["lendType"] = Value(r, "lend_type");
         order["interestType"] = Value(r, "interest_type");

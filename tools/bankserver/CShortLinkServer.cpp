@@ -22,6 +22,8 @@ constexpr size_t kLengthDigits = 8;
 constexpr size_t kMaxFrame = 16 * 1024 * 1024;
 constexpr size_t kHeaderEnd = 52; // length, then seq_no .. branch_id
 constexpr size_t kBodyOffset = 73; // length, 64-character header, "#"
+constexpr size_t kUserIdOffset = 26; // length, seq_no, msg_type, trans_code, msg_flag, term_type, user_type
+constexpr size_t kUserIdLength = 10;
 
 std::string Digits8(size_t n)
 {
@@ -140,6 +142,12 @@ void CShortLinkServer::SetNamedAnswerRule(const std::string& name, AnswerRule ru
         m_rules[name] = std::move(rule);
     else
         m_rules.erase(name);
+}
+
+void CShortLinkServer::SetAnswerFilter(AnswerFilter filter)
+{
+    std::lock_guard<std::mutex> g(m_ruleLock);
+    m_filter = std::move(filter);
 }
 
 std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
@@ -278,6 +286,17 @@ bool CShortLinkServer::RefusesLogin(const Received& rec, CAnswerBook::Answer& an
     return true;
 }
 
+std::string CShortLinkServer::HeaderUserId(const Received& rec)
+{
+    if (rec.text.size() < kUserIdOffset + kUserIdLength)
+        return std::string();
+    std::string id = rec.text.substr(kUserIdOffset, kUserIdLength);
+    const size_t first = id.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return id.substr(first, id.find_last_not_of(" \t") - first + 1);
+}
+
 std::map<std::string, std::string> CShortLinkServer::RequestFields(const Received& rec)
 {
     CKVBase fields;
@@ -356,6 +375,11 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
             ruled = FindByFields(rec, answer);
         if (!ruled)
             answer = m_book.Find(rec.code, m_settings.link);
+        {
+            std::lock_guard<std::mutex> g(m_ruleLock);
+            if (m_filter)
+                m_filter(rec, answer);
+        }
         rec.answer = BuildAnswerText(rec.text, answer);
         decoded = EncodeAnswer(rec.answer, answer.mode, rec, frame) == 0;
     }

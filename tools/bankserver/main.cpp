@@ -6,6 +6,7 @@
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CDeliveryFeed.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/COtcDesk.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -76,7 +78,12 @@ int main(int argc, char** argv)
     cfg.GetProperty("brc_state_burst", stateBurst);
     cfg.GetProperty("brc_state_stale", stateStale);
     server.Broadcast().SetStaleStates(stateStale == "1");
+    // The demo customers' accounts: "1020" answered from them, moved by the
+    // fills below, the transfers, ETF trades and storage applications.
+    CDemoAccounts accounts(server);
     COrderReturnFeed orderReturns(server, server.Broadcast());
+    orderReturns.SetFillSink(
+        [&accounts](const std::map<std::string, std::string>& order, int lots) { accounts.ApplyFill(order, lots); });
     // "brc_levels": price levels of the streamed quotations (1 to 10);
     // "refuse_orders": order codes answered with the section "order refused",
     // or with the section that "refuse_orders_answer" names.
@@ -151,6 +158,7 @@ int main(int argc, char** argv)
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
+    storage.SetAccounts(&accounts);
     // The OTC inquiries' echoes, answers, replies and states follow the
     // accepted requests; "otc_answer_refuse_next" in the settings' folder
     // refuses the next inquiry's answer push, "otc_push_next" pushes a return
@@ -160,8 +168,8 @@ int main(int argc, char** argv)
 
     // Customer service: password changes kept for the run, the forced change
     // at the next login while "first_login_next" lies in the settings'
-    // folder, password resets and transfers that move the balances.
-    CServiceDesk serviceDesk(server, baseDir);
+    // folder, password resets and transfers that move the accounts.
+    CServiceDesk serviceDesk(server, baseDir, &accounts);
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;

@@ -6,7 +6,8 @@
 // received swap is answered and the answer withdrawn; a swap contract that
 // only the OTC instrument list holds is chosen without a box and shows both
 // full prices; a lending inquiry is sent from a form listing its contract's
-// warehouses; both curves are queried and "公开报价最优行情" opened from the menu;
+// warehouses; a borrowing deal is renewed at its rate in percent; both curves
+// are queried and "公开报价最优行情" opened from the menu;
 // the three management menus are pictured open; then the step groups of
 // their own files: both flow tables, a registration of each group entered,
 // the registration list, the own public quotes and the post-trade windows.
@@ -382,6 +383,7 @@ void OtcPhase(MainWindow& window, bool offline)
     ReceivedSwapPhase(run);
     FullPricePhase(run);
     LendingPhase(run);
+    otccheck::RunOtcRenewalSteps(run);
     CurvesPhase(run);
     PublicQuotesPhase(run);
     ManagementMenusPhase(run);

@@ -193,7 +193,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     }
 
     // The registration list of every trade type over the stand-in's
-    // registrations: three groups, the customer's sides, kilogram weights.
+    // registrations: three groups, the customer's sides (the counterparty
+    // of a seller buys, of a borrower lends out), kilogram weights.
     EnsureGuiApp();
     QpRegInfoFlowDlgEx list;
     list.on_m_BtnQuery_clicked();
@@ -201,8 +202,9 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(table->rowCount(), 7);
     const int forward = table->FindRow(0, "match_no", "M26000201");
     ASSERT_GE(forward, 0);
-    EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "卖方");
-    EXPECT_EQ(table->GetCellText(forward, "cust_id"), otctest::kUserId);
+    EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "买方");
+    EXPECT_EQ(table->GetCellText(forward, "cust_id"), CGlobalMgr::Instance().GetCustId())
+        << "the trading code the stand-in's row names him by";
     EXPECT_EQ(table->GetCellText(forward, "match_weight"), "2500");
     EXPECT_EQ(table->GetCellText(table->FindRow(0, "match_no", "M28000201"), "buyorsell"), "拆出");
 
