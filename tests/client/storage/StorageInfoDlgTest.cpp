@@ -13,6 +13,7 @@
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/StorageInfoDlg.h"
 #include "client/ui/CmbData.h"
+#include "client/ui/CmbVariety.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -253,6 +254,20 @@ TEST_F(Viewer, DeclaredRowsAreAskedForAndShownReadOnly)
         }
         comm.answers[c.code] = saved;
     }
+}
+
+TEST_F(Viewer, DeclaredRowsOfUnknownIdsShowThem)
+{
+    comm.answers["5037"] = {0, "00000000",
+                            "#rsp_msg=ok#htm_lend_flow_detail=" +
+                                TableText({"stor_id", "variety_id", "acct_no", "lend_std_amt"},
+                                          {{"X09", "Pd99.95", "1000000009", "1000"}}) +
+                                "#"};
+    view->SetLendInfo(LendRow());
+    ASSERT_EQ(view->DetailTable()->RowCount(), 1);
+    LendEntrDetailDlg* row = view->DetailTable()->RowEditor(0);
+    EXPECT_EQ(row->StoreCombo()->currentText().toStdString(), "X09");
+    EXPECT_EQ(row->VarietyCombo()->currentText().toStdString(), "Pd99.95");
 }
 
 TEST_F(Viewer, LendRowWithoutItsLocalNumberOrALaterField)
