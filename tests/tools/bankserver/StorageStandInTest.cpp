@@ -67,6 +67,52 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
     EXPECT_EQ(Field(apply, "rsp_msg"), "提货申请已受理");
 }
 
+// New and modified applications name the customer of "2012" as their
+// declaring party, on the side their flag gives; anything else is refused.
+TEST_F(StorageStandInTest, ApplicationsDeclareForTheLoggedInCustomer)
+{
+    CAnswerBook::Answer customer;
+    ASSERT_TRUE(m_bank.Answers().Lookup("2012", customer));
+    const std::string account = CAnswerBook::BodyField(customer.body, "acct_no");
+    const std::string member = CAnswerBook::BodyField(customer.body, "member_id");
+    const std::string code = CAnswerBook::BodyField(customer.body, "cust_id");
+    ASSERT_FALSE(account.empty() || member.empty() || code.empty());
+    const struct
+    {
+        const char* code;
+        const char* oper;
+        const char* flag;  // the side the application names
+        bool ownAccount;
+        const char* ownSide;  // whose fields hold the customer's seat and code
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {"5037", "2", "1", true, "out_", nullptr},
+        {"5037", "3", "2", true, "in_", nullptr},
+        {"5035", "2", "2", true, "in_", nullptr},
+        {"5106", "2", "1", true, "out_", nullptr},
+        {"5037", "2", "1", false, "out_", "HJ503702"},
+        // The customer's ids on the side the flag does not name.
+        {"5035", "2", "2", true, "out_", "HJ503502"},
+        {"5106", "3", "1", true, "in_", "HJ510602"},
+        // Queries and the other operations are not declarations.
+        {"5035", "1", "1", false, "in_", nullptr},
+        {"5037", "5", "1", false, "in_", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string own = c.ownSide;
+        const std::string other = own == "out_" ? "in_" : "out_";
+        const std::string body = std::string("oper_flag=") + c.oper + "#" +
+                                 (c.code == std::string("5037") ? "lend_flag=" : "impawn_flag=") + c.flag +
+                                 "#acct_no=" + (c.ownAccount ? account : std::string("9999999999")) + "#" + own +
+                                 "member_id=" + member + "#" + own + "cust_id=" + code + "#" + other +
+                                 "member_id=001700#" + other + "cust_id=2000000002#";
+        const auto r = Send(c.code, body);
+        EXPECT_EQ(AnswerCode(r), c.refusal ? c.refusal : "00000000") << c.code << " " << body;
+        if (c.refusal)
+            EXPECT_NE(Field(r, "rsp_msg").find("与登录客户不符"), std::string::npos) << Field(r, "rsp_msg");
+    }
+}
+
 // "9030" by para_id: the designated pickup person of variety "211" in four
 // parts; a parameter without a section of its own finds no row.
 TEST_F(StorageStandInTest, NamedParameterAnswersByItsId)
@@ -98,6 +144,8 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         const auto refused = Send(c.code, std::string("oper_flag=") + c.flag + "#");
         EXPECT_EQ(AnswerCode(refused), c.refusal) << c.code;
         EXPECT_FALSE(Field(refused, "rsp_msg").empty()) << c.code;
+        if (std::string(c.refusal).substr(6) == "99")
+            EXPECT_EQ(Field(refused, "rsp_msg"), "仓储业务请求被拒绝") << c.code << ": the stand-in's own, in GBK";
         EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;
         EXPECT_EQ(AnswerCode(Send(c.code, "oper_flag=1#")), "00000000") << c.code;
     }
