@@ -186,7 +186,7 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
     const std::string customerName = CAnswerBook::BodyField(customer.body, "cust_name");
     std::lock_guard<std::mutex> guard(m_lock);
     if (oper == "2") {
-        Kept kept{request.code, ListRow(*kind, fields, customerName)};
+        Kept kept{request.code, ListRow(*kind, fields, customerName), false};
         kept.row[kind->number] = kind->prefix + Get(fields, "o_date") + std::to_string(9000 + ++m_serial);
         kept.row[kind->state] = "1";
         m_kept.push_back(std::move(kept));
@@ -227,9 +227,15 @@ bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CA
     // The rows go before the table's closing separator, each in the
     // client's form: a separator after every cell and after the row.
     std::string rows;
-    for (const Kept& kept : m_kept) {
+    for (Kept& kept : m_kept) {
         if (kept.code != kind->application)
             continue;
+        // The bank reviews an entered application once it has been listed.
+        if (kept.listed && kept.row[kind->state] == "1" && kept.row["check_stat"] == "1") {
+            kept.row[kind->state] = "2";
+            kept.row["check_stat"] = "2";
+        }
+        kept.listed = true;
         for (const std::string& name : names.Names())
             rows.append(Get(kept.row, name)).append(CAlmTable::kCellSep);
         rows.append(CAlmTable::kItemSep);

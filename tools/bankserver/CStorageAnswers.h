@@ -13,10 +13,12 @@
 // else.
 //
 // The new lend and pledge applications it accepts are kept for the run and
-// listed after the file's rows ("5036", "5034"), state "1" (entered) under a
-// local number of their own, with the counterparty's seat and member; a
-// modify of one takes its new fields, a submit ("5") sets its state "3", a
-// revoke ("6") "4", a delete drops it.
+// listed after the file's rows ("5036", "5034") under a local number of
+// their own, with the counterparty's seat and member: entered and not
+// reviewed (state "1", check_stat "1") the first time, reviewed ("2", "2")
+// from the next list on, as the bank's review would leave them. A modify of
+// one takes its new fields, a submit ("5") sets its state "3", a revoke ("6")
+// "4", a delete drops it.
 #pragma once
 
 #include "framework/packet/CAlmTable.h"
@@ -44,6 +46,7 @@ private:
     {
         std::string code;  // "5037" or "5035"
         CAlmTable::Row row;
+        bool listed;
     };
 
     bool Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);

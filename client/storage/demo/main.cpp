@@ -17,7 +17,9 @@
 // cancelmodify an application of the demo lists loaded for modification;
 // pledgecancel the cancellation of an effective pledge with its tips;
 // lenddays an end date moved back to today; lendrefused a new lend refused
-// by the server (the whole screen, box included, for the last two).
+// by the server (the whole screen, box included, for the last two);
+// pledgeeform a new pledge, filled, of a server that lists the pledgee
+// (质权方) first.
 
 // The application viewer and the lend return form open with a row of the
 // demo data: info-lend, info-pledge, info-cancel, payback, payback-view,

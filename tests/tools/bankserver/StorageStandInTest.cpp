@@ -117,8 +117,9 @@ TEST_F(StorageStandInTest, ApplicationsDeclareForTheLoggedInCustomer)
     }
 }
 
-// Accepted new lends and pledges are listed after the file's rows, in the
-// states their submit and revoke give them, until they are deleted.
+// Accepted new lends and pledges are listed after the file's rows, entered,
+// then reviewed, then in the states their submit and revoke give them, until
+// they are deleted.
 TEST_F(StorageStandInTest, AcceptedApplicationsAreListed)
 {
     CAnswerBook::Answer customer;
@@ -169,7 +170,11 @@ TEST_F(StorageStandInTest, AcceptedApplicationsAreListed)
     EXPECT_EQ(pledge[0]["loan_bal"], "1000.00");
     EXPECT_EQ(pledge[0]["op_seat_id"], "001700");
 
-    // Submitted, revoked, deleted.
+    // Listed again, reviewed; then submitted, revoked, deleted.
+    const auto reviewed = listed("5036", "htm_lend_flow_detail").second;
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_EQ(reviewed[0].at("lend_stat"), "2");
+    EXPECT_EQ(reviewed[0].at("check_stat"), "2");
     const struct
     {
         const char* oper;
