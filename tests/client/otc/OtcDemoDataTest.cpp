@@ -224,8 +224,8 @@ TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
     const struct
     {
         bool demo;
-        const char* customer;
-    } sources[] = {{true, "1001000001"}, {false, "1000000001"}};
+        const char* customer;  // his gold trading code, as the rows name him
+    } sources[] = {{true, "1081000001"}, {false, "1080000001"}};
     for (const auto& source : sources) {
         std::set<std::string> roles, custStates, memberStates, types;
         bool kilograms = false;

@@ -313,7 +313,7 @@ TEST_F(RfqRegMgrDlgTest, OfflineDemoAnswersFillTheList)
     ASSERT_EQ(T()->rowCount(), 3);
     EXPECT_EQ(Cell(0, "tradeway"), "买");
     EXPECT_EQ(Cell(1, "tradeway"), "卖");
-    EXPECT_EQ(Cell(2, "clientid"), kCustomer) << "a row without acctno shows its clientid";
+    EXPECT_EQ(Cell(2, "clientid"), "1081000001") << "a row without acctno shows its clientid, the trading code";
     EXPECT_EQ(Cell(1, "farprice"), "1.250");
 
     // Its modify dialog looks the counterpart's traders up offline too.

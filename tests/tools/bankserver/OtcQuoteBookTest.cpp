@@ -78,7 +78,7 @@ TEST_F(OtcQuoteBookTest, QuotesAreListedByInstrumentAddedAndCancelled)
     const CAlmTable::Row quote = forwards.GetRow(1);
     const std::map<std::string, std::string> expected = {
         {"order_no", orderNo}, {"prod_code", "AU9999.F"}, {"otc_trade_type", "26"}, {"bs", "s"},
-        {"period", "3M"},      {"price", "2.60"},         {"bid_valid_time", "600"},  {"acct_no", "1000000001"},
+        {"period", "3M"},      {"price", "2.60"},         {"bid_valid_time", "600"},  {"acct_no", "880001"},
         {"entr_stat", "1"},    {"exch_date", "20240105"}, {"option_type", ""}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(quote.at(key), value) << key;

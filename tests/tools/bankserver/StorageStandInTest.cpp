@@ -50,7 +50,7 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
         {"5108", "1", "htm_lend_flow_detail_cancel", "c_lend_stat｜"},
         {"5035", "1", "htm_impawn_flow_detail", "impawn_std_amt｜"},
         {"5106", "8", "alm_impawn_flow_detail_can_cancel", "Au50g"},
-        {"5109", "9", "alm_lend_flow_detail_can_cancel", "1000000001"},
+        {"5109", "9", "alm_lend_flow_detail_can_cancel", "880001"},
         {"5107", "1", "can_relend_amt", "16000"},
         {"5101", "1", "htm_take_sheet_detail", "lend_check_no｜"},
         {"5103", "1", "alm_take_sheet_detail", "TS202401050001"},

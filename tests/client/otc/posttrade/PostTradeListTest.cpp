@@ -120,7 +120,7 @@ TEST_F(PostTradeList, OpenSilentlyAndQueryByTheFiltersAsTyped)
         EXPECT_EQ(q.GetValue("end_date"), "20261201");
         EXPECT_EQ(q.GetValue("prod_code"), member.instruments[0]);
         EXPECT_EQ(q.GetValue("entr_state"), state ? "1" : "");
-        EXPECT_EQ(q.GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(q.GetValue("cust_id"), kCustCode);
         for (const char* key : {"otc_trade_type", "entr_type", "member_id", "cef_match_no", "exe_type", "acct_no"})
             EXPECT_EQ(q.GetValue(key), "") << key;
         ASSERT_EQ(boxes.boxes.size(), 1u);

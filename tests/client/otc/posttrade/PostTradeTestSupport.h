@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the post-trade window tests: the offline demo session (customer
-// 1001000001 of member 001600) with the demo data's code tables, warehouses
+// 1001000001, gold trading code 1081000001, of member 001600) with the demo data's code tables, warehouses
 // and OTC instruments, answers by code or by "<code>_<oper_flag>", the
 // shipped column files, every standard box answered and recorded, and the
 // detail dialogs caught while their list runs them.
@@ -32,6 +32,8 @@
 namespace posttradetest {
 
 constexpr const char* kCustomer = "1001000001";
+// The session's gold trading code, as the demo data's "2012" answer names it.
+constexpr const char* kCustCode = "1081000001";
 constexpr const char* kMember = "001600";
 constexpr const char* kOtherCustomer = "1000000009";
 
