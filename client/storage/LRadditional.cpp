@@ -8,6 +8,7 @@
 #include "client/storage/EntrDetailRow.h"
 #include "client/storage/LRadditionalForm.h"
 #include "client/storage/LendEntrInfo.h"
+#include "client/storage/StorageWire.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -382,7 +383,7 @@ std::string LRadditional::DeclaringSide() const
 void LRadditional::HandleLendFlagIndexChanged(int)
 {
     CGlobalMgr& session = CGlobalMgr::Instance();
-    const std::string own = session.CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const std::string side = DeclaringSide();
     if (side == Form::kSideOut || side == Form::kSideIn) {
         const Form::Party declaring = side == Form::kSideOut ? ui->Out() : ui->In();

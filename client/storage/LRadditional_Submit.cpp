@@ -4,13 +4,13 @@
 #include "client/storage/LRadditional.h"
 
 #include "client/comm/CommHandlerBase.h"
-#include "client/session/CGlobalMgr.h"
 #include "client/settings/NumberText.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditionalForm.h"
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageRecords.h"
+#include "client/storage/StorageWire.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <functional>
@@ -60,7 +60,7 @@ OperationTexts TextsOf(bool impawn, bool modify)
 template <typename Req>
 void SetPartyNumbers(Req& r, bool outDeclares, const std::string& other)
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     r.acct_no = own;
     r.out_acct_no = outDeclares ? own : other;
     r.in_acct_no = outDeclares ? other : own;
@@ -173,7 +173,7 @@ std::optional<QString> LRadditional::Amount() const
 
 void LRadditional::FillLendRequest(Req5037& r) const
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const bool modify = m_operation == kOperModify;
     const bool outDeclares = DeclaringSide() == Form::kSideOut;
     r.oper_flag = modify ? kOperModifyFlag : kOperAddFlag;
@@ -204,7 +204,7 @@ void LRadditional::FillLendRequest(Req5037& r) const
 
 void LRadditional::FillImpawnRequest(Req5035& r) const
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const bool modify = m_operation == kOperModify;
     const bool outDeclares = DeclaringSide() == Form::kSideOut;
     r.oper_flag = modify ? kOperModifyFlag : kOperAddFlag;

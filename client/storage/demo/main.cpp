@@ -40,7 +40,6 @@
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CVarietyMgr.h"
-#include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
@@ -52,6 +51,7 @@
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageInstaller.h"
+#include "client/storage/StorageWire.h"
 #include "client/storage/demo/FormDemo.h"
 #include "client/storage/demo/PagesDemo.h"
 #include "client/ui/RefDataLookupInstaller.h"
@@ -124,7 +124,7 @@ LendEntrInfo* MakeDetail()
         row.weight = answer.records.GetInt(i, "lend_std_amt");
         table->AddRow(row, false, false);
     }
-    table->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
+    table->SetAcctNo(StorageWire::OwnAccountNumber());
     table->setWindowTitle(QStringLiteral("storagedemo: 申报明细"));
     table->resize(1080, 200);
     return table;

@@ -257,9 +257,12 @@ TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
     using Break = std::function<void(LRadditional*)>;
     auto clear = [](const char* name) { return [name](LRadditional* f) { Get(f, name)->clear(); }; };
     auto type = [](const char* name, const char* text) { return [=](LRadditional* f) { SetText(f, name, text); }; };
-    // The own ids are the session's: of any length, but there.
-    const Break noOwnNumber = [](LRadditional* f) {
-        CGlobalMgr::Instance().SetLoginUserId("");
+    // The own ids are the session's: of any length, but there. A session
+    // that knows no account number:
+    const OperCommHandler::Answer customer = operComm.answers["2012"];
+    const Break noOwnNumber = [this](LRadditional* f) {
+        CGlobalMgr::Instance().Clear();
+        operComm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#member_id=") + kOwnMember + "#"};
         f->HandleLendFlagIndexChanged(0);
     };
     struct Step
@@ -326,6 +329,7 @@ TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
             EXPECT_EQ(shown, (Boxes_t{{"提示", mode == 1 ? s.lend : s.pledge}})) << mode << " step " << s.step;
             ASSERT_NE(form->focusWidget(), nullptr) << mode << " step " << s.step;
             EXPECT_EQ(form->focusWidget()->objectName().toStdString(), s.focus) << mode << " step " << s.step;
+            operComm.answers["2012"] = customer;
             CGlobalMgr::Instance().SetLoginUserId(kOwn);
         }
     }
@@ -519,16 +523,17 @@ TEST_F(ApplicationForm, PledgeCancelIsSentWithoutFieldChecks)
     EXPECT_EQ(lastResult, -1);
 }
 
-// A server whose ids differ in kind and length: account number "880001",
-// gold trading code "1080880001", member id "0001". The own side goes out
-// with them as they stand, in the form's checks and in the detail rows.
+// A server whose ids differ in kind and length: the customer logs in as
+// 1000000001, his account number is "880001", his gold trading code
+// "1080880001" and his member id "0001". The own side goes out with them as
+// they stand, in the form's checks and in the detail rows.
 class ServerIds : public ApplicationForm
 {
 protected:
     ServerIds()
     {
         CGlobalMgr::Instance().Clear();
-        CGlobalMgr::Instance().SetLoginUserId(kAccount);
+        CGlobalMgr::Instance().SetLoginUserId(kOwn);
         operComm.answers["2012"] = {0, "00000000",
                                     std::string("#rsp_msg=ok#oper_flag=7#member_no=0001#member_id=") + kMember +
                                         "#acct_no=" + kAccount + "#cust_id=" + kCode + "#cust_abbr=" + kOwnAbbr + "#"};
@@ -605,8 +610,9 @@ TEST_F(ServerIds, OwnIdsGoOutAsTheServerGivesThem)
     // A member id the server does not give stops the form at the own seat.
     const size_t lends = operComm.SentOf("5037").size();
     CGlobalMgr::Instance().Clear();
-    CGlobalMgr::Instance().SetLoginUserId(kAccount);
-    operComm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#oper_flag=7#cust_id=") + kCode + "#"};
+    CGlobalMgr::Instance().SetLoginUserId(kOwn);
+    operComm.answers["2012"] = {0, "00000000",
+                                std::string("#rsp_msg=ok#oper_flag=7#acct_no=") + kAccount + "#cust_id=" + kCode + "#"};
     LRadditional* noSeat = Open(1, 1);
     FillValid(noSeat);
     EXPECT_EQ(TextOf(noSeat, "leOutMemberId"), "");
