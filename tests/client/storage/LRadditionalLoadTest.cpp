@@ -297,10 +297,7 @@ protected:
         ASSERT_EQ(rows.size(), 2u) << "the two declared rows";
         EXPECT_EQ(rows[0].acct_no, own);
         EXPECT_EQ(TextOf(modify, "leInAcctNo"), own);
-        // The demo lends name the lender's seat in four characters, which
-        // the form refuses: corrected as the user would.
-        EXPECT_EQ(TextOf(modify, "leOutMemberId"), "0018");
-        SetText(modify, "leOutMemberId", "001801");
+        EXPECT_EQ(TextOf(modify, "leOutMemberId"), "001801") << "the lender's seat";
         EXPECT_TRUE(accepted(modify)) << "modified lend";
 
         RecordSetAnswer pledges;
@@ -322,16 +319,18 @@ private:
     std::string m_exeDir;
 };
 
+// The demo customers' account numbers, which are neither their login ids
+// nor their trading codes.
 TEST_F(FormOnDemoData, OfflineData)
 {
     UseOfflineData();
-    RunTheForm("1001000001");
+    RunTheForm("880002");
 }
 
 TEST_F(FormOnDemoData, StandInAnswers)
 {
     UseStandInData();
-    RunTheForm("1000000001");
+    RunTheForm("880001");
 }
 
 }  // namespace
