@@ -51,6 +51,7 @@
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageForm.h"
 #include "client/storage/StorageInfoDlg.h"
+#include "client/storage/StorageWire.h"
 #include "client/trading/RoutineTransaction.h"
 #include "client/trading/StoreDlg.h"
 #include "client/ui/CmbData.h"
@@ -214,7 +215,7 @@ private:
             return edit ? edit->text().toStdString() : std::string("?");
         };
         CGlobalMgr& session = CGlobalMgr::Instance();
-        const bool shown = text(out ? "leOutAcctNo" : "leInAcctNo") == session.CopyCustId() &&
+        const bool shown = text(out ? "leOutAcctNo" : "leInAcctNo") == StorageWire::OwnAccountNumber() &&
                            text(out ? "leOutMemberId" : "leInMemberId") == session.GetCustMemberId() &&
                            text(out ? "leOutCustID" : "leInCustID") == session.GetCustId() &&
                            text(out ? "leInAcctNo" : "leOutAcctNo").empty();
