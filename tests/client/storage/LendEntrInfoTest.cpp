@@ -212,25 +212,31 @@ TEST_F(DetailTable, DuplicatesAndInvalidRowsAppendNothing)
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(total, 5);
 
-    // Valid rows whose grams sum beyond the total's field: refused whole.
-    LendEntrInfo heavy;
-    heavy.AddRow(Row(kAcct, "S01", "Au99.99", 999999000), false, false);
-    heavy.AddRow(Row(kAcct, "B01", "Au99.99", 999999000), false, false);
-    heavy.AddRow(Row(kAcct, "S01", "Au50g", 999999050), false, false);
-    EXPECT_EQ(Boxes([&] { result = heavy.GetDetails(list, total); }),
-              std::vector<std::string>{LendEntrInfo::kTotalTooLargeMessage});
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(list.Count(), 0u);
-    EXPECT_EQ(total, 5);
-    // Up to the field's largest value they go.
-    LendEntrInfo full;
-    full.AddRow(Row(kAcct, "S01", "Au99.99", 999999000), false, false);
-    full.AddRow(Row(kAcct, "B01", "Au99.99", 999999000), false, false);
-    full.AddRow(Row(kAcct, "S01", "Ag0", 147485647), false, false);
-    EXPECT_EQ(Boxes([&] { result = full.GetDetails(list, total); }), std::vector<std::string>());
-    EXPECT_EQ(result, 3);
-    EXPECT_EQ(total, INT32_MAX);
-    list = CAlmList();
+    // Valid rows whose grams sum beyond the total's field are refused whole;
+    // up to its largest value they go.
+    const struct
+    {
+        const char* lastVariety;
+        int lastWeight;
+        int result;
+        std::vector<std::string> boxes;
+        int32_t total;
+    } sums[] = {
+        {"Au50g", 999999050, -1, {LendEntrInfo::kTotalTooLargeMessage}, 5},
+        {"Ag0", 147485647, 3, {}, INT32_MAX},
+    };
+    for (const auto& sum : sums) {
+        LendEntrInfo rows;
+        rows.AddRow(Row(kAcct, "S01", "Au99.99", 999999000), false, false);
+        rows.AddRow(Row(kAcct, "B01", "Au99.99", 999999000), false, false);
+        rows.AddRow(Row(kAcct, "S01", sum.lastVariety, sum.lastWeight), false, false);
+        CAlmList collected;
+        total = 5;
+        EXPECT_EQ(Boxes([&] { result = rows.GetDetails(collected, total); }), sum.boxes) << sum.lastWeight;
+        EXPECT_EQ(result, sum.result) << sum.lastWeight;
+        EXPECT_EQ(total, sum.total) << sum.lastWeight;
+        EXPECT_EQ(collected.Count(), sum.result < 0 ? 0u : 3u) << sum.lastWeight;
+    }
 
     // Three rows, the second invalid: only its message, the third unchecked.
     LendEntrInfo three;
