@@ -8,7 +8,7 @@
 struct EntrDetailRow
 {
     std::string variety_id;
-    std::string acct_no;  // the trading account, ten digits when valid
+    std::string acct_no;  // the customer's account number, as the server gives it
     int32_t weight = 0;   // standard weight in grams
     std::string stor_id;
 };

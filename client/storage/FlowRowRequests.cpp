@@ -58,7 +58,7 @@ std::string Field(const RowFields& row, const char* key)
 
 std::string OwnAccount()
 {
-    return CGlobalMgr::Instance().CopyCustId();
+    return StorageWire::OwnAccountNumber();
 }
 
 // The row's fields of these names into the request's members of the same

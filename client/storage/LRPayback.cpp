@@ -3,7 +3,6 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NumberText.h"
 #include "client/storage/DeclaredRows.h"
@@ -11,6 +10,7 @@
 #include "client/storage/LRPaybackRecord.h"
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/LendRequestApi.h"
+#include "client/storage/StorageWire.h"
 #include "client/ui/CCmbCodeTable.h"
 #include "client/ui/CmbTradePurpose.h"
 #include "client/ui/CtrlUtl.h"
@@ -305,7 +305,7 @@ void LRPayback::Init(int mode, const LRPaybackRecord& record)
     FillForm(record);
     // The request and every row added here carry the logged-in customer's
     // own account, in every mode; rows loaded from the server keep theirs.
-    m_acctNo = CGlobalMgr::Instance().CopyCustId();
+    m_acctNo = StorageWire::OwnAccountNumber();
     LendEntrInfo* table = ui->widgetEntrDetail;
     table->SetAcctNo(m_acctNo);
     switch (mode) {

@@ -8,6 +8,7 @@
 #include "client/storage/EntrDetailRow.h"
 #include "client/storage/LRadditionalForm.h"
 #include "client/storage/LendEntrInfo.h"
+#include "client/storage/StorageWire.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -319,9 +320,10 @@ void LRadditional::SetUpImpawn()
 {
     ui->ApplyCaptions(kModeImpawn);
     ui->lePreLendNo->setEnabled(false);
-    // The side fields keep what the first lend side gave them until the
-    // user chooses a side.
+    // Refilled with its signals blocked: the side fields follow the first
+    // pledge side here, not the lend side they were filled for.
     ui->cmbLendFlag->LoadCodeTable("impawn_flag", false, true);
+    HandleLendFlagIndexChanged(ui->cmbLendFlag->currentIndex());
 
     ui->lbDateStart = Caption(ui->widget, "lbDateStart", "质押起始日期");
     ui->dateStart = DateField(ui->widget, "dateStart", true);
@@ -343,12 +345,15 @@ void LRadditional::SetUpImpawnCancel()
 {
     ui->ApplyCaptions(kModeImpawnCancel);
     ui->btnDayRemind->hide();
+    // The side fields follow the first pledge side, then all of them are
+    // shown and none can be typed into.
+    ui->cmbLendFlag->LoadCodeTable("impawn_flag", false, true);
+    HandleLendFlagIndexChanged(ui->cmbLendFlag->currentIndex());
     for (QLineEdit* edit : ui->widget->findChildren<QLineEdit*>()) {
         edit->setEnabled(true);
         edit->setReadOnly(true);
     }
     ui->cmbLendFlag->setEnabled(false);
-    ui->cmbLendFlag->LoadCodeTable("impawn_flag", false, true);
 
     for (QWidget* w : {static_cast<QWidget*>(ui->lbDateEntr), static_cast<QWidget*>(ui->dateEntr),
                        static_cast<QWidget*>(ui->lbLendRate), static_cast<QWidget*>(ui->leLendRate),
@@ -378,7 +383,7 @@ std::string LRadditional::DeclaringSide() const
 void LRadditional::HandleLendFlagIndexChanged(int)
 {
     CGlobalMgr& session = CGlobalMgr::Instance();
-    const std::string own = session.CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const std::string side = DeclaringSide();
     if (side == Form::kSideOut || side == Form::kSideIn) {
         const Form::Party declaring = side == Form::kSideOut ? ui->Out() : ui->In();

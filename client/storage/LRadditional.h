@@ -10,7 +10,9 @@
 // "2" the in party. The declaring party is always the logged-in customer:
 // its customer number is the session's account number, shown read-only and
 // sent from the session, never from the form; its seat, code and name come
-// from the session too. The other party's seat, code and name are typed in.
+// from the session too. These own ids go out as the server gave them, of
+// whatever length; the other party's seat, code and name are typed in, and
+// only they are held to the exchange's lengths.
 //
 // Use: construct, InitMode, then (to modify or cancel) one loader with the
 // flow row, then ExecAndDelete. The dialog is accepted (1) exactly when the
@@ -24,9 +26,12 @@
 
 #include "client/ui/BaseDialog.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CAlmList;
@@ -104,6 +109,10 @@ private:
     void SubmitApplication();
     void SubmitImpawnCancel();
     bool RunChecks(bool impawn);
+    // The text of leLendRate (lend rate, loan amount) with the commas that
+    // group its integer digits by three dropped ("1,000.00" is "1000.00");
+    // none when a comma groups nothing ("1,00"): such a text is no number.
+    std::optional<QString> Amount() const;
     // Runs the request with OK disabled, so that it cannot go out twice.
     template <typename Send>
     int Sending(Send send);

@@ -17,6 +17,7 @@
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageRecords.h"
+#include "client/storage/StorageWire.h"
 
 #include <QSignalBlocker>
 
@@ -87,7 +88,7 @@ void LRadditional::ShowSides(const std::string& side, const std::string& otherSe
     const Form::Party other = side == Form::kSideOut ? ui->In() : ui->Out();
     other.memberId->setText(Q(otherSeat));
     declaring.memberId->setText(Q(session.GetCustMemberId()));
-    declaring.acctNo->setText(Q(session.CopyCustId()));
+    declaring.acctNo->setText(Q(StorageWire::OwnAccountNumber()));
 }
 
 // Choosing the row's side runs the side handler first; the row's texts then
@@ -112,7 +113,7 @@ void LRadditional::SetLendInfo(const RowFields& row)
     ui->leInMemberId->clear();
     ui->leOutMemberId->clear();
     ShowSides(Field(row, "lend_flag"), Field(row, "op_member_id"));
-    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
+    ui->widgetLendDetail->SetAcctNo(StorageWire::OwnAccountNumber());
     SetDate(ui->dateEntr, Field(row, "o_date"));
     SetDate(ui->dateEnd, Field(row, "due_date"));
     ui->cmbTradePurpose->SetCurrentByData(Field(row, "trade_purpose_no"));
@@ -137,7 +138,7 @@ void LRadditional::SetImpawnInfo(const RowFields& row)
     SetDate(ui->dateStart, Field(row, "start_date"));
     SetDate(ui->dateEnd, Field(row, "due_date"));
     QueryImpawnDetail(m_localNo);
-    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
+    ui->widgetLendDetail->SetAcctNo(StorageWire::OwnAccountNumber());
 }
 
 void LRadditional::SetImpawnCancelInfo(const RowFields& row)
@@ -171,7 +172,7 @@ void LRadditional::SetImpawnCancelInfo(const RowFields& row)
     QueryCancelableDetail();
     if (m_operation == kOperModify)
         QueryImpawnCancelDetail();
-    ui->widgetLendDetail->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
+    ui->widgetLendDetail->SetAcctNo(StorageWire::OwnAccountNumber());
 }
 
 void LRadditional::QueryLendDetail(const std::string& localLendNo)
@@ -223,7 +224,7 @@ void LRadditional::QueryCancelableDetail()
     request.out_cust_id = ui->leOutCustID->text().toStdString();
     request.in_cust_id = ui->leInCustID->text().toStdString();
     // The customer asks for the lines of its own account, and keeps those.
-    request.acct_no = CGlobalMgr::Instance().CopyCustId();
+    request.acct_no = StorageWire::OwnAccountNumber();
     RecordSetListAnswer answer;
     if (ImpawnRequestApi::Instance().ApplyImpawnCancel(answer, request, "查询质押注销还金可申请明细",
                                                        CommHandlerBase::kNotifyFailure)

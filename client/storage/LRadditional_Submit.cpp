@@ -4,12 +4,13 @@
 #include "client/storage/LRadditional.h"
 
 #include "client/comm/CommHandlerBase.h"
-#include "client/session/CGlobalMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditionalForm.h"
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageRecords.h"
+#include "client/storage/StorageWire.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <functional>
@@ -59,7 +60,7 @@ OperationTexts TextsOf(bool impawn, bool modify)
 template <typename Req>
 void SetPartyNumbers(Req& r, bool outDeclares, const std::string& other)
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     r.acct_no = own;
     r.out_acct_no = outDeclares ? own : other;
     r.in_acct_no = outDeclares ? other : own;
@@ -100,9 +101,24 @@ bool LRadditional::RunChecks(bool impawn)
 {
     const Form& f = *ui;
     auto empty = [](const QLineEdit* e) { return e->text().isEmpty(); };
-    auto lengthIsNot = [](const QLineEdit* e, int length) { return e->text().length() != length; };
-    // Only the declaring party's number is enabled, and only it is checked.
-    auto badAcctNo = [&](const QLineEdit* e) { return e->isEnabled() && lengthIsNot(e, kAcctNoLength); };
+    const std::string side = DeclaringSide();
+    // The declaring party's number, seat and code are the session's and the
+    // server's own ids, of whatever length the server gives them: they must
+    // be there, nothing more. The other party's are typed and must have the
+    // exchange's lengths; its number is disabled and not checked.
+    auto isOwn = [&](const QLineEdit* e) {
+        if (side != Form::kSideOut && side != Form::kSideIn)
+            return false;
+        const Form::Party declaring = side == Form::kSideOut ? f.Out() : f.In();
+        return e == declaring.acctNo || e == declaring.memberId || e == declaring.custId;
+    };
+    auto lengthIsNot = [&](const QLineEdit* e, int length) {
+        return isOwn(e) ? empty(e) : e->text().length() != length;
+    };
+    auto badAcctNo = [&](const QLineEdit* e) { return (isOwn(e) || e->isEnabled()) && lengthIsNot(e, kAcctNoLength); };
+    // The amount as it is read: the check that reads it keeps it for the
+    // check after it.
+    std::optional<QString> amount;
     struct Check
     {
         std::function<bool()> fails;
@@ -119,8 +135,8 @@ bool LRadditional::RunChecks(bool impawn)
         {[&] { return empty(f.leDays); }, "请输入租借天数！", "请输入质押天数！", f.leDays},
         {[&] { return f.leDays->text().toInt() == 0; }, "租借天数不能为0！", "质押天数不能为0！", f.leDays},
         {[&] { return empty(f.leLendRate); }, "请输入租借年利率", "请输入贷款金额", f.leLendRate},
-        {[&] { return f.leLendRate->text().toDouble() == 0; }, "租借年利率不能为0！", "贷款金额不能为0！",
-         f.leLendRate},
+        {[&] { return !(amount = Amount()); }, "请输入正确的租借年利率！", "请输入正确的贷款金额！", f.leLendRate},
+        {[&] { return amount->toDouble() == 0; }, "租借年利率不能为0！", "贷款金额不能为0！", f.leLendRate},
         {[&] { return DeclaringSide().empty(); }, "请选择申报方", "请选择申报方", f.cmbLendFlag},
         {[&] { return badAcctNo(f.leOutAcctNo); }, "请填写正确的借出方客户号！", "请填写正确的出质方客户号！",
          f.leOutAcctNo},
@@ -147,9 +163,17 @@ bool LRadditional::RunChecks(bool impawn)
     return true;
 }
 
+std::optional<QString> LRadditional::Amount() const
+{
+    std::string plain;
+    if (!Util::DropGroupingCommas(ui->leLendRate->text().toStdString(), plain))
+        return std::nullopt;
+    return QString::fromStdString(plain);
+}
+
 void LRadditional::FillLendRequest(Req5037& r) const
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const bool modify = m_operation == kOperModify;
     const bool outDeclares = DeclaringSide() == Form::kSideOut;
     r.oper_flag = modify ? kOperModifyFlag : kOperAddFlag;
@@ -167,7 +191,6 @@ void LRadditional::FillLendRequest(Req5037& r) const
                       {&Req5037::in_cust_name, &Form::leInCustName},
                       {&Req5037::in_cust_id, &Form::leInCustID},
                       {&Req5037::contact_no, &Form::leLendCodeNo},
-                      {&Req5037::lend_rate, &Form::leLendRate},
                       {&Req5037::out_member_id, &Form::leOutMemberId},
                       {&Req5037::in_member_id, &Form::leInMemberId},
                       {&Req5037::notional_principal, &Form::leNotionalPrincipal},
@@ -175,12 +198,13 @@ void LRadditional::FillLendRequest(Req5037& r) const
     r.due_date = ui->dateEnd->DateText(Text(kDateFormat));
     r.o_date = ui->dateEntr->DateText(Text(kDateFormat));
     r.days = ui->leDays->text().toInt();
+    r.lend_rate = Amount().value_or(ui->leLendRate->text()).toStdString();
     r.trade_purpose_no = ComboCurrentData(ui->cmbTradePurpose);
 }
 
 void LRadditional::FillImpawnRequest(Req5035& r) const
 {
-    const std::string own = CGlobalMgr::Instance().CopyCustId();
+    const std::string own = StorageWire::OwnAccountNumber();
     const bool modify = m_operation == kOperModify;
     const bool outDeclares = DeclaringSide() == Form::kSideOut;
     r.oper_flag = modify ? kOperModifyFlag : kOperAddFlag;
@@ -191,20 +215,20 @@ void LRadditional::FillImpawnRequest(Req5035& r) const
     r.impawn_flag = DeclaringSide();
     SetPartyNumbers(r, outDeclares, std::string());
     r.o_teller_id = own;
-    // loan_bal as typed: the request writes the decimal text itself, never
-    // through a double.
+    // loan_bal as typed (grouping dropped): the request writes the decimal
+    // text itself, never through a double.
     ui->ReadTexts(r, {{&Req5035::impawn_no, &Form::lePreLendNo},
                       {&Req5035::out_cust_id, &Form::leOutCustID},
                       {&Req5035::in_cust_id, &Form::leInCustID},
                       {&Req5035::contact_no, &Form::leLendCodeNo},
                       {&Req5035::loan_no, &Form::leNotionalPrincipal},
-                      {&Req5035::loan_bal, &Form::leLendRate},
                       {&Req5035::out_member_id, &Form::leOutMemberId},
                       {&Req5035::in_member_id, &Form::leInMemberId},
                       {&Req5035::days_count, &Form::leDays}});
     r.due_date = ui->dateEnd->DateText(Text(kDateFormat));
     r.o_date = ui->dateEntr->DateText(Text(kDateFormat));
     r.start_date = ui->dateStart ? ui->dateStart->DateText(Text(kDateFormat)) : std::string();
+    r.loan_bal = Amount().value_or(ui->leLendRate->text()).toStdString();
     r.trade_purpose_no = ComboCurrentData(ui->cmbTradePurpose);
 }
 

@@ -2,7 +2,6 @@
 
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CVarietyMgr.h"
-#include "client/settings/DateTextHelpers.h"
 #include "client/storage/EntrDetailKind.h"
 #include "client/ui/CmbData.h"
 #include "client/ui/CmbVariety.h"
@@ -27,7 +26,6 @@ constexpr int kFormHeight = 24;
 constexpr int kStoreMaxWidth = 180;
 constexpr int kSpacerWidth = 40;
 constexpr int kSpacerHeight = 20;
-constexpr size_t kAcctNoLength = 10;
 
 // A variety's figure in whole grams, truncated toward zero; a figure beyond
 // the integers (or no number at all) is held at the nearest end, or 0.
@@ -45,6 +43,17 @@ int64_t WholeGrams(double grams)
 QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// Selects the item of `id`. An empty id (a new row) keeps the current item;
+// an id the table lacks is shown as it stands, on an item without a code,
+// so that the row is neither shown nor sent as another warehouse or variety.
+void ShowChoice(CmbData* combo, const std::string& id)
+{
+    if (id.empty() || combo->SetCurrentByData(id) == 0)
+        return;
+    combo->AddItem(id, std::string());
+    combo->setCurrentIndex(combo->count() - 1);
 }
 
 }  // namespace
@@ -126,8 +135,8 @@ LendEntrDetailDlg::~LendEntrDetailDlg() = default;
 void LendEntrDetailDlg::SetDetail(const EntrDetailRow& row, bool readOnly)
 {
     ui->leAcctNo->setText(QString::fromStdString(row.acct_no));
-    ui->cmbStore->SetCurrentByData(row.stor_id);
-    ui->cmbVariety->SetCurrentByData(row.variety_id);
+    ShowChoice(ui->cmbStore, row.stor_id);
+    ShowChoice(ui->cmbVariety, row.variety_id);
     ui->cmbStore->setEnabled(!readOnly);
     ui->cmbVariety->setEnabled(!readOnly);
     ui->spbWeight->setValue(row.weight);
@@ -154,9 +163,11 @@ void LendEntrDetailDlg::GetDetail(EntrDetailRow& row) const
 
 QString LendEntrDetailDlg::CheckedMessage(QWidget*& focus) const
 {
-    const std::string acctNo = ui->leAcctNo->text().toStdString();
+    // The account is never typed: its owner puts the customer's account
+    // number in as the server gives it, of whatever length; only a missing
+    // one stops the row.
     focus = ui->leAcctNo;
-    if (acctNo.size() != kAcctNoLength || !Util::IsAllDigits(acctNo))
+    if (ui->leAcctNo->text().isEmpty())
         return Text("请填写正确的客户号，客户号必须为10位数字！");
     focus = ui->cmbStore;
     if (ComboCurrentData(ui->cmbStore).empty())

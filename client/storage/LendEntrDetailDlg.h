@@ -29,7 +29,8 @@ public:
     ~LendEntrDetailDlg() override;
 
     // Shows the row; with readOnly the combos are disabled and the weight
-    // read-only. A warehouse or variety not in its combo leaves the combo as it was.
+    // read-only. A warehouse or variety the tables lack shows its raw id and
+    // reads as none (the check asks for one); an empty one keeps the combo.
     void SetDetail(const EntrDetailRow& row, bool readOnly);
     void SetAcctNo(const std::string& acctNo);
     std::string GetVarietyId() const;

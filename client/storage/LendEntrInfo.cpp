@@ -16,7 +16,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -167,12 +166,20 @@ int LendEntrInfo::GetDetails(CAlmList& list, int32_t& totalWeight)
             return -1;
     if (!CheckDuplicate())
         return -1;
-    // Summed wide: rows of up to 999,999,999 grams each would overflow the
-    // total's integer, which is held at its largest value instead.
+    std::vector<EntrDetailRow> rows(m_rows.size());
     int64_t total = 0;
-    for (LendEntrDetailDlg* editor : m_rows) {
-        EntrDetailRow row;
-        editor->GetDetail(row);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->GetDetail(rows[i]);
+        total += rows[i].weight;
+    }
+    // Rows of up to 999,999,999 grams each can sum beyond what the total's
+    // field holds: such an application is refused whole, never sent with
+    // a smaller total.
+    if (total > INT32_MAX) {
+        ShowInfoBox(this, Text(kTotalTooLargeMessage), Text("提示"));
+        return -1;
+    }
+    for (const EntrDetailRow& row : rows) {
         CAlmList child;
         child.AddValue(std::string());
         child.AddValue(row.acct_no);
@@ -180,9 +187,8 @@ int LendEntrInfo::GetDetails(CAlmList& list, int32_t& totalWeight)
         child.AddValue(row.variety_id);
         child.AddValue(std::to_string(row.weight));
         list.AddChild(child);
-        total += row.weight;
     }
-    totalWeight = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    totalWeight = static_cast<int32_t>(total);
     return static_cast<int>(m_rows.size());
 }
 

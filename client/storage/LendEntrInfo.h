@@ -30,6 +30,8 @@ class LendEntrInfo : public QWidget
 public:
     static constexpr const char* kDuplicateMessage =
         "申报明细中不允许同一客户号且仓库号码和合约品种完全相同，请检查！";
+    static constexpr const char* kTotalTooLargeMessage =
+        "申报明细的标准重量合计超过2147483647克，请分笔申报！";
 
     explicit LendEntrInfo(QWidget* parent = nullptr);
     ~LendEntrInfo() override;
@@ -46,7 +48,8 @@ public:
     // Appends one child (empty item, acct_no, stor_id, variety_id, weight) per
     // row to `list` and sets `totalWeight` to the rows' sum; returns the row
     // count. 0 (nothing touched) without rows; -1 (nothing appended) when a
-    // row is invalid or two rows share account, variety and warehouse.
+    // row is invalid, two rows share account, variety and warehouse, or the
+    // rows sum to more grams than the total holds.
     int GetDetails(CAlmList& list, int32_t& totalWeight);
     // False (with its box) when two rows share account, variety and warehouse.
     bool CheckDuplicate();

@@ -252,13 +252,23 @@ const Transaction<Req5109>& TransactionOf<Req5109>()
     return t;
 }
 
+std::string OwnAccountNumber()
+{
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    // Asking for the member id loads the customer information while the
+    // session lacks it.
+    session.GetCustMemberId();
+    const std::string account = session.GetAcctNo();
+    return account.empty() ? session.CopyCustId() : account;
+}
+
 std::string SessionValue(Source source)
 {
     switch (source) {
     case Source::kSessionMac:
         return CGlobalMgr::Instance().GetMacAddress();
     case Source::kSessionAccount:
-        return CGlobalMgr::Instance().CopyCustId();
+        return OwnAccountNumber();
     case Source::kSessionCustCode:
         return CGlobalMgr::Instance().GetCustId();
     case Source::kSessionAddress:

@@ -30,7 +30,7 @@ enum class Source {
     kFixed,           // the operation, always Field::fixed (oper_flag of the list queries)
     kSessionMac,      // the terminal's hardware address the session keeps
     kSessionAddress,  // the session's client-address text
-    kSessionAccount,  // the logged-in customer's account number
+    kSessionAccount,  // the logged-in customer's account number (OwnAccountNumber)
     kSessionCustCode, // the customer's gold trading code (asked of the server while unknown)
 };
 
@@ -100,6 +100,11 @@ template <> const Transaction<Req5107>& TransactionOf<Req5107>();
 template <> const Transaction<Req5108>& TransactionOf<Req5108>();
 template <> const Transaction<Req5109>& TransactionOf<Req5109>();
 
+// The logged-in customer's account number as the server names it: the
+// acct_no of his customer information ("2012", loaded while the session
+// lacks it), which need not be his login id nor his gold trading code; the
+// login id while no such number is known.
+std::string OwnAccountNumber();
 // The text of one session source (empty for kCaller and kFixed).
 std::string SessionValue(Source source);
 // A plain decimal number: optional sign, digits, at most one point, at least

@@ -77,6 +77,9 @@ public:
 
     // The "1020" answer of a customer (link: of the envelope).
     CAnswerBook::Answer FundAnswer(const std::string& customer, int link);
+    // An answer of the file as the customer who sent `request` receives it:
+    // the owner's ids and names replaced by his own.
+    void Rewrite(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) const;
 
 private:
     struct Customer
@@ -106,7 +109,6 @@ private:
     };
 
     bool Answer(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
-    void Rewrite(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) const;
     bool EtfTrade(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool EtfFlow(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     // m_lock held: the customer's account, made from his start section on

@@ -1,15 +1,37 @@
 // Internal header of the bank-server stand-in: the lend, lend-return,
 // pledge and pledge-cancel requests ("5034" to "5037", "5105" to "5109") and
-// the pickup requests ("5101", "5103") of the trading link. They are answered from the answers file by oper_flag
-// like any other code; while the file `refuseFile` exists, the next of them
-// gets the section "<code> refused" of the answers file (or a refusal of the
-// stand-in's own when the file has none) and the file is removed.
+// the pickup requests ("5101", "5103") of the trading link. They are answered
+// from the answers file by oper_flag like any other code; while the file
+// `refuseFile` exists, the next of them gets the section "<code> refused" of
+// the answers file (or a refusal of the stand-in's own when the file has
+// none) and the file is removed.
+//
+// A new or modified lend, pledge or pledge cancel ("5037", "5035", "5106"
+// with oper_flag 2 or 3) whose acct_no, or whose declaring side's member id
+// or customer code, is not the customer's of the "2012" section is refused
+// ("HJ<code>02"), as a server refuses an application declared for someone
+// else.
+//
+// The new lend and pledge applications it accepts are kept for the run and
+// listed after the file's rows ("5036", "5034") under a local number of
+// their own, with the counterparty's seat and member: entered and not
+// reviewed (state "1", check_stat "1") the first time, reviewed ("2", "2")
+// from the next list on, as the bank's review would leave them. A modify of
+// one takes its new fields, a submit ("5") sets its state "3", a revoke ("6")
+// "4", a delete drops it.
+//
 // With the demo accounts set, an application the customer's storage does not
 // hold is refused by them, and an accepted one freezes its weight there.
 #pragma once
 
+#include "framework/packet/CAlmTable.h"
+#include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CShortLinkServer.h"
+
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class CBankServer;
 class CDemoAccounts;
@@ -27,6 +49,23 @@ public:
     void SetAccounts(CDemoAccounts* accounts) { m_accounts = accounts; }
 
 private:
+    struct Kept
+    {
+        std::string code;  // "5037" or "5035"
+        CAlmTable::Row row;
+        bool listed;
+    };
+
+    bool Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
+    // An accepted application of a kept kind changes the kept rows.
+    void Keep(const CShortLinkServer::Received& request);
+    // A list query of a kept kind, its rows appended; false when none is kept.
+    bool ListWithKept(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
+
     CBankServer& m_bank;
     std::atomic<CDemoAccounts*> m_accounts{nullptr};
+    std::string m_refuseFile;
+    std::mutex m_lock;
+    std::vector<Kept> m_kept;
+    int m_serial = 0;
 };

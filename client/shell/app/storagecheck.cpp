@@ -1,8 +1,9 @@
 // korvane_storagecheck: drives the storage tab through the program's own
 // windows on a real X display with a window manager (scripts/check-storage):
 // log in, open "仓\n储", move a dock and take "&默认布局"; reach the pickup
-// panel through "提货" of "库存(F7)"; add a lend, submit it and view it; "还金"
-// on a lend; "注销" of a pledge; a pickup of leased metal through the lend
+// panel through "提货" of "库存(F7)"; add a lend, submit it and view it; add
+// a pledge on the side listed first and one as the pledgee (质权方), and
+// submit one; "还金" on a lend; "注销" of a pledge; a pickup of leased metal through the lend
 // picker; variety "211"; an apply check; a cancelled application; the print
 // preview of an accepted sheet; and the page built with the pickup panel
 // alone. Every step, every box and every window that comes up is pictured;
@@ -27,9 +28,13 @@
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/app/ScriptedRun.h"
@@ -46,6 +51,7 @@
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageForm.h"
 #include "client/storage/StorageInfoDlg.h"
+#include "client/storage/StorageWire.h"
 #include "client/trading/RoutineTransaction.h"
 #include "client/trading/StoreDlg.h"
 #include "client/ui/CmbData.h"
@@ -93,6 +99,12 @@ public:
     int previews = 0;
     int viewers = 0;
     int pickers = 0;
+    // The declaring side a new pledge is given before it is filled; null:
+    // the side it shows first.
+    const char* pledgeSide = nullptr;
+    // Whether a pledge given a side showed the customer's ids on that side
+    // (and the other side's number empty) when it opened.
+    bool pledgeSideShown = false;
 
 private:
     static constexpr const char* kHandled = "storagecheckHandled";
@@ -139,8 +151,13 @@ private:
             if (AnswerStandardBox(w))
                 return;
             if (auto* form = qobject_cast<LRadditional*>(w); form && Claim(form)) {
+                QString name = QStringLiteral("application-form");
+                if (pledgeSide && form->FormMode() == LRadditional::kModeImpawn) {
+                    pledgeSideShown = ChooseSide(form, pledgeSide);
+                    name = QStringLiteral("pledge-form-side-") + QLatin1String(pledgeSide);
+                }
                 FillApplication(form);
-                Send<LRadditional>(form, QStringLiteral("application-form"), &LRadditional::HandleBtnOkClicked);
+                Send<LRadditional>(form, name, &LRadditional::HandleBtnOkClicked);
                 return;
             }
             if (auto* back = qobject_cast<LRPayback*>(w); back && Claim(back)) {
@@ -182,6 +199,30 @@ private:
                 return;
             }
         }
+    }
+
+    // Chooses the declaring side; true when the customer's number, seat and
+    // code then stand in that side's fields and the other side's number is
+    // empty.
+    static bool ChooseSide(LRadditional* form, const char* side)
+    {
+        auto* sides = Child<CmbData>(form, "cmbLendFlag");
+        if (!sides || sides->SetCurrentByData(side) != 0)
+            return false;
+        const bool out = QLatin1String(side) == QLatin1String("1");
+        auto text = [form](const char* name) {
+            auto* edit = Child<QLineEdit>(form, name);
+            return edit ? edit->text().toStdString() : std::string("?");
+        };
+        CGlobalMgr& session = CGlobalMgr::Instance();
+        const bool shown = text(out ? "leOutAcctNo" : "leInAcctNo") == StorageWire::OwnAccountNumber() &&
+                           text(out ? "leOutMemberId" : "leInMemberId") == session.GetCustMemberId() &&
+                           text(out ? "leOutCustID" : "leInCustID") == session.GetCustId() &&
+                           text(out ? "leInAcctNo" : "leOutAcctNo").empty();
+        std::printf("pledge side %s: own %s %s %s, other number '%s'\n", side,
+                    text(out ? "leOutAcctNo" : "leInAcctNo").c_str(), text(out ? "leOutMemberId" : "leInMemberId").c_str(),
+                    text(out ? "leOutCustID" : "leInCustID").c_str(), text(out ? "leInAcctNo" : "leOutAcctNo").c_str());
+        return shown;
     }
 
     // What the lend and pledge checks ask for, the other party typed in, and
@@ -228,16 +269,30 @@ int RowWithButton(StorageFlowWidget* list, unsigned button)
     return -1;
 }
 
-// Clicks a row button of a flow list and waits for what it opens.
-bool ClickRowButton(StorageFlowWidget* list, unsigned button, int waitMs)
+// Clicks a row button of a flow list and waits for what it opens; the
+// first row whose button is enabled unless a row is given.
+bool ClickRowButton(StorageFlowWidget* list, unsigned button, int waitMs, int row = -1)
 {
-    const int row = RowWithButton(list, button);
     if (row < 0)
+        row = RowWithButton(list, button);
+    LendOperWidget* strip = row < 0 ? nullptr : list->OperWidget(row);
+    if (!strip || !strip->Button(button) || !strip->Button(button)->isEnabled())
         return false;
     list->Table()->selectRow(row);
-    ClickLater(list->OperWidget(row)->Button(button));
+    ClickLater(strip->Button(button));
     Wait(waitMs);
     return true;
+}
+
+// The rows of a flow list declared today: the applications this run added.
+std::vector<int> RowsDeclaredToday(StorageFlowWidget* list)
+{
+    const std::string today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    std::vector<int> rows;
+    for (int row = 0; row < list->Table()->rowCount(); ++row)
+        if (list->RowRecord(row)["o_date"] == today)
+            rows.push_back(row);
+    return rows;
 }
 
 // The first row of the pickup list whose state shows `state`; -1 when none.
@@ -299,20 +354,48 @@ void RoutinePickupPhase(MainWindow& window, StorageForm* page)
     Picture(QStringLiteral("routine-pickup"));
 }
 
-void LendPhase(StorageForm* page, Answerer& answers)
+// The application this run added, submitted from its row: the first row
+// declared today when the list shows one (the stand-in lists what it
+// accepted, reviewed from its second listing on), else the first row that
+// offers 提交.
+void SubmitAdded(QWidget* page, const char* query, StorageFlowWidget* list, Answerer& answers, bool online,
+                 const char* what, const char* stateField)
+{
+    ClickLater(Child<QPushButton>(page, query));
+    Wait(1500);
+    const std::vector<int> added = RowsDeclaredToday(list);
+    if (online)
+        Check(!added.empty(), (std::string(what) + ": the new application is listed").c_str());
+    const int row = added.empty() ? -1 : added.front();
+    const size_t before = answers.texts.size();
+    Check(ClickRowButton(list, FlowButtons::kSubmit, 2500, row), (std::string(what) + " row offers 提交").c_str());
+    Check(answers.Saw(QStringLiteral("是否确认提交")) && answers.Saw(QStringLiteral("提交成功")) &&
+              answers.texts.size() > before,
+          "提交 asked and answered");
+    if (online && row >= 0) {
+        // The list queried again shows it submitted.
+        const std::vector<int> after = RowsDeclaredToday(list);
+        Check(!after.empty() && list->RowRecord(after.front())[stateField] == "3",
+              (std::string(what) + ": the new application shows 已提交").c_str());
+        list->Table()->scrollToBottom();
+        Wait(300);
+    }
+}
+
+void LendPhase(StorageForm* page, Answerer& answers, bool online)
 {
     page->ActivateDockWidget(QString::fromUtf8(StorageForm::kLendDock));
     LRStatusForm* lend = page->LendPage();
     StorageFlowWidget* list = lend->FlowList();
     ClickLater(Child<QPushButton>(lend, "pushButton_add"));
     Wait(3500);
-    Check(answers.Saw(QStringLiteral("租借申报单")) || answers.texts.size() > 0, "the lend application went out");
+    Check(answers.Saw(QStringLiteral("操作成功!")), "the lend application went out and was accepted");
     Check(list->Table()->rowCount() > 0, "the lend list after the application");
+    list->Table()->scrollToBottom();
+    Wait(300);
     Picture(QStringLiteral("lends"));
 
-    const size_t before = answers.texts.size();
-    Check(ClickRowButton(list, FlowButtons::kSubmit, 2500), "a lend row offers 提交");
-    Check(answers.Saw(QStringLiteral("是否确认提交")) && answers.texts.size() > before, "提交 asked and answered");
+    SubmitAdded(lend, "pushButton_get", list, answers, online, "a lend", "lend_stat");
     Picture(QStringLiteral("lend-submitted"));
 
     const int viewers = answers.viewers;
@@ -322,6 +405,33 @@ void LendPhase(StorageForm* page, Answerer& answers)
     Check(ClickRowButton(list, FlowButtons::kPayback, 4000), "a lend row offers 还金");
     Check(answers.Saw(QStringLiteral("是否执行租借还金申请")), "还金 asked before it sends");
     Picture(QStringLiteral("after-return"));
+}
+
+// A new pledge on the side the server lists first, then one as the pledgee
+// (质权方); the list shows both, and the first is submitted.
+void PledgePhase(StorageForm* page, Answerer& answers, bool online)
+{
+    page->ActivateDockWidget(QString::fromUtf8(StorageForm::kImpawnDock));
+    ImpawnRequest* pledges = page->ImpawnPage();
+    StorageFlowWidget* list = pledges->FlowList();
+    const size_t accepted = std::count(answers.texts.begin(), answers.texts.end(), QStringLiteral("提示: 操作成功!"));
+    for (const char* side : {static_cast<const char*>(nullptr), "2"}) {
+        answers.pledgeSide = side;
+        ClickLater(Child<QPushButton>(pledges, "btnAdd"));
+        Wait(3500);
+    }
+    answers.pledgeSide = nullptr;
+    Check(answers.pledgeSideShown, "a new pledge as 质权方 holds the customer's ids in the pledgee's fields");
+    Check(static_cast<size_t>(std::count(answers.texts.begin(), answers.texts.end(), QStringLiteral("提示: 操作成功!"))) ==
+              accepted + 2,
+          "both new pledges were accepted");
+    if (online)
+        Check(RowsDeclaredToday(list).size() == 2, "the pledge list shows both new pledges");
+    list->Table()->scrollToBottom();
+    Wait(300);
+    Picture(QStringLiteral("pledges-added"));
+    SubmitAdded(pledges, "btnQuery", list, answers, online, "a pledge", "impawn_stat");
+    Picture(QStringLiteral("pledge-submitted"));
 }
 
 void PledgeCancelPhase(StorageForm* page, Answerer& answers)
@@ -433,7 +543,7 @@ void PickupAlonePhase()
     config.m_StorageImpawn = impawn;
 }
 
-void StoragePhase(MainWindow& window, Answerer& answers)
+void StoragePhase(MainWindow& window, Answerer& answers, bool online)
 {
     window.SwitchToTab(kStorageTab);
     Wait(1500);
@@ -443,7 +553,8 @@ void StoragePhase(MainWindow& window, Answerer& answers)
         return;
     LayoutPhase(window, page);
     RoutinePickupPhase(window, page);
-    LendPhase(page, answers);
+    LendPhase(page, answers, online);
+    PledgePhase(page, answers, online);
     PledgeCancelPhase(page, answers);
     PickupPhase(page, answers);
     PickupAlonePhase();
@@ -454,8 +565,8 @@ void StoragePhase(MainWindow& window, Answerer& answers)
 int main(int argc, char** argv)
 {
     return scripted::RunLoggedIn(argc, argv, "korvane_storagecheck", "storage",
-                                 [](MainWindow& window, bool /*offline*/) {
+                                 [](MainWindow& window, bool offline) {
                                      Answerer answers;
-                                     StoragePhase(window, answers);
+                                     StoragePhase(window, answers, !offline);
                                  });
 }

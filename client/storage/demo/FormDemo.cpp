@@ -5,6 +5,10 @@
 #include "client/comm/CRspPacket.h"
 #include "client/comm/CSimulateMgr.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/refdata/CCodeTableMgr.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditional.h"
 #include "client/storage/LendEntrDetailDlg.h"
@@ -51,6 +55,7 @@ const std::map<QString, FormView>& Views()
         {"pledgecancel", {3, 1, 5034, "impawn_stat", "6"}},
         {"lenddays", {1, 1, 0, nullptr, nullptr}},
         {"lendrefused", {1, 1, 0, nullptr, nullptr}},
+        {"pledgeeform", {2, 1, 0, nullptr, nullptr}},
     };
     return views;
 }
@@ -122,6 +127,37 @@ void FillNewLend(LRadditional* form)
     form->DetailTable()->RowEditor(0)->WeightBox()->setValue(2000);
 }
 
+// The offline login's code tables as a server gives them that lists the
+// pledgee ("impawn_flag" "2") first.
+void ListPledgeeFirst()
+{
+    LoginRequest request;
+    request.oper_flag = 1;
+    LoginAnswer answer;
+    CTradeHandler::Instance().Login(answer, request, {}, kQuiet);
+    const CAlmList& codes = answer.alm_code_table_list;
+    CAlmList reordered;
+    auto pledgee = [](const CAlmList& code) { return code.GetString(0) == "impawn_flag" && code.GetString(1) == "2"; };
+    for (const bool first : {true, false})
+        for (size_t i = 0; i < codes.Count(); ++i)
+            if (pledgee(codes.GetChild(i)) == first)
+                reordered.AddChild(codes.GetChild(i));
+    CCodeTableMgr::Instance().Init(&reordered);
+}
+
+// The pledgor's fields of a new pledge the customer declares as pledgee.
+void FillNewPledge(LRadditional* form)
+{
+    Field(form, "leLendCodeNo")->setText(QStringLiteral("HT-ZY-009"));
+    Field(form, "leNotionalPrincipal")->setText(QStringLiteral("DK-009"));
+    Field<CusDateEdit>(form, "dateEnd")->setDate(QDate::currentDate().addDays(90));
+    Field(form, "leLendRate")->setText(QStringLiteral("1,000,000.00"));
+    Field(form, "leOutMemberId")->setText(QStringLiteral("001801"));
+    Field(form, "leOutCustID")->setText(QStringLiteral("1000000002"));
+    Field(form, "leOutCustName")->setText(QString::fromUtf8("华东金银制品有限公司"));
+    form->DetailTable()->RowEditor(0)->WeightBox()->setValue(3000);
+}
+
 // Accepts every question box as soon as it shows.
 void AnswerQuestions()
 {
@@ -149,6 +185,8 @@ bool ShowFormDemo(const QString& view, const QString& shot)
         CSysConfig::Instance().SetOffline(false);
         static RefusingComm comm;
     }
+    if (view == "pledgeeform")
+        ListPledgeeFirst();
     auto* form = new LRadditional;
     form->InitMode(v.mode, v.operation);
     if (v.list) {
@@ -168,6 +206,8 @@ bool ShowFormDemo(const QString& view, const QString& shot)
             end->setDate(QDate::currentDate().addDays(30));
             end->setDate(QDate::currentDate());
         });
+    } else if (view == "pledgeeform") {
+        FillNewPledge(form);
     } else if (view == "lendrefused") {
         FillNewLend(form);
         AnswerQuestions();

@@ -17,7 +17,9 @@
 // cancelmodify an application of the demo lists loaded for modification;
 // pledgecancel the cancellation of an effective pledge with its tips;
 // lenddays an end date moved back to today; lendrefused a new lend refused
-// by the server (the whole screen, box included, for the last two).
+// by the server (the whole screen, box included, for the last two);
+// pledgeeform a new pledge, filled, of a server that lists the pledgee
+// (质权方) first.
 
 // The application viewer and the lend return form open with a row of the
 // demo data: info-lend, info-pledge, info-cancel, payback, payback-view,
@@ -38,7 +40,6 @@
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CVarietyMgr.h"
-#include "client/session/CGlobalMgr.h"
 #include "client/session/CTradeHandler.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
@@ -50,6 +51,7 @@
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageFlowWidget.h"
 #include "client/storage/StorageInstaller.h"
+#include "client/storage/StorageWire.h"
 #include "client/storage/demo/FormDemo.h"
 #include "client/storage/demo/PagesDemo.h"
 #include "client/ui/RefDataLookupInstaller.h"
@@ -122,7 +124,7 @@ LendEntrInfo* MakeDetail()
         row.weight = answer.records.GetInt(i, "lend_std_amt");
         table->AddRow(row, false, false);
     }
-    table->SetAcctNo(CGlobalMgr::Instance().CopyCustId());
+    table->SetAcctNo(StorageWire::OwnAccountNumber());
     table->setWindowTitle(QStringLiteral("storagedemo: 申报明细"));
     table->resize(1080, 200);
     return table;

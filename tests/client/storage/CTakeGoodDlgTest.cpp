@@ -259,7 +259,7 @@ TEST_F(TakeGoodPanel, CancelAsksThenSendsAndListsAgain)
     ASSERT_EQ(sent.size(), 3u) << "the cancel, then the list";
     ExpectFields(sent[1], {{"oper_flag", "3"},
                            {"local_sheet_no", "T3"},
-                           {"take_man", "张三"},
+                           {"take_man", "赵六"},
                            {"sheet_no", ""},
                            {"acct_no", "1000000001"},
                            {"cust_id", "C0016001"}});

@@ -12,6 +12,8 @@
 #include "client/comm/TextCodec.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LendRequestApi.h"
+#include "client/ui/CmbData.h"
+#include "client/ui/CmbVariety.h"
 
 #include <utility>
 
@@ -88,6 +90,34 @@ TEST_F(FormLoading, LendRowDeclaredByTheBorrower)
     EXPECT_EQ(sent.GetValue("acct_no"), kOwn);
     EXPECT_EQ(sent.GetValue("out_acct_no"), "");
     EXPECT_EQ(sent.GetValue("lend_std_amt"), "4000");
+}
+
+TEST_F(FormLoading, RowsOfUnknownWarehousesOrVarietiesAreNotSentAsOthers)
+{
+    const struct
+    {
+        const char* row;
+        const char* box;
+        const char* shown;  // warehouse and variety
+    } cases[] = {
+        {"X09ˇAu99.99", "请选择仓库！", "X09 黄金99.99"},
+        {"S01ˇPd99.95", "请选择交割品种！", "上海一号库 Pd99.95"},
+    };
+    for (const auto& c : cases) {
+        operComm.sent.clear();
+        operComm.byOper["5037_1"] = {0, "00000000",
+                                     std::string("#rsp_msg=ok#htm_lend_flow_detail=stor_id｜variety_id｜acct_no｜"
+                                                 "lend_std_amt｜∧") +
+                                         c.row + "ˇ1000000001ˇ1000ˇ｜∧#"};
+        LRadditional* form = Open(1, 2);
+        form->SetLendInfo(kBorrowedLend);
+        ASSERT_EQ(form->DetailTable()->RowCount(), 1) << c.row;
+        LendEntrDetailDlg* row = form->DetailTable()->RowEditor(0);
+        const QString shown = row->StoreCombo()->currentText() + " " + row->VarietyCombo()->currentText();
+        EXPECT_EQ(shown.toStdString(), c.shown) << c.row;
+        EXPECT_EQ(Boxes([form] { form->HandleBtnOkClicked(); }), (Boxes_t{{"提示", c.box}})) << c.row;
+        EXPECT_TRUE(operComm.SentOf("5037", "3").empty()) << c.row;
+    }
 }
 
 TEST_F(FormLoading, FailedOrSkippedDetailQueriesLeaveTheTableEmpty)
@@ -267,10 +297,7 @@ protected:
         ASSERT_EQ(rows.size(), 2u) << "the two declared rows";
         EXPECT_EQ(rows[0].acct_no, own);
         EXPECT_EQ(TextOf(modify, "leInAcctNo"), own);
-        // The demo lends name the lender's seat in four characters, which
-        // the form refuses: corrected as the user would.
-        EXPECT_EQ(TextOf(modify, "leOutMemberId"), "0018");
-        SetText(modify, "leOutMemberId", "001801");
+        EXPECT_EQ(TextOf(modify, "leOutMemberId"), "001801") << "the lender's seat";
         EXPECT_TRUE(accepted(modify)) << "modified lend";
 
         RecordSetAnswer pledges;
@@ -292,6 +319,8 @@ private:
     std::string m_exeDir;
 };
 
+// The demo customers' account numbers (their login ids), which are not
+// their trading codes.
 TEST_F(FormOnDemoData, OfflineData)
 {
     UseOfflineData();

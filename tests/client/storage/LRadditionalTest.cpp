@@ -257,8 +257,12 @@ TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
     using Break = std::function<void(LRadditional*)>;
     auto clear = [](const char* name) { return [name](LRadditional* f) { Get(f, name)->clear(); }; };
     auto type = [](const char* name, const char* text) { return [=](LRadditional* f) { SetText(f, name, text); }; };
-    const Break shortOwnNumber = [](LRadditional* f) {
-        CGlobalMgr::Instance().SetLoginUserId("100000000");
+    // The own ids are the session's: of any length, but there. A session
+    // that knows no account number:
+    const OperCommHandler::Answer customer = operComm.answers["2012"];
+    const Break noOwnNumber = [this](LRadditional* f) {
+        CGlobalMgr::Instance().Clear();
+        operComm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#member_id=") + kOwnMember + "#"};
         f->HandleLendFlagIndexChanged(0);
     };
     struct Step
@@ -283,11 +287,13 @@ TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
         // With the dates 30 days apart.
         {5, "1", type("leDays", "0"), "租借天数不能为0！", "质押天数不能为0！", "leDays"},
         {6, "1", clear("leLendRate"), "请输入租借年利率", "请输入贷款金额", "leLendRate"},
+        {7, "1", type("leLendRate", "1,00"), "请输入正确的租借年利率！", "请输入正确的贷款金额！", "leLendRate"},
         {7, "1", type("leLendRate", "0.00"), "租借年利率不能为0！", "贷款金额不能为0！", "leLendRate"},
+        {7, "1", type("leLendRate", "0,000.00"), "租借年利率不能为0！", "贷款金额不能为0！", "leLendRate"},
         {8, "1", [](LRadditional* f) { Get<CCmbCodeTable>(f, "cmbLendFlag")->setCurrentIndex(-1); }, "请选择申报方",
          "请选择申报方", "cmbLendFlag"},
-        {9, "1", shortOwnNumber, "请填写正确的借出方客户号！", "请填写正确的出质方客户号！", "leOutAcctNo"},
-        {10, "2", shortOwnNumber, "请填写正确的借入方客户号！", "请填写正确的质权方客户号！", "leInAcctNo"},
+        {9, "1", noOwnNumber, "请填写正确的借出方客户号！", "请填写正确的出质方客户号！", "leOutAcctNo"},
+        {10, "2", noOwnNumber, "请填写正确的借入方客户号！", "请填写正确的质权方客户号！", "leInAcctNo"},
         // The other number is always empty; typed into it here.
         {11, "2", type("leOutAcctNo", kOwn), "借入方、借出方客户号不能相同！", "质权、出质方客户号不能相同！",
          "leInAcctNo"},
@@ -323,6 +329,7 @@ TEST_F(ApplicationForm, ChecksStopAtTheFirstFailure)
             EXPECT_EQ(shown, (Boxes_t{{"提示", mode == 1 ? s.lend : s.pledge}})) << mode << " step " << s.step;
             ASSERT_NE(form->focusWidget(), nullptr) << mode << " step " << s.step;
             EXPECT_EQ(form->focusWidget()->objectName().toStdString(), s.focus) << mode << " step " << s.step;
+            operComm.answers["2012"] = customer;
             CGlobalMgr::Instance().SetLoginUserId(kOwn);
         }
     }
@@ -514,6 +521,216 @@ TEST_F(ApplicationForm, PledgeCancelIsSentWithoutFieldChecks)
     operComm.answers["5106"] = {0, "HJ510699", ""};
     EXPECT_EQ(PressOk(refused), (Boxes_t{{"确认", "是否执行质押注销申请？"}, {"质押注销申请失败", "refused"}}));
     EXPECT_EQ(lastResult, -1);
+}
+
+// A server whose ids differ in kind and length: the customer logs in as
+// 1000000001, his account number is "880001", his gold trading code
+// "1080880001" and his member id "0001". The own side goes out with them as
+// they stand, in the form's checks and in the detail rows.
+class ServerIds : public ApplicationForm
+{
+protected:
+    ServerIds()
+    {
+        CGlobalMgr::Instance().Clear();
+        CGlobalMgr::Instance().SetLoginUserId(kOwn);
+        operComm.answers["2012"] = {0, "00000000",
+                                    std::string("#rsp_msg=ok#oper_flag=7#member_no=0001#member_id=") + kMember +
+                                        "#acct_no=" + kAccount + "#cust_id=" + kCode + "#cust_abbr=" + kOwnAbbr + "#"};
+    }
+
+    static constexpr const char* kAccount = "880001";
+    static constexpr const char* kCode = "1080880001";
+    static constexpr const char* kMember = "0001";
+};
+
+TEST_F(ServerIds, OwnIdsGoOutAsTheServerGivesThem)
+{
+    operComm.byOper["5037_1"] = {0, "00000000",
+                                 "#rsp_msg=ok#htm_lend_flow_detail=stor_id｜variety_id｜acct_no｜lend_std_amt｜∧"
+                                 "S01ˇAu99.99ˇ880001ˇ1000ˇ｜∧#"};
+    const std::string row = std::string("｜") + kAccount + "｜S01｜Au99.99｜1000｜∧";
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int operation;
+        std::function<void(LRadditional*)> setUp;
+        const char* code;
+        std::map<std::string, std::string> expected;
+    };
+    auto side = [](const char* s) { return [s](LRadditional* f) { SelectSide(f, s); }; };
+    const Case cases[] = {
+        {"new lend, the lender", 1, 1, side("1"), "5037",
+         {{"acct_no", kAccount}, {"out_acct_no", kAccount}, {"out_member_id", kMember}, {"out_cust_id", kCode},
+          {"in_member_id", "001700"}, {"in_cust_id", "2000000002"}, {"alm_lend_flow_detail", row}}},
+        {"new lend, the borrower", 1, 1, side("2"), "5037",
+         {{"acct_no", kAccount}, {"in_acct_no", kAccount}, {"in_member_id", kMember}, {"in_cust_id", kCode},
+          {"out_member_id", "001700"}, {"alm_lend_flow_detail", row}}},
+        {"new pledge, the pledgor", 2, 1, side("1"), "5035",
+         {{"acct_no", kAccount}, {"out_acct_no", kAccount}, {"out_member_id", kMember}, {"out_cust_id", kCode},
+          {"alm_impawn_flow_detail", row}}},
+        {"new pledge, the pledgee", 2, 1, side("2"), "5035",
+         {{"acct_no", kAccount}, {"in_acct_no", kAccount}, {"in_member_id", kMember}, {"in_cust_id", kCode},
+          {"out_member_id", "001700"}, {"alm_impawn_flow_detail", row}}},
+        {"modified lend, the borrower", 1, 2,
+         [](LRadditional* f) {
+             f->SetLendInfo({{"local_lend_no", "L1"}, {"lend_flag", "2"}, {"op_member_id", "001801"},
+                             {"acct_no", kAccount}, {"in_cust_id", kCode}, {"out_cust_id", "2000000002"},
+                             {"contact_no", "HT-ZJ-002"}, {"notional_principal", "900000.00"}, {"days", "30"},
+                             {"lend_rate", "0.0125"}, {"o_date", kToday}, {"due_date", kIn30}});
+         },
+         "5037",
+         {{"oper_flag", "3"}, {"acct_no", kAccount}, {"in_acct_no", kAccount}, {"in_member_id", kMember},
+          {"out_member_id", "001801"}, {"alm_lend_flow_detail", row}}},
+        {"注销 of a pledge", 3, 1,
+         [](LRadditional* f) {
+             f->SetImpawnCancelInfo({{"impawn_no", "PN6"}, {"impawn_check_no", "PC6"}, {"impawn_flag", "1"},
+                                     {"in_cust_id", "2000000002"}, {"out_cust_id", kCode},
+                                     {"op_seat_id", "001801"}});
+         },
+         "5106",
+         {{"acct_no", kAccount}, {"out_acct_no", kAccount}, {"out_member_id", kMember}, {"out_cust_id", kCode},
+          {"alm_impawn_flow_detail_cancel", row}}},
+    };
+    for (const Case& c : cases) {
+        LRadditional* form = Open(c.mode, c.operation);
+        c.setUp(form);
+        if (c.mode != LRadditional::kModeImpawnCancel && c.operation == LRadditional::kOperAdd)
+            FillValid(form);
+        if (LendEntrDetailDlg* first = form->DetailTable()->RowEditor(0))
+            first->WeightBox()->setValue(1000);
+        const Boxes_t shown = PressOk(form);
+        ASSERT_EQ(shown.size(), 2u) << c.what << ": " << (shown.empty() ? "" : shown[0].second);
+        EXPECT_EQ(shown[1].second, c.mode == LRadditional::kModeImpawnCancel ? "操作执行成功！" : "操作成功!") << c.what;
+        EXPECT_EQ(lastResult, QDialog::Accepted) << c.what;
+        ExpectSent(c.code, c.expected);
+    }
+
+    // A member id the server does not give stops the form at the own seat.
+    const size_t lends = operComm.SentOf("5037").size();
+    CGlobalMgr::Instance().Clear();
+    CGlobalMgr::Instance().SetLoginUserId(kOwn);
+    operComm.answers["2012"] = {0, "00000000",
+                                std::string("#rsp_msg=ok#oper_flag=7#acct_no=") + kAccount + "#cust_id=" + kCode + "#"};
+    LRadditional* noSeat = Open(1, 1);
+    FillValid(noSeat);
+    EXPECT_EQ(TextOf(noSeat, "leOutMemberId"), "");
+    EXPECT_EQ(PressOk(noSeat), (Boxes_t{{"提示", "请填写正确的借出方席位代码！"}}));
+    EXPECT_EQ(operComm.SentOf("5037").size(), lends) << "nothing sent";
+}
+
+// A server that lists the pledgee first ("impawn_flag" "2") while its lend
+// sides start with the lender.
+class PledgeeFirst : public ApplicationForm
+{
+protected:
+    PledgeeFirst()
+    {
+        CCodeTableMgr& codes = CCodeTableMgr::Instance();
+        std::vector<std::pair<std::string, CodeItem>> kept;
+        for (const char* type : {"b_exch_unit", "apply_stat", "check_stat", "lend_flag"})
+            for (const CodeItem& item : codes.GetCodeList(type))
+                kept.emplace_back(type, item);
+        codes.Clear();
+        for (const auto& [type, item] : kept)
+            codes.AddCode(type, item);
+        codes.AddCode("impawn_flag", CodeItem{"2", "质权方"});
+        codes.AddCode("impawn_flag", CodeItem{"1", "出质方"});
+    }
+};
+
+TEST_F(PledgeeFirst, NewAndModifiedPledgeFollowTheSideShown)
+{
+    LRadditional* form = Open(2, 1);
+    auto* sides = Get<CCmbCodeTable>(form, "cmbLendFlag");
+    EXPECT_EQ(sides->currentText().toStdString(), "质权方");
+    const char* const fields[] = {"leInAcctNo",  "leInMemberId",  "leInCustID",  "leInCustName",
+                                  "leOutAcctNo", "leOutMemberId", "leOutCustID", "leOutCustName"};
+    const std::vector<std::string> texts = {kOwn, kOwnMember, kOwnCode, kOwnAbbr, "", "", "", ""};
+    const char* const enabled = "10000111";
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(TextOf(form, fields[i]), texts[static_cast<size_t>(i)]) << fields[i];
+        EXPECT_EQ(Get(form, fields[i])->isEnabled(), enabled[i] == '1') << fields[i];
+    }
+    FillValid(form);
+    EXPECT_EQ(PressOk(form), (Boxes_t{{"新增质押单", "是否新增该质押单？"}, {"提示", "操作成功!"}}));
+    ExpectSent("5035", {{"impawn_flag", "2"},
+                        {"acct_no", kOwn},
+                        {"in_acct_no", kOwn},
+                        {"out_acct_no", ""},
+                        {"in_member_id", kOwnMember},
+                        {"in_cust_id", kOwnCode},
+                        {"out_member_id", "001700"},
+                        {"out_cust_id", "2000000002"}});
+
+    // A pledge the customer declared as pledgee, modified: its side is the
+    // one shown first, so choosing it changes nothing.
+    operComm.byOper["5035_1"] = {0, "00000000",
+                                 "#rsp_msg=ok#htm_impawn_flow_detail=stor_id｜variety_id｜acct_no｜impawn_std_amt｜∧"
+                                 "S01ˇAu99.99ˇ1000000001ˇ3000ˇ｜∧#"};
+    LRadditional* modified = Open(2, 2);
+    modified->SetImpawnInfo({{"local_impawn_no", "P2"}, {"impawn_flag", "2"}, {"impawn_stat", "1"},
+                             {"contact_no", "HT-ZY-002"}, {"loan_no", "DK-002"}, {"loan_bal", "2000000.00"},
+                             {"op_seat_id", "001801"}, {"out_cust_id", "2000000002"}, {"in_cust_id", kOwnCode},
+                             {"o_date", kToday}, {"start_date", kToday}, {"due_date", kIn30}, {"days_count", "30"}});
+    EXPECT_EQ(TextOf(modified, "leOutAcctNo"), "");
+    EXPECT_EQ(PressOk(modified), (Boxes_t{{"修改质押单", "是否修改该质押单？"}, {"提示", "操作成功!"}}));
+    ExpectSent("5035", {{"oper_flag", "3"}, {"in_acct_no", kOwn}, {"out_acct_no", ""}, {"out_member_id", "001801"},
+                        {"in_member_id", kOwnMember}});
+}
+
+TEST_F(ApplicationForm, RowsBeyondTheTotalAreNotSent)
+{
+    LRadditional* form = Open(1, 1);
+    FillValid(form);
+    const struct
+    {
+        const char* stor;
+        const char* variety;
+        int weight;
+    } rows[] = {{"S01", "Au99.99", 999999000}, {"B01", "Au99.99", 999999000}, {"S01", "Au50g", 999999050}};
+    form->DetailTable()->RowEditor(0)->WeightBox()->setValue(rows[0].weight);
+    for (size_t i = 1; i < 3; ++i) {
+        EntrDetailRow row;
+        row.stor_id = rows[i].stor;
+        row.variety_id = rows[i].variety;
+        row.weight = rows[i].weight;
+        form->DetailTable()->AddRow(row, false, true);
+    }
+    EXPECT_EQ(PressOk(form), (Boxes_t{{"提示", LendEntrInfo::kTotalTooLargeMessage}}));
+    EXPECT_TRUE(operComm.SentOf("5037").empty());
+    EXPECT_EQ(lastResult, -1);
+}
+
+TEST_F(ApplicationForm, GroupedAmountsAreReadWhole)
+{
+    const struct
+    {
+        int mode;
+        const char* typed;
+        const char* field;
+        const char* sent;
+    } cases[] = {
+        {2, "1,000.00", "loan_bal", "1000.00000000"},
+        {2, "12,345,678.9", "loan_bal", "12345678.90000000"},
+        {1, "1,000.5", "lend_rate", "1000.5"},
+        {1, "0.0125", "lend_rate", "0.0125"},
+    };
+    for (const auto& c : cases) {
+        LRadditional* form = Open(c.mode, 1);
+        FillValid(form);
+        SetText(form, "leLendRate", c.typed);
+        const Boxes_t shown = PressOk(form);
+        ASSERT_EQ(shown.size(), 2u) << c.typed << ": " << shown.at(0).second;
+        EXPECT_EQ(shown[1].second, "操作成功!") << c.typed;
+        ExpectSent(c.mode == 1 ? "5037" : "5035", {{c.field, c.sent}});
+    }
+    // The pledge amount's field takes a grouped amount as typed.
+    LRadditional* pledge = Open(2, 1);
+    QString grouped = QStringLiteral("1,000.00");
+    int at = 0;
+    EXPECT_EQ(Get(pledge, "leLendRate")->validator()->validate(grouped, at), QValidator::Acceptable);
 }
 
 }  // namespace

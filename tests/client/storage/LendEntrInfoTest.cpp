@@ -41,6 +41,13 @@ EntrDetailRow Row(const std::string& acct, const std::string& stor, const std::s
     return row;
 }
 
+// The three tips: minimum, step and unit.
+std::string Tips(const LendEntrInfo& table)
+{
+    return table.MinWeightTip()->text().toStdString() + " " + table.StepTip()->text().toStdString() + " " +
+           table.UnitTip()->text().toStdString();
+}
+
 class DetailTable : public storagetest::StorageFixture
 {
 protected:
@@ -70,10 +77,14 @@ TEST_F(DetailTable, RowChecksStopAtTheFirstFailure)
     };
     const std::function<void()> none;
     const Case cases[] = {
-        {"nine digits", 1, Row("100000000", "S01", "Au99.99", 1000), none, "请填写正确的客户号，客户号必须为10位数字！", "leAcctNo"},
-        {"a letter", 1, Row("10000000a1", "S01", "Au99.99", 0), none, "请填写正确的客户号，客户号必须为10位数字！", "leAcctNo"},
+        // The account is the customer's as the server gives it, never typed.
+        {"no account", 1, Row("", "S01", "Au99.99", 0), none, "请填写正确的客户号，客户号必须为10位数字！", "leAcctNo"},
+        {"a six-digit account", 1, Row("880001", "S01", "Au99.99", 1000), none, "", nullptr},
         {"no warehouse", 1, Row(kAcct, "S01", "Au99.99", 1000), [] { LoadStores({}); }, "请选择仓库！", "cmbStore"},
         {"no variety", 1, Row(kAcct, "S01", "Au99.99", 1000), [] { LoadVarieties({}); }, "请选择交割品种！", "cmbVariety"},
+        // Ids the tables lack are never taken for their first entries.
+        {"an unknown warehouse", 1, Row(kAcct, "X09", "Au99.99", 1000), none, "请选择仓库！", "cmbStore"},
+        {"an unknown variety", 1, Row(kAcct, "S01", "Pd99.95", 1000), none, "请选择交割品种！", "cmbVariety"},
         {"weight 0", 1, Row(kAcct, "S01", "Au99.99", 0), none, "请输入有效重量！", "spbWeight"},
         {"below the minimum", 1, Row(kAcct, "S01", "Au99.99", 999), none, "标准重量小于最小租借重量！", "spbWeight"},
         {"off the step", 1, Row(kAcct, "S01", "Au99.99", 1999), none, "标准重量不满足步长要求！", "spbWeight"},
@@ -140,6 +151,30 @@ TEST_F(DetailTable, EditorShowsAndReadsARow)
     EXPECT_EQ(empty.weight, 0);
 }
 
+TEST_F(DetailTable, UnknownWarehouseAndVarietyShowTheirIds)
+{
+    for (const bool readOnly : {true, false}) {
+        LendEntrDetailDlg* editor = table.AddRow(Row(kAcct, "X09", "Pd99.95", 1000), readOnly, false);
+        EXPECT_EQ(editor->StoreCombo()->currentText().toStdString(), "X09") << readOnly;
+        EXPECT_EQ(editor->VarietyCombo()->currentText().toStdString(), "Pd99.95") << readOnly;
+        EntrDetailRow read;
+        editor->GetDetail(read);
+        EXPECT_EQ(read.stor_id, "") << readOnly;
+        EXPECT_EQ(read.variety_id, "") << readOnly;
+        EXPECT_EQ(Tips(table), "- - -") << readOnly;
+    }
+    // A known pair beside them is shown and read as it is.
+    EntrDetailRow known;
+    table.AddRow(Row(kAcct, "B01", "Au50g", 150), true, false)->GetDetail(known);
+    EXPECT_EQ(known.stor_id, "B01");
+    EXPECT_EQ(known.variety_id, "Au50g");
+
+    CAlmList list;
+    int32_t total = 0;
+    EXPECT_EQ(Boxes([&] { EXPECT_EQ(table.GetDetails(list, total), -1); }), std::vector<std::string>{"请选择仓库！"});
+    EXPECT_EQ(list.Count(), 0u);
+}
+
 TEST_F(DetailTable, GetDetailsCollectsTheRows)
 {
     CAlmList list;
@@ -176,6 +211,32 @@ TEST_F(DetailTable, DuplicatesAndInvalidRowsAppendNothing)
     EXPECT_EQ(result, -1);
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(total, 5);
+
+    // Valid rows whose grams sum beyond the total's field are refused whole;
+    // up to its largest value they go.
+    const struct
+    {
+        const char* lastVariety;
+        int lastWeight;
+        int result;
+        std::vector<std::string> boxes;
+        int32_t total;
+    } sums[] = {
+        {"Au50g", 999999050, -1, {LendEntrInfo::kTotalTooLargeMessage}, 5},
+        {"Ag0", 147485647, 3, {}, INT32_MAX},
+    };
+    for (const auto& sum : sums) {
+        LendEntrInfo rows;
+        rows.AddRow(Row(kAcct, "S01", "Au99.99", 999999000), false, false);
+        rows.AddRow(Row(kAcct, "B01", "Au99.99", 999999000), false, false);
+        rows.AddRow(Row(kAcct, "S01", sum.lastVariety, sum.lastWeight), false, false);
+        CAlmList collected;
+        total = 5;
+        EXPECT_EQ(Boxes([&] { result = rows.GetDetails(collected, total); }), sum.boxes) << sum.lastWeight;
+        EXPECT_EQ(result, sum.result) << sum.lastWeight;
+        EXPECT_EQ(total, sum.total) << sum.lastWeight;
+        EXPECT_EQ(collected.Count(), sum.result < 0 ? 0u : 3u) << sum.lastWeight;
+    }
 
     // Three rows, the second invalid: only its message, the third unchecked.
     LendEntrInfo three;
@@ -216,10 +277,7 @@ TEST_F(DetailTable, TipsFollowTheVarietyAnnouncedLast)
 {
     EXPECT_EQ(table.MinWeightTip()->textFormat(), Qt::PlainText);
     EXPECT_EQ(table.UnitTip()->textFormat(), Qt::PlainText);
-    auto tips = [this] {
-        return table.MinWeightTip()->text().toStdString() + " " + table.StepTip()->text().toStdString() + " " +
-               table.UnitTip()->text().toStdString();
-    };
+    auto tips = [this] { return Tips(table); };
     LendEntrDetailDlg* first = table.AddRow(Row(kAcct, "S01", "Au99.99", 1000), false, false);
     EXPECT_EQ(tips(), "最小租借重量：1000 租借步长：1000 单位:克");
     table.SetKind(EntrDetailKind::kImpawn);

@@ -99,14 +99,15 @@ inline void ExpectFields(const StrMap& sent, const std::map<std::string, std::st
 }
 
 // Pickup applications: an accepted one, a pending one without a sheet number
-// or local number, a cancelled one, and one in a warehouse the table lacks.
+// or local number, a cancelled one, and one in a warehouse the table lacks;
+// each names a pickup person other than the row before it.
 inline std::string PickupListAnswer()
 {
     return "#rsp_msg=查询成功#oper_flag=1#htm_take_sheet_detail=" +
            TableText({"local_sheet_no", "sheet_no", "variety_id", "stor_id", "stat", "take_man", "app_amount"},
                      {{"T1", "TS1", "Au99.99", "S01", "1", "张三", "3000"},
                       {"", "", "Au50g", "B01", "0", "李四", "150"},
-                      {"T3", "TS3", "Au99.99", "S01", "3", "张三", "2000"},
+                      {"T3", "TS3", "Au99.99", "S01", "3", "赵六", "2000"},
                       {"T4", "TS4", "Au99.99", "X09", "1", "王五", "1000"}}) +
            "#";
 }

@@ -9,10 +9,12 @@
 #include "tests/client/rfq/RfqBoxAnswerer.h"
 #include "tests/client/storage/StorageTestSupport.h"
 
+#include "client/session/CGlobalMgr.h"
 #include "client/storage/LendEntrDetailDlg.h"
 #include "client/storage/LendEntrInfo.h"
 #include "client/storage/StorageInfoDlg.h"
 #include "client/ui/CmbData.h"
+#include "client/ui/CmbVariety.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -94,9 +96,17 @@ protected:
         comm.answers["5035"] = DetailAnswer("htm_impawn_flow_detail", "impawn_std_amt");
         comm.answers["5106"] = DetailAnswer("htm_impawn_flow_detail_cancel", "c_impawn_amt");
         comm.answers["5037"] = DetailAnswer("htm_lend_flow_detail", "lend_std_amt");
+        // A logged-in session that has the customer's information.
+        CGlobalMgr::Instance().SetLoginUserId("1000000001");
+        comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#acct_no=880001#cust_id=1080000001#member_id=001600#"};
+        CGlobalMgr::Instance().LoadCustInfo();
         view = new StorageInfoDlg;
     }
-    ~Viewer() override { delete view; }
+    ~Viewer() override
+    {
+        delete view;
+        CGlobalMgr::Instance().Clear();
+    }
 
     static FakeCommHandler::Answer DetailAnswer(const std::string& table, const std::string& weight)
     {
@@ -253,6 +263,20 @@ TEST_F(Viewer, DeclaredRowsAreAskedForAndShownReadOnly)
         }
         comm.answers[c.code] = saved;
     }
+}
+
+TEST_F(Viewer, DeclaredRowsOfUnknownIdsShowThem)
+{
+    comm.answers["5037"] = {0, "00000000",
+                            "#rsp_msg=ok#htm_lend_flow_detail=" +
+                                TableText({"stor_id", "variety_id", "acct_no", "lend_std_amt"},
+                                          {{"X09", "Pd99.95", "1000000009", "1000"}}) +
+                                "#"};
+    view->SetLendInfo(LendRow());
+    ASSERT_EQ(view->DetailTable()->RowCount(), 1);
+    LendEntrDetailDlg* row = view->DetailTable()->RowEditor(0);
+    EXPECT_EQ(row->StoreCombo()->currentText().toStdString(), "X09");
+    EXPECT_EQ(row->VarietyCombo()->currentText().toStdString(), "Pd99.95");
 }
 
 TEST_F(Viewer, LendRowWithoutItsLocalNumberOrALaterField)

@@ -39,11 +39,16 @@ constexpr int kQuiet = CommHandlerBase::kNotifyNever;
 class StorageRequests : public ::testing::Test
 {
 protected:
+    // A customer who logs in as 1000000001 and whose account number is
+    // 880001; the session has his customer information.
     void SetUp() override
     {
         CGlobalMgr::Instance().Clear();
         CGlobalMgr::Instance().SetLoginUserId("1000000001");
         CGlobalMgr::Instance().StoreLocalAddresses();
+        comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#acct_no=880001#cust_id=C0016001#member_id=001600#"};
+        ASSERT_EQ(CGlobalMgr::Instance().LoadCustInfo(), 0);
+        comm.sent.clear();
     }
     void TearDown() override { CGlobalMgr::Instance().Clear(); }
 
@@ -218,7 +223,7 @@ TEST_F(StorageRequests, SessionValuesAndTheCallersRecord)
     EXPECT_EQ(pledge.sys_trade_no, "");
     EXPECT_EQ(LastSent().at("mac"), mac);
     EXPECT_EQ(LastSent().at("ip"), "");
-    EXPECT_EQ(LastSent().at("sys_trade_no"), "1000000001");
+    EXPECT_EQ(LastSent().at("sys_trade_no"), "880001") << "the account number, not the login id";
 
     Req5106 cancel;
     cancel.mac = "stale";
@@ -227,7 +232,7 @@ TEST_F(StorageRequests, SessionValuesAndTheCallersRecord)
     Impawn().ApplyImpawnCancel(listAnswer, cancel, "质押注销申请", kQuiet);
     EXPECT_EQ(cancel.mac, mac);
     EXPECT_EQ(cancel.ip, "");
-    EXPECT_EQ(cancel.sys_trade_no, "1000000001");
+    EXPECT_EQ(cancel.sys_trade_no, "880001");
 
     Req5037 lend;
     lend.mac = "stale";
@@ -407,17 +412,11 @@ const TakeGoodRequestApi& Pickup()
 
 class PickupRequests : public StorageRequests
 {
-protected:
-    void SetUp() override
-    {
-        StorageRequests::SetUp();
-        comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#cust_id=C0016001#"};
-    }
 };
 
 TEST_F(PickupRequests, EveryMemberGoesOutUnderItsKey)
 {
-    // The trading code is asked of the server once, before the packets compared here.
+    // The trading code is the session's, from before the packets compared here.
     ASSERT_EQ(CGlobalMgr::Instance().GetCustId(), "C0016001");
     ExpectEveryMember<ReqTakeGood>(comm, [](ReqTakeGood& r) {
         RspTakeGood a;
@@ -446,12 +445,12 @@ TEST_F(PickupRequests, ListAndCancelCarryTheSessionsCustomer)
     for (const char* empty : {"variety_id", "take_mode", "local_sheet_no", "sheet_no", "app_pwd", "pickup_sourt"})
         EXPECT_EQ(sent.at(empty), "") << empty;
     storagetest::ExpectFields(sent, {{"oper_flag", "1"},
-                                     {"acct_no", "1000000001"},
-                                     {"app_record", "1000000001"},
+                                     {"acct_no", "880001"},
+                                     {"app_record", "880001"},
                                      {"cust_id", "C0016001"},
                                      {"start_date", "20231229"},
                                      {"end_date", "20240105"}});
-    EXPECT_EQ(list.acct_no, "1000000001") << "written into the caller's record";
+    EXPECT_EQ(list.acct_no, "880001") << "written into the caller's record";
 
     ReqTakeGood cancel;
     cancel.oper_flag = ReqTakeGood::kCancel;

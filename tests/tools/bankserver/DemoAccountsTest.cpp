@@ -244,14 +244,32 @@ TEST_F(DemoAccountsTest, StorageApplicationsFreezeWhatTheyTake)
     // silver; a borrowing freezes nothing.
     const std::string pledge = std::string("oper_flag=2#alm_impawn_flow_detail=｜") + kOwner + "｜S01｜Au99.95｜1000｜∧#";
     EXPECT_EQ(Send(kTrading, "5035", pledge).first, "00000000");
-    EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=1#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
-    EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=2#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
+    EXPECT_EQ(Send(kTrading, "5037",
+                   "oper_flag=2#lend_flag=1#out_member_id=001600#out_cust_id=1080000001#variety_id=Ag99.9#"
+                   "lend_std_amt=500#")
+                  .first,
+              "00000000");
+    EXPECT_EQ(Send(kTrading, "5037",
+                   "oper_flag=2#lend_flag=2#in_member_id=001600#in_cust_id=1080000001#variety_id=Ag99.9#"
+                   "lend_std_amt=500#")
+                  .first,
+              "00000000");
     const Fields funds = Funds();
     EXPECT_EQ(Cell(Row(funds, "hlm_stor_info", "s_variety_id", "Au99.95"), "s_can_use_amt"), 2000);
     EXPECT_EQ(Cell(Row(funds, "hlm_stor_info", "s_variety_id", "Ag99.9"), "s_can_use_amt"), 49500);
     // Queries move nothing.
     EXPECT_EQ(Send(kTrading, "5101", "oper_flag=1#").first, "00000000");
     EXPECT_EQ(Funds().at("hlm_stor_info"), funds.at("hlm_stor_info"));
+}
+
+// The stand-in takes an application declared for the customer who sends it,
+// by his own ids, and refuses one that names the other customer's.
+TEST_F(DemoAccountsTest, EachCustomerDeclaresApplicationsWithHisOwnIds)
+{
+    const std::string borrow = "oper_flag=2#lend_flag=2#in_member_id=001600#variety_id=Ag99.9#lend_std_amt=500#";
+    EXPECT_EQ(Send(kTrading, "5037", borrow + "in_cust_id=1081000001#", kOther).first, "00000000");
+    EXPECT_EQ(Send(kTrading, "5037", borrow + "in_cust_id=1080000001#", kOther).first, "HJ503702");
+    EXPECT_EQ(Send(kTrading, "5037", borrow + "in_cust_id=1080000001#").first, "00000000");
 }
 
 TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)

@@ -3,6 +3,7 @@
 // storage request once.
 
 #include "RfqStandInFixture.h"
+#include "framework/packet/CAlmTable.h"
 #include "tools/bankserver/CStorageAnswers.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,129 @@ TEST_F(StorageStandInTest, AnswersByOperFlag)
     EXPECT_EQ(Field(apply, "rsp_msg"), "提货申请已受理");
 }
 
+// New and modified applications name the customer of "2012" as their
+// declaring party, on the side their flag gives; anything else is refused.
+TEST_F(StorageStandInTest, ApplicationsDeclareForTheLoggedInCustomer)
+{
+    CAnswerBook::Answer customer;
+    ASSERT_TRUE(m_bank.Answers().Lookup("2012", customer));
+    const std::string account = CAnswerBook::BodyField(customer.body, "acct_no");
+    const std::string member = CAnswerBook::BodyField(customer.body, "member_id");
+    const std::string code = CAnswerBook::BodyField(customer.body, "cust_id");
+    ASSERT_FALSE(account.empty() || member.empty() || code.empty());
+    const struct
+    {
+        const char* code;
+        const char* oper;
+        const char* flag;  // the side the application names
+        bool ownAccount;
+        const char* ownSide;  // whose fields hold the customer's seat and code
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {"5037", "2", "1", true, "out_", nullptr},
+        {"5037", "3", "2", true, "in_", nullptr},
+        {"5035", "2", "2", true, "in_", nullptr},
+        {"5106", "2", "1", true, "out_", nullptr},
+        {"5037", "2", "1", false, "out_", "HJ503702"},
+        // The customer's ids on the side the flag does not name.
+        {"5035", "2", "2", true, "out_", "HJ503502"},
+        {"5106", "3", "1", true, "in_", "HJ510602"},
+        // Queries and the other operations are not declarations.
+        {"5035", "1", "1", false, "in_", nullptr},
+        {"5037", "5", "1", false, "in_", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string own = c.ownSide;
+        const std::string other = own == "out_" ? "in_" : "out_";
+        const std::string body = std::string("oper_flag=") + c.oper + "#" +
+                                 (c.code == std::string("5037") ? "lend_flag=" : "impawn_flag=") + c.flag +
+                                 "#acct_no=" + (c.ownAccount ? account : std::string("9999999999")) + "#" + own +
+                                 "member_id=" + member + "#" + own + "cust_id=" + code + "#" + other +
+                                 "member_id=001700#" + other + "cust_id=2000000002#";
+        const auto r = Send(c.code, body);
+        EXPECT_EQ(AnswerCode(r), c.refusal ? c.refusal : "00000000") << c.code << " " << body;
+        if (c.refusal) {
+            EXPECT_NE(Field(r, "rsp_msg").find("与登录客户不符"), std::string::npos) << Field(r, "rsp_msg");
+        }
+    }
+}
+
+// Accepted new lends and pledges are listed after the file's rows, entered,
+// then reviewed, then in the states their submit and revoke give them, until
+// they are deleted.
+TEST_F(StorageStandInTest, AcceptedApplicationsAreListed)
+{
+    CAnswerBook::Answer customer;
+    ASSERT_TRUE(m_bank.Answers().Lookup("2012", customer));
+    const std::string account = CAnswerBook::BodyField(customer.body, "acct_no");
+    const std::string own = "acct_no=" + account + "#in_member_id=" + CAnswerBook::BodyField(customer.body, "member_id") +
+                            "#in_cust_id=" + CAnswerBook::BodyField(customer.body, "cust_id") +
+                            "#out_member_id=001700#out_cust_id=2000000002#o_date=20261218#";
+    // The row count of a list query, and its rows declared today (the
+    // file's are older).
+    auto listed = [this](const char* code, const char* table) {
+        CAlmTable rows;
+        rows.Parse(AnswerFields(Send(code, "oper_flag=1#"))[table]);
+        std::vector<CAlmTable::Row> kept;
+        for (size_t i = 0; i < rows.RowCount(); ++i)
+            if (rows.GetRow(i).at("o_date") == "20261218")
+                kept.push_back(rows.GetRow(i));
+        return std::make_pair(rows.RowCount(), kept);
+    };
+    const auto [lendsBefore, none] = listed("5036", "htm_lend_flow_detail");
+    EXPECT_TRUE(none.empty());
+
+    ASSERT_EQ(AnswerCode(Send("5037", "oper_flag=2#lend_flag=2#contact_no=HT-9#lend_std_amt=2000#" + own)),
+              "00000000");
+    ASSERT_EQ(AnswerCode(Send("5035", "oper_flag=2#impawn_flag=2#loan_bal=1000.00000000#" + own)), "00000000");
+    // A refused application is not kept.
+    std::ofstream(Switch()) << "1";
+    EXPECT_NE(AnswerCode(Send("5037", "oper_flag=2#lend_flag=2#" + own)), "00000000");
+
+    auto [lends, lend] = listed("5036", "htm_lend_flow_detail");
+    EXPECT_EQ(lends, lendsBefore + 1);
+    ASSERT_EQ(lend.size(), 1u);
+    const std::string number = lend[0]["local_lend_no"];
+    EXPECT_EQ(number, "L202612189001");
+    EXPECT_EQ(lend[0]["lend_stat"], "1");
+    EXPECT_EQ(lend[0]["check_stat"], "1");
+    EXPECT_EQ(lend[0]["acct_no"], account);
+    EXPECT_EQ(lend[0]["contact_no"], "HT-9");
+    EXPECT_EQ(lend[0]["lend_std_amt"], "2000");
+    EXPECT_EQ(lend[0]["op_member_id"], "001700") << "the counterparty's seat";
+    EXPECT_EQ(lend[0]["op_member_no"], "0017");
+    EXPECT_FALSE(lend[0]["in_cust_name"].empty()) << "the customer's name";
+
+    auto [pledges, pledge] = listed("5034", "htm_impawn_flow_detail");
+    ASSERT_EQ(pledge.size(), 1u);
+    EXPECT_EQ(pledge[0]["local_impawn_no"], "P202612189002");
+    EXPECT_EQ(pledge[0]["impawn_stat"], "1");
+    EXPECT_EQ(pledge[0]["loan_bal"], "1000.00");
+    EXPECT_EQ(pledge[0]["op_seat_id"], "001700");
+
+    // Listed again, reviewed; then submitted, revoked, deleted.
+    const auto reviewed = listed("5036", "htm_lend_flow_detail").second;
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_EQ(reviewed[0].at("lend_stat"), "2");
+    EXPECT_EQ(reviewed[0].at("check_stat"), "2");
+    const struct
+    {
+        const char* oper;
+        const char* state;  // null: no longer listed
+    } steps[] = {{"5", "3"}, {"6", "4"}, {"4", nullptr}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(AnswerCode(Send("5037", std::string("oper_flag=") + step.oper + "#local_lend_no=" + number + "#")),
+                  "00000000");
+        const auto after = listed("5036", "htm_lend_flow_detail").second;
+        if (!step.state) {
+            EXPECT_TRUE(after.empty());
+            continue;
+        }
+        ASSERT_EQ(after.size(), 1u) << step.oper;
+        EXPECT_EQ(after[0].at("lend_stat"), step.state) << step.oper;
+    }
+}
+
 // "9030" by para_id: the designated pickup person of variety "211" in four
 // parts; a parameter without a section of its own finds no row.
 TEST_F(StorageStandInTest, NamedParameterAnswersByItsId)
@@ -98,6 +224,9 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         const auto refused = Send(c.code, std::string("oper_flag=") + c.flag + "#");
         EXPECT_EQ(AnswerCode(refused), c.refusal) << c.code;
         EXPECT_FALSE(Field(refused, "rsp_msg").empty()) << c.code;
+        if (std::string(c.refusal).substr(6) == "99") {
+            EXPECT_EQ(Field(refused, "rsp_msg"), "仓储业务请求被拒绝") << c.code << ": the stand-in's own, in GBK";
+        }
         EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;
         EXPECT_EQ(AnswerCode(Send(c.code, "oper_flag=1#")), "00000000") << c.code;
     }
