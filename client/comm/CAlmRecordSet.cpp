@@ -185,21 +185,16 @@ int CAlmRecordSet::Parse(const std::string& text)
     if (text.size() > kMaxText)
         return CommLog::Log("CAlmRecordSet::Parse", __LINE__, CommLog::kError, 0,
                             "表格文本过长(%zu字节),不予解析", text.size());
-    std::string_view parts[2];
-    size_t partCount = 0;
-    SeparatedText::ForEachPiece(text, kPart, [&](std::string_view part) {
-        if (partCount < 2)
-            parts[partCount] = part;
-        ++partCount;
-    });
-    if (partCount != 2)
+    std::string_view namesPart;
+    std::string_view rowsPart;
+    if (!SeparatedText::SplitInTwo(text, kPart, namesPart, rowsPart))
         return 0;
 
     // The names and rows are found in the text as given, in one pass each,
     // before it is copied; the places stay valid in the copy.
     auto table = std::make_shared<Table>();
-    table->nameStarts = PieceStarts(text, parts[0], parts[0].size() / kItem.size() + 2);
-    table->rowStarts = PieceStarts(text, parts[1], parts[1].size() / kTypicalRowBytes + 2);
+    table->nameStarts = PieceStarts(text, namesPart, namesPart.size() / kItem.size() + 2);
+    table->rowStarts = PieceStarts(text, rowsPart, rowsPart.size() / kTypicalRowBytes + 2);
     const size_t names = table->NameCount();
     const size_t rows = table->RowCount();
     if (names > 0 && rows > kMaxCells / names)

@@ -19,19 +19,13 @@ int CAlmTable::Parse(std::string_view text)
                                  text.size());
         return 0;
     }
-    std::string_view parts[2];
-    size_t partCount = 0;
-    SeparatedText::ForEachPiece(text, kPartSep, [&](std::string_view p) {
-        if (partCount < 2)
-            parts[partCount] = p;
-        ++partCount;
-    });
-    if (partCount != 2)
+    std::string_view namesPart;
+    std::string_view rowsPart;
+    if (!SeparatedText::SplitInTwo(text, kPartSep, namesPart, rowsPart))
         return 0;
 
     m_names.clear();
-    SeparatedText::ForEachPiece(parts[0], kItemSep, [&](std::string_view n) { m_names.emplace_back(n); });
-    const std::string_view rowsPart = parts[1];
+    SeparatedText::ForEachPiece(namesPart, kItemSep, [&](std::string_view n) { m_names.emplace_back(n); });
     if (rowsPart.empty())
         return 0;
 

@@ -79,6 +79,22 @@ template <class Fn> void ForEachPiece(std::string_view text, std::string_view se
         piece(text.substr(start));
 }
 
+// True when `text` is exactly two pieces by `sep` (as ForEachPiece gives
+// them), which are then `first` and `second`.
+inline bool SplitInTwo(std::string_view text, std::string_view sep, std::string_view& first, std::string_view& second)
+{
+    std::string_view parts[2];
+    size_t count = 0;
+    ForEachPiece(text, sep, [&](std::string_view piece) {
+        if (count < 2)
+            parts[count] = piece;
+        ++count;
+    });
+    first = parts[0];
+    second = parts[1];
+    return count == 2;
+}
+
 // True when `text` holds `sep`. Short texts (cells) are looked through byte
 // by byte, which costs less than a call to memchr.
 inline bool Contains(std::string_view text, std::string_view sep)
