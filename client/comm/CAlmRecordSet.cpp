@@ -293,6 +293,11 @@ CAlmRecordSet::RowMap CAlmRecordSet::Row(size_t index) const
     return row;
 }
 
+bool CAlmRecordSet::HasField(size_t row, const std::string& field) const
+{
+    return row < m_rowCount && Locate(row).first->Column(field) != kNone;
+}
+
 std::string CAlmRecordSet::GetString(size_t row, const std::string& field) const
 {
     if (row >= m_rowCount)

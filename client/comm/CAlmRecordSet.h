@@ -40,6 +40,9 @@ public:
     // The row as a map with one entry per distinct name; empty for an index
     // at or past RowCount().
     RowMap Row(size_t index) const;
+    // True when the row has the field, whatever its value (what Row(index)
+    // would hold an entry for), without making the row's map.
+    bool HasField(size_t row, const std::string& field) const;
     std::string GetString(size_t row, const std::string& field) const;
     int32_t GetInt(size_t row, const std::string& field) const;
     uint32_t GetUInt(size_t row, const std::string& field) const;

@@ -234,3 +234,12 @@ TEST(CAlmRecordSet, ReadsInAnyOrderGiveTheSameCells)
     EXPECT_EQ(second.GetString(0, "c"), "z");
     EXPECT_EQ(set.GetString(0, "c"), "3");
 }
+
+TEST(CAlmRecordSet, HasFieldIsWhatTheRowMapHolds)
+{
+    CAlmRecordSet set;
+    set.Parse("a" + P + "b" + P + A + "1" + P + A);
+    for (const char* field : {"a", "b", "c", ""})
+        EXPECT_EQ(set.HasField(0, field), set.Row(0).count(field) != 0) << field;
+    EXPECT_FALSE(set.HasField(1, "a"));
+}
