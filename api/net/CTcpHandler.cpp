@@ -1,10 +1,14 @@
 #include "api/net/CTcpHandler.h"
 
 #include "api/net/NetLog.h"
+#include "framework/util/SeparatedText.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
+
+// The table readers refuse what could not have come in one frame.
+static_assert(CTcpHandler::kMaxPacketLength == SeparatedText::kFrameLimit, "frame limit of the table readers");
 
 int CTcpHandler::Init()
 {

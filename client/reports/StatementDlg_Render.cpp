@@ -114,7 +114,7 @@ std::string FieldOfFirstRow(const CAlmRecordSet& set, const std::string& field)
 // True when the first row carries the field at all (an empty value counts).
 bool FirstRowHas(const CAlmRecordSet& set, const std::string& field)
 {
-    return set.RowCount() > 0 && set.Row(0).count(field) != 0;
+    return set.HasField(0, field);
 }
 
 }  // namespace
@@ -302,13 +302,12 @@ void StatementDlg::AppendSurplusSection(const CAlmRecordSet& set)
 {
     CAlmRecordSet copy = set;
     for (size_t r = 0; r < copy.RowCount(); ++r) {
-        const auto& row = copy.Row(r);
-        const auto price = row.find("settle_price");
-        if (price == row.end())
+        if (!copy.HasField(r, "settle_price"))
             continue;
         const std::string code = copy.GetString(r, "inst_code");
         const bool threeDecimals = code.find('C') != std::string::npos || code.find('Z') != std::string::npos;
-        copy.SetValue(r, "settle_price", Util::FormatNumberText(price->second, threeDecimals ? 3 : 2));
+        copy.SetValue(r, "settle_price",
+                      Util::FormatNumberText(copy.GetString(r, "settle_price"), threeDecimals ? 3 : 2));
     }
     AppendSection(copy, "surplus", SectionHead(QStringLiteral("本期盈亏信息"), QStringLiteral("单位:元")));
 }

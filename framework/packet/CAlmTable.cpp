@@ -1,51 +1,13 @@
 #include "framework/packet/CAlmTable.h"
 
-#include <cstring>
-
 #include "framework/log/CLogger.h"
+#include "framework/util/SeparatedText.h"
 
 namespace {
-
-// Calls `piece` for every piece of `text` between occurrences of `sep`:
-// empty pieces are kept except an empty last one.
-template <class Fn> void ForEachPiece(std::string_view text, std::string_view sep, Fn piece)
-{
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t hit = text.find(sep, pos);
-        if (hit == std::string_view::npos) {
-            piece(text.substr(pos));
-            return;
-        }
-        piece(text.substr(pos, hit - pos));
-        pos = hit + sep.size();
-    }
-}
 
 // Room for rows is taken for one per this many bytes of the rows part, and
 // grows when they are shorter.
 constexpr size_t kTypicalRowBytes = 32;
-
-// Calls `found` with the place of every "｜" in [from, to) of `text`. The
-// lead byte is looked for only where the trail byte still fits.
-template <class Fn> void ForEachItemSep(const char* text, size_t from, size_t to, Fn found)
-{
-    const char lead = CAlmTable::kItemSep[0];
-    const char trail = CAlmTable::kItemSep[1];
-    const char* p = text + from;
-    const char* const end = text + to;
-    while (end - p >= 2) {
-        const char* hit = static_cast<const char*>(std::memchr(p, lead, static_cast<size_t>(end - p - 1)));
-        if (hit == nullptr)
-            return;
-        if (hit[1] == trail) {
-            found(static_cast<size_t>(hit - text));
-            p = hit + 2;
-        } else {
-            p = hit + 1;
-        }
-    }
-}
 
 } // namespace
 
@@ -57,19 +19,13 @@ int CAlmTable::Parse(std::string_view text)
                                  text.size());
         return 0;
     }
-    std::string_view parts[2];
-    size_t partCount = 0;
-    ForEachPiece(text, kPartSep, [&](std::string_view p) {
-        if (partCount < 2)
-            parts[partCount] = p;
-        ++partCount;
-    });
-    if (partCount != 2)
+    std::string_view namesPart;
+    std::string_view rowsPart;
+    if (!SeparatedText::SplitInTwo(text, kPartSep, namesPart, rowsPart))
         return 0;
 
     m_names.clear();
-    ForEachPiece(parts[0], kItemSep, [&](std::string_view n) { m_names.emplace_back(n); });
-    const std::string_view rowsPart = parts[1];
+    SeparatedText::ForEachPiece(namesPart, kItemSep, [&](std::string_view n) { m_names.emplace_back(n); });
     if (rowsPart.empty())
         return 0;
 
@@ -81,7 +37,7 @@ int CAlmTable::Parse(std::string_view text)
     const auto blockIndex = static_cast<uint32_t>(m_blocks.size());
     m_rows.reserve(m_rows.size() + rowsPart.size() / kTypicalRowBytes + 1);
     size_t rowStart = rowsAt;
-    ForEachItemSep(text.data(), rowsAt, rowsEnd, [&](size_t at) {
+    SeparatedText::ForEachSeparator(text, rowsAt, rowsEnd, kItemSep, [&](size_t at) {
         m_rows.push_back(RowRef{blockIndex, static_cast<uint32_t>(rowStart), static_cast<uint32_t>(at - rowStart)});
         rowStart = at + kItemSep.size();
     });
@@ -107,24 +63,10 @@ CAlmTable::Row CAlmTable::GetRow(size_t index) const
     // The row's cells are its pieces between "ˇ", the i-th under the i-th
     // name; names past the cells read "", cells past the names are dropped.
     const std::string_view cells(block.text.data() + ref.at, ref.len);
-    size_t pos = 0;
-    bool more = !cells.empty();
-    for (const std::string& name : block.names) {
-        std::string_view cell;
-        if (more) {
-            const size_t hit = cells.find(kCellSep, pos);
-            if (hit == std::string_view::npos) {
-                cell = cells.substr(pos);
-                more = false;
-            } else {
-                cell = cells.substr(pos, hit - pos);
-                pos = hit + kCellSep.size();
-                more = pos < cells.size();
-            }
-        }
+    SeparatedText::ForEachCell(cells, kCellSep, block.names.size(), [&](size_t i, std::string_view cell) {
         // emplace keeps the first cell of a repeated name.
-        row.emplace(name, cell);
-    }
+        row.emplace(block.names[i], cell);
+    });
     return row;
 }
 

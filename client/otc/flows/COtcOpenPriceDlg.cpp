@@ -93,7 +93,7 @@ const KeyCell kKeyCells[] = {
 // under the column's name when only that is there.
 std::string RowValue(const CAlmRecordSet& rows, size_t row, const Cell& cell)
 {
-    if (std::string(cell.field) == kCancelFlagField && !rows.Row(row).count(kCancelFlagField))
+    if (std::string(cell.field) == kCancelFlagField && !rows.HasField(row, kCancelFlagField))
         return rows.GetString(row, kCancelFlagColumn);
     return rows.GetString(row, cell.field);
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 const std::string A = "\xE2\x88\xA7"; // ∧
 const std::string P = "\xEF\xBD\x9C"; // ｜
@@ -84,4 +90,43 @@ TEST(CAlmList, BuiltListSerialisesByDepth)
     EXPECT_EQ(list.ToString(), "1" + P + "2" + P + A + "z" + A);
     list.Clear();
     EXPECT_EQ(list.ToString(), "");
+}
+
+#if defined(__GLIBC__)
+// 15 KB of one-item children, the most elements a byte a list can hold: the
+// list and a copy hold about the text, and every child is read from it.
+TEST(CAlmList, ManySmallChildrenHoldAboutTheirText)
+{
+    std::string text;
+    for (int i = 0; i < 2500; ++i)
+        text += std::to_string(i % 10) + P + A;
+    const size_t before = mallinfo2().uordblks;
+    const CAlmList list(text, 0);
+    const CAlmList copy = list;
+    const size_t held = mallinfo2().uordblks - before;
+    EXPECT_LT(held, 4 * text.size() + 64 * 1024) << "text of " << text.size() << " bytes";
+    ASSERT_EQ(copy.Count(), 2500u);
+    EXPECT_EQ(copy.GetChild(2499).GetString(0), "9");
+    EXPECT_EQ(copy.GetChild(2499).Count(), 1u);
+    EXPECT_EQ(copy.ToString(), text);
+}
+#endif
+
+// A list read from a text and then added to, or parsed into again, keeps
+// every element in order; the copy taken before the change keeps its own.
+TEST(CAlmList, ReadListAddedToKeepsItsElements)
+{
+    CAlmList list("x" + A + "a" + P + "b" + P + A, 0);
+    const CAlmList before = list;
+    list.AddValue("y");
+    list.Parse("c" + P + "d" + A + "z", 0);
+    ASSERT_EQ(list.Count(), 5u);
+    EXPECT_EQ(list.ItemCount(), 3u);
+    EXPECT_EQ(list.ItemAt(1), "y");
+    EXPECT_EQ(list.ItemAt(2), "z");
+    EXPECT_EQ(list.GetChild(3).GetString(1), "d");
+    EXPECT_EQ(list.ToString(), "x" + A + "a" + P + "b" + P + A + "y" + A + "c" + P + "d" + P + A + "z" + A);
+    EXPECT_EQ(before.Count(), 2u);
+    EXPECT_EQ(before.ItemAt(0), "x");
+    EXPECT_EQ(before.ToString(), "x" + A + "a" + P + "b" + P + A);
 }

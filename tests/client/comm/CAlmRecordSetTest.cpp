@@ -1,6 +1,16 @@
 #include "client/comm/CAlmRecordSet.h"
 
+#include "client/comm/CommLog.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 const std::string A = "\xE2\x88\xA7"; // ∧
@@ -75,4 +85,161 @@ TEST(CAlmRecordSet, SetValueChangesOnlyExistingFields)
     EXPECT_EQ(set.Row(0).count("zz"), 0u);
     set.Clear();
     EXPECT_EQ(set.RowCount(), 0u);
+}
+
+namespace {
+
+// A table of `names` names and `rows` rows of empty cells written as the
+// server does ("｜" alone for each row).
+std::string EmptyRowsTable(size_t names, size_t rows)
+{
+    std::string text;
+    for (size_t i = 0; i < names; ++i)
+        text += "f" + std::to_string(i) + P;
+    text += A;
+    for (size_t r = 0; r < rows; ++r)
+        text += P;
+    return text + A;
+}
+
+#if defined(__GLIBC__)
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+#endif
+
+} // namespace
+
+TEST(CAlmRecordSet, SerialisesBackToItsExactText)
+{
+    const std::string text = "inst_code" + P + "名称" + P + "price" + P + A + "Au99.99" + C + "黄金" + C + "452.30" +
+                             C + P + "Ag(T+D)" + C + "白银（延期）" + C + C + P + A;
+    CAlmRecordSet set;
+    set.Parse(text);
+    ASSERT_EQ(set.RowCount(), 2u);
+    EXPECT_EQ(set.GetString(1, "名称"), "白银（延期）");
+    EXPECT_EQ(set.ToString(), text);
+    std::string out = "left over";
+    set.Serialise(out);
+    EXPECT_EQ(out, text);
+
+    // A copy shares the text, yet an edit stays with the set it was made on.
+    CAlmRecordSet copy = set;
+    copy.SetValue(0, "price", "452.3");
+    EXPECT_EQ(set.ToString(), text);
+    EXPECT_EQ(copy.GetString(0, "price"), "452.3");
+    EXPECT_EQ(copy.Row(0).at("price"), "452.3");
+    EXPECT_NE(copy.ToString().find(C + "452.3" + C + P), std::string::npos);
+}
+
+#if defined(__GLIBC__)
+TEST(CAlmRecordSet, WideTableOfEmptyRowsHoldsAboutItsText)
+{
+    const std::string text = EmptyRowsTable(1500, 1700);
+    const size_t before = HeapInUse();
+    CAlmRecordSet set;
+    set.Parse(text);
+    const CAlmRecordSet copy = set;
+    const size_t held = HeapInUse() - before;
+    EXPECT_LT(held, 4 * text.size() + 256 * 1024) << "text of " << text.size() << " bytes";
+
+    ASSERT_EQ(copy.RowCount(), 1700u);
+    ASSERT_EQ(copy.FieldNames().size(), 1500u);
+    EXPECT_EQ(copy.FieldNames()[1499], "f1499");
+    EXPECT_EQ(copy.GetString(1699, "f1499"), "");
+    EXPECT_EQ(copy.Row(5).size(), 1500u);
+    EXPECT_EQ(copy.GetString(0, "absent"), "");
+}
+#endif
+
+// Every cell of a table written for the links takes at least its "ˇ": a
+// table whose names times rows exceed what one frame holds is refused whole.
+TEST(CAlmRecordSet, TableOfMoreCellsThanAFrameHoldsIsRefused)
+{
+    struct Case
+    {
+        size_t names;
+        size_t rows;
+        bool read;
+    };
+    // 0x5000000 / 2 = 41,943,040 cells.
+    const Case cases[] = {{41943, 1000, true}, {41944, 1000, false}};
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        CommLog::SetSink([&](int level, const std::string& line) {
+            if (level == CommLog::kError)
+                errors.push_back(line);
+        });
+        CAlmRecordSet set;
+        set.Parse("kept" + P + A + "1" + C + P + A);
+        EXPECT_EQ(set.Parse(EmptyRowsTable(c.names, c.rows)), 0);
+        CommLog::SetSink(nullptr);
+        const std::string what = std::to_string(c.names) + "x" + std::to_string(c.rows);
+        if (c.read) {
+            EXPECT_EQ(set.RowCount(), 1 + c.rows) << what;
+            EXPECT_EQ(set.FieldNames().size(), c.names) << what;
+            EXPECT_TRUE(errors.empty()) << what;
+        } else {
+            EXPECT_EQ(set.RowCount(), 1u) << what;
+            EXPECT_EQ(set.FieldNames(), std::vector<std::string>{"kept"}) << what;
+            EXPECT_EQ(set.GetString(0, "kept"), "1") << what;
+            ASSERT_EQ(errors.size(), 1u) << what;
+            EXPECT_NE(errors[0].find("41944列1000行"), std::string::npos) << errors[0];
+        }
+    }
+}
+
+// Rows already in the set keep the names they were read under; the set's
+// names are those of the last text, and serialising writes every row under
+// them.
+TEST(CAlmRecordSet, RowsOfAnEarlierTextKeepTheirNames)
+{
+    CAlmRecordSet set;
+    set.Parse("a" + P + "b" + P + A + "1" + C + "2" + C + P + A);
+    set.Parse("b" + P + "c" + P + A + "3" + C + "4" + C + P + "5" + C + "6" + C + P + A);
+    ASSERT_EQ(set.RowCount(), 3u);
+    EXPECT_EQ(set.FieldNames(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(set.GetString(0, "a"), "1");
+    EXPECT_EQ(set.GetString(0, "c"), "");
+    EXPECT_EQ(set.GetString(2, "c"), "6");
+    EXPECT_EQ(set.Row(0), (CAlmRecordSet::RowMap{{"a", "1"}, {"b", "2"}}));
+    set.SetValue(2, "b", "9");
+    EXPECT_EQ(set.ToString(), "b" + P + "c" + P + A + "2" + C + C + P + "3" + C + "4" + C + P + "9" + C + "6" + C + P + A);
+}
+
+// Cells are found again from the row's text for each read; the order of the
+// reads, and a set parsed where an earlier one was freed, change nothing.
+TEST(CAlmRecordSet, ReadsInAnyOrderGiveTheSameCells)
+{
+    const std::string text = "a" + P + "b" + P + "c" + P + A + "1" + C + "2" + C + "3" + C + P + "4" + C + C + "6" +
+                             C + P + "7" + P + A;
+    CAlmRecordSet set;
+    set.Parse(text);
+    const char* const names[] = {"a", "b", "c"};
+    const char* const expected[3][3] = {{"1", "2", "3"}, {"4", "", "6"}, {"7", "", ""}};
+    for (size_t c = 3; c-- > 0;)
+        for (size_t r = 0; r < 3; ++r)
+            EXPECT_EQ(set.GetString(r, names[c]), expected[r][c]) << r << names[c];
+    for (size_t r = 3; r-- > 0;)
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(set.GetString(r, names[c]), expected[r][c]) << r << names[c];
+
+    auto first = std::make_unique<CAlmRecordSet>();
+    first->Parse(text);
+    EXPECT_EQ(first->GetString(0, "c"), "3");
+    first.reset();
+    CAlmRecordSet second;
+    second.Parse("a" + P + "b" + P + "c" + P + A + "x" + C + "y" + C + "z" + C + P + A);
+    EXPECT_EQ(second.GetString(0, "c"), "z");
+    EXPECT_EQ(set.GetString(0, "c"), "3");
+}
+
+TEST(CAlmRecordSet, HasFieldIsWhatTheRowMapHolds)
+{
+    CAlmRecordSet set;
+    set.Parse("a" + P + "b" + P + A + "1" + P + A);
+    for (const char* field : {"a", "b", "c", ""})
+        EXPECT_EQ(set.HasField(0, field), set.Row(0).count(field) != 0) << field;
+    EXPECT_FALSE(set.HasField(1, "a"));
 }

@@ -1,0 +1,18 @@
+#include <benchmark/benchmark.h>
+
+void RegisterRecordSetBenchmarks();
+void RegisterRecordListBenchmarks();
+void RegisterPledgeQueryBenchmarks();
+
+int main(int argc, char** argv)
+{
+    RegisterRecordSetBenchmarks();
+    RegisterRecordListBenchmarks();
+    RegisterPledgeQueryBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
