@@ -195,11 +195,16 @@ int CBrcServer::SendRaw(const std::string& bytes, bool loggedInOnly)
 int CBrcServer::SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame)
 {
     std::lock_guard<std::mutex> g(conn->sendLock);
+    return SendLocked(*conn, frame);
+}
+
+int CBrcServer::SendLocked(Conn& conn, const std::string& frame)
+{
     std::size_t off = 0;
     while (off < frame.size()) {
-        if (conn->fd.load() < 0)
+        if (conn.fd.load() < 0)
             return -1;
-        ssize_t n = ::send(conn->fd.load(), frame.data() + off, frame.size() - off, MSG_NOSIGNAL);
+        ssize_t n = ::send(conn.fd.load(), frame.data() + off, frame.size() - off, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -320,23 +325,31 @@ void CBrcServer::OnPacket(const std::shared_ptr<Conn>& conn, const std::string& 
         return;
     if (isLogin) {
         Fields rsp{{"ApiName", "RspLogin"}};
-        if (m_loginAccepted.load()) {
+        const bool accepted = m_loginAccepted.load();
+        if (accepted) {
             rsp["RspCode"] = "0000";
             rsp["RspMsg"] = "成功";
-            conn->loggedIn = true;
-            ++m_logins;
         } else {
             std::lock_guard<std::mutex> g(m_settingsLock);
             rsp["RspCode"] = m_refuseCode;
             rsp["RspMsg"] = m_refuseMsg;
         }
-        SendTo(conn, Encode(rsp));
-        if (conn->loggedIn.load()) {
+        std::string frames = Encode(rsp);
+        if (accepted) {
             std::lock_guard<std::mutex> g(m_loginPushLock);
             for (const auto& entry : m_loginPushes)
                 for (const Fields& push : entry.second())
-                    SendTo(conn, Encode(push));
+                    frames += Encode(push);
         }
+        // The answer and the login pushes go out before any broadcast: the
+        // link counts as logged in only under its send lock, so a broadcast
+        // either misses it or waits for them.
+        std::lock_guard<std::mutex> s(conn->sendLock);
+        if (accepted) {
+            conn->loggedIn = true;
+            ++m_logins;
+        }
+        SendLocked(*conn, frames);
     } else if (apiName == "ConnectTest") {
         SendTo(conn, Encode({{"ApiName", "ConnectTestRsp"}}));
     }

@@ -145,6 +145,8 @@ private:
     void OnData(const std::shared_ptr<Conn>& conn);
     void OnPacket(const std::shared_ptr<Conn>& conn, const std::string& body);
     int SendTo(const std::shared_ptr<Conn>& conn, const std::string& frame);
+    // conn.sendLock held.
+    static int SendLocked(Conn& conn, const std::string& frame);
     void CloseConn(const std::shared_ptr<Conn>& conn);
     std::vector<std::shared_ptr<Conn>> Snapshot(bool loggedInOnly) const;
     void Wake();
