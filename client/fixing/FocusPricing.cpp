@@ -96,7 +96,7 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
 
     for (QWidget* form : {static_cast<QWidget*>(m_infoForm), static_cast<QWidget*>(m_tradeForm),
                           static_cast<QWidget*>(m_statsForm)})
-        connect(form, &QObject::destroyed, this, &FocusPricing::ReleaseForms);
+        m_formWatches.push_back(connect(form, &QObject::destroyed, this, &FocusPricing::ReleaseForms));
 
     m_inst = m_tradeForm->SelectFirstInst();
     m_store.SetCurProdCode(m_inst);
@@ -110,8 +110,11 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
 
 FocusPricing::~FocusPricing()
 {
-    for (int id : kSubscribed)
-        CMessageBus::Instance().Unsubscribe(id, this);
+    // Forms still docked go with the base class's children, after this
+    // destructor: their end must not call back into the half-destroyed page.
+    for (const QMetaObject::Connection& watch : m_formWatches)
+        disconnect(watch);
+    ReleaseForms();
 }
 
 void FocusPricing::ReleaseForms()
