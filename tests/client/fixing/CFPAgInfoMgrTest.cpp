@@ -130,6 +130,18 @@ TEST_F(FpStore, ANewGameResetsTheCounterOnlyOnceACurrentGameIsSet)
     EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, "10");
 }
 
+TEST_F(FpStore, CountedSecondsNeverCarryAPushedContinueTimeBeyondTheLargestInt)
+{
+    store.SetCountIntervalMs(10);
+    store.SetCurGameId("1");
+    GameStat("1", "7", "");
+    ASSERT_TRUE(WaitFor([&] { return store.GetCountedSeconds() >= 1; }, 5000));
+    GameStat("1", "3", "2147483647");
+    EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, "2147483647");
+    GameStat("1", "3", "-2147483648");
+    EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, std::to_string(-2147483648LL + store.GetCountedSeconds()));
+}
+
 TEST_F(FpStore, DestructionWaitsForTheCountingThread)
 {
     auto local = std::make_unique<CFPAgInfoMgr>();

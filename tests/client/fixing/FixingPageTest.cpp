@@ -237,6 +237,12 @@ TEST_F(FixingPage, RoundsStandInOrderAndTheirFiguresFollowTheLots)
     flow.Clear();
     EXPECT_EQ(flow.rowCount(), 0);
     EXPECT_GT(flow.columnCount(), 9);
+
+    // Lots at the end of the int range add up without overflow.
+    flow.UpdateRound(q("1", "5700", "2147483647", "-1", "2147483647", "1"));
+    EXPECT_EQ(Column(flow, "difference"), QStringList({"4294967294"}));
+    EXPECT_EQ(Column(flow, "MrDiffAmount"), QStringList({"2147483648"}));
+    EXPECT_EQ(Column(flow, "FrAmount"), QStringList({"2147483648"}));
 }
 
 TEST_F(FixingPage, OrderFlowKeepsTimeOrderAndMovesChangedOrders)
@@ -713,6 +719,33 @@ TEST_F(FixingPage, RoundDisplayAndFixingPrices)
     const size_t before = SentOf("F302").size();
     GameState("SHAG", "2", "1", "6", "4", "", "");
     EXPECT_EQ(SentOf("F302").size(), before + 1) << "the game ended: its prices are asked for";
+}
+
+// Lot counts of the pushes and of the statistics answer at the ends of the
+// int range add up without overflow.
+TEST_F(FixingPage, LotFiguresAddUpAtTheEndsOfTheIntRange)
+{
+    BoxCloser boxes;
+    FocusPricing page(nullptr, Ticks());
+    FpRoundQuotation q;
+    q.ProdCode = "SHAG";
+    q.GameID = "1";
+    q.RoundID = "1";
+    q.bidLot1 = "2147483647";
+    q.askLot1 = "-1";
+    q.bidLot2 = "2147483647";
+    q.askLot2 = "1";
+    const FPTradeForm::RoundStatistics shown = page.BuildRoundDisplay(q);
+    EXPECT_EQ(shown.marketDiff, "2147483648");
+    EXPECT_EQ(shown.supplementAmount, "2147483648");
+    EXPECT_EQ(shown.totalDiff, "4294967294");
+
+    FpEntrStatistics stats;
+    stats.market_buy = stats.add_buy = stats.lr_market_buy = stats.lr_add_buy = 2147483647;
+    stats.market_sell = stats.lr_add_sell = -2147483647 - 1;
+    page.ShowTotalVolumes(stats);
+    EXPECT_EQ(page.TradeForm()->buyPanel->lbAmount->text(), "8589934588");
+    EXPECT_EQ(page.TradeForm()->sellPanel->lbAmount->text(), "-4294967296");
 }
 
 // The trade form, the information form's flow table and the full-screen
