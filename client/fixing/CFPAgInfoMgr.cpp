@@ -249,8 +249,9 @@ double CFPAgInfoMgr::GetRoundPriceChange(const std::string& prodCode, const std:
     const std::optional<FpRoundQuotation> round = GetRoundQuotation(prodCode, gameId, roundId);
     if (!round)
         return 0;
+    // Compared before anything is subtracted: a pushed round may be any int.
     const int n = LeadingInt(roundId);
-    if (n - 1 <= 0)
+    if (n <= 1)
         return 0;
     // The round before in the game of the round found, also while no game
     // was given.

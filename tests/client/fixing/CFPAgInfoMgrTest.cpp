@@ -171,8 +171,11 @@ TEST_F(FpStore, RoundPriceChange)
     Round("1", "5700");
     Round("2", "5710.5");
     Round("x", "5800");
+    Round("-2147483648", "5600");
+    Round("2147483648", "5600");
     struct Case { const char* round; double change; };
-    for (const Case& c : {Case{"2", 10.5}, Case{"1", 0}, Case{"0", 0}, Case{"x", 0}, Case{"3", 0}}) {
+    for (const Case& c : {Case{"2", 10.5}, Case{"1", 0}, Case{"0", 0}, Case{"x", 0}, Case{"3", 0},
+                          Case{"-2147483648", 0}, Case{"2147483648", 0}}) {
         SCOPED_TRACE(c.round);
         EXPECT_DOUBLE_EQ(store.GetRoundPriceChange("Ag(T+D)", c.round), c.change);
     }
