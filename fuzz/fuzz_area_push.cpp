@@ -10,7 +10,8 @@
 // Input: broadcasts as the library hands them to the client (eight-digit
 // length, then the key=value pairs), one a line. Each is converted as the
 // library's callback converts it and processed as the receiver thread does;
-// then the work the pages queued for the GUI thread runs. Every 1,000 inputs
+// then the work the pages queued for the GUI thread runs, delivered as Qt's
+// own event dispatcher delivers it (to nested event loops too). Every 1,000 inputs
 // the fixing-price and RFQ order stores are emptied and every 10,000 the
 // pages are built anew (some seconds), so that what the pushes leave stays
 // bounded; the pages' ends run too.
