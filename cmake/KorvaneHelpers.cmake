@@ -40,8 +40,54 @@ function(korvane_add_test_dir name)
   if(T_GUI)
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()
+  if(T_LIBS MATCHES "korvane_")
+    korvane_precompile(${name} widgets gtest)
+  else()
+    korvane_precompile(${name} core gtest)
+  endif()
   gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120
       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# korvane_client_visibility(): in a folder whose targets are or link the
+# client's shared layers, every symbol stays visible, inline ones included, so
+# that a singleton or a template's static member has one copy in the process
+# rather than one in each library and program.
+macro(korvane_client_visibility)
+  if(KORVANE_CLIENT_LIBRARY_TYPE STREQUAL "SHARED")
+    set(CMAKE_CXX_VISIBILITY_PRESET default)
+    set(CMAKE_VISIBILITY_INLINES_HIDDEN OFF)
+  endif()
+endmacro()
+
+# korvane_precompile(<target> <header set>...): the target parses the outside
+# headers of the sets named (cmake/pch/<set>.h) once, as a precompiled header.
+function(korvane_precompile target)
+  if(NOT KORVANE_PCH)
+    return()
+  endif()
+  set(headers)
+  foreach(set IN LISTS ARGN)
+    list(APPEND headers ${CMAKE_SOURCE_DIR}/cmake/pch/${set}.h)
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# korvane_precompile_tree(<dir> <header set>...): every program and library
+# below <dir> that has no precompiled header yet gets the sets named.
+function(korvane_precompile_tree dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    if(type MATCHES "EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY" AND NOT headers)
+      korvane_precompile(${target} ${ARGN})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    korvane_precompile_tree(${subdir} ${ARGN})
+  endforeach()
 endfunction()

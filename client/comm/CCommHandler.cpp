@@ -141,7 +141,8 @@ bool CCommHandler::LoadDll()
                      reason ? reason : "");
         return false;
     }
-    CommLog::Log("CCommHandler::LoadDll", __LINE__, CommLog::kError, 0, "加载动态库 %s 成功", path.c_str());
+    // A success is no error: it is logged with the start-up information.
+    CommLog::Log("CCommHandler::LoadDll", __LINE__, CommLog::kSysInfo, 0, "加载动态库 %s 成功", path.c_str());
     return true;
 }
 
@@ -260,7 +261,11 @@ int CCommHandler::SendAndReceive(CRspPacket& rsp, CReqPacket& req, CallContext& 
             result = -1;
         }
     } else if (!rspCode.empty()) {
-        rsp.SetError(rspCode, ReadRspError(rspText));
+        CRspPacket whole;
+        if (ctx.keepRefusedAnswer && whole.SetAnswer(rspText, rspCode, ctx) == 0)
+            rsp = whole;
+        else
+            rsp.SetError(rspCode, ReadRspError(rspText));
     } else {
         rsp.SetError(kUnknownError, "未知的错误");
     }

@@ -12,6 +12,9 @@ struct CallContext
     std::string code;
     int route = 0;
     int timeout = 5;
+    // A refused answer is decoded whole, not only its code and "rsp_msg":
+    // set for answer records that read what a refusal names (KeepsRefusedAnswer).
+    bool keepRefusedAnswer = false;
     // Left empty by requests; the init command carries its parameters here.
     std::map<std::string, std::string> params;
 };

@@ -11,6 +11,21 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
+
+// Of a refused answer the request path keeps only the code and "rsp_msg". An
+// answer record whose refusal names what it refused declares
+// `static constexpr bool kKeepsRefusedAnswer = true`, and its refused answers
+// are decoded whole.
+template <typename Ans, typename = void>
+struct KeepsRefusedAnswer : std::false_type
+{
+};
+template <typename Ans>
+struct KeepsRefusedAnswer<Ans, std::void_t<decltype(Ans::kKeepsRefusedAnswer)>>
+    : std::bool_constant<Ans::kKeepsRefusedAnswer>
+{
+};
 
 class CommHandlerBase
 {
@@ -90,6 +105,7 @@ int CommHandlerBase::SendUncheckedRequest(Ans& answer, const Req& request, const
     CReqPacket req;
     CallContext ctx;
     ctx.timeout = std::max(minTimeout, m_timeout);
+    ctx.keepRefusedAnswer = KeepsRefusedAnswer<Ans>::value;
     PackRequest(request, req);
     ctx.code = code;
     CRspPacket rsp;

@@ -60,8 +60,10 @@ ETFBind::ETFBind(QWidget* parent) : QWidget(parent)
     // "取消" has no action of its own.
 
     CMessageBus::Instance().Subscribe(EtfBusMsg::kFundsReloaded, this);
-    on_btnQuery_clicked();
+    // The form first: its customer query gives the trading code that the
+    // binding query sends as well.
     ResetForm();
+    on_btnQuery_clicked();
 }
 
 ETFBind::~ETFBind()
@@ -227,9 +229,12 @@ void ETFBind::ResetForm()
     }
     leDepositUnit->clear();
     leAcctStockNo->clear();
+    // The name first: its customer query keeps the trading code too, so one
+    // query answers both (the code alone would be asked for on its own).
     CGlobalMgr& session = CGlobalMgr::Instance();
+    const QString name = Q(session.GetCustAbbr());
     leAcctNo->setText(Q(session.GetCustId()));
-    SetCustName(Q(session.GetCustAbbr()));
+    SetCustName(name);
 }
 
 void ETFBind::SetCustName(const QString& name)

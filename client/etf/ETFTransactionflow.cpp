@@ -391,7 +391,6 @@ void ETFTransactionflow::ChooseTradeType(const char* kind)
         leStockNo->clear();
         leBindFlag->clear();
         leDepositUnitInfo->clear();
-        SetComponentsVisible(true);
     } else {
         comboBox->Reload(false, m_sTradeType);
         leStockNo->clear();
@@ -498,8 +497,12 @@ void ETFTransactionflow::SetComponentEnabled(int slot, bool enabled)
 
 void ETFTransactionflow::ResetTradeInputs()
 {
-    for (int i = Redemption() ? 1 : 0; i < kComponents; ++i)
+    // A weight field shows only beside the component a chosen fund names.
+    for (int i = Redemption() ? 1 : 0; i < kComponents; ++i) {
         lbProdCode[i]->clear();
+        lbProdCode[i]->hide();
+        spbProdCode[i]->hide();
+    }
     for (QDoubleSpinBox* spin : spbProdCode)
         spin->setValue(0);
     leCanUseStor->clear();

@@ -72,8 +72,8 @@ bool ETFTransactionflow::CheckTradeInput()
                        .arg(Q(General(m_dTotalWeight)), Q(General(minimum))));
         return false;
     }
-    // A minimum of 0 (or none) makes the quotient infinite: never whole.
-    if (!IsWhole(m_dTotalWeight / minimum)) {
+    // A minimum of 0 (or none) has no multiples.
+    if (!IsWholeMultiple(m_dTotalWeight, minimum)) {
         Tell(this, QStringLiteral("总重量不是最小重量的整数倍！"));
         return false;
     }
@@ -93,7 +93,7 @@ bool ETFTransactionflow::CheckComponentWeight(int slot)
     }
     if (spbProdCode[slot]->isEnabled()) {
         const double unit = GramsPerUnit(*inst);
-        if (!IsWhole(value / unit)) {
+        if (!IsWholeMultiple(value, unit)) {
             Tell(this, QStringLiteral("重量不等于%1合约最小交易单位(%2克)的整数倍")
                            .arg(code, Q(General(unit))));
             return false;

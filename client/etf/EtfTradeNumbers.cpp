@@ -77,9 +77,12 @@ double Read(const std::string& text)
     return Util::ReadDecimal(text);
 }
 
-bool IsWhole(double quotient)
+bool IsWholeMultiple(double grams, double unit)
 {
-    return std::isfinite(quotient) && std::fabs(quotient - std::round(quotient)) <= kTolerance;
+    if (!std::isfinite(grams) || !std::isfinite(unit) || !(unit > 0))
+        return false;
+    const double nearest = std::round(grams / unit) * unit;
+    return std::fabs(grams - nearest) < kWeightStep / 2;
 }
 
 double GramsPerUnit(const InstRecord& inst)

@@ -17,6 +17,8 @@ constexpr int kComponents = 5;
 // Component cash balances are given per 1000 g.
 constexpr double kBalanceGrams = 1000;
 constexpr double kTolerance = 0.001;
+// Grams of the weight inputs' step: weights are typed with two decimals.
+constexpr double kWeightStep = 0.01;
 
 struct Estimate
 {
@@ -40,9 +42,10 @@ std::string PurchaseTips(const Estimate& estimate);
 
 // A number field of the fund record ("" and words read 0).
 double Read(const std::string& text);
-// Whole when within the tolerance of the nearest integer, above or below
-// it; infinity and NaN are not.
-bool IsWhole(double quotient);
+// Whether the weight is a whole multiple of the unit: within half an input
+// step of the nearest multiple, in grams (3000.01 g of 1000 g units is not,
+// 0.3 g of 0.1 g units is). Never for a unit of 0 or less, infinity or NaN.
+bool IsWholeMultiple(double grams, double unit);
 // Grams of one trading unit of the contract: its "exch_unit" when that is a
 // number, else the weight of one lot.
 double GramsPerUnit(const InstRecord& inst);

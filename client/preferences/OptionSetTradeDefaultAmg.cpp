@@ -69,6 +69,37 @@ QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const Q
     return button;
 }
 
+// Marks an item the editor adds to show a stored value that its list does
+// not hold (see KeepStored).
+constexpr int kKeptRole = Qt::UserRole + 1;
+
+void MarkKept(QComboBox* combo, int index, const QString& caption)
+{
+    combo->setItemText(index, caption);
+    combo->setItemData(index, true, kKeptRole);
+    combo->setCurrentIndex(index);
+}
+
+// Removes the items that showed the values of a rule modified before.
+void DropKept(QComboBox* combo)
+{
+    const QSignalBlocker blocker(combo);
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kKeptRole).toBool())
+            combo->removeItem(i);
+}
+
+// Selects the item of a stored code. A value the list does not hold (several
+// codes, a code the list lacks) gets an item of its own, named as the table
+// names it, so that the rule keeps it until the customer chooses otherwise.
+void KeepStored(CmbData* combo, const std::string& value, const char* codeTable)
+{
+    if (combo->SetCurrentByData(value) == 0)
+        return;
+    combo->AddItem(std::string(), value);
+    MarkKept(combo, combo->count() - 1, OptionSetTradeDefaultAmg::CellText(value, codeTable));
+}
+
 bool Chosen(const QComboBox* combo)
 {
     return !ComboCurrentData(combo).empty();
@@ -354,23 +385,34 @@ void OptionSetTradeDefaultAmg::on_pushButton_modify_clicked()
     if (!found)
         return;
     const TradeDefaultAmtRow row = *found;
+    // Every field shows the rule's value, also one its list does not hold,
+    // so that modifying one field leaves the others as they were.
+    for (QComboBox* field : {static_cast<QComboBox*>(cmb_market_id), static_cast<QComboBox*>(cmb_bs),
+                             static_cast<QComboBox*>(cmb_kp), static_cast<QComboBox*>(cmb_long_short)})
+        DropKept(field);
     {
         const QSignalBlocker blocker(cmb_market_id);
-        cmb_market_id->SetCurrentByData(row.market_id);
+        KeepStored(cmb_market_id, row.market_id, "b_market_id");
     }
     FillInstruments(row.market_id);
     FillTradeTypes();
     ClearDirections();
     ApplyRuleD();
-    cmb_inst_code->SelectCode(row.inst_code);
-    cmb_exch_code->SetCurrentByData(row.exch_code);
-    cmb_bs->SetCurrentByData(row.bs);
-    cmb_kp->SetCurrentByData(row.kp);
-    cmb_long_short->SetCurrentByData(row.long_short);
+    if (cmb_inst_code->SelectCode(row.inst_code) == -2) {
+        InsInfo kept(row.inst_code);
+        kept.bourseId = row.bourse_id;
+        CCmbInst::AddInstItem(cmb_inst_code, kept);
+        MarkKept(cmb_inst_code, cmb_inst_code->count() - 1, CellText(row.inst_code, nullptr));
+    }
+    KeepStored(cmb_exch_code, row.exch_code, "exch_code");
+    KeepStored(cmb_bs, row.bs, "b_buyorsell");
+    KeepStored(cmb_kp, row.kp, "b_offset_flag");
+    KeepStored(cmb_long_short, row.long_short, "b_longorshort");
     spinBox_amt->setValue(row.amt);
     ApplyRuleD();
     stackedWidget->setCurrentWidget(page_2);
     m_editKey = key;
+    m_editBourse = row.bourse_id;
 }
 
 void OptionSetTradeDefaultAmg::on_pushButton_del_clicked()
@@ -395,7 +437,9 @@ void OptionSetTradeDefaultAmg::on_pushButton_del_clicked()
 TradeDefaultAmtRow OptionSetTradeDefaultAmg::ComposeRow() const
 {
     TradeDefaultAmtRow row;
-    row.bourse_id = kBourse;
+    // The exchange is never shown: a new rule is one of bourse "01", a
+    // modified one keeps its own.
+    row.bourse_id = m_editKey.empty() ? std::string(kBourse) : m_editBourse;
     row.market_id = ComboCurrentData(cmb_market_id);
     row.inst_code = CurrentInstCode(cmb_inst_code);
     row.exch_code = ComboCurrentData(cmb_exch_code);

@@ -10,7 +10,10 @@
 // open/close, else long/short), and no open/close or long/short for the
 // spot markets "00" and "01" (nor bourse "03"). A rule is one setting per
 // key: adding or modifying onto a key another rule holds is refused
-// ("当前设置已存在！").
+// ("当前设置已存在！"). A modified rule keeps what the editor's lists do not
+// hold (several codes in a field, an instrument or market no longer listed,
+// its exchange): such a value shows as an item of its own, and only a field
+// the customer sets changes.
 
 #include <string>
 
@@ -95,5 +98,7 @@ private:
     CTradeDefaultAmt m_working;
     // The key of the rule being modified; empty while a new one is composed.
     std::string m_editKey;
+    // The exchange of the rule being modified, which the editor never shows.
+    std::string m_editBourse;
     QLabel* m_bourseLabel = nullptr;
 };

@@ -102,10 +102,10 @@ void OptionSystem::BuildForm()
         const char* label;
         const char* note;
     } spinGroups[] = {
-        {&spinBox, "groupBox", "锁屏等待时间", "horizontalLayout_2", true, "spinBox", kMaxLockMinutes, " min", "label_2",
+        {&spinBox, "groupBox", "锁屏等待时间", "horizontalLayout_2", true, "spinBox", kMaxLockMinutes, " 分钟", "label_2",
          "（0表示不锁屏）"},
         {&spinAutoRefrshPosiStoreFund, "groupBox_3", "自动刷新资金库存持仓时间", "horizontalLayout", false,
-         "spinAutoRefrshPosiStoreFund", kMaxRefreshSeconds, " s", "label", "（0表示不刷新）"},
+         "spinAutoRefrshPosiStoreFund", kMaxRefreshSeconds, " 秒", "label", "（0表示不刷新）"},
     };
     int row = 1;
     for (const auto& form : spinGroups) {
@@ -116,7 +116,7 @@ void OptionSystem::BuildForm()
             const QMargins margins = line->contentsMargins();
             line->setContentsMargins(margins.left(), kGroupTopMargin, margins.right(), margins.bottom());
         }
-        *form.spin = Spin(group, form.spinName, form.maximum, QString::fromLatin1(form.suffix));
+        *form.spin = Spin(group, form.spinName, form.maximum, QString::fromUtf8(form.suffix));
         line->addWidget(*form.spin);
         line->addWidget(Label(group, form.label, QString::fromUtf8(form.note)));
         grid->addWidget(group, row++, 0);
@@ -152,8 +152,10 @@ void OptionSystem::Save()
     const int lockMinutes = spinBox->value();
     if (StoreSystemValue(lockMinutes, config.m_AutoLockScreenFreeTime, "AutoLockScreenFreeTime"))
         bus.Publish(BusMsgId::kUserActivity, 0, lockMinutes, 0);
+    // A stored theme the combo does not offer leaves it without an item:
+    // until the customer chooses one, that theme stays as it is.
     const int theme = comboBox_theme->currentIndex();
-    if (StoreSystemValue(theme, config.m_SysTheme, "SysTheme")) {
+    if (theme >= 0 && StoreSystemValue(theme, config.m_SysTheme, "SysTheme")) {
         Util::ApplyStyleSheets();
         bus.Publish(ADSBaseWidget::kThemeChangedMsg, 0, theme, 0);
     }

@@ -5,7 +5,8 @@
 // theme. Save stores each changed value in section "System" of
 // config_user.ini and applies it at once: bus 54 (fund bar), bus 61 (lock
 // minutes), the style sheets and bus 59 (theme), the main window's refresh
-// timer. An unchanged value is neither written nor applied.
+// timer. An unchanged value is neither written nor applied, nor is a stored
+// theme that the theme combo cannot show while no theme is chosen.
 
 #include "client/preferences/OptionPageBase.h"
 

@@ -5,6 +5,7 @@
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/RfqCombos.h"
 #include "client/rfq/RfqMgr.h"
+#include "client/rfq/RfqOrder.h"
 #include "client/rfq/RfqRequests.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/NumberText.h"
@@ -512,7 +513,7 @@ void RFQRegDlg::SetRowData(const CAlmRecordSet& rows, size_t row)
     std::string seller = field("opacctno");
     if (seller.empty())
         seller = field("opclientid");
-    const std::string way = buyer == CGlobalMgr::Instance().CopyCustId() ? "b" : "s";
+    const std::string way = RfqRegCustomer().IsBuyer(rows, row) ? "b" : "s";
     cmbMyTradeWay->SetCurrentByData(way);
 
     dateDueDate->SetDateText(field("duedate"));

@@ -2,6 +2,7 @@
 
 #include "client/comm/CAlmRecordSet.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/session/CGlobalMgr.h"
 #include "client/settings/NumberText.h"
 
 std::string FormatRfqPrice(double value)
@@ -35,6 +36,23 @@ std::string RfqSideAccount(const CAlmRecordSet& rows, size_t row, const std::str
         return acct.empty() ? rows.GetString(row, "opclientid") : acct;
     }
     return {};
+}
+
+RfqRegCustomer::RfqRegCustomer() : m_loginId(CGlobalMgr::Instance().CopyCustId()) {}
+
+bool RfqRegCustomer::IsBuyer(const CAlmRecordSet& rows, size_t row)
+{
+    const std::string acct = rows.GetString(row, "acctno");
+    const std::string client = rows.GetString(row, "clientid");
+    if (!m_loginId.empty() && (acct == m_loginId || client == m_loginId))
+        return true;
+    if (client.empty())
+        return false;
+    if (!m_codeAsked) {
+        m_tradingCode = CGlobalMgr::Instance().GetCustId();
+        m_codeAsked = true;
+    }
+    return !m_tradingCode.empty() && client == m_tradingCode;
 }
 
 bool IsRfqEmptyPrice(double value)

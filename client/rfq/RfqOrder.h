@@ -78,5 +78,23 @@ std::string RfqDirectionText(const RfqOrderFields& fields);
 // The account of a registration row's side: "b" acctno (else clientid), "s"
 // opacctno (else opclientid), any other side empty.
 std::string RfqSideAccount(const CAlmRecordSet& rows, size_t row, const std::string& side);
+
+// Knows the customer as the buyer of registration rows by the id each field
+// carries: "acctno" (an account number) by his login id
+// (CGlobalMgr::CopyCustId), "clientid" by his gold trading code
+// (CGlobalMgr::GetCustId, asked once, when a row first needs it) or by his
+// login id, which the registration dialog sends as his code. An empty id
+// names nobody. One object serves the rows of one answer.
+class RfqRegCustomer
+{
+public:
+    RfqRegCustomer();
+    bool IsBuyer(const CAlmRecordSet& rows, size_t row);
+
+private:
+    std::string m_loginId;
+    std::string m_tradingCode;
+    bool m_codeAsked = false;
+};
 bool IsRfqEmptyPrice(double value);
 bool IsRfqEmptyVolume(int32_t value);

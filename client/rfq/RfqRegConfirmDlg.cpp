@@ -3,6 +3,7 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/rfq/RfqCombos.h"
+#include "client/rfq/RfqOrder.h"
 #include "client/rfq/RfqRequests.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
@@ -168,12 +169,12 @@ void RfqRegConfirmDlg::on_btnQuery1_clicked()
                                                     CommHandlerBase::kNotifyFailure, 0) != 0)
         return;
 
-    const std::string customer = CGlobalMgr::Instance().CopyCustId();
+    RfqRegCustomer customer;
     const CAlmRecordSet& records = answer.htm_agreement_mag;
     const int count = static_cast<int>(records.RowCount());
     for (int n = 0; n < count; ++n) {
         tableWidget->insertRow(n);
-        const std::string direction = records.GetString(n, "clientid") == customer ? "b" : "s";
+        const std::string direction = customer.IsBuyer(records, n) ? "b" : "s";
         tableWidget->SetCellText(n, "tradeway", CCodeTableMgr::Instance().GetBuyOrSellName(direction));
         if (QTableWidgetItem* item = tableWidget->ItemByKey(n, "tradeway"))
             item->setData(Qt::UserRole, QString::fromStdString(direction));

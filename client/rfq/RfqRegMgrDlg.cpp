@@ -3,8 +3,8 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/rfq/RFQRegDlg.h"
+#include "client/rfq/RfqOrder.h"
 #include "client/rfq/RfqRequests.h"
-#include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NumberText.h"
 #include "client/ui/FrameCentral.h"
@@ -112,18 +112,19 @@ void RfqRegMgrDlg::on_btnRefrush_clicked()
                                                     CommHandlerBase::kNotifyFailure, 0) != 0)
         return;
     m_records = answer.htm_agreement_mag;
+    RfqRegCustomer customer;
     for (size_t n = 0; n < m_records.RowCount(); ++n)
-        AddRow(n);
+        AddRow(n, customer);
 }
 
-void RfqRegMgrDlg::AddRow(size_t n)
+void RfqRegMgrDlg::AddRow(size_t n, RfqRegCustomer& customer)
 {
     const CAlmRecordSet& r = m_records;
     const int row = static_cast<int>(n);
     tableWidget->insertRow(row);
     auto cell = [this, row](const char* id, const std::string& value) { tableWidget->SetCellText(row, id, value); };
 
-    const std::string own = r.GetString(n, "clientid") == CGlobalMgr::Instance().CopyCustId() ? "b" : "s";
+    const std::string own = customer.IsBuyer(r, n) ? "b" : "s";
     cell("tradeway", CCodeTableMgr::Instance().GetCodeDesc("b_buyorsell", own));
     cell("instid", r.GetString(n, "instid"));
     cell("offlinematchdate", r.GetString(n, "offlinematchdate"));

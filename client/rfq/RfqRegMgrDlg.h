@@ -17,6 +17,7 @@
 #include <string>
 
 class FrameCentral;
+class RfqRegCustomer;
 class GtTableWidget;
 class QPushButton;
 class RFQRegDlg;
@@ -58,7 +59,7 @@ private:
     // The registration of a table row: found by its local number, by the
     // record it was written from when it has none.
     bool RecordOfRow(int row, size_t& record) const;
-    void AddRow(size_t record);
+    void AddRow(size_t record, RfqRegCustomer& customer);
     QWidget* DialogParent();
 
     CAlmRecordSet m_records;

@@ -37,6 +37,7 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/StandardBoxes.h"
 #include "framework/log/CLogger.h"
 
@@ -304,6 +305,10 @@ void CTransferFundDlg::on_dspbFund_valueChanged(const QString&)
 
 bool CTransferFundDlg::CheckInput(std::string& amount, std::string& password)
 {
+    // The typed text first, as Enter would take it: a refused one stays in
+    // the box with its message, and the box's last value is not sent.
+    if (!TakeNumberInputs(this))
+        return false;
     const QString tip = QStringLiteral("提示");
     amount = AmountText();
     // Whole cents of the text that would travel: 0.00 is no amount.

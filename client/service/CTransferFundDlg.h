@@ -74,7 +74,8 @@ private:
     void ConnectSlots();
     void FillSettleBanks();
     void RefreshFundPanel();
-    // Pass: the amount text and the password; fail: the box was shown.
+    // Pass: the amount text and the password; fail: the box was shown, or
+    // the amount box refused its typed text and says why itself.
     bool CheckInput(std::string& amount, std::string& password);
     void Transfer(const char* accessWay);
 

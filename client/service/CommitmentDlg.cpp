@@ -54,9 +54,12 @@ void CommitmentDlg::BuildForm()
     lbGrade->setTextFormat(Qt::PlainText);
     lbGrade->setFont(BoldArial());
     gradeRow->addWidget(lbGrade);
+    // The form is one sentence over four lines: the comma after the grade
+    // and after the businesses ends a line, so no line starts with one.
+    gradeRow->addWidget(new QLabel(QStringLiteral("，"), this));
     gradeRow->addStretch();
     layout->addLayout(gradeRow);
-    layout->addWidget(new QLabel(QStringLiteral("，并充分了解贵金属交易相关规则及风险。现申请贵方办理daradoz"), this));
+    layout->addWidget(new QLabel(QStringLiteral("并充分了解贵金属交易相关规则及风险。现申请贵方办理daradoz"), this));
     auto* businessRow = new QHBoxLayout();
     businessRow->addWidget(new QLabel(QStringLiteral("贵金属业务，业务品种包括："), this));
     chkSpot = new QCheckBox(QStringLiteral("现货实盘"), this);
@@ -67,9 +70,10 @@ void CommitmentDlg::BuildForm()
     chkDefer->setFont(BoldArial());
     businessRow->addWidget(chkSpot);
     businessRow->addWidget(chkDefer);
+    businessRow->addWidget(new QLabel(QStringLiteral("，"), this));
     businessRow->addStretch();
     layout->addLayout(businessRow);
-    layout->addWidget(new QLabel(QStringLiteral("，并承诺自行承担投资风险。"), this));
+    layout->addWidget(new QLabel(QStringLiteral("并承诺自行承担投资风险。"), this));
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     btnOK = new QPushButton(QStringLiteral("下一步"), this);

@@ -1,7 +1,6 @@
 #include "client/service/QuestionDlg.h"
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +21,8 @@
 #include "client/session/SuitabilityReq.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NumberText.h"
+#include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/StandardBoxes.h"
 
 namespace {
@@ -70,7 +71,7 @@ void QuestionDlg::BuildForm(const std::string& path)
     m_content->addWidget(first);
     auto* volumeRow = new QHBoxLayout();
     m_yes = new QRadioButton(QString::fromUtf8(kYesText), scrollAreaWidgetContents);
-    m_volume = new QDoubleSpinBox(scrollAreaWidgetContents);
+    m_volume = new CusDoubleSpinBox(scrollAreaWidgetContents);
     m_volume->setDecimals(kVolumeDecimals);
     m_volume->setRange(0, kMaxVolume);
     m_volume->setSuffix(QStringLiteral(" 亿元"));
@@ -121,6 +122,12 @@ void QuestionDlg::btnCommitClicked()
     bool positioned = false;
     std::string volume;
     if (m_yes->isChecked()) {
+        // The typed text first, as the money inputs take it: a refused one
+        // stays in the box with its message, and nothing is sent.
+        if (!TakeNumberInputs(this)) {
+            scrollArea->verticalScrollBar()->setValue(0);
+            return;
+        }
         // The check guards the text that travels: a volume that shows 0.00
         // there is no volume.
         volume = VolumeText();

@@ -12,7 +12,7 @@
 
 #include "client/ui/BaseDialog.h"
 
-class QDoubleSpinBox;
+class CusDoubleSpinBox;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -39,7 +39,7 @@ public:
 
     QRadioButton* YesButton() const { return m_yes; }
     QRadioButton* NoButton() const { return m_no; }
-    QDoubleSpinBox* VolumeBox() const { return m_volume; }
+    CusDoubleSpinBox* VolumeBox() const { return m_volume; }
     const std::vector<QuestionModule*>& Modules() const { return m_modules; }
     QScrollArea* ScrollArea() const { return scrollArea; }
     QPushButton* CommitButton() const { return m_commit; }
@@ -58,7 +58,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QRadioButton* m_yes = nullptr;
     QRadioButton* m_no = nullptr;
-    QDoubleSpinBox* m_volume = nullptr;
+    CusDoubleSpinBox* m_volume = nullptr;
     std::vector<QuestionModule*> m_modules;
     QPushButton* m_commit = nullptr;
     QPushButton* m_cancel = nullptr;

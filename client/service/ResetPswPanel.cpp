@@ -292,7 +292,10 @@ void ResetPswPanel::Commit(const Tab& tab, bool corporate)
     }
     CGlobalMgr& session = CGlobalMgr::Instance();
     const std::string acctNo = answer.Field("acct_no");
+    // The change that follows sends both as the old password's forms; the
+    // random number stays the session's.
     session.SetUserPwd(answer.Field("exch_pwd"));
+    session.SetLoginPasswords(answer.Field("ch_exch_pwd"), session.GetRandomNum());
     session.SetLoginUserId(acctNo);
     SetHead("设置用户ID", {{"user_id", acctNo}});
     ShowInfoBox(this, QStringLiteral("身份验证成功"), QStringLiteral("提示"));

@@ -3,7 +3,8 @@
 // customer who forgot the login password proves who it is with the data the
 // bank holds and the branch that opened the account ("2116"), then sets a
 // new login password without the old one (the password change dialog after
-// a reset, "2022" operation 4).
+// a reset, "2022" operation 4, which sends the answer's "exch_pwd" and
+// "ch_exch_pwd" as the old password's forms).
 //
 // Building the panel fetches the branch table: the packet header is switched
 // to another terminal and user type, "9010" is asked and the header is

@@ -126,8 +126,6 @@ int CTradeHandler::Login(LoginAnswer& answer, LoginRequest& request, const Login
     auto ver = values.find("ver_num");
     if (ver != values.end())
         request.ver_num = ver->second;
-    session.SetLoginPasswords(request.ch_user_pwd, request.random_num);
-    session.SetUserPwd(request.user_pwd);
     if (request.oper_flag == 2) {
         // The preliminary login carries no password and no address.
         request.login_ip.clear();
@@ -141,7 +139,11 @@ int CTradeHandler::Login(LoginAnswer& answer, LoginRequest& request, const Login
     request.session_id = session.GetSessionId();
     // The login window reports a failure itself: never a message here.
     const int result = SendRequest(answer, request, "8001", std::string(), CommHandlerBase::kNotifyNever, kNoMsg);
+    // The session keeps a login's password forms only once the server has
+    // accepted them: a refused attempt leaves the lock screen and a password
+    // reset what was there before.
     if (result == 0) {
+        session.SetLoginPasswords(request.ch_user_pwd, request.random_num);
         auto enc = values.find("user_pwd_enc");
         session.SetUserPwd(enc != values.end() ? enc->second : std::string());
         session.StoreLoginAnswer(request, answer);

@@ -76,7 +76,8 @@ public:
     // ---- session requests ----------------------------------------------------
     // "8006" ("认证"): on success keeps the session and the MD5 password form.
     int Authenticate(AuthAnswer& answer, AuthRequest& request, int mode);
-    // "8001", never a message. On success keeps the answer in the session data.
+    // "8001", never a message. On success keeps the answer and the request's
+    // password forms in the session data; a refused login keeps nothing.
     int Login(LoginAnswer& answer, LoginRequest& request, const LoginValues& values, int mode);
     // "8002" ("退出"): a message on failure only.
     int Logout(StrRecord2& answer, LogoutRequest& request);

@@ -10,6 +10,10 @@ class QDateTime;
 
 namespace Util {
 
+// How dates are shown to the customer, in tables (FormatDateText) and date
+// inputs alike, so that a page never mixes two forms.
+constexpr char kShownDateFormat[] = "yyyy-MM-dd";
+
 // "yyyyMMdd" -> "yyyy-MM-dd"; any text not 8 characters long comes back unchanged.
 std::string FormatDateText(const std::string& text);
 // "yyyy-MM-dd" -> "yyyyMMdd"; any other text comes back unchanged.

@@ -415,6 +415,27 @@ std::string FormatPercentText(const std::string& text, int decimals)
     return FormatDoubleFixed(ReadDecimal(text) * 100, decimals) + "%";
 }
 
+std::string FractionToPercentText(const std::string& fraction, int minDecimals)
+{
+    std::string plain;
+    bool negative = false;
+    if (!ReadNumberText(fraction, plain, negative))
+        return fraction;
+    // Times 100 on the digits themselves: no binary double rounds the rate.
+    const size_t point = plain.find('.');
+    std::string whole = plain.substr(0, point);
+    std::string decimals = point == std::string::npos ? std::string() : plain.substr(point + 1);
+    decimals.resize(std::max<size_t>(decimals.size(), 2), '0');
+    whole += decimals.substr(0, 2);
+    decimals.erase(0, 2);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    if (decimals.size() < static_cast<size_t>(std::max(minDecimals, 0)))
+        decimals.append(static_cast<size_t>(minDecimals) - decimals.size(), '0');
+    const bool zero = whole == "0" && decimals.find_first_not_of('0') == std::string::npos;
+    return (negative && !zero ? "-" : "") + whole + (decimals.empty() ? "" : "." + decimals);
+}
+
 std::string RemoveCommas(const std::string& text)
 {
     return EraseAll(text, ",");
@@ -470,9 +491,13 @@ std::string FormatDouble(double value, int decimals, bool rounding)
         if (value >= -kZeroTolerance)
             sign.clear();
     }
+    const std::string shownFraction = d > 0 ? CutOrPad(fraction, d) : std::string();
+    // A value that shows as zero is shown without a sign ("-0.00" reads as a loss).
+    if ((integerPart + shownFraction).find_first_not_of('0') == std::string::npos)
+        sign.clear();
     std::string result = sign + GroupThousands(integerPart);
     if (d > 0)
-        result += "." + CutOrPad(fraction, d);
+        result += "." + shownFraction;
     return result;
 }
 

@@ -28,6 +28,11 @@ std::string FormatNumberText(const std::string& text, unsigned decimals);
 std::string FormatMoney(const std::string& text, int decimals);
 // The text's value times 100 with `decimals` decimals, followed by "%".
 std::string FormatPercentText(const std::string& text, int decimals);
+// A rate kept as a fraction, as percent: the decimal point moved two places
+// to the right, exactly, then padded to at least `minDecimals` decimals and
+// never cut ("0.035" gives "3.50" with 2 and "3.5" with 0, ".03125" gives
+// "3.125"). A text that is no number ("" included) comes back unchanged.
+std::string FractionToPercentText(const std::string& fraction, int minDecimals);
 std::string RemoveCommas(const std::string& text);
 // The text with the commas that group its integer digits by three dropped
 // ("1,234.5" gives "1234.5", "-12,345,678" gives "-12345678"); false, and

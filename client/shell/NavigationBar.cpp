@@ -1,7 +1,6 @@
 #include "client/shell/NavigationBar.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QGridLayout>
 
 #include "client/settings/NbTabWidget.h"
@@ -49,13 +48,11 @@ void NavigationBar::AddTab(QWidget* page, const QString& text)
 
 void NavigationBar::InsertTab(int index, QWidget* page, const QString& text)
 {
-    qDebug() << "insert index" << index << text;
     m_tabWidget->insertTab(index, page, text);
 }
 
 void NavigationBar::RemoveTab(int index)
 {
-    qDebug() << "删除index" << index << "当前index " << m_tabWidget->currentIndex();
     QWidget* old = m_tabWidget->widget(index);
     m_tabWidget->removeTab(index);
     // The placeholder label is not kept once its page replaces it.

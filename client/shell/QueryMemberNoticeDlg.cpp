@@ -3,6 +3,7 @@
 #include "client/comm/CAlmList.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/settings/CTextMgr.h"
+#include "client/settings/DateTextHelpers.h"
 #include "client/session/AccountQueryRecords.h"
 #include "client/session/CTradeHandler.h"
 #include "client/shell/MemberNoticeDetailsDlg.h"
@@ -37,6 +38,7 @@ QDateEdit* DateEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QDateEdit(QDate::currentDate(), parent);
     edit->setObjectName(QLatin1String(name));
+    edit->setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
     edit->setCalendarPopup(true);
     return edit;
 }

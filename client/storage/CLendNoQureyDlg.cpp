@@ -4,6 +4,7 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/DateTextHelpers.h"
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageBusMsg.h"
 #include "client/ui/CtrlUtl.h"
@@ -48,7 +49,7 @@ QDateEdit* AddDateEdit(QWidget* owner, QHBoxLayout* row, const char* name)
     edit->setObjectName(QLatin1String(name));
     edit->setMinimumWidth(kDateMinWidth);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edit->setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
     edit->setDateTime(QDateTime::currentDateTime());
     row->addWidget(edit);
     return edit;

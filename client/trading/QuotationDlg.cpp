@@ -265,6 +265,13 @@ int QuotationDlg::InitData()
                 m_rows.insert(IndexKey(key), RowRef{QPersistentModelIndex(cell->index()), decimals});
         }
     }
+    // The codes and names of another list of instruments: their columns fit
+    // the new texts (the quotation cells fit theirs as they change).
+    for (const char* id : {"inst_code", "name"}) {
+        const int column = m_table->ColumnIndex(id);
+        if (column >= 0)
+            m_table->resizeColumnToContents(column);
+    }
     return 0;
 }
 

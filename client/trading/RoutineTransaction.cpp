@@ -94,6 +94,11 @@ RoutineTransaction::RoutineTransaction(QWidget* parent)
     AddDock(Qt::Key_F11, ads::RightDockWidgetArea, f6);
     // The key table lists F1 to F11; F10 has no dock.
     m_titles.remove(Qt::Key_F10);
+    // A dock added as a tab comes to the front of its area: the first one of
+    // each area goes back there, so the built layout opens on the quotation
+    // board, the entrust flow and the positions.
+    for (ads::CDockAreaWidget* area : {f1, f4, f6})
+        area->setCurrentIndex(0);
 
     CollectDockGroups();
     SaveDefaultLayout(0);

@@ -148,7 +148,6 @@ void TradeDlgForm::setupUi(QWidget* panel)
 
     widget_3 = new QWidget(widget_4);
     widget_3->setObjectName(QStringLiteral("widget_3"));
-    widget_3->setFixedHeight(kQuoteBoxHeight);
     gridLayout_2 = new QGridLayout(widget_3);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
     gridLayout_2->setHorizontalSpacing(kQuoteSpacingX);
@@ -171,6 +170,10 @@ void TradeDlgForm::setupUi(QWidget* panel)
         gridLayout_2->addWidget(const_cast<QLabel*>(left[i]), i, 0);
         gridLayout_2->addWidget(right[i], i, 1);
     }
+    // At least 75 pixels, and as tall as the five lines need where the
+    // font's lines are taller (a style sheet's font included), so that none
+    // overlaps the next and the last is not cut off.
+    gridLayout_2->addItem(new QSpacerItem(0, kQuoteBoxHeight, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 2, 5, 1);
     gridLayout->addWidget(widget_3, 5, 2, 2, 2);
 
     btnPriceType = new QPushButton(QStringLiteral("指定价"), widget_4);

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "client/settings/DateTextHelpers.h"
+
 namespace {
 
 constexpr int kExtraHintWidth = 3;
@@ -13,6 +15,7 @@ constexpr int kExtraHintWidth = 3;
 
 CDateEdit::CDateEdit(QWidget* parent) : QDateEdit(parent)
 {
+    setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
     ClearShownText();
 }
 

@@ -24,6 +24,22 @@ QToolButton* CreateTypedToolButton(const char* type, const QString& tooltip)
     return button;
 }
 
+// A dock whose smallest size is the minimum size its content sets
+// (setMinimumSize; none for most panels), not the size the content would
+// like: a form wider or taller than its dock scrolls in the dock's scroll
+// area instead of widening the page, and the main window with it.
+class ContentMinimumDock : public ads::CDockWidget
+{
+public:
+    using ads::CDockWidget::CDockWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        const QWidget* content = widget();
+        return content ? content->minimumSize() : ads::CDockWidget::minimumSizeHint();
+    }
+};
+
 }  // namespace
 
 const char* const CtrlUtl::kTypeProperty = "type";
@@ -104,9 +120,8 @@ QMenu* CtrlUtl::CreateCheckMenu(const QString& title, const QStringList& texts, 
 
 ads::CDockWidget* CtrlUtl::CreateDockWidget(const QString& title, QWidget* content)
 {
-    auto* dock = new ads::CDockWidget(title);
+    auto* dock = new ContentMinimumDock(title);
     dock->setWidget(content, ads::CDockWidget::AutoScrollArea);
-    dock->setMinimumSizeHintMode(ads::CDockWidget::MinimumSizeHintFromContent);
     return dock;
 }
 

@@ -41,8 +41,8 @@ public:
     // One action per text, in list order.
     static QMenu* CreateCheckMenu(const QString& title, const QStringList& texts, bool checkable);
 
-    // A dock widget that wraps `content` in a scroll area and takes the
-    // content's minimum size.
+    // A dock widget that wraps `content` in a scroll area (unless it scrolls
+    // itself) and is no smaller than the minimum size set on the content.
     static ads::CDockWidget* CreateDockWidget(const QString& title, QWidget* content);
     // Sets the current theme's "ads.css" on the widget (an empty sheet when the
     // file does not open). Nothing for a null widget.

@@ -1,9 +1,11 @@
 #include "client/ui/CusDateEdit.h"
 
+#include "client/settings/DateTextHelpers.h"
 #include "framework/log/CLogger.h"
 
 CusDateEdit::CusDateEdit(QWidget* parent) : QDateEdit(parent)
 {
+    setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
     SetToday();
 }
 

@@ -42,10 +42,20 @@ CusDoubleSpinBox::CusDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { MarkNumberRefused(this, false); });
 }
 
+QString CusDoubleSpinBox::NumberPart(const QString& text) const
+{
+    QString number = text;
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    return number.trimmed();
+}
+
 bool CusDoubleSpinBox::TakeText()
 {
     QString plain;
-    if (!PlainNumberText(lineEdit()->text(), plain)) {
+    if (!PlainNumberText(NumberPart(lineEdit()->text()), plain)) {
         MarkNumberRefused(this, true);
         return false;
     }
@@ -103,13 +113,16 @@ QValidator::State CusDoubleSpinBox::validate(QString& input, int& pos) const
     // as 125: it only ever sees the text with its grouping commas dropped.
     if (!input.contains(QLatin1Char(',')))
         return QDoubleSpinBox::validate(input, pos);
+    // The commas are judged in the number, between its prefix and suffix.
     static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9,]*(\\.[0-9]*)?$"));
-    if (!shape.match(input).hasMatch())
+    const QString number = NumberPart(input);
+    if (!shape.match(number).hasMatch())
         return QValidator::Invalid;
     QString plain;
     // Not yet a number ("1,23" on the way to "1,234"): taking it refuses it.
-    if (!PlainNumberText(input, plain))
+    if (!PlainNumberText(number, plain))
         return QValidator::Intermediate;
+    plain = prefix() + plain + suffix();
     int plainPos = plain.size();
     return QDoubleSpinBox::validate(plain, plainPos);
 }
@@ -125,10 +138,10 @@ void CusDoubleSpinBox::fixup(QString& input) const
 double CusDoubleSpinBox::valueFromText(const QString& text) const
 {
     QString plain;
-    if (!PlainNumberText(text, plain))
+    if (!PlainNumberText(NumberPart(text), plain))
         return value();
     // "-0" reads as 0, not as a negative zero.
-    const double read = QDoubleSpinBox::valueFromText(plain);
+    const double read = QDoubleSpinBox::valueFromText(prefix() + plain + suffix());
     return read == 0 ? 0.0 : read;
 }
 

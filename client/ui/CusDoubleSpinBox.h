@@ -4,7 +4,8 @@
 // when the text is taken (Enter, the focus leaving, TakeText) commas that
 // group the integer digits by three are dropped ("1,234.5" is 1234.5) and any
 // other comma ("12,5") is refused: the box keeps the text in its invalid state
-// with its message and its value stays as it was, never 125 or 12.5. A step
+// with its message and its value stays as it was, never 125 or 12.5. The
+// rule applies to the number between the box's prefix and suffix. A step
 // from a price between two ticks lands on the tick; a zero is never negative.
 #pragma once
 
@@ -35,4 +36,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The text without the prefix, the suffix and the blanks around them.
+    QString NumberPart(const QString& text) const;
 };

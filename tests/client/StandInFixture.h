@@ -159,17 +159,21 @@ public:
 
     // Further lines of bankserver.cfg ("key=value\n" each), e.g. a scenario.
     std::string extraConfig;
+    // The trade date it serves: the demo data's own day; empty for the
+    // machine's date.
+    std::string tradeDate = "20240105";
 
     // Writes bankserver.cfg into dir (a path ending in "/"): the shipped
-    // answers, certificates from certDir, quotations a second, the request
-    // record in dir's "requests.txt" when record is set, and the shipped demo
-    // users (whose passwords the stand-in then checks) when users is set.
+    // answers on tradeDate, certificates from certDir, quotations a second,
+    // the request record in dir's "requests.txt" when record is set, and the
+    // shipped demo users (whose passwords the stand-in then checks) when
+    // users is set.
     std::string WriteConfig(const std::string& dir, const std::string& certDir, int brcRate = 0, bool record = false,
                             bool users = false)
     {
         std::string cfg = "host=127.0.0.1\nipv6=0\nbrc_rate=" + std::to_string(brcRate) + "\nanswers=" +
-                          std::string(KORVANE_BIN_DIR) + "/bankserver_data/answers.ini\ncert_dir=" + certDir + "\n" +
-                          kLinkSecrets;
+                          std::string(KORVANE_BIN_DIR) + "/bankserver_data/answers.ini\ntrade_date=" + tradeDate +
+                          "\ncert_dir=" + certDir + "\n" + kLinkSecrets;
         if (users)
             cfg += "users=" + std::string(KORVANE_BIN_DIR) + "/bankserver_data/users.ini\n";
         for (const auto& port : m_ports)

@@ -1,11 +1,13 @@
 #include "tools/bankserver/CAnswerBook.h"
 
+#include "framework/packet/CAlmTable.h"
 #include "framework/util/TextUtil.h"
+#include "tools/bankserver/CDemoCalendar.h"
 
 #include <cstdlib>
 #include <fstream>
 
-int CAnswerBook::Load(const std::string& path)
+int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
 {
     std::ifstream in(path);
     if (!in)
@@ -31,6 +33,8 @@ int CAnswerBook::Load(const std::string& path)
             continue;
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
+        if (calendar)
+            value = calendar->ShiftText(value);
         if (!addsTo.empty()) {
             additions[addsTo].emplace_back(key, value);
             continue;
@@ -94,6 +98,16 @@ CAnswerBook::Answer CAnswerBook::Refusal(const std::string& code, const std::str
     return answer;
 }
 
+std::vector<std::string> CAnswerBook::SectionsStartingWith(const std::string& prefix) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    std::vector<std::string> names;
+    for (auto it = m_answers.lower_bound(prefix); it != m_answers.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it)
+        names.push_back(it->first);
+    return names;
+}
+
 void CAnswerBook::SetVariable(const std::string& name, const std::string& value)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -152,6 +166,25 @@ std::string CAnswerBook::SetBodyField(const std::string& body, const std::string
     if (!FindValue(body, field, begin, end))
         return AddField(body, field, value);
     return body.substr(0, begin) + value + body.substr(end);
+}
+
+std::string CAnswerBook::TableText(const std::vector<std::string>& names,
+                                   const std::vector<std::map<std::string, std::string>>& rows)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text.append(name).append(CAlmTable::kItemSep);
+    text.append(CAlmTable::kPartSep);
+    for (const auto& row : rows) {
+        for (const std::string& name : names) {
+            const auto cell = row.find(name);
+            if (cell != row.end())
+                text.append(cell->second);
+            text.append(CAlmTable::kCellSep);
+        }
+        text.append(CAlmTable::kItemSep);
+    }
+    return text.append(CAlmTable::kPartSep);
 }
 
 CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer) const

@@ -26,12 +26,18 @@
 // (the field is added at the end when the body lacks it). Several such
 // sections of one answer apply in file order, so that a feature adds what
 // it needs (a code table to the login answer, say) in lines of its own.
+//
+// Loaded with a calendar, every value of the file has its demo dates moved to
+// the calendar's trade date (CDemoCalendar); answers set in code are kept as
+// they are.
 
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+class CDemoCalendar;
 
 class CAnswerBook
 {
@@ -48,7 +54,7 @@ public:
     };
 
     // 0, or -1 when the file cannot be read (the book is then left empty).
-    int Load(const std::string& path);
+    int Load(const std::string& path, const CDemoCalendar* calendar = nullptr);
     void Set(const std::string& section, const Answer& answer);
     // The answer for a code on a link: "code@link", then "code", then "default".
     Answer Find(const std::string& code, int link) const;
@@ -60,6 +66,8 @@ public:
     Answer Refusal(const std::string& code, const std::string& message) const;
     // "{name}" in answer bodies becomes value from now on.
     void SetVariable(const std::string& name, const std::string& value);
+    // The names of the sections that begin with `prefix`, in order.
+    std::vector<std::string> SectionsStartingWith(const std::string& prefix) const;
 
     // Answer bodies ("k=v#k=v#"): the value of a field ("" when missing); the
     // body with `text` appended to the field's value, or with the value
@@ -67,6 +75,11 @@ public:
     static std::string BodyField(const std::string& body, const std::string& field);
     static std::string AppendToField(const std::string& body, const std::string& field, const std::string& text);
     static std::string SetBodyField(const std::string& body, const std::string& field, const std::string& value);
+    // A table value of these columns and rows in the client's form (GBK
+    // separators, one after every name, cell and row, and a closing "∧"); a
+    // row's missing cell is empty.
+    static std::string TableText(const std::vector<std::string>& names,
+                                 const std::vector<std::map<std::string, std::string>>& rows);
 
 private:
     // The additions of the section, then the variables. m_lock held.

@@ -55,6 +55,8 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.certDir = Resolve(baseDir, ReadText(config, "cert_dir", o.certDir));
     o.answersFile = Resolve(baseDir, ReadText(config, "answers", o.answersFile));
     o.usersFile = Resolve(baseDir, ReadText(config, "users", o.usersFile));
+    // Pinned by a test; the machine's date otherwise.
+    o.tradeDate = ReadText(config, "trade_date", std::string());
     o.des3Key = ReadText(config, "des3_key", o.des3Key);
     o.des3Iv = ReadText(config, "des3_iv", o.des3Iv);
     o.riskFrameId = ReadText(config, "risk_frame_id", o.riskFrameId);
@@ -82,7 +84,8 @@ int CBankServer::Start(const Options& options)
     if (!CLoopbackListener::IsLoopbackHost(options.host))
         return -1;
     m_options = options;
-    if (!options.answersFile.empty() && m_book.Load(options.answersFile) != 0)
+    m_calendar = CDemoCalendar(options.tradeDate);
+    if (!options.answersFile.empty() && m_book.Load(options.answersFile, &m_calendar) != 0)
         return -1;
     if (!options.usersFile.empty() && m_users.Load(options.usersFile) != 0)
         return -1;

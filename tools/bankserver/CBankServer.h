@@ -6,9 +6,10 @@
 // It runs the authentication, trading, query and risk links, the broadcast
 // link, three proxies (HTTP CONNECT, SOCKS4, SOCKS5) and keeps a dead port
 // (nothing answers there) for rotation tests. Answers come from its answers
-// file.
+// file, its demo dates moved to the trade date it serves (CDemoCalendar).
 
 #include "tools/bankserver/CAnswerBook.h"
+#include "tools/bankserver/CDemoCalendar.h"
 #include "tools/bankserver/CUserBook.h"
 #include "tools/bankserver/CBrcServer.h"
 #include "tools/bankserver/CProxyServer.h"
@@ -39,6 +40,11 @@ public:
         std::string certDir;         // server.key, client.crt (authentication link)
         std::string answersFile;     // empty: built-in default answer only
         std::string usersFile;       // the demo users' passwords; empty: any password
+        // The trade date served, "yyyyMMdd"; empty: the machine's date when
+        // the server starts. In code it is the demo data's own day (the
+        // answers as the file has them); the program takes "trade_date" of
+        // its settings, the machine's date without one.
+        std::string tradeDate = CDemoCalendar::kBaseDay;
         // The same values as the library's shipped settings.
         std::string des3Key = "685913072846159037264815";
         std::string des3Iv = "90817263";
@@ -70,6 +76,8 @@ public:
     CProxyServer& Socks4Proxy() { return *m_socks4; }
     CProxyServer& Socks5Proxy() { return *m_socks5; }
     CAnswerBook& Answers() { return m_book; }
+    // The trade date served and the dating of the demo rows (fixed at Start).
+    const CDemoCalendar& Calendar() const { return m_calendar; }
     // The demo users; null when the stand-in runs without a users file.
     CUserBook* Users() { return m_options.usersFile.empty() ? nullptr : &m_users; }
     // A loopback port that refuses every connection while the server runs.
@@ -78,6 +86,7 @@ public:
 
 private:
     Options m_options;
+    CDemoCalendar m_calendar;
     CAnswerBook m_book;
     CUserBook m_users;
     std::unique_ptr<CShortLinkServer> m_links[4];

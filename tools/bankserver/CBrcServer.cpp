@@ -138,6 +138,15 @@ void CBrcServer::SetLoginAccepted(bool accepted, const std::string& refuseCode, 
     m_loginAccepted = accepted;
 }
 
+void CBrcServer::SetLoginPushes(const std::string& name, LoginPushes pushes)
+{
+    std::lock_guard<std::mutex> g(m_loginPushLock);
+    if (pushes)
+        m_loginPushes[name] = std::move(pushes);
+    else
+        m_loginPushes.erase(name);
+}
+
 void CBrcServer::SetSilent(bool silent)
 {
     m_silent = silent;
@@ -322,6 +331,12 @@ void CBrcServer::OnPacket(const std::shared_ptr<Conn>& conn, const std::string& 
             rsp["RspMsg"] = m_refuseMsg;
         }
         SendTo(conn, Encode(rsp));
+        if (conn->loggedIn.load()) {
+            std::lock_guard<std::mutex> g(m_loginPushLock);
+            for (const auto& entry : m_loginPushes)
+                for (const Fields& push : entry.second())
+                    SendTo(conn, Encode(push));
+        }
     } else if (apiName == "ConnectTest") {
         SendTo(conn, Encode({{"ApiName", "ConnectTestRsp"}}));
     }

@@ -58,6 +58,12 @@ public:
     // Sends one broadcast to every logged-in connection (unless silent);
     // returns the number of connections it went to.
     int Broadcast(const Fields& fields);
+    // Broadcasts that a connection gets right after its login is accepted,
+    // before anything else (what a feed has running, say), under a name of
+    // the feed's own; a null function removes them and returns once no call
+    // of the old one is under way. Called on the I/O thread.
+    using LoginPushes = std::function<std::vector<Fields>()>;
+    void SetLoginPushes(const std::string& name, LoginPushes pushes);
     int SendRaw(const std::string& bytes, bool loggedInOnly = true);
 
     // Quotation broadcasts for the stand-in's instruments (Au99.99, Au(T+D),
@@ -161,6 +167,10 @@ private:
     mutable std::mutex m_settingsLock;
     std::string m_refuseCode = "1001";
     std::string m_refuseMsg;
+
+    // Held while the login pushes are looked up and made.
+    std::mutex m_loginPushLock;
+    std::map<std::string, LoginPushes> m_loginPushes;
 
     mutable std::mutex m_recvLock;
     mutable std::condition_variable m_recvCond;

@@ -46,7 +46,7 @@ CBrcServer::Fields CDeliveryFeed::MakeDeliveryQuote(const std::string& instId, s
     return {};
 }
 
-CBrcServer::Fields CDeliveryFeed::MakeFeeRate(const std::string& instId)
+CBrcServer::Fields CDeliveryFeed::MakeFeeRate(const std::string& instId, const std::string& effectDate)
 {
     for (const DeferredBase& d : kDeferred) {
         if (instId == d.id) {
@@ -54,7 +54,7 @@ CBrcServer::Fields CDeliveryFeed::MakeFeeRate(const std::string& instId)
                     {"instID", instId},
                     {"payDirection", d.payDirection},
                     {"feeRate", d.feeRate},
-                    {"effectDate", "20240105"}};
+                    {"effectDate", effectDate}};
         }
     }
     return {};
@@ -66,7 +66,7 @@ int CDeliveryFeed::Tick()
     const bool fees = m_seq % kFeeRateEvery == 0;
     for (const DeferredBase& d : kDeferred) {
         if (fees)
-            m_brc.Broadcast(MakeFeeRate(d.id));
+            m_brc.Broadcast(MakeFeeRate(d.id, m_tradeDate));
         reached = m_brc.Broadcast(MakeDeliveryQuote(d.id, m_seq));
     }
     ++m_seq;

@@ -71,6 +71,8 @@ bool IsFixingCode(const std::string& code)
 // between items, "∧" after each row.
 const char* const kItemSep = "\xa3\xfc";
 const char* const kRowSep = "\xa1\xc4";
+// "ˇ" between the cells of a table's row.
+const char* const kCellSep = "\xa1\xa6";
 
 int Lots(const std::string& text)
 {
@@ -86,6 +88,7 @@ CFixingFeed::CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& 
     if (!scriptPath.empty())
         LoadScript(scriptPath);
     m_startMs = NowMs();
+    m_brc.SetLoginPushes("fixing", [this] { return CurrentGames(); });
     m_bank.Link(kTradingLink).SetNamedAnswerRule("fixing", [this](const CShortLinkServer::Received& request,
                                                                   CAnswerBook::Answer& answer) {
         return IsFixingCode(request.code) && Decide(request.code, request.text, answer);
@@ -95,6 +98,7 @@ CFixingFeed::CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& 
 CFixingFeed::~CFixingFeed()
 {
     Stop();
+    m_brc.SetLoginPushes("fixing", nullptr);
     m_bank.Link(kTradingLink).SetNamedAnswerRule("fixing", nullptr);
 }
 
@@ -156,6 +160,8 @@ bool CFixingFeed::Decide(const std::string& code, const std::string& text, CAnsw
     book.SetVariable("fp_server_time", ServerTime());
     if (code == "F407" && AnswerOrderFlow(text, answer))
         return true;
+    if (code == "F302" && AnswerFixingPrice(text, answer))
+        return true;
     const std::string flag = Value(Pairs(text, kBodyOffset), "oper_flag");
     if (!flag.empty() && book.Lookup(code + "_" + flag, answer))
         return true;
@@ -201,7 +207,7 @@ void CFixingFeed::CatchUp()
                                     {"buyOrSell", r.code == "F401" ? "b" : "s"},
                                     {"price", Value(req, "price")},
                                     {"quantity", Value(req, "entr_amount")},
-                                    {"applyDate", LocalTime("%Y%m%d")},
+                                    {"applyDate", m_bank.Calendar().TradeDate()},
                                     {"applyTime", LocalTime("%H:%M:%S")},
                                     {"cashFrozen", "0"},
                                     {"TraderID", Value(req, "sys_trade_no")}};
@@ -252,7 +258,7 @@ int CFixingFeed::Push(const std::string& pairs)
 {
     std::string text = pairs;
     ReplaceAll(text, "{now}", LocalTime("%Y%m%d-%H:%M:%S"));
-    ReplaceAll(text, "{date}", LocalTime("%Y%m%d"));
+    ReplaceAll(text, "{date}", m_bank.Calendar().TradeDate());
     ReplaceAll(text, "{hms}", LocalTime("%H:%M:%S"));
     CKVBase fields;
     fields.Parse(text);
@@ -264,19 +270,85 @@ int CFixingFeed::Push(const std::string& pairs)
 void CFixingFeed::Remember(const std::map<std::string, std::string>& push)
 {
     const std::string api = Value(push, "ApiName");
-    if (api == "onRecvRtnFpAgGameStat") {
-        m_games[Value(push, "ProdCode")] = {Value(push, "GameID"), Value(push, "RoundID")};
+    const std::string prod = Value(push, "ProdCode");
+    if (api == "onRecvRtnFpInitPrice" || api == "onRecvRtnFpAgGameStat" || api == "onRecvRtnFpAgRoundQuotation") {
+        GameState& game = m_games[prod];
+        // A push of another game starts that game's record afresh.
+        if (game.game != Value(push, "GameID"))
+            game = GameState{Value(push, "GameID"), {}, {}, {}, {}};
+        if (api == "onRecvRtnFpInitPrice") {
+            game.initPrice = push;
+            // The game is played (again): its price and those of the games
+            // after it are not known yet.
+            auto& prices = m_prices[prod];
+            prices.erase(prices.lower_bound(Lots(game.game)), prices.end());
+            prices[Lots(game.game)].initPrice = Value(push, "InitPrice");
+        } else if (api == "onRecvRtnFpAgGameStat") {
+            game.round = Value(push, "RoundID");
+            game.state = push;
+        } else {
+            game.rounds.push_back(push);
+        }
+    } else if (api == "onRecvRtnFpQuotation") {
+        GamePrice& price = m_prices[prod][Lots(Value(push, "GameID"))];
+        if (price.initPrice.empty())
+            price.initPrice = Value(push, "InitPrice");
+        price.fixingPrice = Value(push, "Price");
     } else if (api == "onRecvRspFpAgEntrStatus") {
         m_declarations[Value(push, "OrderNo")] = {push, true};
     } else if (api == "onRecvRtnFpAgOrderCancel") {
         for (auto& [no, d] : m_declarations) {
             const auto& f = d.fields;
-            if (d.open && Value(f, "AcctNo") == Value(push, "AcctNo") && Value(f, "ProdCode") == Value(push, "ProdCode") &&
+            if (d.open && Value(f, "AcctNo") == Value(push, "AcctNo") && Value(f, "ProdCode") == prod &&
                 Value(f, "GameID") == Value(push, "GameID") && Value(f, "RoundID") == Value(push, "RoundID") &&
                 Value(f, "entryPhase") == Value(push, "EntrPhase") && Value(f, "buyOrSell") == Value(push, "Bs"))
                 d.open = false;
         }
     }
+}
+
+std::vector<CFixingFeed::Pushed> CFixingFeed::CurrentGames()
+{
+    std::vector<Pushed> pushes;
+    std::lock_guard<std::mutex> g(m_lock);
+    for (const auto& [prod, game] : m_games) {
+        if (!game.initPrice.empty())
+            pushes.push_back(game.initPrice);
+        if (!game.state.empty())
+            pushes.push_back(game.state);
+        pushes.insert(pushes.end(), game.rounds.begin(), game.rounds.end());
+    }
+    return pushes;
+}
+
+bool CFixingFeed::AnswerFixingPrice(const std::string& text, CAnswerBook::Answer& answer)
+{
+    const std::map<std::string, std::string> req = Pairs(text, kBodyOffset);
+    const std::string date = Value(req, "exch_date");
+    const std::string& tradeDate = m_bank.Calendar().TradeDate();
+    if (!date.empty() && date < tradeDate)
+        return false;
+    const std::string prod = Value(req, "prod_code");
+    std::string rows;
+    std::string lastFixed;
+    if (date.empty() || date == tradeDate) {
+        std::lock_guard<std::mutex> g(m_lock);
+        for (const auto& [code, games] : m_prices) {
+            if (!prod.empty() && code != prod)
+                continue;
+            for (const auto& [game, price] : games) {
+                rows += code + kCellSep + std::to_string(game) + kCellSep + price.initPrice + kCellSep +
+                        price.fixingPrice + kCellSep + kItemSep;
+                if (!price.fixingPrice.empty())
+                    lastFixed = price.fixingPrice;
+            }
+        }
+    }
+    answer = CAnswerBook::Answer();
+    answer.body = std::string("rsp_msg=ok#oper_flag=1#fp_price=") + lastFixed + "#is_settle_price=" +
+                  (lastFixed.empty() ? "" : "1") + "#htm_fp_price=prod_code" + kItemSep + "game_id" + kItemSep +
+                  "init_price" + kItemSep + "fp_price" + kItemSep + kRowSep + rows + kRowSep + "#";
+    return true;
 }
 
 bool CFixingFeed::AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& answer)
@@ -287,7 +359,7 @@ bool CFixingFeed::AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& 
     const std::string flag = Value(req, "oper_flag");
     std::lock_guard<std::mutex> g(m_lock);
     auto state = m_games.find(prod);
-    if (state == m_games.end() || (flag != "1" && flag != "2"))
+    if (state == m_games.end() || state->second.state.empty() || (flag != "1" && flag != "2"))
         return false;
     std::string list;
     if (flag == "1") {
@@ -323,7 +395,7 @@ bool CFixingFeed::AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& 
             // A decrease ("2") takes lots away.
             counts[slot] += Value(f, "entryType") == "2" ? -Lots(Value(f, "quantity")) : Lots(Value(f, "quantity"));
         }
-        list = LocalTime("%Y%m%d") + kItemSep + prod + kItemSep + game + kItemSep;
+        list = m_bank.Calendar().TradeDate() + kItemSep + prod + kItemSep + game + kItemSep;
         for (int c : counts)
             list += std::to_string(c) + kItemSep;
         list += kRowSep;

@@ -26,15 +26,26 @@ class CBrcServer;
 //   ("onRecvRspFpAgEntrStatus"), an accepted F405 the cancellation push of
 //   every open declaration of that side;
 // - the game script (a file of lines "<offset ms> <pairs>") is played to
-//   every logged-in broadcast link over and over; "{now}" in a value is the
-//   time of the push ("yyyyMMdd-hh:mm:ss"), "{date}" its date, "{hms}" its
-//   time of day ("hh:mm:ss");
+//   every logged-in broadcast link over and over, from the server's start;
+//   "{now}" in a value is the time of the push ("yyyyMMdd-hh:mm:ss"),
+//   "{hms}" its time of day ("hh:mm:ss") and "{date}" the server's trade
+//   date ("yyyyMMdd");
+// - a broadcast link that logs in gets at once what of the current game of
+//   each product was pushed: its initial price, its last game state and the
+//   quotations of its rounds, so that a client sees a running game without
+//   waiting for the next push;
 // - the declarations it pushed (its own and the script's) and the game states
 //   of the script are kept: F407 answers from them once the product has a
 //   game state, the customer's open declarations (oper_flag 1) or their lots
 //   by round, phase and side (oper_flag 2: the current and the last round of
 //   the current game); a cancellation push closes the declarations of its
-//   account, product, game, round, phase and side.
+//   account, product, game, round, phase and side;
+// - F302 of the trade date (or of no date) answers the games played so far:
+//   a game's initial price from its push on, its fixing price once the
+//   game's fixing-price quotation went out; the initial price of a game
+//   starts it afresh, with the games after it (the script plays the day
+//   again). An earlier date is answered from the answers file, a later one
+//   has no rows.
 //
 // Lock order: the trading link's rule lock, then m_lock, then the link's
 // record and the broadcast server's locks.
@@ -68,17 +79,27 @@ private:
         bool open = true;
     };
 
+    using Pushed = std::map<std::string, std::string>;
+    // What was pushed of the current game of one product.
     struct GameState
     {
         std::string game;
         std::string round;
+        Pushed initPrice;
+        Pushed state;
+        std::vector<Pushed> rounds;
     };
 
     bool Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer);
     // F407 from the kept declarations; false when the product has no game state.
     bool AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& answer);
-    // Keeps what a push tells: a declaration, a cancellation, a game state.
+    // F302 from the games played; false for a date before the trade date.
+    bool AnswerFixingPrice(const std::string& text, CAnswerBook::Answer& answer);
+    // Keeps what a push tells: a declaration, a cancellation, a game state,
+    // an initial price, a round's quotation.
     void Remember(const std::map<std::string, std::string>& push);
+    // The pushes a link gets at its login.
+    std::vector<Pushed> CurrentGames();
     void CatchUp();
     void PlayScript();
     int Push(const std::string& pairs);
@@ -95,6 +116,12 @@ private:
     long long m_cycle = 0;
     std::map<std::string, Declaration> m_declarations; // by order number
     std::map<std::string, GameState> m_games;          // by product
+    struct GamePrice
+    {
+        std::string initPrice;
+        std::string fixingPrice;
+    };
+    std::map<std::string, std::map<int, GamePrice>> m_prices; // by product, then game
     int m_orderSeq = 1;
     CPeriodicThread m_thread;
 };

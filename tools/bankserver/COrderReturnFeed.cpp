@@ -118,6 +118,8 @@ int COrderReturnFeed::PollLocked()
         if (plain && m_scenarios.partialLots > 0 && lots == m_scenarios.partialLots) {
             orderNo = PushPartialFillLocked(fields);
         } else {
+            if (m_fillSink)
+                m_fillSink(fields, lots);
             m_brc.PushOrderReturns(fields, &orderNo);
             if (plain && m_scenarios.noOrderNoLots > 0 && lots == m_scenarios.noOrderNoLots)
                 PushScenarioReturnLocked(fields, orderNo, "o", 0, false);
@@ -240,6 +242,12 @@ void COrderReturnFeed::SetScenarios(const Scenarios& scenarios)
     m_scenarios = scenarios;
 }
 
+void COrderReturnFeed::SetFillSink(FillSink sink)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_fillSink = std::move(sink);
+}
+
 void COrderReturnFeed::PushScenarioReturnLocked(const std::map<std::string, std::string>& fields,
                                                 const std::string& orderNo, const std::string& status, int remain,
                                                 bool withOrderNo)
@@ -281,6 +289,8 @@ void COrderReturnFeed::PushScenarioMatchLocked(const std::map<std::string, std::
                              {"volume", std::to_string(volume)}};
     if (deferred)
         match["offsetFlag"] = Value(fields, "offset_flag");
+    if (m_fillSink)
+        m_fillSink(fields, volume);
     m_brc.Broadcast(match);
 }
 

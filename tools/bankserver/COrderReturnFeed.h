@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -72,6 +73,13 @@ public:
         int refuseCancelLots = 0;
     };
     void SetScenarios(const Scenarios& scenarios);
+    // Called with an order's request fields ("local_order_no" from its answer)
+    // and the lots of each match its returns report, before the match goes
+    // out: an account that follows the fills is up to date when the client
+    // asks after the match. Runs on the feed's thread under its lock; an
+    // empty sink: none.
+    using FillSink = std::function<void(const std::map<std::string, std::string>& order, int lots)>;
+    void SetFillSink(FillSink sink);
     static constexpr const char* kCancelCode = "4061";
     static constexpr const char* kCancelRefusedSection = "4061 refused";
 
@@ -124,5 +132,6 @@ private:
     Scenarios m_scenarios;
     std::vector<PendingFill> m_pendingFills;
     std::uint64_t m_scenarioSeq = 1;
+    FillSink m_fillSink;
     CPeriodicThread m_thread;
 };

@@ -93,6 +93,14 @@ std::string Fraction(double value)
     return buf;
 }
 
+// Every digit of a rate the customer typed: 3.125 % is 0.03125.
+std::string PercentAsFraction(const std::string& percent)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", std::atof(percent.c_str()) / 100);
+    return buf;
+}
+
 bool Exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
@@ -246,7 +254,8 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
         order["warehouseID"] = Value(r, "stor_id");
         order["warehouseID2"] = Value(r, "remote_stor_id");
     } else if (inquiry.family == "Lend") {
-        order["annualrate"] = Value(r, "annualrate");
+        // "I406" carries the rate as percent, the pushes as a fraction.
+        order["annualrate"] = Value(r, "annualrate").empty() ? "" : PercentAsFraction(Value(r, "annualrate"));
         order["basePrice"] = Value(r, "base_price");
         order["lendType"] = Value(r, "lend_type");
         order["interestType"] = Value(r, "interest_type");
@@ -462,7 +471,7 @@ COtcFeed::Fields COtcFeed::ReceivedSfs(bool swap, const std::string& mode, std::
     order["tradeVolume1"] = order["tradeVolume2"] = order["tradeVolume"];
     order["period1"] = "T+2";
     order["period2"] = "1M";
-    order["dueDate1"] = "20240109";
+    order["dueDate1"] = m_bank.Calendar().Shift("20240109");
     if (mode == "2") {
         order["forwardPoint1"] = "0.50";
         order["forwardPoint2"] = "2.40";
@@ -529,8 +538,8 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
         order["lendType"] = "1";
         order["interestType"] = "1";
         order["clearingType"] = "0";
-        order["dueDate"] = "20240205";
-        order["payDate"] = "20240205";
+        order["dueDate"] = m_bank.Calendar().Shift("20240205");
+        order["payDate"] = m_bank.Calendar().Shift("20240205");
         if (mode == "1") {
             order["tradeVolume"] = "20";
         } else {
@@ -545,8 +554,8 @@ COtcFeed::Fields COtcFeed::Received(const std::string& word, std::uint64_t n)
         order["settleAccoutsType"] = "2";
         order["refPriceType"] = "1";
         order["refPriceUpDown"] = "0.5";
-        order["settleAccountsDate"] = "20240405";
-        order["exeDate"] = "20240405";
+        order["settleAccountsDate"] = m_bank.Calendar().Shift("20240405");
+        order["exeDate"] = m_bank.Calendar().Shift("20240405");
         if (mode == "1")
             order["tradeVolume"] = "2";
         else

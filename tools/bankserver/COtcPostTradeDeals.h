@@ -63,7 +63,8 @@ class CBankServer;
 class COtcPostTradeDeals
 {
 public:
-    static constexpr const char* kDemoCustomer = "1000000001";
+    // The demo customer's gold trading code, the cust_id of his deals.
+    static constexpr const char* kDemoCustomer = "1080000001";
 
     explicit COtcPostTradeDeals(CBankServer& bank);
     ~COtcPostTradeDeals();

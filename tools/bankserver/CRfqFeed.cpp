@@ -13,8 +13,9 @@
 
 namespace {
 
-// The RFQ instruments of the answers file ("R101") and the tenors of "R414"
-// (trade day 20240105).
+// The RFQ instruments of the answers file ("R101") and the tenors of "R414",
+// dated around the demo data's own day (CDemoCalendar::kBaseDay); a feed of a
+// server moves them to the trade date it serves.
 struct RfqInst
 {
     const char* id;
@@ -182,7 +183,12 @@ CRfqFeed::Fields CRfqFeed::Make(std::uint64_t n)
 
 int CRfqFeed::PushNext()
 {
-    return m_brc.Broadcast(Make(m_step.fetch_add(1)));
+    Fields push = Make(m_step.fetch_add(1));
+    if (m_bank)
+        for (const char* date : {"dueDate", "farDueDate", "quoteDate"})
+            if (auto it = push.find(date); it != push.end())
+                it->second = m_bank->Calendar().Shift(it->second);
+    return m_brc.Broadcast(push);
 }
 
 int CRfqFeed::PushSysInit(const std::string& oldDate, const std::string& newDate)

@@ -64,12 +64,14 @@ public:
     void StartOrders(int periodMs = 50) { m_orderThread.Start(periodMs, [this] { PollOrders(); }); }
     // Looks at the requests that came since the last look; the pushes sent.
     int PollOrders();
-    // Sends the next broadcast of the cycle; returns the connections reached.
+    // Sends the next broadcast of the cycle, its dates moved to the server's
+    // trade date; returns the connections reached.
     int PushNext();
     // "onSysInit" of bourse "01" to every logged-in link.
     int PushSysInit(const std::string& oldDate, const std::string& newDate);
 
-    // The broadcast of step n of the cycle (deterministic, for tests).
+    // The broadcast of step n of the cycle, dated around the demo data's own
+    // day (deterministic, for tests).
     static Fields Make(std::uint64_t n);
     // The RFQ compact buffer: sign-magnitude big-endian values (3 to 6 bytes).
     static std::string PackSigned(const std::vector<std::pair<int, std::int64_t>>& items);

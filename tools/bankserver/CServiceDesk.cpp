@@ -2,6 +2,7 @@
 
 #include "framework/packet/CodePage.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CUserBook.h"
 
 #include <chrono>
@@ -14,8 +15,9 @@
 namespace {
 
 const char* const kRuleName = "service";
-// The demo trade day of the answers file.
-const char* const kTradeDate = "20240105";
+// The serial numbers of the day's transfers go on from the answers file's,
+// which carry its own demo day.
+const char* const kSerialDay = "20240105";
 // "3101" and "2022" operations.
 const char* const kTransferOp = "3";
 const char* const kFlowOp = "5";
@@ -23,7 +25,6 @@ const char* const kChangeOp = "1";
 const char* const kAfterResetOp = "4";
 const char* const kAccessIn = "1";
 constexpr size_t kFirstRunSerial = 101;
-const char* const kFundFields[] = {"f_curr_bal", "f_can_use_bal", "f_can_get_bal"};
 
 std::string Get(const std::map<std::string, std::string>& fields, const char* key)
 {
@@ -37,15 +38,8 @@ std::string Gbk(std::string text)
     return text;
 }
 
-std::string Money(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
-// "20240105 10:23:45.123": the demo day at the time of now.
-std::string FlowTime()
+// "20240105 10:23:45.123": the trade date at the time of now.
+std::string FlowTime(const std::string& tradeDate)
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -54,20 +48,22 @@ std::string FlowTime()
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d.%03ld", kTradeDate, local.tm_hour, local.tm_min, local.tm_sec,
+    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d.%03ld", tradeDate.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
                   millis);
     return text;
 }
 
 }  // namespace
 
-CServiceDesk::CServiceDesk(CBankServer& bank, const std::string& settingsDir)
-    : m_bank(bank), m_firstLoginFile(settingsDir.empty() ? kFirstLoginFile : settingsDir + "/" + kFirstLoginFile)
+CServiceDesk::CServiceDesk(CBankServer& bank, const std::string& settingsDir, CDemoAccounts* accounts)
+    : m_bank(bank),
+      m_accounts(accounts),
+      m_firstLoginFile(settingsDir.empty() ? kFirstLoginFile : settingsDir + "/" + kFirstLoginFile)
 {
     for (int link = 1; link <= 4; ++link)
         m_bank.Link(link).SetNamedAnswerRule(
-            kRuleName, [this, link](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
-                return Answer(link, request, answer);
+            kRuleName, [this](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+                return Answer(request, answer);
             });
 }
 
@@ -77,13 +73,12 @@ CServiceDesk::~CServiceDesk()
         m_bank.Link(link).SetNamedAnswerRule(kRuleName, nullptr);
 }
 
-double CServiceDesk::NetTransfers() const
+std::string CServiceDesk::CustomerOf(const CShortLinkServer::Received& request) const
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    return m_net;
+    return m_accounts ? m_accounts->CustomerOf(request) : std::string();
 }
 
-bool CServiceDesk::Answer(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
+bool CServiceDesk::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     if (request.code == "8006")
         return Authenticated(request, answer);
@@ -95,8 +90,6 @@ bool CServiceDesk::Answer(int link, const CShortLinkServer::Received& request, C
         return CheckIdentity(request, answer);
     if (request.code == "3101")
         return Transfer(request, answer) || TransferFlow(request, answer);
-    if (request.code == "1020")
-        return CustomerInfo(link, request, answer);
     return false;
 }
 
@@ -176,13 +169,18 @@ bool CServiceDesk::Transfer(const CShortLinkServer::Received& request, CAnswerBo
     const std::string way = Get(fields, "access_way");
     const std::string amount = Get(fields, "exch_bal");
     const double value = std::atof(amount.c_str());
+    const std::string customer = CustomerOf(request);
+    std::string refusal;
+    if (m_accounts && !m_accounts->Transfer(customer, way == kAccessIn ? value : -value, refusal)) {
+        answer = m_bank.Answers().Refusal(request.code, refusal);
+        return true;
+    }
     {
         std::lock_guard<std::mutex> g(m_lock);
-        m_net += way == kAccessIn ? value : -value;
         // Numbered after the answers file's rows of the day.
         char serial[32];
-        std::snprintf(serial, sizeof serial, "T%s%04zu", kTradeDate, kFirstRunSerial + m_transfers.size());
-        m_transfers.push_back({FlowTime(), serial, way, amount});
+        std::snprintf(serial, sizeof serial, "T%s%04zu", kSerialDay, kFirstRunSerial + m_transfers.size());
+        m_transfers.push_back({FlowTime(m_bank.Calendar().TradeDate()), serial, way, amount, customer});
     }
     if (!m_bank.Answers().Lookup("3101_3", answer))
         answer = CAnswerBook::Answer();
@@ -210,9 +208,12 @@ bool CServiceDesk::TransferFlow(const CShortLinkServer::Received& request, CAnsw
         pos = stop + gbkRow.size();
     }
     std::string rows;
+    const std::string customer = CustomerOf(request);
     {
         std::lock_guard<std::mutex> g(m_lock);
         for (const auto& transfer : m_transfers) {
+            if (transfer[4] != customer)
+                continue;  // another customer's
             const std::map<std::string, std::string> row = {
                 {"o_date", transfer[0]},       {"serial_no", transfer[1]}, {"access_way", transfer[2]},
                 {"exch_bal", transfer[3]},     {"in_account_flag", "1"},   {"bk_seq_no", "B" + transfer[1].substr(1)},
@@ -231,20 +232,5 @@ bool CServiceDesk::TransferFlow(const CShortLinkServer::Received& request, CAnsw
     else
         table.insert(close, rows);
     answer.body = CAnswerBook::SetBodyField(answer.body, "htm_result", table);
-    return true;
-}
-
-bool CServiceDesk::CustomerInfo(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
-{
-    const double net = NetTransfers();
-    if (net == 0)
-        return false;
-    if (!m_bank.Link(link).FindByFields(request, answer))
-        answer = m_bank.Answers().Find(request.code, link);
-    for (const char* field : kFundFields) {
-        const std::string value = CAnswerBook::BodyField(answer.body, field);
-        if (!value.empty())
-            answer.body = CAnswerBook::SetBodyField(answer.body, field, Money(std::atof(value.c_str()) + net));
-    }
     return true;
 }

@@ -13,8 +13,10 @@
 //          received, so that the next login of the run takes the new
 //          password; operation 4 only right after a "2116" of the account.
 //   2116   a known account passes; the answer carries its password digest.
-//   3101   transfers (operation 3) are listed by the day's flow (5) after
-//          the answers file's rows and move the balances "1020" answers.
+//   3101   transfers (operation 3) move the customer's balance in his demo
+//          account (an out-transfer above what he may withdraw is refused)
+//          and are listed by his day's flow (5) after the answers file's
+//          rows.
 //
 // The answers themselves come from the answers file ("2022_1", "2022_4",
 // "2116_1", "3101_3", "3101_5", "<code> refused"); a refusal without its
@@ -29,35 +31,36 @@
 #include <vector>
 
 class CBankServer;
+class CDemoAccounts;
 
 class CServiceDesk
 {
 public:
     static constexpr const char* kFirstLoginFile = "first_login_next";
 
-    // `settingsDir`: the folder of the switch file (empty: the working one).
-    CServiceDesk(CBankServer& bank, const std::string& settingsDir);
+    // `settingsDir`: the folder of the switch file (empty: the working one);
+    // `accounts`: the demo accounts transfers move (none: transfers are only
+    // listed).
+    CServiceDesk(CBankServer& bank, const std::string& settingsDir, CDemoAccounts* accounts = nullptr);
     ~CServiceDesk();
     CServiceDesk(const CServiceDesk&) = delete;
     CServiceDesk& operator=(const CServiceDesk&) = delete;
 
-    // The net amount moved in by the run's transfers (out counts negative).
-    double NetTransfers() const;
-
 private:
-    bool Answer(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
+    bool Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool Authenticated(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool FirstLogin(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool ChangePassword(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool CheckIdentity(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool Transfer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     bool TransferFlow(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
-    bool CustomerInfo(int link, const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
+    // The customer of a request (empty without accounts).
+    std::string CustomerOf(const CShortLinkServer::Received& request) const;
 
     CBankServer& m_bank;
+    CDemoAccounts* m_accounts;
     std::string m_firstLoginFile;
     mutable std::mutex m_lock;
     std::set<std::string> m_resetAccounts;  // accounts of a "2116" not yet followed by "2022" 4
-    std::vector<std::vector<std::string>> m_transfers;  // o_date, serial_no, access_way, exch_bal
-    double m_net = 0;
+    std::vector<std::vector<std::string>> m_transfers;  // o_date, serial_no, access_way, exch_bal, customer
 };

@@ -1,11 +1,13 @@
 #include "tools/bankserver/CShortLinkServer.h"
 
+#include "tools/bankserver/CDemoCalendar.h"
 #include "tools/bankserver/CPagedQueryAnswers.h"
 #include "tools/bankserver/CStandInCrypto.h"
 
 #include "framework/packet/CKVBase.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,12 +22,53 @@ constexpr size_t kLengthDigits = 8;
 constexpr size_t kMaxFrame = 16 * 1024 * 1024;
 constexpr size_t kHeaderEnd = 52; // length, then seq_no .. branch_id
 constexpr size_t kBodyOffset = 73; // length, 64-character header, "#"
+constexpr size_t kUserIdOffset = 26; // length, seq_no, msg_type, trans_code, msg_flag, term_type, user_type
+constexpr size_t kUserIdLength = 10;
 
 std::string Digits8(size_t n)
 {
     char buf[16];
     snprintf(buf, sizeof buf, "%08zu", n);
     return buf;
+}
+
+// The first standalone run of exactly `digits` digits in the text, or "".
+std::string FirstNumber(const std::string& text, size_t digits)
+{
+    for (size_t at = 0; at < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end - at == digits)
+            return text.substr(at, digits);
+        at = end;
+    }
+    return std::string();
+}
+
+// A statement ("6007") of the day or month asked: the answers file holds one
+// demo statement of each kind; a day statement's dates move from the day of
+// its "Title" to the day asked, a month statement's "TitleMonth" names the
+// month asked ("yyyyMM"). Anything else asked leaves the statement as it is.
+void DateStatement(const std::string& asked, CAnswerBook::Answer& answer)
+{
+    if (asked.size() == 6 && CDemoCalendar::IsDate(asked + "01")) {
+        const std::string title = CAnswerBook::BodyField(answer.body, "TitleMonth");
+        const std::string own = FirstNumber(title, 6);
+        if (!own.empty()) {
+            std::string dated = title;
+            dated.replace(dated.find(own), own.size(), asked);
+            answer.body = CAnswerBook::SetBodyField(answer.body, "TitleMonth", dated);
+        }
+    } else if (CDemoCalendar::IsDate(asked)) {
+        const std::string own = FirstNumber(CAnswerBook::BodyField(answer.body, "Title"), 8);
+        if (CDemoCalendar::IsDate(own))
+            answer.body = CDemoCalendar(asked, own).ShiftText(answer.body);
+    }
 }
 
 // The client reads an order's source from the second-to-last character of its
@@ -99,6 +142,12 @@ void CShortLinkServer::SetNamedAnswerRule(const std::string& name, AnswerRule ru
         m_rules[name] = std::move(rule);
     else
         m_rules.erase(name);
+}
+
+void CShortLinkServer::SetAnswerFilter(AnswerFilter filter)
+{
+    std::lock_guard<std::mutex> g(m_ruleLock);
+    m_filter = std::move(filter);
 }
 
 std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
@@ -237,6 +286,17 @@ bool CShortLinkServer::RefusesLogin(const Received& rec, CAnswerBook::Answer& an
     return true;
 }
 
+std::string CShortLinkServer::HeaderUserId(const Received& rec)
+{
+    if (rec.text.size() < kUserIdOffset + kUserIdLength)
+        return std::string();
+    std::string id = rec.text.substr(kUserIdOffset, kUserIdLength);
+    const size_t first = id.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return id.substr(first, id.find_last_not_of(" \t") - first + 1);
+}
+
 std::map<std::string, std::string> CShortLinkServer::RequestFields(const Received& rec)
 {
     CKVBase fields;
@@ -257,16 +317,22 @@ bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& an
     // A month's report ("6007" with a six-digit exch_date) has answers of its own.
     const auto exchDate = all.find("exch_date");
     if (operFlag != all.end() && !operFlag->second.empty() && exchDate != all.end() &&
-        exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer))
+        exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer)) {
+        if (rec.code == "6007")
+            DateStatement(exchDate->second, answer);
         return true;
+    }
     // An operation on one gold ETF fund ("4530_2 518880") before the operation's own.
     const auto etfId = all.find("etf_id");
     if (operFlag != all.end() && !operFlag->second.empty() && etfId != all.end() && !etfId->second.empty() &&
         m_book.Lookup(rec.code + "_" + operFlag->second + " " + etfId->second, answer))
         return true;
     if (operFlag != all.end() && !operFlag->second.empty() &&
-        m_book.Lookup(rec.code + "_" + operFlag->second, answer))
+        m_book.Lookup(rec.code + "_" + operFlag->second, answer)) {
+        if (rec.code == "6007" && exchDate != all.end())
+            DateStatement(exchDate->second, answer);
         return true;
+    }
     // Forecast orders travel under the order codes with a send type of their own.
     const auto sendType = all.find("order_send_type");
     return sendType != all.end() && !sendType->second.empty() &&
@@ -309,6 +375,11 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
             ruled = FindByFields(rec, answer);
         if (!ruled)
             answer = m_book.Find(rec.code, m_settings.link);
+        {
+            std::lock_guard<std::mutex> g(m_ruleLock);
+            if (m_filter)
+                m_filter(rec, answer);
+        }
         rec.answer = BuildAnswerText(rec.text, answer);
         decoded = EncodeAnswer(rec.answer, answer.mode, rec, frame) == 0;
     }

@@ -67,6 +67,12 @@ public:
     // asked in name order, the unnamed one of SetAnswerRule first, until one
     // decides.
     void SetNamedAnswerRule(const std::string& name, AnswerRule rule);
+    // Rewrites every answer after the rules or the answers file decided it,
+    // before it goes out (a demo customer's own ids in answers written for
+    // another, say). An empty one: none. Returns only when no call of the old
+    // filter is running.
+    using AnswerFilter = std::function<void(const Received& request, CAnswerBook::Answer& answer)>;
+    void SetAnswerFilter(AnswerFilter filter);
 
     std::vector<Received> ReceivedFrames() const;
     // The frames after the first `seen` (every frame when the record was
@@ -84,12 +90,16 @@ public:
     // True, with the answer, when the answers file has a section for the
     // request's operation ("<code>_<oper_flag>", as "4073_1"), for an
     // order's send type ("<code>_send<order_send_type>", as "4041_send4") or
-    // for a named parameter ("9030 <para_id>", as "9030 TakeManPcG").
+    // for a named parameter ("9030 <para_id>", as "9030 TakeManPcG"); a
+    // statement ("6007") is dated as asked.
     bool FindByFields(const Received& rec, CAnswerBook::Answer& answer) const;
     // A session id of the configured length.
     std::string MakeSessionId() const;
     // The pairs of a request's body (after its header), as they arrived.
     static std::map<std::string, std::string> RequestFields(const Received& rec);
+    // The user id of a request's header, blanks trimmed (the login id the
+    // library puts there once the customer logged in).
+    static std::string HeaderUserId(const Received& rec);
 
 private:
     void Serve(const CLoopbackListener& listener, int fd);
@@ -106,4 +116,5 @@ private:
     // rule may read the record).
     std::mutex m_ruleLock;
     std::map<std::string, AnswerRule> m_rules; // "" holds SetAnswerRule's
+    AnswerFilter m_filter; // under m_ruleLock
 };

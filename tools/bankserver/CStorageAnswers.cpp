@@ -1,6 +1,7 @@
 #include "tools/bankserver/CStorageAnswers.h"
 
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CDemoAccounts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -19,9 +20,13 @@ CStorageAnswers::CStorageAnswers(CBankServer& bank, const std::string& refuseFil
 {
     CBankServer* server = &bank;
     bank.Link(kTradingLink).SetNamedAnswerRule(
-        kRuleName, [server, refuseFile](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
-            if (!IsStorageCode(request.code) || refuseFile.empty() || access(refuseFile.c_str(), F_OK) != 0)
-                return false;  // by oper_flag from the answers file
+        kRuleName, [this, server, refuseFile](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            if (!IsStorageCode(request.code))
+                return false;
+            if (refuseFile.empty() || access(refuseFile.c_str(), F_OK) != 0) {
+                CDemoAccounts* accounts = m_accounts.load();
+                return accounts && accounts->StorageApplication(request, answer);  // else by oper_flag from the answers file
+            }
             unlink(refuseFile.c_str());
             if (!server->Answers().Lookup(request.code + " refused", answer)) {
                 answer = CAnswerBook::Answer();

@@ -4,11 +4,15 @@
 // like any other code; while the file `refuseFile` exists, the next of them
 // gets the section "<code> refused" of the answers file (or a refusal of the
 // stand-in's own when the file has none) and the file is removed.
+// With the demo accounts set, an application the customer's storage does not
+// hold is refused by them, and an accepted one freezes its weight there.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 class CBankServer;
+class CDemoAccounts;
 
 class CStorageAnswers
 {
@@ -19,7 +23,10 @@ public:
     CStorageAnswers& operator=(const CStorageAnswers&) = delete;
 
     static bool IsStorageCode(const std::string& code);
+    // The accounts the applications move (null: none).
+    void SetAccounts(CDemoAccounts* accounts) { m_accounts = accounts; }
 
 private:
     CBankServer& m_bank;
+    std::atomic<CDemoAccounts*> m_accounts{nullptr};
 };

@@ -44,7 +44,27 @@ void CUserBook::Set(const std::string& userId, const std::string& passwordMd5)
     if (userId.empty() || passwordMd5.empty())
         return;
     std::lock_guard<std::mutex> g(m_lock);
-    m_digests[userId] = Lower(passwordMd5);
+    m_digests[UserOfLocked(userId)] = Lower(passwordMd5);
+}
+
+void CUserBook::AddAlias(const std::string& alias, const std::string& userId)
+{
+    if (alias.empty() || userId.empty() || alias == userId)
+        return;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_aliases[alias] = userId;
+}
+
+std::string CUserBook::UserOf(const std::string& id) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return UserOfLocked(id);
+}
+
+std::string CUserBook::UserOfLocked(const std::string& id) const
+{
+    const auto it = m_aliases.find(id);
+    return it == m_aliases.end() ? id : it->second;
 }
 
 bool CUserBook::Empty() const
@@ -56,7 +76,7 @@ bool CUserBook::Empty() const
 std::string CUserBook::Digest(const std::string& userId) const
 {
     std::lock_guard<std::mutex> g(m_lock);
-    const auto it = m_digests.find(userId);
+    const auto it = m_digests.find(UserOfLocked(userId));
     return it == m_digests.end() ? std::string() : it->second;
 }
 

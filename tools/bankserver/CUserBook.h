@@ -9,7 +9,9 @@
 //
 // A password change of the running stand-in replaces a digest in memory
 // (never in the file); the links ask from their own threads, so one mutex
-// guards the book.
+// guards the book. A user may be known under further ids (his account number
+// or gold trading code, typed at a login of another type): an alias stands
+// for its user in every operation.
 
 #include <map>
 #include <mutex>
@@ -22,6 +24,10 @@ public:
     // refuses everyone).
     int Load(const std::string& path);
     void Set(const std::string& userId, const std::string& passwordMd5);
+    // `alias` names the user `userId` from now on (an empty one nothing).
+    void AddAlias(const std::string& alias, const std::string& userId);
+    // The user an id names: itself, or the user of an alias.
+    std::string UserOf(const std::string& id) const;
     bool Empty() const;
     // The user's digest; empty for a user the book does not know.
     std::string Digest(const std::string& userId) const;
@@ -33,6 +39,10 @@ public:
     bool Accepts(const std::string& userId, const std::string& sentPassword) const;
 
 private:
+    // m_lock held.
+    std::string UserOfLocked(const std::string& id) const;
+
     mutable std::mutex m_lock;
     std::map<std::string, std::string> m_digests;
+    std::map<std::string, std::string> m_aliases;  // alias -> user id
 };

@@ -6,6 +6,7 @@
 #include "framework/util/CPlatform.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CDeliveryFeed.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CFixingFeed.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/COtcDesk.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -56,11 +58,14 @@ int main(int argc, char** argv)
     if (access(key.c_str(), R_OK) != 0)
         fprintf(stderr, "bankserver: no %s; the authentication link fails until scripts/make-certs %s is run\n",
                 key.c_str(), options.certDir.c_str());
+    if (!options.tradeDate.empty() && !CDemoCalendar::IsDate(options.tradeDate))
+        fprintf(stderr, "bankserver: trade_date=%s is not a date (yyyyMMdd); the machine's date is served\n",
+                options.tradeDate.c_str());
     printf("bankserver on %s: auth %d trade %d query %d risk %d broadcast %d, proxies http %d socks4 %d socks5 %d, "
-           "dead %d\n",
+           "dead %d, trade date %s\n",
            options.host.c_str(), server.Link(1).Port(), server.Link(2).Port(), server.Link(3).Port(),
            server.Link(4).Port(), server.Broadcast().Port(), server.HttpProxy().Port(), server.Socks4Proxy().Port(),
-           server.Socks5Proxy().Port(), server.DeadPort());
+           server.Socks5Proxy().Port(), server.DeadPort(), server.Calendar().TradeDate().c_str());
     // The broadcast side: quotations a second ("brc_rate") streamed to every
     // logged-in link, and order and match returns for accepted orders.
     // A trading-state change follows every "brc_state_every"-th quotation
@@ -73,7 +78,12 @@ int main(int argc, char** argv)
     cfg.GetProperty("brc_state_burst", stateBurst);
     cfg.GetProperty("brc_state_stale", stateStale);
     server.Broadcast().SetStaleStates(stateStale == "1");
+    // The demo customers' accounts: "1020" answered from them, moved by the
+    // fills below, the transfers, ETF trades and storage applications.
+    CDemoAccounts accounts(server);
     COrderReturnFeed orderReturns(server, server.Broadcast());
+    orderReturns.SetFillSink(
+        [&accounts](const std::map<std::string, std::string>& order, int lots) { accounts.ApplyFill(order, lots); });
     // "brc_levels": price levels of the streamed quotations (1 to 10);
     // "refuse_orders": order codes answered with the section "order refused",
     // or with the section that "refuse_orders_answer" names.
@@ -122,16 +132,19 @@ int main(int argc, char** argv)
     rfqFeed.StartOrders();
     // The deferred contracts' delivery-declaration quotations every two
     // seconds, and their fee-rate notices every tenth time.
-    CDeliveryFeed deliveryFeed(server.Broadcast());
+    CDeliveryFeed deliveryFeed(server.Broadcast(), server.Calendar().TradeDate());
     if (atoi(brcRate.c_str()) > 0)
         deliveryFeed.Start(2000);
     // The fixing-price auction: answers by oper_flag, declaration pushes and
-    // the game script ("fixing_script", relative to the settings' folder);
-    // the file "fp_refuse_next" there refuses the next declaration.
-    std::string fixingScript = "fixing_game.ini";
-    cfg.GetProperty("fixing_script", fixingScript);
+    // the game script ("fixing_script", relative to the settings' folder;
+    // "fixing_game.ini" when not set, none when set empty); the file
+    // "fp_refuse_next" there refuses the next declaration.
+    std::string fixingScript;
+    cfg.GetProperty("fixing_script", fixingScript, "fixing_game.ini");
     if (!fixingScript.empty() && fixingScript[0] != '/' && !baseDir.empty())
         fixingScript = baseDir + "/" + fixingScript;
+    if (!fixingScript.empty() && access(fixingScript.c_str(), R_OK) != 0)
+        fprintf(stderr, "bankserver: cannot read %s; no fixing-price game is played\n", fixingScript.c_str());
     CFixingFeed fixing(server, server.Broadcast(), fixingScript, baseDir.empty() ? "fp_refuse_next" : baseDir + "/fp_refuse_next");
     fixing.Start();
     // The OTC requests are answered from the answers file; the file
@@ -145,6 +158,7 @@ int main(int argc, char** argv)
     // Lend and pledge requests: the file "storage_refuse_next" in the
     // settings' folder refuses the next one.
     CStorageAnswers storage(server, baseDir.empty() ? "storage_refuse_next" : baseDir + "/storage_refuse_next");
+    storage.SetAccounts(&accounts);
     // The OTC inquiries' echoes, answers, replies and states follow the
     // accepted requests; "otc_answer_refuse_next" in the settings' folder
     // refuses the next inquiry's answer push, "otc_push_next" pushes a return
@@ -154,8 +168,8 @@ int main(int argc, char** argv)
 
     // Customer service: password changes kept for the run, the forced change
     // at the next login while "first_login_next" lies in the settings'
-    // folder, password resets and transfers that move the balances.
-    CServiceDesk serviceDesk(server, baseDir);
+    // folder, password resets and transfers that move the accounts.
+    CServiceDesk serviceDesk(server, baseDir, &accounts);
     // "record": a file (relative to the settings' folder) that gets a line for
     // every request the short links receive, for tests that run the program.
     std::string recordPath;
@@ -179,7 +193,7 @@ int main(int argc, char** argv)
         pause();
         if (g_sysInit) {
             g_sysInit = 0;
-            rfqFeed.PushSysInit("20240105", "20240108");
+            rfqFeed.PushSysInit(server.Calendar().TradeDate(), server.Calendar().Shift("20240108"));
         }
         if (g_pauseToggle) {
             g_pauseToggle = 0;

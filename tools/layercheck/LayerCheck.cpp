@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace layercheck {
 namespace {
 
-const char kSectionHeading[] = "### Client layers";
+const char kSectionTitle[] = "Client layers";
 const std::vector<std::string> kHeaderCells = {"layer", "folders", "what they hold"};
 const char kMultiplicity[] = "LINK_INTERFACE_MULTIPLICITY";
 const std::vector<std::string> kOrderHeaderCells = {"area", "sub-folders, bottom up"};
@@ -23,6 +23,26 @@ std::string Trim(const std::string& s)
     if (b == std::string::npos)
         return "";
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// The level of a Markdown heading ("## Client layers" -> 2); 0 for a line
+// that is not one.
+size_t HeadingLevel(const std::string& t)
+{
+    const size_t level = t.find_first_not_of('#');
+    if (level == 0 || t.empty())
+        return 0;
+    if (level == std::string::npos)
+        return t.size();
+    return t[level] == ' ' ? level : 0;
+}
+
+// The level of the heading "Client layers" on this line, at any level; 0 for
+// another line.
+size_t SectionLevel(const std::string& t)
+{
+    const size_t level = HeadingLevel(t);
+    return level > 0 && Trim(t.substr(level)) == kSectionTitle ? level : 0;
 }
 
 // "| a | b |" -> {"a", "b"}
@@ -245,22 +265,23 @@ private:
 
 } // namespace
 
-int ParseLayerTable(const std::string& readme, LayerTable& table, std::string& error)
+int ParseLayerTable(const std::string& text, LayerTable& table, std::string& error)
 {
     table.clear();
-    std::istringstream in(readme);
+    std::istringstream in(text);
     enum { Before, InSection, AfterHeader, InRows } state = Before;
     int lineNo = 0;
+    const std::string file = kTablesFile;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         const std::string t = Trim(line);
         if (state == Before) {
-            if (t == kSectionHeading)
+            if (SectionLevel(t) > 0)
                 state = InSection;
             continue;
         }
         if (state == InSection) {
-            if (!t.empty() && t[0] == '#')
+            if (HeadingLevel(t) > 0)
                 break; // next heading: the section had no table
             if (!t.empty() && t[0] == '|' && Cells(t) == kHeaderCells)
                 state = AfterHeader;
@@ -268,7 +289,7 @@ int ParseLayerTable(const std::string& readme, LayerTable& table, std::string& e
         }
         if (state == AfterHeader) {
             if (!IsSeparatorRow(Cells(t))) {
-                error = "README.md line " + std::to_string(lineNo) + ": the client layers table has no separator row";
+                error = file + " line " + std::to_string(lineNo) + ": the client layers table has no separator row";
                 return -1;
             }
             state = InRows;
@@ -278,18 +299,17 @@ int ParseLayerTable(const std::string& readme, LayerTable& table, std::string& e
             break; // the table ends at the first line that is not a row
         const std::string reason = AddRow(Cells(t), table);
         if (!reason.empty()) {
-            error = "README.md line " + std::to_string(lineNo) + ": " + reason;
+            error = file + " line " + std::to_string(lineNo) + ": " + reason;
             table.clear();
             return -1;
         }
     }
     if (state == Before)
-        error = std::string("README.md has no \"") + kSectionHeading + "\" section";
+        error = file + " has no \"" + kSectionTitle + "\" section";
     else if (state != InRows)
-        error = std::string("README.md has no table \"| layer | folders | what they hold |\" under \"")
-                + kSectionHeading + "\"";
+        error = file + " has no table \"| layer | folders | what they hold |\" under \"" + kSectionTitle + "\"";
     else if (table.empty())
-        error = "the client layers table in README.md has no rows";
+        error = "the client layers table in " + file + " has no rows";
     else
         return 0;
     return -1;
@@ -335,23 +355,27 @@ std::string AddOrderRow(const std::vector<std::string>& cells, SubFolderOrders& 
 
 } // namespace
 
-int ParseSubFolderOrders(const std::string& readme, SubFolderOrders& orders, std::string& error)
+int ParseSubFolderOrders(const std::string& text, SubFolderOrders& orders, std::string& error)
 {
     orders.clear();
-    std::istringstream in(readme);
+    std::istringstream in(text);
     enum { Before, InSection, AfterHeader, InRows } state = Before;
     int lineNo = 0;
+    size_t sectionLevel = 0;
+    const std::string file = kTablesFile;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         const std::string t = Trim(line);
         if (state == Before) {
-            if (t == kSectionHeading)
+            sectionLevel = SectionLevel(t);
+            if (sectionLevel > 0)
                 state = InSection;
             continue;
         }
         if (state == InSection) {
-            const size_t level = t.find_first_not_of('#');
-            if (!t.empty() && t[0] == '#' && level != std::string::npos && level <= 3)
+            // Sub-headings belong to the section; one of its level or above ends it.
+            const size_t level = HeadingLevel(t);
+            if (level > 0 && level <= sectionLevel)
                 break; // the section ends without an order table
             if (!t.empty() && t[0] == '|' && Cells(t) == kOrderHeaderCells)
                 state = AfterHeader;
@@ -359,7 +383,7 @@ int ParseSubFolderOrders(const std::string& readme, SubFolderOrders& orders, std
         }
         if (state == AfterHeader) {
             if (!IsSeparatorRow(Cells(t))) {
-                error = "README.md line " + std::to_string(lineNo) + ": the sub-folder order table has no separator row";
+                error = file + " line " + std::to_string(lineNo) + ": the sub-folder order table has no separator row";
                 return -1;
             }
             state = InRows;
@@ -369,7 +393,7 @@ int ParseSubFolderOrders(const std::string& readme, SubFolderOrders& orders, std
             break;
         const std::string reason = AddOrderRow(Cells(t), orders);
         if (!reason.empty()) {
-            error = "README.md line " + std::to_string(lineNo) + ": " + reason;
+            error = file + " line " + std::to_string(lineNo) + ": " + reason;
             orders.clear();
             return -1;
         }
@@ -446,19 +470,20 @@ std::vector<Violation> CheckTree(const std::string& root, const LayerTable& tabl
 std::string Describe(const Violation& v)
 {
     const std::string where = v.line > 0 ? v.file + ":" + std::to_string(v.line) : v.file;
+    const std::string tables = kTablesFile;
     const std::string from = v.fromArea + " (layer " + std::to_string(v.fromLayer) + ")";
     switch (v.kind) {
     case Violation::UnknownFolder:
-        return where + ": folder client/" + v.text + " is not in the client layers table of README.md";
+        return where + ": folder client/" + v.text + " is not in the client layers table of " + tables;
     case Violation::Multiplicity:
         return where + ": sets " + v.text + ": " + from + " may not hold a link cycle together";
     case Violation::UnknownSubFolder:
-        return where + ": folder " + v.file + " is not in the sub-folder order of client/" + v.fromArea +
-               " in README.md";
+        return where + ": folder " + v.file + " is not in the sub-folder order of client/" + v.fromArea + " in " +
+               tables;
     case Violation::SubInclude:
         if (v.toLayer == 0)
             return where + ": includes " + v.text + ": client/" + v.toArea +
-                   " is not in the sub-folder order of README.md";
+                   " is not in the sub-folder order of " + tables;
         return where + ": includes " + v.text + ": " + v.fromArea + " (step " + std::to_string(v.fromLayer) +
                ") may not use " + v.toArea + " (step " + std::to_string(v.toLayer) + ")";
     case Violation::Include:
@@ -467,7 +492,7 @@ std::string Describe(const Violation& v)
     }
     const std::string use = (v.kind == Violation::Include ? "includes " : "links ") + v.text;
     if (v.toLayer == 0)
-        return where + ": " + use + ": client/" + v.toArea + " is not in the client layers table of README.md";
+        return where + ": " + use + ": client/" + v.toArea + " is not in the client layers table of " + tables;
     return where + ": " + use + ": " + from + " may not use " + v.toArea + " (layer " + std::to_string(v.toLayer) + ")";
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // Internal to the layercheck tool: reads the client's layer table from
-// README.md ("### Client layers") and finds every use of one client folder
-// by another that goes up or sideways, in includes and in CMake links. An
-// area whose sub-folders are ordered in the same section (the table
-// "| area | sub-folders, bottom up |") is checked inside too: a sub-folder
-// includes only those before it, never one of its own step, and the files
-// in the area's own folder stand above them all.
+// docs/architecture.md (its section "Client layers", a heading of any level)
+// and finds every use of one client folder by another that goes up or
+// sideways, in includes and in CMake links. An area whose sub-folders are
+// ordered in the same section (the table "| area | sub-folders, bottom up |")
+// is checked inside too: a sub-folder includes only those before it, never
+// one of its own step, and the files in the area's own folder stand above
+// them all.
 // No Qt: the check builds and runs without the client.
 
 #include <map>
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace layercheck {
+
+// The file, relative to the root, that holds the tables; errors name it.
+constexpr const char kTablesFile[] = "docs/architecture.md";
 
 // Folder name under client/ ("comm") -> layer (1 = bottom).
 using LayerTable = std::map<std::string, int>;
@@ -42,18 +46,20 @@ struct Violation
     Kind kind = Include;
 };
 
-// Reads the table under "### Client layers" whose header row is
-// "| layer | folders | what they hold |". 0, or -1 with a reason in error
-// when the section or table is missing or a row is malformed.
-int ParseLayerTable(const std::string& readme, LayerTable& table, std::string& error);
+// Reads the table of the section "Client layers" whose header row is
+// "| layer | folders | what they hold |", before the section's first
+// sub-heading. 0, or -1 with a reason in error when the section or table is
+// missing or a row is malformed.
+int ParseLayerTable(const std::string& text, LayerTable& table, std::string& error);
 
-// Reads the sub-folder orders under "### Client layers": the table whose
-// header row is "| area | sub-folders, bottom up |", one row per area, the
-// steps separated by "→" and the sub-folders of one step by ",":
+// Reads the sub-folder orders of the section "Client layers" (its
+// sub-headings included, up to the next heading of its level or above): the
+// table whose header row is "| area | sub-folders, bottom up |", one row per
+// area, the steps separated by "→" and the sub-folders of one step by ",":
 // "| `client/otc` | `api` → `refdata` → `flows`, `posttrade` |". No such
 // table gives no orders. 0, or -1 with a reason when a row is malformed or
 // names an area twice.
-int ParseSubFolderOrders(const std::string& readme, SubFolderOrders& orders, std::string& error);
+int ParseSubFolderOrders(const std::string& text, SubFolderOrders& orders, std::string& error);
 
 // Checks every .h/.hpp/.cpp and CMakeLists.txt under root/client/<area>/,
 // and with orders the includes between the sub-folders of the ordered

@@ -1,8 +1,9 @@
-// layercheck <root>: reads <root>/README.md's client layers table (and the
-// sub-folder orders beside it) and checks the includes and CMake links under
-// <root>/client against them. Exit 0 when
-// no folder uses one of its own layer or above, 1 with one line for each such
-// use, 2 when the README, its table or the client folder cannot be read.
+// layercheck <root>: reads the client layers table of
+// <root>/docs/architecture.md (and the sub-folder orders beside it) and
+// checks the includes and CMake links under <root>/client against them. Exit
+// 0 when no folder uses one of its own layer or above, 1 with one line for
+// each such use, 2 when the file, its table or the client folder cannot be
+// read.
 
 #include "tools/layercheck/LayerCheck.h"
 
@@ -20,21 +21,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string root = argv[1];
-    std::ifstream in(root + "/README.md", std::ios::binary);
+    const std::string path = root + "/" + layercheck::kTablesFile;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        fprintf(stderr, "layercheck: cannot read %s/README.md\n", root.c_str());
+        fprintf(stderr, "layercheck: cannot read %s\n", path.c_str());
         return 2;
     }
-    std::ostringstream readme;
-    readme << in.rdbuf();
+    std::ostringstream text;
+    text << in.rdbuf();
     layercheck::LayerTable table;
     std::string error;
-    if (layercheck::ParseLayerTable(readme.str(), table, error) != 0) {
+    if (layercheck::ParseLayerTable(text.str(), table, error) != 0) {
         fprintf(stderr, "layercheck: %s\n", error.c_str());
         return 2;
     }
     layercheck::SubFolderOrders orders;
-    if (layercheck::ParseSubFolderOrders(readme.str(), orders, error) != 0) {
+    if (layercheck::ParseSubFolderOrders(text.str(), orders, error) != 0) {
         fprintf(stderr, "layercheck: %s\n", error.c_str());
         return 2;
     }

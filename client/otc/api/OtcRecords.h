@@ -63,6 +63,9 @@ struct ReqI401 : OtcRequest<ReqI401>
 };
 struct RspI401 : OtcAnswer<RspI401>
 {
+    // A refused add names the refused quote and its reason ("fail_info") in
+    // row 0 of its list.
+    static constexpr bool kKeepsRefusedAnswer = true;
     int oper_flag = 0;
     std::string local_order_no, client_serial_no, order_no, exch_date, member_id, acct_no, cust_id, prod_code,
         otc_trade_type, option_delta, bs, period, option_type, otc_price_type, price, bid_valid_time, entr_stat,

@@ -84,14 +84,16 @@ struct SideColumns
 };
 const SideColumns kSides[] = {{"b", "buyprice", "buyvalitime"}, {"s", "sellprice", "sellvalitime"}};
 
-// The line of one refused quote, from row 0 of its answer's list. The
-// communication core decodes no more than "rsp_msg" of a refused answer: an
-// answer without rows is described by the quote that was sent, with the
-// answer's message as the reason, so that the line still names the quote.
+// The line of one refused quote, from row 0 of its answer's list (the
+// communication core keeps a refused "I401" whole). An answer without rows is
+// described by the quote that was sent, so that the line still names the
+// quote; the reason is the row's "fail_info", the answer's message when the
+// row gives none.
 QString FailureLine(const RspI401& answer, const ReqI401& request)
 {
     const CAlmRecordSet& rows = answer.htm_open_price_list;
     const bool named = rows.RowCount() > 0;
+    const std::string failInfo = named ? rows.GetString(0, "fail_info") : std::string();
     const CCodeTableMgr& codes = CCodeTableMgr::Instance();
     auto value = [&](const char* field, const std::string& sent) { return named ? rows.GetString(0, field) : sent; };
     const std::string& tradeType = named ? answer.otc_trade_type : request.otc_trade_type;
@@ -101,7 +103,8 @@ QString FailureLine(const RspI401& answer, const ReqI401& request)
     if (tradeType == kOption)
         line += "； Delta：" + value("option_delta", request.option_delta) + "； 期权类型：" +
                 codes.GetCodeDesc("b_option_type", value("option_type", request.option_type));
-    line += "； 价格：" + value("price", request.price) + "； 失败原因：" + value("fail_info", answer.rsp_msg) + "；\n";
+    line += "； 价格：" + value("price", request.price) + "； 失败原因：" +
+            (failInfo.empty() ? answer.rsp_msg : failInfo) + "；\n";
     return QString::fromStdString(line);
 }
 

@@ -51,9 +51,13 @@ void CQpTradeInfoRecvFlowDlg::FillSenderCells(int row, const OtcOrderBase& o)
 
 void CQpTradeInfoRecvFlowDlg::FillOwnSeatCells(int row)
 {
-    const std::string seatId = CGlobalMgr::Instance().GetSeatId();
+    // The seats of the own member code ("0016"), keyed by their seat codes;
+    // the own seat among them by its code ("001600"): a seat code is never a
+    // member code.
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    const std::string seatId = session.GetSeatId();
     std::map<std::string, OtcSeatInfo> seats;
-    COtcDataMgr::Instance().GetSeatsOfMember(seats, seatId);
+    COtcDataMgr::Instance().GetSeatsOfMember(seats, session.GetMemberNo());
     if (seats.empty())
         return;
     OtcSeatInfo seat;

@@ -33,7 +33,8 @@ private:
     void FillCommonCells(int row, const OtcOrderBase& order);
     void FillSenderCells(int row, const OtcOrderBase& order);
     // "seatID", "clientAbbr" and "traderID" of the customer's own seat; left
-    // as they are when the seat list has no seats for the customer's seat id.
+    // as they are when the seat list has no seats of the customer's member
+    // code, empty seat cells when none of them is his seat.
     void FillOwnSeatCells(int row);
     // The replying account, response time, validity, state, and the volume
     // with its weight when it is positive.

@@ -36,11 +36,8 @@ bool UnitOf(const OtcInstInfo& inst, std::int64_t& unit)
 std::string WeightText(const std::string& volume, const std::string& instId)
 {
     const OtcInstList& insts = OtcInstList::Instance();
-    const OtcInstInfo inst = insts.FindByProdCode(instId);
     std::int64_t unit = 0;
-    if (!UnitOf(inst, unit))
-        return std::string();
-    if (unit == 0 && !UnitOf(insts.FindByProdCode(inst.target_prode_code), unit))
+    if (!UnitOf(insts.LotUnitContract(insts.FindByProdCode(instId)), unit))
         return std::string();
     std::int64_t weight = 0;
     if (__builtin_mul_overflow(LeadingInteger(volume), unit, &weight) || weight == 0)

@@ -8,8 +8,9 @@
 namespace OtcFlowCells {
 
 // The weight of `volume` lots of the instrument `instId`: lots × the
-// instrument's inst_unit, × 1000 when its weight_unit is "02"; an instrument
-// whose unit is 0 takes the unit of its target_prode_code instrument. Empty
+// inst_unit of its lot, × 1000 when that lot's weight_unit is "02"; an
+// instrument whose unit is 0 takes the lot of its target_prode_code
+// instrument (OtcInstList::LotUnitContract). Empty
 // for a product of 0 (no lots, an unknown instrument) or one that does not
 // fit into 64 bits. Leading digits count as atoi reads them.
 std::string WeightText(const std::string& volume, const std::string& instId);

@@ -7,6 +7,7 @@
 #include "client/otc/inquiry/InquiryBusMsg.h"
 #include "client/otc/inquiry/RenewalDeal.h"
 #include "client/otc/refdata/OtcMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/ui/ComboCurrentData.h"
 
 #include <cstdlib>
@@ -15,6 +16,9 @@ namespace {
 
 const char* const kRenewalPage = "1";
 const char* const kRenewalLendType = "2";
+// The rate on screen: percent with at least two decimals, every digit of
+// the deal's fraction kept.
+constexpr int kShownRateDecimals = 2;
 
 QString Text(const std::string& text)
 {
@@ -92,12 +96,20 @@ void CLendRenewOrderDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         widget->setEnabled(false);
 }
 
-// Each setter runs the lending form's own handlers: the contract refills the
-// warehouses and empties the lots (set again below), the direction "b" closes
-// the warehouse, the period sets the due date.
+// Every input the deal fills is emptied first: a value no combo offers then
+// leaves its input empty, and the send stops at that input's check, instead
+// of going out with the previous deal's contract or period. Each setter runs
+// the lending form's own handlers: the contract refills the warehouses and
+// empties the lots (set again below), the direction "b" closes the
+// warehouse, the period sets the due date. The deal row's rate is a
+// fraction; the form shows it as percent.
 void CLendRenewOrderDlg::ShowDeal(const RenewalDeal& deal)
 {
     Form& ui = Ui();
+    ClearInputs();
+    ui.m_BasePrice->clear();
+    ui.m_AnnualRate->clear();
+    ui.m_PayDate->SetToday();
     const OtcLendOrder& o = deal.order;
     ui.m_ProdCode->setCurrentText(Text(o.instID));
     ui.m_LendType->SetCurrentByData(o.lendType);
@@ -113,7 +125,7 @@ void CLendRenewOrderDlg::ShowDeal(const RenewalDeal& deal)
     ui.m_StaticOrderNo->setText(Text(o.orderNo));
     ui.m_Volume->setText(Text(o.tradeVolume));
     ui.m_BasePrice->setText(Text(o.basePrice));
-    ui.m_AnnualRate->setText(Text(o.annualrate));
+    ui.m_AnnualRate->setText(Text(Util::FractionToPercentText(o.annualrate, kShownRateDecimals)));
 
     PrepareRows(1);
     GtTableWidget* table = Table();
@@ -130,7 +142,8 @@ OtcOrderForm::Sender CLendRenewOrderDlg::PrepareInquiry()
         return {};
     Form& ui = Ui();
     request->base_price = ui.m_BasePrice->text().toStdString();
-    request->annualrate = ui.m_AnnualRate->text().toStdString();
+    // The percent as shown, without the zeros that pad it for the eye.
+    request->annualrate = Util::FormatNumber(ui.m_AnnualRate->text().toStdString(), false, 0, 0);
     request->bef_match_no = ui.m_Pre_MatchNo->text().toStdString();
     request->stor_id = ComboCurrentData(ui.m_StorId);
     return [request] {

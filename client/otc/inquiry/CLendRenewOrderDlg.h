@@ -5,7 +5,9 @@
 // its counterparty the one row of the table (the seat may still be changed),
 // the lending type "2". Only "发送" is offered; it sends "I406"
 // ("续借交易请求") with the deal's match number, base price, rate and
-// warehouse. The form follows neither orders (bus 139) nor reply states.
+// warehouse. The deal row's rate is a fraction: the form shows it as percent
+// and the request carries that percent, as every lending inquiry does. The
+// form follows neither orders (bus 139) nor reply states.
 
 #include "client/otc/inquiry/CLoanOrderDlg.h"
 
@@ -22,7 +24,8 @@ public:
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override;
 
 protected:
-    // The deal's rate, base price, match number and warehouse as shown.
+    // The deal's rate (percent), base price, match number and warehouse as
+    // shown.
     Sender PrepareInquiry() override;
 
 private:

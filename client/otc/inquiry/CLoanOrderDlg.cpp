@@ -8,6 +8,7 @@
 #include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/refdata/OtcMgr.h"
+#include "client/otc/refdata/OtcVariety.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/settings/CSysConfig.h"
@@ -325,7 +326,7 @@ void CLoanOrderDlg::WarehouseItems(QStringList& texts, QStringList& ids) const
     ids = QStringList{QString()};
     if (m_contract.variety_id.empty())
         return;
-    for (const StorRecord* store : CStorInfoMgr::GetInstance().GetStoresForVarietyType(m_contract.variety_id)) {
+    for (const StorRecord* store : OtcVariety::Warehouses(m_contract.variety_id)) {
         texts << QStringLiteral("[%1]%2").arg(Text(store->stor_id), Text(store->stor_name));
         ids << Text(store->stor_id);
     }

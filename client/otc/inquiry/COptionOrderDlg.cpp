@@ -306,8 +306,7 @@ void COptionOrderDlg::on_m_ProdCode_currentIndexChanged(int index)
 {
     m_tradeForm.OnProdChanged(index);
     m_contract = m_tradeForm.Contract();
-    const OtcInstInfo underlying = OtcInstList::Instance().FindByProdCode(m_contract.target_prode_code);
-    SetWeightHeader(underlying.weight_unit);
+    SetWeightHeader(OtcInstList::Instance().LotUnitContract(m_contract).weight_unit);
 }
 
 void COptionOrderDlg::on_m_SetttleAccountType_currentIndexChanged(int index)

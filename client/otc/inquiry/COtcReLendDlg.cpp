@@ -7,6 +7,7 @@
 #include "client/otc/inquiry/OtcFormWidgets.h"
 #include "client/otc/inquiry/RenewalDeal.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/NumberText.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/GtTableWidget.h"
 
@@ -26,6 +27,10 @@ using otcform::Make;
 namespace {
 
 const char* const kBorrowed = "b";
+// A deal row's rate is a fraction; the list shows it as percent, as the
+// renewal form does.
+const char* const kRateColumn = "annualrate";
+constexpr int kShownRateDecimals = 2;
 // Each table row keeps the index of its answer row here, so that a sorted
 // table still finds the deal of the clicked row.
 constexpr int kDealIndexRole = Qt::UserRole + 1;
@@ -99,8 +104,11 @@ void COtcReLendDlg::on_m_BtnQuery_clicked()
     for (std::size_t row = 0; row < answer.match_flow.RowCount(); ++row) {
         const int at = static_cast<int>(row);
         table->insertRow(at);
-        for (const std::string& id : ids)
-            table->SetCellText(at, id, answer.match_flow.GetString(row, id));
+        for (const std::string& id : ids) {
+            const std::string value = answer.match_flow.GetString(row, id);
+            table->SetCellText(at, id, id == kRateColumn ? Util::FractionToPercentText(value, kShownRateDecimals)
+                                                         : value);
+        }
         table->SetRowData(at, QVariant(at), kDealIndexRole);
     }
     table->setSortingEnabled(sorting);

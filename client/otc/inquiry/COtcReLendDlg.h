@@ -3,6 +3,7 @@
 // by match number ("I427", kind 10, "续借查询") and lists them; a double click
 // on a deal in which the customer borrowed ("bs" "b") hands it to the renewal
 // form on bus 141. Only borrowing deals can be renewed: others do nothing.
+// The list shows the deals' rates (fractions) as percent.
 
 #include "client/comm/CAlmRecordSet.h"
 

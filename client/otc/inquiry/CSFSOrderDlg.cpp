@@ -4,9 +4,9 @@
 #include "client/otc/inquiry/InquiryBusMsg.h"
 #include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/otc/refdata/OtcInstList.h"
+#include "client/otc/refdata/OtcVariety.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/CInstMgr.h"
-#include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/StorRecord.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NumberText.h"
 #include "client/ui/ComboCurrentData.h"
@@ -29,6 +29,7 @@ const char* const kOtherPrice = "Y";
 const char* const kRefPrice = "X";
 const char* const kNotExchangeCleared = "1";
 constexpr int kHundredthPointsVariety = 1; // exchange variety type whose points are hundredths
+constexpr int kUnknownVariety = -1;
 constexpr int kPointDecimals = 1;
 constexpr unsigned kPriceDecimals = 3;
 
@@ -256,7 +257,9 @@ void CSFSOrderDlg::on_m_TradeProd_currentIndexChanged(int)
     Form& ui = *m_ui;
     const std::string code = ComboCurrentData(ui.m_TradeProd);
     m_contract = OtcInstList::Instance().FindByProdCode(code);
-    if (!m_contract.prod_code.empty() && !CInstMgr::Instance().GetInst(InsInfo(m_contract.prod_code)))
+    // The full prices need the variety type: of the contract's variety, else
+    // of an exchange instrument of that code.
+    if (!m_contract.prod_code.empty() && OtcVariety::ContractVarietyType(m_contract.prod_code) == kUnknownVariety)
         Inform(tr("获取[%1]合约信息失败,无法计算近端全价和远端全价").arg(Text(m_contract.prod_code)));
 
     const bool swap = m_tradeType == kSwap;
@@ -281,8 +284,7 @@ void CSFSOrderDlg::on_m_TradeProd_currentIndexChanged(int)
         ui.m_StorId->clear();
         ui.m_RemoteStorId->clear();
         if (m_contract.variety_type == kSilver) {
-            const std::vector<const StorRecord*> stores =
-                CStorInfoMgr::GetInstance().GetStoresForVarietyType(m_contract.variety_id);
+            const std::vector<const StorRecord*> stores = OtcVariety::Warehouses(m_contract.variety_id);
             if (stores.empty()) {
                 ui.m_StorId->InsertEmptyItem(0);
                 ui.m_RemoteStorId->InsertEmptyItem(0);
@@ -377,11 +379,11 @@ QString CSFSOrderDlg::CalcFullPrice(const QString& spot, const QString& points) 
     const std::string code = ComboCurrentData(m_ui->m_TradeProd);
     if (code.empty())
         return QString();
-    const InstRecord* inst = CInstMgr::Instance().GetInst(InsInfo(code));
-    if (!inst)
+    const int varietyType = OtcVariety::ContractVarietyType(code);
+    if (varietyType == kUnknownVariety)
         return QString();
     double p = Util::ReadDecimal(points.toStdString());
-    if (inst->varietyType == kHundredthPointsVariety)
+    if (varietyType == kHundredthPointsVariety)
         p /= 100;
     return QString::number(Util::ReadDecimal(spot.toStdString()) + p, 'f', kPriceDecimals);
 }

@@ -157,6 +157,11 @@ bool CSFSOrderDlg::FillSwapFarLeg(ReqI404& r)
         return fail(tr("请选择正确的远端到期日！"));
     if (r.remote_period == kBroken && OtcMgr::Instance().IsPeriodValid(m_tradeType, r.remote_due_date))
         return fail(tr("远端到期日与远端期限不匹配"));
+    // A far leg that falls due before the near one would deal the legs the
+    // wrong way round ("yyyyMMdd" texts sort as the dates).
+    if (r.remote_due_date < r.due_date)
+        return fail(tr("远端到期日(%1)不能早于近端到期日(%2)！")
+                        .arg(QString::fromStdString(r.remote_due_date), QString::fromStdString(r.due_date)));
     if (IsWarehouseRequired()) {
         r.remote_stor_id = ComboCurrentData(ui.m_RemoteStorId);
         if (r.remote_stor_id.empty())

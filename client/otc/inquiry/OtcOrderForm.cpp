@@ -7,6 +7,7 @@
 #include "client/otc/inquiry/OtcOrderWPara.h"
 #include "client/otc/refdata/COtcDataMgr.h"
 #include "client/otc/refdata/OtcBusMsg.h"
+#include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/otc/refdata/OtcTradeRecords.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -300,7 +301,8 @@ void OtcOrderForm::FillReplyCells(int row, const OtcReplyInfo& reply, const std:
 
 void OtcOrderForm::SetRowWeight(int row, int lots)
 {
-    const long long weight = static_cast<long long>(lots) * std::atoi(m_contract.inst_unit.c_str());
+    const OtcInstInfo unit = OtcInstList::Instance().LotUnitContract(m_contract);
+    const long long weight = static_cast<long long>(lots) * std::atoi(unit.inst_unit.c_str());
     m_table->SetCellText(row, "weight", std::to_string(weight));
 }
 

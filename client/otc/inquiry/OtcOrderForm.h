@@ -232,7 +232,8 @@ protected:
                 return &reply;
         return nullptr;
     }
-    // "weight" = lots x the contract's inst_unit, a whole number.
+    // "weight" = lots x the inst_unit of the contract's lot (its own, or its
+    // underlying's when its own is 0), a whole number.
     void SetRowWeight(int row, int lots);
     // The "weight" header: "标准重量" and "(unit)" when the unit code has a text.
     void SetWeightHeader(const std::string& unitCode);

@@ -1,6 +1,7 @@
 #include "client/otc/inquiry/TradeFormHelpers.h"
 
-#include "client/refdata/CStorInfoMgr.h"
+#include "client/otc/refdata/OtcVariety.h"
+#include "client/refdata/StorRecord.h"
 #include "client/ui/CmbData.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace tradeform {
 int AddWarehouses(CmbData& combo, const std::string& varietyId)
 {
     int added = 0;
-    for (const StorRecord* store : CStorInfoMgr::GetInstance().GetStoresForVarietyType(varietyId)) {
+    for (const StorRecord* store : OtcVariety::Warehouses(varietyId)) {
         combo.AddItem(QStringLiteral("[%1]%2")
                           .arg(QString::fromStdString(store->stor_id), QString::fromStdString(store->stor_name))
                           .toStdString(),

@@ -9,7 +9,8 @@ class CmbData;
 namespace tradeform {
 
 // Appends one item "[id]name" (data the id) per warehouse that stores the
-// variety, in the warehouse list's order; the number added.
+// variety's type (OtcVariety::Warehouses), in warehouse-id order; the number
+// added.
 int AddWarehouses(CmbData& combo, const std::string& varietyId);
 // Lots x inst_unit (read as atoi reads it) in 64 bits: large lots do not wrap.
 long long Weight(int lots, const std::string& instUnit);

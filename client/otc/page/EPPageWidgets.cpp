@@ -47,9 +47,9 @@ QWidget* CreateLendRenewForm(QWidget* parent)
     return new CLendRenewOrderDlg(parent);
 }
 
-QWidget* CreateRegistrationForm(const std::string& tradeType, QWidget* parent)
+QWidget* CreateRegistrationForm(const std::string& tradeType, OwnBrokerList& brokers, QWidget* parent)
 {
-    auto* dialog = new CTraderInfoDlg(parent, tradeType);
+    auto* dialog = new CTraderInfoDlg(parent, tradeType, &brokers);
     // A page of the switcher's stack, not a window of its own.
     dialog->setWindowFlags(Qt::Widget);
     return dialog;

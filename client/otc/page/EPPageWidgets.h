@@ -6,6 +6,7 @@
 
 #include <string>
 
+class OwnBrokerList;
 class QWidget;
 
 namespace eppage {
@@ -18,8 +19,9 @@ QWidget* CreateLoanOrderForm(const std::string& pageMode, QWidget* parent);
 // The lending renewal form, built without a deal.
 QWidget* CreateLendRenewForm(QWidget* parent);
 
-// The offline registration entry form of a trade type ("25", "28", "29").
-QWidget* CreateRegistrationForm(const std::string& tradeType, QWidget* parent);
+// The offline registration entry form of a trade type ("25", "28", "29"),
+// its own brokers taken from `brokers` while it is built.
+QWidget* CreateRegistrationForm(const std::string& tradeType, OwnBrokerList& brokers, QWidget* parent);
 
 // The three lists of the management switcher.
 QWidget* CreateInquiryFlows(QWidget* parent);

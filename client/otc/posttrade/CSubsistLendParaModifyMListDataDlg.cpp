@@ -3,6 +3,7 @@
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
+#include "client/otc/refdata/OtcVariety.h"
 #include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/ui/ComboCurrentData.h"
@@ -239,7 +240,7 @@ void CSubsistLendParaModifyMListDataDlg::on_m_cmbNewVarietyId_currentIndexChange
     if (varietyId.empty())
         return;
     m_cmbNewStorId->clear();
-    for (const StorRecord* store : CStorInfoMgr::GetInstance().GetStoresForVarietyType(varietyId))
+    for (const StorRecord* store : OtcVariety::Warehouses(varietyId))
         m_cmbNewStorId->addItem(QStringLiteral("[%1]%2")
                                     .arg(QString::fromStdString(store->stor_id), QString::fromStdString(store->stor_name)),
                                 QString::fromStdString(store->stor_id));

@@ -54,9 +54,7 @@ std::string CSubsistLendCanelDlg::CellValue(const std::string& id, const std::st
 {
     if (NotAppliedCell(id, value))
         return "未申请";
-    // The rate is the deal's as agreed, to its last digit; the interest is money.
-    if (id == "annualrate")
-        return !value.empty() && value[0] == '.' ? "0" + value : value;
+    // The interest is money.
     if (id == "interest") {
         std::string amount = value;
         return Business::FormatMoneyText(amount);

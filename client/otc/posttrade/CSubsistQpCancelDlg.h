@@ -7,8 +7,8 @@
 //
 // Lending page: the state is the "entr_stat" text mapped through the code
 // table "b_oper_flag_cancel"; "I418" oper_flag 2, trade type "28";
-// "annualrate" keeps its digits (a leading "." gains a "0"), "interest"
-// shows as money. SFS page: the state is the text itself; oper_flag 1, the
+// "annualrate" shows as percent to the deal's last digit, "interest" as
+// money. SFS page: the state is the text itself; oper_flag 1, the
 // code of the row's trade type text in "b_otc_trade_type"; "stor_id" and
 // "remote_stor_id" show "[id]name".
 

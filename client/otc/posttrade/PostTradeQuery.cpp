@@ -3,12 +3,27 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/settings/NumberText.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <QString>
 
 #include <vector>
+
+namespace {
+
+// A deal's rate is a fraction; every list shows it as percent under
+// "年利率(%)", with at least two decimals and every digit the deal has.
+const char* const kRateColumn = "annualrate";
+constexpr int kShownRateDecimals = 2;
+
+std::string DealValue(const std::string& id, const std::string& value)
+{
+    return id == kRateColumn ? Util::FractionToPercentText(value, kShownRateDecimals) : value;
+}
+
+} // namespace
 
 void PostTradeQuery::RunQuery(bool notifyEmpty)
 {
@@ -45,7 +60,7 @@ void PostTradeQuery::FillTable(const CAlmRecordSet& deals)
     table->setRowCount(count);
     for (int row = 0; row < count; ++row)
         for (const std::string& id : ids)
-            table->SetCellText(row, id, CellValue(id, deals.GetString(static_cast<size_t>(row), id)));
+            table->SetCellText(row, id, CellValue(id, DealValue(id, deals.GetString(static_cast<size_t>(row), id))));
     // A fresh answer has no current row until the user picks one.
     table->setCurrentCell(-1, -1);
 }

@@ -7,7 +7,8 @@
 // RunQuery empties the table before anything is sent, so a failed query
 // leaves it empty (the request layer's system message says why); an answer
 // fills one row per deal, each cell the deal's field named by the column's
-// id, rewritten by CellValue and then shown through the column's format.
+// id, rewritten by CellValue and then shown through the column's format. The
+// deal's rate ("annualrate", a fraction) reaches CellValue as percent.
 // GUI thread; the query blocks it for the exchange.
 
 #include <string>
@@ -41,8 +42,9 @@ protected:
     virtual std::string QueryTitle() const = 0;
     // The window's filter values; "cust_id" is the request layer's.
     virtual void FillQuery(ReqI427& request) const = 0;
-    // The text written into the cell of column `id` for the deal's value;
-    // the value itself unless the window rewrites the column.
+    // The text written into the cell of column `id` for the deal's value
+    // (the rate already as percent); the value itself unless the window
+    // rewrites the column.
     virtual std::string CellValue(const std::string& id, const std::string& value) const;
 
     // A warehouse cell: "[id]name", "[id]" for an id no warehouse has, ""

@@ -6,8 +6,9 @@
 #include "client/otc/posttrade/PostTradeForm.h"
 #include "client/otc/posttrade/PostTradeIdentity.h"
 #include "client/otc/refdata/OtcInstList.h"
+#include "client/otc/refdata/OtcVariety.h"
 #include "client/refdata/CCodeTableMgr.h"
-#include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/StorRecord.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
@@ -256,7 +257,7 @@ void CWareHouseAdjustDetailDlg::AfterFill(GtTableWidget* table, int row)
     }
     if (state == QStringLiteral("未申请")) {
         const OtcInstInfo inst = OtcInstList::Instance().FindByProdCode(ValueText("prod_code").toStdString());
-        for (const StorRecord* store : CStorInfoMgr::GetInstance().GetStoresForVarietyType(inst.variety_id)) {
+        for (const StorRecord* store : OtcVariety::Warehouses(inst.variety_id)) {
             const QString text = QStringLiteral("[%1]%2").arg(QString::fromStdString(store->stor_id),
                                                              QString::fromStdString(store->stor_name));
             const QString id = QString::fromStdString(store->stor_id);

@@ -84,6 +84,11 @@ void CSfsPublicQt::BuildRows()
         for (const std::string& period : periods) {
             for (const std::string& label : labels) {
                 const std::string text = inst.prod_code + " " + period + (option ? " " + label : std::string());
+                // A period listed for spot and for forward, or two instruments
+                // of one code, would build a second row of the text: a quote
+                // finds only one row by its text, so there is only one.
+                if (m_rows.count(text))
+                    continue;
                 m_table->insertRow(row);
                 if (option)
                     m_table->SetCellQText(row, "pos", QString::number(row + 1));

@@ -8,7 +8,8 @@
 //
 // A row is found by the text it shows in "instID" ("prod_code period", or
 // "prod_code period label"), so an update lands in the right row also after
-// the user sorted the table by a header.
+// the user sorted the table by a header. Each text has one row: a period or
+// an instrument code listed twice builds no second one.
 
 #include "client/comm/CSubscriberBase.h"
 

@@ -3,6 +3,8 @@
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRecords.h"
 
+#include <cstdlib>
+
 namespace {
 
 const char* const kInstCaption = "信用询价合约信息查询";
@@ -113,6 +115,14 @@ std::string OtcInstList::GetVarietyType(const std::string& prodCode) const
 {
     const OtcInstInfo* inst = Find(prodCode);
     return inst ? inst->variety_type : std::string();
+}
+
+OtcInstInfo OtcInstList::LotUnitContract(const OtcInstInfo& inst) const
+{
+    if (std::atoi(inst.inst_unit.c_str()) != 0 || inst.target_prode_code.empty())
+        return inst;
+    const OtcInstInfo* underlying = Find(inst.target_prode_code);
+    return underlying ? *underlying : inst;
 }
 
 void OtcInstList::GetByTradeType(std::vector<OtcInstInfo>& out, const std::string& tradeType) const

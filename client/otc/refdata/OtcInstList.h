@@ -26,6 +26,11 @@ public:
     OtcInstInfo FindByProdCode(const std::string& prodCode) const;
     std::string GetRefPriceType(const std::string& prodCode) const;
     std::string GetVarietyType(const std::string& prodCode) const;
+    // The contract whose "inst_unit" and "weight_unit" weigh one lot of the
+    // given one: itself, or its underlying ("target_prode_code") when its own
+    // unit is 0 or none and the list holds the underlying (an option without
+    // a unit of its own is weighed by its underlying's lots).
+    OtcInstInfo LotUnitContract(const OtcInstInfo& inst) const;
     // Appends every instrument of that OTC trade type, in list order.
     void GetByTradeType(std::vector<OtcInstInfo>& out, const std::string& tradeType) const;
 

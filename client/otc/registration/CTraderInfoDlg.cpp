@@ -8,6 +8,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/otc/registration/CTraderInfoDlgForm.h"
 #include "client/otc/registration/LendTradeForm.h"
+#include "client/otc/registration/OwnBrokerList.h"
 #include "client/otc/registration/SfsTradeForm.h"
 #include "client/otc/registration/TradeElementPages.h"
 #include "client/session/CGlobalMgr.h"
@@ -33,6 +34,9 @@ constexpr const char* kOrdinaryLending = "1";
 constexpr const char* kDateFormat = "yyyyMMdd";
 
 enum ReferenceKind { kCustomer = 1, kTraders = 3, kBrokers = 5 };
+
+// What the lookup takes from the counterparty's seat in the seat cache.
+const char* const kSeatDerivedEdits[] = {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"};
 
 // Items "[id]name" with data the id, one per row in answer order. The items
 // go with the combo's signals flowing, so that the code field beside it is
@@ -60,13 +64,14 @@ void RemoveAll(QComboBox* combo)
 
 } // namespace
 
-CTraderInfoDlg::CTraderInfoDlg(QWidget* parent, const std::string& mode)
+CTraderInfoDlg::CTraderInfoDlg(QWidget* parent, const std::string& mode, OwnBrokerList* brokers)
     : QDialog(parent), m_ui(std::make_unique<CTraderInfoDlgForm>()), m_mode(mode)
 {
     m_ui->setupUi(this);
     for (const char* name : {"m_EditRefPriceUpdown", "m_EditReRefUpDown", "tab3_m_RefPriceUpDown"})
         m_ui->Get<NumberLineEdit>(name)->m_allowNegative = true;
-    InitPartiesTab();
+    OwnBrokerList ownBrokers;
+    InitPartiesTab(brokers ? *brokers : ownBrokers);
     for (const char* name : {"m_EditTradevolume", "tab3_m_volume", "tab4_m_Volume"})
         m_ui->Get<NumberLineEdit>(name)->SetNumberKind(NumberLineEdit::kInteger);
 
@@ -160,7 +165,7 @@ void CTraderInfoDlg::ReadParties(RegistrationParties& parties) const
 
 // ---- construction -------------------------------------------------------------------
 
-void CTraderInfoDlg::InitPartiesTab()
+void CTraderInfoDlg::InitPartiesTab(OwnBrokerList& ownBrokers)
 {
     auto* group = m_ui->Get<CmbData>("m_ComProdcode");
     {
@@ -179,10 +184,10 @@ void CTraderInfoDlg::InitPartiesTab()
             bs->LoadCodeTable("b_lend_flag", false, false);
         bs->setCurrentIndex(-1);
     }
-    InitOwnSide();
+    InitOwnSide(ownBrokers);
 }
 
-void CTraderInfoDlg::InitOwnSide()
+void CTraderInfoDlg::InitOwnSide(OwnBrokerList& ownBrokers)
 {
     CGlobalMgr& session = CGlobalMgr::Instance();
     COtcDataMgr& otc = COtcDataMgr::Instance();
@@ -210,16 +215,10 @@ void CTraderInfoDlg::InitOwnSide()
     // The own broker is optional: a failed query leaves the list empty.
     auto* brokers = m_ui->Get<CmbData>("m_ComOwnBrockerName");
     const QSignalBlocker blocker(brokers);
-    ReqI111 request;
-    request.oper_flag = kBrokers;
-    RspI111 answer;
-    const int result =
-        OtcRequestApi::QueryReferenceInfo(answer, request, "查询经纪机构名称[I111]", CommHandlerBase::kNotifyFailure);
-    if (result == 0) {
-        for (size_t row = 0; row < answer.htm.RowCount(); ++row) {
-            const std::string id = answer.htm.GetString(row, "broker_id");
-            brokers->AddItem("[" + id + "]" + answer.htm.GetString(row, "broker_name"), id);
-        }
+    const CAlmRecordSet& rows = ownBrokers.Rows();
+    for (size_t row = 0; row < rows.RowCount(); ++row) {
+        const std::string id = rows.GetString(row, "broker_id");
+        brokers->AddItem("[" + id + "]" + rows.GetString(row, "broker_name"), id);
     }
     brokers->setCurrentIndex(-1);
 }
@@ -327,13 +326,14 @@ void CTraderInfoDlg::on_m_EditCouCustId_editingFinished()
     OtcMgr& otc = OtcMgr::Instance();
     OtcSeatInfo seatInfo;
     seatInfo.member_id = customer.seatID;
+    m_lookedUpSeat = seat;
     if (otc.FillSeatInfo(seatInfo)) {
         SetText("m_EditCouSeatNo", customer.seatID);
         SetText("m_EditCouSeatName", seatInfo.seatabbr);
         SetText("m_EditCouMemberNo", seatInfo.member_no);
         SetText("m_EditCouMemberName", otc.GetMemberAbbr(seatInfo.member_no));
     } else {
-        for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
+        for (const char* name : kSeatDerivedEdits)
             SetText(name, std::string());
     }
 
@@ -355,6 +355,22 @@ void CTraderInfoDlg::on_m_EditCouCustId_editingFinished()
     FillIdNameItems(*m_ui->Get<CmbData>("m_ComCouTraderName"), traderAnswer.htm, "trader_id", "trader_name");
 }
 
+void CTraderInfoDlg::on_m_EditCouSeatNo_textChanged(const QString& text)
+{
+    if (text == m_lookedUpSeat)
+        return;
+    for (const char* name : kSeatDerivedEdits)
+        SetText(name, std::string());
+}
+
+void CTraderInfoDlg::on_m_EditCouSeatNo_editingFinished()
+{
+    const QString seat = m_ui->Get<QLineEdit>("m_EditCouSeatNo")->text();
+    if (seat == m_lookedUpSeat || m_ui->Get<QLineEdit>("m_EditCouCustId")->text().size() != kCustIdLength)
+        return;
+    on_m_EditCouCustId_editingFinished();
+}
+
 // ---- clear buttons --------------------------------------------------------------------
 
 void CTraderInfoDlg::on_m_BtnClear_clicked()
@@ -367,6 +383,7 @@ void CTraderInfoDlg::on_m_BtnClear_clicked()
         m_ui->Get<QLineEdit>(name)->clear();
     for (const char* name : {"m_ComCouTraderName", "m_ComCouBrockerName"})
         RemoveAll(m_ui->Get<QComboBox>(name));
+    m_lookedUpSeat.clear();
 }
 
 namespace {

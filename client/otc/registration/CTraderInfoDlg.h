@@ -8,10 +8,14 @@
 // form.
 //
 // The own side (member, seat, customer, trader, brokers) comes from the
-// session and the OTC reference data and is loaded once, at construction.
+// session and the OTC reference data and is loaded once, at construction;
+// the own brokers may come from a list the dialogs of a page share.
 // The counterparty is looked up when its customer code is entered: "I111"
 // for the customer, its brokers and the traders of its seat, in that order,
-// a failure stopping the rest. A submission checks the request it built,
+// a failure stopping the rest. A seat changed after the lookup drops the old
+// seat's name and member at once, and leaving the seat field looks the
+// counterparty up again, so that a registration never names one seat with
+// another seat's member. A submission checks the request it built,
 // stops at the first failure with its box, and clears the parties and the
 // mode's tab once the exchange accepted it (the own side stays).
 //
@@ -21,6 +25,7 @@
 #include "client/comm/CSubscriberBase.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -31,6 +36,7 @@
 class CTraderInfoDlgForm;
 class LendTradeForm;
 class OptionTradeForm;
+class OwnBrokerList;
 class SfsTradeForm;
 
 // The parties of a registration as tab 0 shows them; texts as they stand,
@@ -61,8 +67,9 @@ public:
     static constexpr const char* kOptionMode = "29";
 
     // Another mode keeps all four tabs and the form's title, with no
-    // trade-element form.
-    CTraderInfoDlg(QWidget* parent, const std::string& mode);
+    // trade-element form. The own brokers come from `brokers` when given
+    // (read during construction only), else from a query of the dialog's own.
+    CTraderInfoDlg(QWidget* parent, const std::string& mode, OwnBrokerList* brokers = nullptr);
     ~CTraderInfoDlg() override;
 
     // A fresh record from tab 0; the broker is the code field's, or else the
@@ -80,6 +87,10 @@ public slots:
     void on_tab4_m_LastStep_clicked();
     // The counterparty lookup.
     void on_m_EditCouCustId_editingFinished();
+    // Another seat than the one looked up: the seat name and member go;
+    // leaving the field looks the counterparty up again.
+    void on_m_EditCouSeatNo_textChanged(const QString& text);
+    void on_m_EditCouSeatNo_editingFinished();
     // The member code is filled by the lookup alone.
     void on_m_EditCouMemberNo_editingFinished() {}
     // Each copies its combo's current data into the code field beside it.
@@ -102,8 +113,8 @@ protected:
     void reject() override;
 
 private:
-    void InitPartiesTab();
-    void InitOwnSide();
+    void InitPartiesTab(OwnBrokerList& brokers);
+    void InitOwnSide(OwnBrokerList& brokers);
     void InitSfsTab();
     void InitOptionTab();
     void InitLendTab();
@@ -125,4 +136,6 @@ private:
     std::unique_ptr<OptionTradeForm> m_option;
     std::unique_ptr<LendTradeForm> m_lend;
     bool m_sending = false;
+    // The seat whose name and member the lookup last filled in.
+    QString m_lookedUpSeat;
 };

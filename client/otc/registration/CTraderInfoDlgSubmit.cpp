@@ -5,6 +5,7 @@
 // exchange accepted it. A failure keeps every widget as it was.
 
 #include "client/otc/registration/CTraderInfoDlg.h"
+#include "client/otc/registration/SfsTradeForm.h"
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/otc/api/OtcRequestApi.h"
@@ -22,7 +23,6 @@ constexpr const char* kSwap = "27";
 constexpr const char* kCashSettlement = "2";
 constexpr const char* kRefPriceInput = "X";
 constexpr const char* kOtherRefPrice = "Y";
-constexpr const char* kSilver = "Ag";
 
 // The parties' fields that every registration carries.
 template <class Req>
@@ -157,7 +157,8 @@ void CTraderInfoDlg::on_m_BtnSend_clicked()
                 r.*leg->date = Date(leg->dateEdit);
                 r.*leg->upDown = Text(leg->upDownEdit);
             }
-        } else if (r.prod_code.find(kSilver) != std::string::npos) {
+        } else if (m_sfs && m_sfs->OffersWarehouses()) {
+            // Sent exactly when the form offers them: silver settled physically.
             r.*leg->stor = Data(leg->storCombo);
         }
     }
@@ -170,6 +171,7 @@ void CTraderInfoDlg::on_m_BtnSend_clicked()
     r.create_date = Date("m_CreateDate");
 
     if (!Passes(Checks(r, {{r.volume.empty(), "数量不能为空！"},
+                           {Lots(r.volume) <= 0, "数量必须大于0！"},
                            {r.period.empty(), "期限不能为空！"}})))
         return;
     RspI415 answer;

@@ -79,7 +79,21 @@ const PartyColumn kPartyColumns[] = {
     {"broker_id", "counter_broker_id"}, {"trade_role", "counter_trade_role"},
 };
 
+// The customer's side of a registration in its own words: "b" buys or
+// borrows, "s" sells or lends out.
+QString SideWord(const std::string& side, bool lending)
+{
+    if (lending)
+        return side == "s" ? QStringLiteral("拆出") : QStringLiteral("拆入");
+    return side == "s" ? QStringLiteral("卖方") : QStringLiteral("买方");
+}
+
 } // namespace
+
+bool OtcRegList::OwnIds::Holds(const std::string& id) const
+{
+    return !id.empty() && (id == loginId || id == tradingCode);
+}
 
 // ---- column values ---------------------------------------------------------------------
 
@@ -271,9 +285,9 @@ void QpRegInfoFlowDlgEx::on_m_BtnQuery_clicked()
     else if (type == "29")
         groups = {kOptionGroup};
 
-    // The customer's code, asked once for the whole query.
+    // The customer's ids, the trading code asked once for the whole query.
     bool ownAsked = false;
-    std::string own;
+    OtcRegList::OwnIds own;
     for (const Group& group : groups) {
         ReqI414 request;
         request.oper_flag = group.operFlag;
@@ -290,7 +304,8 @@ void QpRegInfoFlowDlgEx::on_m_BtnQuery_clicked()
         }
         const CAlmRecordSet& rows = answer.confirm_order_list;
         if (rows.RowCount() > 0 && !ownAsked) {
-            own = CGlobalMgr::Instance().GetCustId();
+            own.tradingCode = CGlobalMgr::Instance().GetCustId();
+            own.loginId = CGlobalMgr::Instance().CopyCustId();
             ownAsked = true;
         }
         for (size_t i = 0; i < rows.RowCount(); ++i)
@@ -308,7 +323,7 @@ void QpRegInfoFlowDlgEx::on_m_BtnQuery_clicked()
     QTimer::singleShot(kGeometryDelayMs, this, &FrozenTableWidget::updateFrozenTableGeometry);
 }
 
-void QpRegInfoFlowDlgEx::AddRegistration(const OtcRegRecord& record, const std::string& ownCode)
+void QpRegInfoFlowDlgEx::AddRegistration(const OtcRegRecord& record, const OtcRegList::OwnIds& own)
 {
     GtTableWidget* table = ui->tableWidget;
     const int row = table->rowCount();
@@ -319,7 +334,7 @@ void QpRegInfoFlowDlgEx::AddRegistration(const OtcRegRecord& record, const std::
     table->AppendColumnIds(ids);
     for (const std::string& id : ids)
         table->SetCellText(row, id, OtcRegList::ColumnValue(record, id));
-    ShowOwnSide(row, record, ownCode);
+    ShowOwnSide(row, record, own);
 
     D_CQpRegInfoFlowDlgEx data;
     data.priceUnit = Field(record, "price_unit");
@@ -329,26 +344,25 @@ void QpRegInfoFlowDlgEx::AddRegistration(const OtcRegRecord& record, const std::
     table->SetRowData(row, QVariant::fromValue(data), Qt::UserRole);
 }
 
-void QpRegInfoFlowDlgEx::ShowOwnSide(int row, const OtcRegRecord& record, const std::string& ownCode)
+// A registration names the customer by either of his ids; the row shows the
+// one it carries. "bs" is the direction of the party who submitted it (the
+// plain columns' side): the customer as counterparty takes the other one.
+// A row without it makes the counterparty sell (lend out) and the first
+// party buy (borrow).
+void QpRegInfoFlowDlgEx::ShowOwnSide(int row, const OtcRegRecord& record, const OtcRegList::OwnIds& own)
 {
-    // Without the customer's code no side is the customer's: as received.
-    if (ownCode.empty())
-        return;
     GtTableWidget* table = ui->tableWidget;
     const bool lending = Field(record, "otc_trade_type") == "28";
+    const std::string submitter = Field(record, "bs");
     // Both sides the customer's: the counterparty's view wins.
-    if (Field(record, "counter_cust_id") == ownCode) {
-        for (const PartyColumn& p : kPartyColumns) {
-            const std::string value = std::string(p.own) == "cust_id" ? CGlobalMgr::Instance().CopyCustId()
-                                                                      : Field(record, p.counter);
-            table->SetCellText(row, p.own, value);
-        }
+    if (own.Holds(Field(record, "counter_cust_id"))) {
+        for (const PartyColumn& p : kPartyColumns)
+            table->SetCellText(row, p.own, Field(record, p.counter));
         for (const PartyColumn& p : kPartyColumns)
             table->SetCellText(row, p.counter, Field(record, p.own));
-        table->SetCellQText(row, "buyorsell", lending ? QStringLiteral("拆出") : QStringLiteral("卖方"));
-    } else if (Field(record, "cust_id") == ownCode) {
-        table->SetCellText(row, "cust_id", CGlobalMgr::Instance().CopyCustId());
-        table->SetCellQText(row, "buyorsell", lending ? QStringLiteral("拆入") : QStringLiteral("买方"));
+        table->SetCellQText(row, "buyorsell", SideWord(submitter == "s" ? "b" : "s", lending));
+    } else if (own.Holds(Field(record, "cust_id"))) {
+        table->SetCellQText(row, "buyorsell", SideWord(submitter == "s" ? "s" : "b", lending));
     }
 }
 

@@ -10,9 +10,11 @@
 // initialisation) and 135 empty it on the GUI thread, whichever thread
 // publishes them, and ask nothing.
 //
-// The customer's code is taken once per query: when "2012" cannot give it,
-// the rows are shown as received instead of being matched against an empty
-// code, and the query does not ask again for every row.
+// A row is the customer's when it names him by either of his ids: the login
+// id (which the entry dialog sends) or the gold trading code ("2012", taken
+// once per query). His side shows his direction: the submitter's "bs" on his
+// own registrations, the opposite where he is the counterparty. Rows that
+// name neither id show as received.
 
 #include "client/comm/CSubscriberBase.h"
 #include "client/ui/FrozenTableWidget.h"
@@ -51,6 +53,15 @@ std::string ColumnValue(const OtcRegRecord& record, const std::string& id);
 // number of the text times 1000; 0 when the text starts with no number.
 std::string KilogramsToGrams(const std::string& weight);
 
+// The ids by which a registration names the customer; an empty one names
+// nobody.
+struct OwnIds
+{
+    std::string loginId;
+    std::string tradingCode;
+    bool Holds(const std::string& id) const;
+};
+
 } // namespace OtcRegList
 
 class QpRegInfoFlowDlgEx : public FrozenTableWidget, public CSubscriberBase
@@ -77,12 +88,10 @@ protected:
 private:
     struct Form;
 
-    // Asks one trade-type group; false when the request failed.
-    bool QueryGroup(int operFlag, const char* caption, const std::string& ownCode);
-    void AddRegistration(const OtcRegRecord& record, const std::string& ownCode);
+    void AddRegistration(const OtcRegRecord& record, const OtcRegList::OwnIds& own);
     // Rewrites the party columns and "buyorsell" of row `row` so that the
     // customer's own side is in the plain columns.
-    void ShowOwnSide(int row, const OtcRegRecord& record, const std::string& ownCode);
+    void ShowOwnSide(int row, const OtcRegRecord& record, const OtcRegList::OwnIds& own);
     void ClearList();
 
     std::unique_ptr<Form> ui;

@@ -199,10 +199,14 @@ void SfsTradeForm::ApplyRefPriceType(int, QWidget* parent, const RefPriceGroup& 
 
 void SfsTradeForm::UpdateWarehouseEnabled()
 {
-    const bool silverPhysical =
-        settleType && ComboCurrentData(settleType) == kPhysical && m_contract.variety_type == kSilver;
+    const bool silverPhysical = OffersWarehouses();
     Enable(storId, silverPhysical);
     Enable(reStorId, silverPhysical && m_tradeType == kSwap);
+}
+
+bool SfsTradeForm::OffersWarehouses() const
+{
+    return settleType && ComboCurrentData(settleType) == kPhysical && m_contract.variety_type == kSilver;
 }
 
 bool SfsTradeForm::IsCashSettlement() const

@@ -80,6 +80,9 @@ public:
     void UpdateWarehouseEnabled();
     // Settlement type "2".
     bool IsCashSettlement() const;
+    // Silver (variety type "3") settled physically (settlement type "1"):
+    // the only case in which the warehouses are offered, and sent.
+    bool OffersWarehouses() const;
 
 private:
     OtcInstInfo m_contract;

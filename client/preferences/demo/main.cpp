@@ -3,7 +3,11 @@
 // edits the list pages (a table's columns as its "列设置" opens them, an
 // optional instrument, a default amount, a stop-profit/stop-loss setting
 // with the editor's summary):
-//   prefsdemo [--shots <folder>]
+//   prefsdemo [--shots <folder>] [--kept]
+// With --kept it shows instead what the pages keep of stored values they
+// cannot show: a theme the combo does not offer ("SysTheme" 3 in memory),
+// saved untouched, and a default amount for two trade types of Au(T+D)
+// opened for modifying and saved with another amount.
 // With --shots each step is saved as <folder>/<nn>-<name>.png and the program
 // ends; without, the dialog stays open. The settings are those of the
 // program's folder: run it on a copy when the pictures' changes (the tips
@@ -35,6 +39,8 @@
 #include "client/preferences/OptionTakefitAndStopLossDlg.h"
 #include "client/preferences/OptionTipsAndFeedBackDlg.h"
 #include "client/preferences/PreferencesInstaller.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/CTradeDefaultAmt.h"
 #include "client/ui/CCmbCodeTable.h"
 #include "client/ui/CCmbInst.h"
 #include "client/ui/CmbInstSimple.h"
@@ -90,6 +96,43 @@ void FillStopEditor()
     editor->pushButton->click();
 }
 
+// The steps of --kept: the system page over a theme it cannot show, saved
+// untouched; the rule for two trade types modified in its amount alone.
+std::vector<std::function<void()>> KeptSteps(QPointer<COptionSettingDlg> dialog)
+{
+    std::vector<std::function<void()>> steps;
+    steps.push_back([dialog] { dialog->SetCurrentPage("OpSystem"); });
+    steps.push_back([dialog] {
+        Save(QStringLiteral("system-stored-theme"));
+        if (auto* system = qobject_cast<OptionSystem*>(dialog->PageOf("OpSystem")))
+            system->Save();
+        std::printf("SysTheme after an untouched save: %d in memory, \"%s\" stored\n",
+                    CSysConfig::Instance().m_SysTheme,
+                    CSysConfig::Instance().ReadUserValue("System", "SysTheme", "<none>").c_str());
+        dialog->SetCurrentPage("OptionTradeDefaultAmg");
+    });
+    steps.push_back([dialog] {
+        auto* amounts = qobject_cast<OptionSetTradeDefaultAmg*>(dialog->PageOf("OptionTradeDefaultAmg"));
+        if (!amounts)
+            return;
+        amounts->tableWidget->selectRow(amounts->tableWidget->rowCount() - 1);
+        Save(QStringLiteral("amount-kept-list"));
+        amounts->pushButton_modify->click();
+    });
+    steps.push_back([dialog] {
+        Save(QStringLiteral("amount-kept-modify"));
+        if (auto* amounts = qobject_cast<OptionSetTradeDefaultAmg*>(dialog->PageOf("OptionTradeDefaultAmg"))) {
+            amounts->spinBox_amt->setValue(4);
+            amounts->pushButton_5->click();
+            const TradeDefaultAmtRow& row = amounts->Working().Rows().back();
+            std::printf("modified rule: market %s, instrument %s, trade types %s, %d lots\n", row.market_id.c_str(),
+                        row.inst_code.c_str(), row.exch_code.c_str(), row.amt);
+        }
+    });
+    steps.push_back([] { Save(QStringLiteral("amount-kept-saved")); });
+    return steps;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -114,6 +157,18 @@ int main(int argc, char* argv[])
     OptionTipsAndFeedBackDlg::SetFileChooser([](QWidget*, const QString&, const QString&, const QString&) {
         return QDir::current().absoluteFilePath(QStringLiteral("sounds/成交提示音-订单已全部成交.wav"));
     });
+
+    const bool kept = args.contains(QStringLiteral("--kept"));
+    if (kept) {
+        CSysConfig::Instance().m_SysTheme = 3;
+        TradeDefaultAmtRow twoTypes;
+        twoTypes.bourse_id = "01";
+        twoTypes.market_id = "02";
+        twoTypes.inst_code = "Au(T+D)";
+        twoTypes.exch_code = "4041,4043";
+        twoTypes.amt = 2;
+        CTradeDefaultAmt::Instance().Add(twoTypes);
+    }
 
     QPointer<COptionSettingDlg> dialog = qobject_cast<COptionSettingDlg*>(CreatePreferencesWindow(nullptr));
     dialog->move(60, 40);
@@ -195,6 +250,8 @@ int main(int argc, char* argv[])
         }
     });
     steps.push_back([] { Save(QStringLiteral("stop-page")); });
+    if (kept)
+        steps = KeptSteps(dialog);
     RunDemoSteps(steps, 600, !g_shots.isEmpty());
     return app.exec();
 }

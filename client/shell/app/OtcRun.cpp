@@ -16,6 +16,8 @@
 #include "client/otc/flows/CQpTradeInfoBaseFlowDlg.h"
 #include "client/otc/inquiry/OtcOrderForm.h"
 #include "client/otc/inquiry/OtcOrderWPara.h"
+#include "client/otc/page/EPRequestQuote.h"
+#include "client/otc/page/EnquiryPrice.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/MenuMgr.h"
 #include "client/shell/GtTitleBar.h"
@@ -85,6 +87,15 @@ void TypeSeat(OtcOrderForm& form, int row, const char* seat)
         form.Delegate()->setModelData(editor, table->model(), index);
     }
     delete editor;
+}
+
+void ChooseManagementList(EnquiryPrice& page, int index)
+{
+    page.ActivateDockWidget(QString::fromUtf8(EnquiryPrice::kManagementDock));
+    QMenu* menu = page.Management()->Menu(0);
+    if (menu && index < menu->actions().size())
+        menu->actions().at(index)->trigger();
+    scripted::Wait(300);
 }
 
 std::set<std::string> ListedOrders(const CQpTradeInfoBaseFlowDlg& flow)

@@ -62,6 +62,10 @@ void AskStandIn(const std::string& words);
 // cell editor, as a double click and typing would.
 void TypeSeat(OtcOrderForm& form, int row, const char* seat);
 
+// Chooses the list of that index (0 flows, 1 renewal query, 2 registrations)
+// from the management switcher's first menu, as a user would.
+void ChooseManagementList(EnquiryPrice& page, int index);
+
 // The local order numbers a flow table lists.
 std::set<std::string> ListedOrders(const CQpTradeInfoBaseFlowDlg& flow);
 
@@ -80,6 +84,10 @@ void RunOtcRegistrationListSteps(Run& run);
 // A registration of each group entered and submitted on "信用询价登记"
 // (otcregcheck.cpp).
 void RunOtcRegistrationEntrySteps(Run& run);
+
+// A borrowing deal found by "拆借续租查询" and renewed on "拆借续借", its
+// rate shown and sent as percent (otcrenewcheck.cpp).
+void RunOtcRenewalSteps(Run& run);
 
 // The own public quotes of "开盘价" listed, added and cancelled
 // (otcopenpricesteps.cpp; also korvane_otcopenprice on its own).

@@ -56,7 +56,7 @@ constexpr int kStopProfit = 10;
 const char* const kHiddenColumns[] = {"orderType", "bourse_id"};
 const char* const kHiddenNames[] = {"报单类型", "交易所"};
 // The optional instrument the run chooses.
-const char* const kChosenInst = "Au99.99";
+const char* const kChosenInst = "Au99.95";  // not among the shipped ones
 
 CusTreeView* EntrustTable(ADSBaseWidget* routinePage)
 {
@@ -173,7 +173,7 @@ void PreferencesPhase(MainWindow& window, ADSBaseWidget* routinePage, const Pict
             insts->twInst->selectRow(static_cast<int>(at - left.begin()));
             insts->btnAdd->click();
         }
-        Check(Holds(OptionSelInst::RowIds(insts->twSelInst), kChosenInst), "optional instrument Au99.99 chosen");
+        Check(Holds(OptionSelInst::RowIds(insts->twSelInst), kChosenInst), "optional instrument Au99.95 chosen");
     }
     picture(QStringLiteral("prefs-optional-instruments"));
 
@@ -229,7 +229,7 @@ void PreferencesKeptPhase(MainWindow& window, ADSBaseWidget* routinePage, bool o
     std::vector<InsInfo> chosen;
     COptionalInstMgr::Instance().CopyGroup(chosen, "01");
     Check(std::any_of(chosen.begin(), chosen.end(), [](const InsInfo& i) { return i.prodCode == kChosenInst; }),
-          "restart: optional instrument Au99.99 kept");
+          "restart: optional instrument Au99.95 kept");
     int lots = 0;
     const InsInfo amountInst(kAmountInst);
     Check(CTradeDefaultAmt::Instance().FindAmount(lots, &amountInst, kAmountTradeType) && lots == kAmountLots,

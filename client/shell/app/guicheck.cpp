@@ -17,8 +17,11 @@
 //   phase "startup": the start-up steps up to the login window, then exit
 //                   (start-up benchmark);
 //   phase "login":   log in and show the main window with its routine page,
-//                   then log out and exit without the question (benchmark).
-// Usage: korvane_guicheck first|second|startup|login <picture dir> [--offline] [user] [password]
+//                   then log out and exit without the question (benchmark);
+//   phase "shot":    log in, close the start-up prompts, choose Au(T+D) on
+//                   the quotation board and save the main window as
+//                   <picture dir>/shot/main-window.png (the README's picture).
+// Usage: korvane_guicheck first|second|startup|login|shot <picture dir> [--offline] [user] [password]
 // Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
 #include <QAction>
 #include <QApplication>
@@ -73,7 +76,10 @@
 #include "client/shell/UnReadBulletinsDlg.h"
 #include "client/shell/UpdateModel.h"
 #include "client/shell/VerificationCodeLabel.h"
+#include "client/trading/QuotationDlg.h"
+#include "client/trading/RoutineTransaction.h"
 #include "client/ui/CPageQueryDlg.h"
+#include "client/ui/CusTableView.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/PasswordLineEdit.h"
 #include "client/ui/StandardBoxes.h"
@@ -415,13 +421,45 @@ void SecondPhase(MainWindow& window, ADSBaseWidget* page)
     Check(window.isVisible() && window.isMaximized() && !window.IsLocked(), "unlocked: main window back maximised");
     Picture(QStringLiteral("unlocked"));
 }
+
+// The main window as a newcomer first sees it: the start-up prompts closed,
+// the quotation board raised and Au(T+D) chosen on it, so that the depth
+// panel and the order entry show its prices.
+void ShotPhase(MainWindow& window, ADSBaseWidget* page)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window && w->isVisible() && !w->inherits("QMenu"))
+            w->close();
+    QTest::keyClick(window.windowHandle(), Qt::Key_F1);
+    Wait(300);
+    auto* routine = qobject_cast<RoutineTransaction*>(page);
+    auto* board = routine ? qobject_cast<QuotationDlg*>(routine->Panel(Qt::Key_F1)) : nullptr;
+    // The board lists an instrument once its first quotation came.
+    int row = -1;
+    for (int waited = 0; board && row < 0 && waited < 10000; waited += 200) {
+        row = board->FindRow(InsInfo("Au(T+D)"));
+        if (row < 0)
+            Wait(200);
+    }
+    Check(row >= 0, "Au(T+D) on the quotation board");
+    if (row >= 0) {
+        CusTableView* table = board->Table();
+        const QModelIndex index = table->model()->index(row, 1);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+    }
+    // A few quotations move the board and fill the depth panel.
+    Wait(2500);
+    Picture(QStringLiteral("main-window"));
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     GlobalApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: korvane_guicheck first|second <picture dir> [--offline] [user] [password]\n");
+        std::fprintf(stderr,
+                     "usage: korvane_guicheck first|second|startup|login|shot <picture dir> [--offline] [user] [password]\n");
         return 2;
     }
     const QString phase = QString::fromLocal8Bit(argv[1]);
@@ -457,6 +495,10 @@ int main(int argc, char** argv)
         app.exec();
         return 0;
     }
+    // The picture's board shows every instrument (its "显示全部合约", in
+    // memory only): the demo users have chosen none.
+    if (phase == QLatin1String("shot"))
+        CSysConfig::Instance().m_QtLoadAllInst = true;
     g_quick = phase == QLatin1String("login");
     // The quick run (the login phase alone) takes no picture of the dialog.
     const auto loginPicture = [](const QString& name) {
@@ -484,6 +526,15 @@ int main(int argc, char** argv)
     }
     auto* page = qobject_cast<ADSBaseWidget*>(window->Page(QStringLiteral("竞\n价\n交\n易")));
     Check(page != nullptr, "routine page built at once");
+    if (phase == QLatin1String("shot")) {
+        ShotPhase(*window, page);
+        window->SetCloseWithoutQuestion(true);
+        QTimer::singleShot(0, window.get(), [&] { window->close(); });
+        app.exec();
+        window.reset();
+        std::printf("CHECK shot: %d failure(s)\n", scripted::Failures());
+        return scripted::Failures() == 0 ? 0 : 1;
+    }
     if (phase == QLatin1String("first")) {
         FirstPhase(*window, page);
         WindowsPhase(*window);

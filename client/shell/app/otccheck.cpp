@@ -3,8 +3,11 @@
 // log in and open "询\n价"; on 定向询价 send a forward inquiry of 5 lots to
 // the seats of rows 1 and 3; the replies arrive and the inquiry, opened from
 // the flow table of sent inquiries, takes one with 接受; on 定向报价 a
-// received swap is answered and the answer withdrawn; a lending inquiry is
-// sent; both curves are queried and "公开报价最优行情" opened from the menu;
+// received swap is answered and the answer withdrawn; a swap contract that
+// only the OTC instrument list holds is chosen without a box and shows both
+// full prices; a lending inquiry is sent from a form listing its contract's
+// warehouses; a borrowing deal is renewed at its rate in percent; both curves
+// are queried and "公开报价最优行情" opened from the menu;
 // the three management menus are pictured open; then the step groups of
 // their own files: both flow tables, a registration of each group entered,
 // the registration list, the own public quotes and the post-trade windows.
@@ -20,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStringList>
 
 #include <qtadvanceddocking/DockManager.h>
 #include <qtadvanceddocking/DockWidget.h>
@@ -246,6 +250,41 @@ void ReceivedSwapPhase(Run& run)
     flows->SendButton()->click();
 }
 
+// On 定向报价 a swap of AU9999.W, which only the OTC instrument list holds:
+// no box about its contract, and both full prices from its variety's type
+// (gold counts its points in hundredths).
+void FullPricePhase(Run& run)
+{
+    auto* form = ShowForm<CSFSOrderDlg>(run.page, 2, kSfsSubPage);
+    Check(form != nullptr, "定向报价 offers the 即远掉 form");
+    if (!form)
+        return;
+    // A new inquiry: the form still shows the swap answered before.
+    form->on_btnReset_clicked();
+    Wait(200);
+    Check(form->CurrentView() == OtcOrderForm::View::NewInquiry, "重置 returns the form to a new inquiry");
+    CSFSOrderDlg::Form& ui = form->Ui();
+    const std::size_t boxesBefore = run.boxes.texts.size();
+    ui.m_TradeType->SetCurrentByData("27");
+    Wait(200);
+    Check(ui.m_TradeProd->SetCurrentByData("AU9999.W") == 0, "the swap contract AU9999.W is offered");
+    Wait(800);
+    ui.m_SpotPrice->setText(QStringLiteral("452.30"));
+    ui.m_datepoint->setText(QStringLiteral("12"));
+    ui.m_RomotePoint->setText(QStringLiteral("24.5"));
+    form->on_m_SpotPrice_editingFinished();
+    Wait(300);
+    bool contractBox = false;
+    for (std::size_t i = boxesBefore; i < run.boxes.texts.size(); ++i)
+        contractBox = contractBox || run.boxes.texts[i].contains(QStringLiteral("合约信息失败"));
+    Check(!contractBox, "choosing the contract shows no box about its information");
+    std::printf("full prices: %s / %s\n", ui.leFullPrice->text().toUtf8().constData(),
+                ui.leFarFullPrice->text().toUtf8().constData());
+    Check(ui.leFullPrice->text() == QStringLiteral("452.420") && ui.leFarFullPrice->text() == QStringLiteral("452.545"),
+          "near and far full prices: the spot price and the points in hundredths");
+    Picture(QStringLiteral("swap-full-prices"));
+}
+
 void LendingPhase(Run& run)
 {
     auto* form = ShowForm<CLoanOrderDlg>(run.page, 1, kLendSubPage);
@@ -257,6 +296,15 @@ void LendingPhase(Run& run)
         ui.m_ProdCode->setCurrentIndex(ui.m_ProdCode->count() > 1 ? 1 : 0);
     Wait(300);
     ui.m_LoanBs->SetCurrentByData("s");
+    QStringList warehouses;
+    for (int i = 1; i < ui.m_StorId->count(); ++i)
+        warehouses << ui.m_StorId->itemText(i);
+    std::printf("lending warehouses: %s\n", warehouses.join(QStringLiteral(" ")).toUtf8().constData());
+    Check(!warehouses.isEmpty() && ui.m_StorId->isEnabled(), "a lender's form lists its contract's warehouses");
+    ui.m_StorId->showPopup();
+    Wait(400);
+    Picture(QStringLiteral("lending-warehouses"));
+    ui.m_StorId->hidePopup();
     ui.m_Volume->setText(QStringLiteral("20"));
     ui.m_StorId->setCurrentIndex(1);
     ui.m_period->SetCurrentByData("1M");
@@ -333,7 +381,9 @@ void OtcPhase(MainWindow& window, bool offline)
     PagePhase(run);
     ForwardInquiryPhase(run);
     ReceivedSwapPhase(run);
+    FullPricePhase(run);
     LendingPhase(run);
+    otccheck::RunOtcRenewalSteps(run);
     CurvesPhase(run);
     PublicQuotesPhase(run);
     ManagementMenusPhase(run);

@@ -2,9 +2,11 @@
 // inquiry flow tables filled with inquiries and replies of every kind (the
 // stand-in's "flows" push, offline the demo broadcasts of [otcflows]) and a
 // double click opening a received lending inquiry in its form; the
-// registration list queried and a registration passed by the customer in its
-// detail dialog.
+// registration list queried, a registration in which the customer buys from
+// the seller who registered it shown with him as buyer, and a registration
+// passed by the customer in its detail dialog.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -37,16 +39,6 @@ using scripted::Wait;
 
 constexpr int kFlowList = 0;
 constexpr int kRegistrationList = 2;
-
-// Chooses a list of the first management menu as a user would.
-void ChooseList(EnquiryPrice& page, int index)
-{
-    page.ActivateDockWidget(QString::fromUtf8(EnquiryPrice::kManagementDock));
-    QMenu* menu = page.Management()->Menu(0);
-    if (menu && index < menu->actions().size())
-        menu->actions().at(index)->trigger();
-    Wait(300);
-}
 
 // The rows of a flow table that show a reply (a cell of the reply columns
 // written); the received table shows the own reply only.
@@ -90,7 +82,7 @@ int RowOfType(const CQpTradeInfoBaseFlowDlg& flow, const char* tradeType)
 
 void RunOtcFlowSteps(Run& run)
 {
-    ChooseList(run.page, kFlowList);
+    ChooseManagementList(run.page, kFlowList);
     auto* flows = qobject_cast<CQpTradeDlgEx*>(run.page.Management()->List(kFlowList));
     Check(flows != nullptr, "定向交易处理 shows the inquiry flows");
     if (!flows)
@@ -138,7 +130,7 @@ void RunOtcFlowSteps(Run& run)
 
 void RunOtcRegistrationListSteps(Run& run)
 {
-    ChooseList(run.page, kRegistrationList);
+    ChooseManagementList(run.page, kRegistrationList);
     Check(run.page.Management()->Button(0)->text() == QStringLiteral("登记确认"), "the list button reads 登记确认");
     auto* list = qobject_cast<QpRegInfoFlowDlgEx*>(run.page.Management()->List(kRegistrationList));
     Check(list != nullptr, "登记确认 shows the registration list");
@@ -149,6 +141,30 @@ void RunOtcRegistrationListSteps(Run& run)
     GtTableWidget* table = list->Table();
     Check(table->rowCount() > 0, "the registration list is queried");
     Picture(QStringLiteral("registrations"));
+
+    // M26000201: registered by a seller, the customer its counterparty buys;
+    // his detail puts him under 买方信息.
+    const int bought = table->FindRow(0, "match_no", "M26000201");
+    std::printf("M26000201 direction: %s\n", bought >= 0 ? table->GetCellText(bought, "buyorsell").c_str() : "-");
+    Check(bought >= 0 && table->GetCellText(bought, "buyorsell") == "买方",
+          "the customer as counterparty of a seller reads 买方");
+    if (bought >= 0) {
+        const std::string own = table->GetCellText(bought, "cust_id");
+        bool buyer = false;
+        QTimer::singleShot(700, [&buyer, own] {
+            QPointer<OtcBaseRegInfo> detail = scripted::Shown<OtcBaseRegInfo>();
+            if (!detail)
+                return;
+            auto* cust = detail->findChild<QLabel*>(QStringLiteral("m_CustId"));
+            buyer = cust && !own.empty() && cust->text().toStdString() == own;
+            Picture(QStringLiteral("registration-bought-detail"));
+            detail->close();
+        });
+        table->selectRow(bought);
+        list->on_tableWidget_itemDoubleClicked(table->item(bought, 0));
+        Wait(200);
+        Check(buyer, "its detail shows the customer under 买方信息");
+    }
 
     // Each registration's detail in turn until one offers 客户通过: passed,
     // its answer pictured, the dialog closed.
@@ -173,7 +189,7 @@ void RunOtcRegistrationListSteps(Run& run)
         Wait(200);
     }
     Check(passed, "a registration passed by the customer in its detail dialog");
-    ChooseList(run.page, kFlowList);
+    ChooseManagementList(run.page, kFlowList);
 }
 
 } // namespace otccheck

@@ -108,6 +108,8 @@ void EntrySteps(bool offline, Boxes& boxes)
         Wait(300);
         Check(boxes.Saw(QStringLiteral("以下报价信息发送失败：\n交易合约：AU9999.F； 期限：1M； 买卖方向：买")),
               "the refused quote is listed");
+        Check(boxes.Saw(QStringLiteral("失败原因：报价超出允许的价格区间；")),
+              "with the reason of its row, not the answer's generic message");
         Check(!boxes.Saw(QStringLiteral("发送成功：3条")), "no count beside a failure");
     }
     entry->close();

@@ -65,9 +65,11 @@ const PostTradeKey kKeys[] = {
 const char* const kForeignDealBox = "该成交单不属于当前客户，不能操作！";
 const char* const kSwapTradeType = "27";
 
+// Deal rows name the customer by his gold trading code, which need not be
+// his login id.
 std::string OwnCustomer()
 {
-    return CGlobalMgr::Instance().CopyCustId();
+    return CGlobalMgr::Instance().GetCustId();
 }
 
 template <class T>

@@ -48,6 +48,7 @@
 #include "client/refdata/CQuotationStore.h"
 #include "client/refdata/QtCommon.h"
 #include "client/refdata/QuoteFacade.h"
+#include "client/session/CCustomInfoMgr.h"
 #include "client/session/COrderHandler.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
@@ -76,6 +77,35 @@
 namespace {
 using scripted::Check;
 using scripted::Wait;
+
+// Online the stand-in keeps the customer's account; offline the demo data
+// answers the same funds and positions whatever was traded.
+bool g_offline = false;
+
+// What 持仓(F6) and 资金(F8) show of Au(T+D) and the usable balance.
+struct AccountView
+{
+    int longLots = 0;
+    int shortLots = 0;
+    double usable = 0;
+    bool operator==(const AccountView& o) const
+    {
+        return longLots == o.longLots && shortLots == o.shortLots && std::fabs(usable - o.usable) < 0.005;
+    }
+};
+
+AccountView ViewAccount()
+{
+    AccountView view;
+    const auto positions = CCustomInfoMgr::Instance().GetDeferPositions("01");
+    for (const auto& [key, item] : positions)
+        if (key.prodCode == "Au(T+D)") {
+            view.longLots = item.longSide.amount;
+            view.shortLots = item.shortSide.amount;
+        }
+    view.usable = CCustomInfoMgr::Instance().GetFund("01").can_use_bal;
+    return view;
+}
 
 void Picture(const QString& name)
 {
@@ -544,6 +574,16 @@ void RoutinePhase(MainWindow& window, Answerer& answers)
     Wait(500);
     Picture(QStringLiteral("default-layout"));
 
+    // The positions and funds the order's fill will move.
+    AccountView before = ViewAccount();
+    for (int waited = 0; before.usable == 0 && waited < 5000; waited += 250) {
+        Wait(250);  // the first refresh after login
+        before = ViewAccount();
+    }
+    for (int key : {Qt::Key_F6, Qt::Key_F8}) {
+        PressKey(window, key);
+        Picture(QStringLiteral("before-order-") + RoutineTransaction::TitleOfKey(key));
+    }
     // A double click on Au(T+D) of the board sends at once after "下单确认".
     PressKey(window, Qt::Key_F1);
     auto* board = qobject_cast<QuotationDlg*>(page->Panel(Qt::Key_F1));
@@ -566,6 +606,19 @@ void RoutinePhase(MainWindow& window, Answerer& answers)
     Check(COrderHandler::Instance().OrderCount() > 0 && Rows(page->Panel(Qt::Key_F4)) > 0,
           "the order in 报单流水(F4)");
     ShowAllOrders(page, false);
+    // The fill reaches the positions and funds with their next refresh.
+    AccountView after = ViewAccount();
+    for (int waited = 0; !g_offline && after == before && waited < 8000; waited += 250) {
+        Wait(250);
+        after = ViewAccount();
+    }
+    std::printf("Au(T+D) long %d short %d, usable %.2f before the order; long %d short %d, usable %.2f after\n",
+                before.longLots, before.shortLots, before.usable, after.longLots, after.shortLots, after.usable);
+    if (g_offline)
+        Check(after == before, "offline the demo data answers the same positions and funds");
+    else
+        Check(after.longLots + after.shortLots != before.longLots + before.shortLots && after.usable != before.usable,
+              "the fill moves 持仓(F6) and 资金(F8)");
     for (int key : {Qt::Key_F11, Qt::Key_F6, Qt::Key_F8}) {
         PressKey(window, key);
         Picture(QStringLiteral("after-order-") + RoutineTransaction::TitleOfKey(key));
@@ -630,6 +683,7 @@ int main(int argc, char** argv)
     CSysConfig::Instance().m_QtLoadAllInst = true;
     if (!scripted::LogIn(args.offline, args.user, args.password))
         return 1;
+    g_offline = args.offline;
     return scripted::RunMainWindow("routine", [](MainWindow& window) {
         Answerer answers;
         RoutinePhase(window, answers);

@@ -3,8 +3,9 @@
 // (scripts/check-service). One phase a run, each with its own login:
 //   change  "修改登录密码" refused (online a wrong old password, offline a
 //           local rule), then accepted; the lock screen refuses the old
-//           password and opens with the new one; "出入金" in and out, the
-//           fund panel following the transfers (online).
+//           password and opens with the new one; "出入金" refuses "12,5"
+//           in its amount box, then in and out, the fund panel following
+//           the transfers (online).
 //   forced  the login that must change the password (online the stand-in's
 //           "first_login_next", offline a password of digits only): the
 //           forced change, then the main window.
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +58,7 @@
 #include "client/shell/app/ScriptedRun.h"
 #include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/NumberInputs.h"
 #include "client/ui/PasswordLineEdit.h"
 #include "client/ui/TemplateDialog.h"
 
@@ -220,6 +223,22 @@ void ChangePhase(MainWindow& window, BoxAnswerer& boxes)
     if (!transfer)
         return;
     Picture(QStringLiteral("transfer-open"));
+    // A comma that groups no thousands: the box refuses it and says why,
+    // nothing is asked or sent.
+    transfer->AmountBox()->setFocus();
+    transfer->AmountBox()->selectAll();
+    for (const QChar c : QStringLiteral("12,5")) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(transfer->AmountBox(), &press);
+        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(transfer->AmountBox(), &release);
+    }
+    transfer->InButton()->click();
+    Wait(800);
+    Picture(QStringLiteral("transfer-refused-comma"));
+    Check(IsNumberRefused(transfer->AmountBox()) && !boxes.Saw(QStringLiteral("转账金额为：")) &&
+              !boxes.Saw(QStringLiteral("资金划转申请已发送")),
+          "出入金 refuses \"12,5\" in the box and sends nothing");
     const QString before = transfer->BalanceLabel()->text();
     const struct
     {

@@ -60,6 +60,12 @@ void UnpackAnswer(EchoAnswer& answer, const CRspPacket& rsp)
     answer.value = rsp.Value("value");
 }
 
+// An answer record that reads what a refusal names.
+struct EchoKeptAnswer : EchoAnswer
+{
+    static constexpr bool kKeepsRefusedAnswer = true;
+};
+
 class CommHandlerTest : public ::testing::Test
 {
 protected:
@@ -71,9 +77,10 @@ protected:
         CSysConfig::Instance().SetOffline(false);
         handler().ResetForTest();
         CGlobalMgr::Instance().Clear();
-        CommLog::SetSink([this](int, const std::string& line) {
+        CommLog::SetSink([this](int level, const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex);
             logLines.push_back(line);
+            logLevels.push_back(level);
         });
     }
     void TearDown() override
@@ -105,6 +112,16 @@ protected:
         return handler().SendTypedRequest(answer, req, code, "测试", mode, minTimeout);
     }
 
+    // The level of the first line holding `part`, or -1.
+    int LevelOf(const std::string& part)
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (size_t i = 0; i < logLines.size(); ++i)
+            if (logLines[i].find(part) != std::string::npos)
+                return logLevels[i];
+        return -1;
+    }
+
     bool Logged(const std::string& part)
     {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -118,6 +135,7 @@ protected:
     FakeApi api;
     std::mutex logMutex;
     std::vector<std::string> logLines;
+    std::vector<int> logLevels;
 };
 
 } // namespace
@@ -136,6 +154,8 @@ TEST_F(CommHandlerTest, BindsAndInitialisesTheLibrary)
     EXPECT_EQ(init.body, "#proxy_type=0#psw_enc=1#return_com=1#use_auth=0#");
     EXPECT_TRUE(api.HasCallback());
     EXPECT_TRUE(CBroadcastReciver::Instance().IsRunning());
+    // Loading it is no error.
+    EXPECT_EQ(LevelOf("成功"), CommLog::kSysInfo);
 }
 
 TEST_F(CommHandlerTest, LibraryPathIsAbsoluteInTheProgramDirectory)
@@ -165,6 +185,7 @@ TEST_F(CommHandlerTest, BrokenLibrariesLeaveEveryRequestFailing)
         EXPECT_EQ(Bind(c.variant, &result), -1) << c.variant;
         EXPECT_EQ(result.rsp_msg, "初始化Api失败【】") << c.variant;
         EXPECT_TRUE(Logged(c.logLine)) << c.variant;
+        EXPECT_EQ(LevelOf(c.logLine), CommLog::kError) << c.variant;
         EXPECT_FALSE(handler().IsBound());
         EchoAnswer answer;
         CRspPacket rsp;
@@ -268,6 +289,30 @@ TEST_F(CommHandlerTest, JudgesAnswerCodes)
         }
         EXPECT_EQ(answer.value, c.value) << c.body;
     }
+}
+
+// A refusal reaches the answer record as its code and "rsp_msg" only, unless
+// the record keeps refused answers: then it is decoded whole. A refused text
+// that is no pair text still gives its code.
+TEST_F(CommHandlerTest, ARefusalIsDecodedWholeOnlyForRecordsThatKeepIt)
+{
+    ASSERT_EQ(Bind(), 0);
+    api.SetAnswer("4061", 0, "HJ123456", "#rsp_msg=" + Gbk("要素错误") + "#value=9#");
+    EchoAnswer plain;
+    EXPECT_EQ(Send(plain, "4061", {}), -1);
+    EXPECT_EQ(plain.rsp_msg, "要素错误");
+    EXPECT_EQ(plain.value, "");
+    EchoKeptAnswer kept;
+    EXPECT_EQ(handler().SendTypedRequest(kept, EchoRequest{}, "4061", "测试", CommHandlerBase::kNotifyNever, 0), -1);
+    EXPECT_EQ(kept.rsp_code, "HJ123456");
+    EXPECT_EQ(kept.rsp_msg, "要素错误");
+    EXPECT_EQ(kept.value, "9");
+
+    api.SetAnswer("4061", 0, "HJ123456", "no pairs here");
+    EchoKeptAnswer garbled;
+    EXPECT_EQ(handler().SendTypedRequest(garbled, EchoRequest{}, "4061", "测试", CommHandlerBase::kNotifyNever, 0), -1);
+    EXPECT_EQ(garbled.rsp_code, "HJ123456");
+    EXPECT_EQ(garbled.value, "");
 }
 
 TEST_F(CommHandlerTest, ConvertsBetweenUtf8AndGbkAtTheBoundary)

@@ -111,6 +111,8 @@ TEST_F(EtfPanel, StartsOnPurchaseWithoutFundAfterTheFundsAndTheWholeFlow)
     EXPECT_FALSE(panel->btnOK->isEnabled());
     EXPECT_EQ(panel->comboBox->currentIndex(), -1);
     EXPECT_EQ(panel->comboBox->count(), 5) << "the funds open for a purchase";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(panel->spbProdCode[i]->isVisibleTo(panel.get())) << "no weight field without its component";
     ASSERT_EQ(SentOf("1020").size(), 1u);
     const auto funds = SentOf("1020")[0];
     for (const char* key : {"qry_cust_info", "qry_fund", "qry_storage", "qry_forward", "qry_defer", "qry_surplus"})
@@ -158,6 +160,7 @@ TEST_F(EtfPanel, AFundNotBoundIsRefusedAndLeavesConfirmShut)
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"未绑定ETF不能参加交易！"});
         EXPECT_FALSE(panel->btnOK->isEnabled());
         EXPECT_FALSE(panel->spbProdCode[0]->isEnabled());
+        EXPECT_FALSE(panel->spbProdCode[0]->isVisibleTo(panel.get()));
     }
     EXPECT_EQ(panel->leStockNo->text(), QStringLiteral("A880123456")) << "a row not bound still shows";
     // A failed binding query counts as not bound.
@@ -265,6 +268,10 @@ TEST_F(EtfPanel, ChecksComeInTheirOrder)
         const char* text;
     };
     for (const Weights& w : {Weights{{500, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{3000.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{3000.01, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{2999.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
+                             Weights{{1000.99, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(1000克)的整数倍"},
                              Weights{{1000, 0, 1000, 0, 0}, "获取Au(T+N)合约信息失败！"}}) {
         Weigh(w.weights);
         boxes.boxes.clear();
@@ -278,7 +285,8 @@ TEST_F(EtfPanel, ChecksComeInTheirOrder)
     hundred.exch_unit = "100";
     CInstMgr::Instance().AddInst(hundred);
     for (const Weights& w : {Weights{{500, 0, 0, 0, 0}, "总重量(500克)小于最小申购重量(1000克)"},
-                             Weights{{1500, 0, 0, 0, 0}, "总重量不是最小重量的整数倍！"}}) {
+                             Weights{{1500, 0, 0, 0, 0}, "总重量不是最小重量的整数倍！"},
+                             Weights{{2000.5, 0, 0, 0, 0}, "重量不等于Au99.99合约最小交易单位(100克)的整数倍"}}) {
         Weigh(w.weights);
         boxes.boxes.clear();
         panel->btnOK->click();

@@ -70,21 +70,25 @@ TEST(EtfTradeNumbers, EstimatesOfTheThreeKinds)
     }
 }
 
-TEST(EtfTradeNumbers, AQuotientNearAWholeNumberIsWholeFromEitherSide)
+// Grams against the nearest multiple, within half the inputs' 0.01 g step:
+// a hundredth of a gram off a 1000 g unit is not whole, from either side.
+TEST(EtfTradeNumbers, AWeightIsAWholeMultipleOnlyWithinHalfAnInputStep)
 {
-    struct Case
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
     {
-        double quotient;
+        double grams;
+        double unit;
         bool whole;
+    } cases[] = {
+        {3000, 1000, true},     {3000.5, 1000, false}, {3000.01, 1000, false}, {2999.5, 1000, false},
+        {2999.99, 1000, false}, {1000.99, 1000, false}, {0, 1000, true},       {15, 15, true},
+        {45.01, 15, false},     {0.3, 0.1, true},      {99999999.99, 1000, false}, {1e8, 1000, true},
+        {1000, 0, false},       {1000, -1000, false},  {inf, 1000, false},    {1000, inf, false},
+        {std::numeric_limits<double>::quiet_NaN(), 1000, false},
     };
-    const Case cases[] = {{3, true},          {2.9999999, true},   {3.0009, true},  {2.9991, true}, {2.998, false},
-                          {3.002, false},     {0.5, false},        {0, true},
-                          {std::numeric_limits<double>::infinity(), false},
-                          {std::numeric_limits<double>::quiet_NaN(), false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(IsWhole(c.quotient), c.whole) << c.quotient;
-    // Binary rounding: 0.3 / 0.1 is 2.9999999999999996.
-    EXPECT_TRUE(IsWhole(0.3 / 0.1));
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWholeMultiple(c.grams, c.unit), c.whole) << c.grams << " / " << c.unit;
 }
 
 TEST(EtfTradeNumbers, UnitsAndTextsIgnoreTheLocale)

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -84,6 +85,10 @@ TEST_F(EtfPage, TheRegisteredPageReloadsTheFundsThenDocksItsThreeWidgets)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(fake.Requests().front().code, "4510") << "the funds are reloaded before the build";
     EXPECT_EQ(SentOf("4510").size(), 1u) << "the loaded cache serves the widgets";
+    ASSERT_EQ(SentOf("2012").size(), 1u) << "one customer query answers the trading code and the name";
+    EXPECT_EQ(Field(SentOf("2012")[0], "oper_flag"), "7");
+    EXPECT_EQ(page->Bind()->findChild<QLineEdit*>(QStringLiteral("leAcctNo"))->text(), kCust);
+    EXPECT_EQ(page->Bind()->findChild<QLineEdit*>(QStringLiteral("leCustName"))->text(), kAbbr);
     EXPECT_EQ(page->PageName(), "ETF");
     ASSERT_NE(Dock(*page, "ETF基金信息"), nullptr);
     ASSERT_NE(Dock(*page, "ETF交易流水"), nullptr);

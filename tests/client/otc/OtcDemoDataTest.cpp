@@ -10,6 +10,7 @@
 #include "client/comm/TextCodec.h"
 #include "client/comm/CTradePacket.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/settings/NumberText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -203,9 +204,10 @@ TEST_F(OtcDemoData, EverySectionHoldsEachKeyOnce)
 
 // The registration list's answers ("I414" 2, 3, 4) of both: rows of their
 // own group's trade types in which the customer is the first party, the
-// counterparty or neither, every confirmation state, a weight in kilograms,
-// each key the detail dialogs read, and the confirmation time under the key
-// of the group.
+// counterparty or neither, one in which he is the counterparty of a seller
+// (so he buys), every confirmation state, a weight in kilograms, each key
+// the list and the detail dialogs read, and the confirmation time under the
+// key of the group.
 TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
 {
     const std::vector<std::string> keys = {
@@ -220,15 +222,16 @@ TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
         "remot_other_ref_price_info", "remote_stor_id", "price", "annualrate", "option_money", "due_date",
         "settle_accouts_date", "option_type", "exe_type", "exe_date", "end_time", "option_pay_date", "lend_type",
         "value_date", "pay_date", "notional_principal", "base_price", "interest", "return_ware_type",
-        "ware_stor_id", "back_stor_id", "variety_id", "bef_match_no", "apply_time"};
+        "ware_stor_id", "back_stor_id", "variety_id", "bef_match_no", "apply_time", "bs"};
     const struct
     {
         bool demo;
-        const char* customer;
-    } sources[] = {{true, "1001000001"}, {false, "1000000001"}};
+        const char* customer;  // his gold trading code, as the rows name him
+    } sources[] = {{true, "1081000001"}, {false, "1080000001"}};
     for (const auto& source : sources) {
         std::set<std::string> roles, custStates, memberStates, types;
         bool kilograms = false;
+        bool buysFromASeller = false;
         for (const char* flag : {"2", "3", "4"}) {
             SCOPED_TRACE(std::string(source.demo ? "demo " : "stand-in ") + flag);
             const SectionAnswer section = source.demo ? Demo("I414", flag) : StandIn("I414", flag);
@@ -252,6 +255,7 @@ TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
                 const bool first = rows.GetString(i, "cust_id") == source.customer;
                 const bool counter = rows.GetString(i, "counter_cust_id") == source.customer;
                 roles.insert(first ? "first" : counter ? "counter" : "neither");
+                buysFromASeller |= counter && type != "28" && rows.GetString(i, "bs") == "s";
                 custStates.insert(rows.GetString(i, "cust_confirm_state"));
                 memberStates.insert(rows.GetString(i, "member_confirm_state"));
                 kilograms |= rows.GetString(i, "price_unit") == "3" && rows.GetString(i, "match_weight") == "2.5";
@@ -263,7 +267,33 @@ TEST_F(OtcDemoData, RegistrationListAnswersCoverEveryCase)
         EXPECT_EQ(custStates, allStates);
         EXPECT_EQ(memberStates, allStates);
         EXPECT_TRUE(kilograms);
+        EXPECT_TRUE(buysFromASeller);
     }
+}
+
+// Deal rows carry their rate as a fraction, as a server's do (3.5 % is
+// 0.035): the lists and the renewal show it as percent.
+TEST_F(OtcDemoData, DealRowsCarryRatesAsFractions)
+{
+    int rates = 0;
+    for (int kind = 1; kind <= 11; ++kind) {
+        for (const bool demo : {true, false}) {
+            SCOPED_TRACE(std::string(demo ? "demo " : "stand-in ") + std::to_string(kind));
+            const SectionAnswer section = demo ? Demo("I427", std::to_string(kind)) : StandIn("I427", std::to_string(kind));
+            if (!section.found)
+                continue;
+            CAlmRecordSet deals;
+            otctest::Packet(section.text).GetRecordSet("htm_match_flow", deals);
+            for (size_t row = 0; row < deals.RowCount(); ++row) {
+                const std::string rate = deals.GetString(row, "annualrate");
+                if (rate.empty())
+                    continue;
+                ++rates;
+                EXPECT_LT(Util::ReadDecimal(rate), 1.0) << deals.GetString(row, "match_no") << " " << rate;
+            }
+        }
+    }
+    EXPECT_GT(rates, 0);
 }
 
 } // namespace

@@ -139,6 +139,26 @@ TEST_F(OtcRequestPacket, EveryKeyGoesOutAndTheFacadeValuesWin)
     EXPECT_EQ(codes, ExpectedCodes().size());
 }
 
+// No operation asks a time-out of its own: each goes out with the handler's,
+// shorter or longer than the usual 30 seconds.
+TEST_F(OtcRequestPacket, EveryOperationTakesTheHandlersTimeOut)
+{
+    for (int seconds : {3, 59}) {
+        comm.SetTimeout(seconds);
+        otctest::ForEachOperation([&](auto op) {
+            using Req = typename OpTraits<decltype(op)>::Request;
+            using Rsp = typename OpTraits<decltype(op)>::Answer;
+            SCOPED_TRACE(Req::Desc().code);
+            comm.sent.clear();
+            Req request;
+            Rsp answer;
+            op(answer, request, "OTC", CommHandlerBase::kNotifyNever);
+            ASSERT_EQ(comm.sent.size(), 1u);
+            EXPECT_EQ(comm.sent.back().timeout, seconds);
+        });
+    }
+}
+
 // The values callers leave alone go out present and empty (or 0).
 TEST_F(OtcRequestPacket, FieldsNoCallerFillsGoOutEmpty)
 {

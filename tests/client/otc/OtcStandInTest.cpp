@@ -22,6 +22,7 @@
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/GtTableWidget.h"
@@ -81,6 +82,7 @@ protected:
         CBroadcastReciver::Instance().StopAndJoin();
         handler.ResetForTest();
         m_standIn.Stop();
+        CVarietyMgr::Instance().Clear();
     }
 
     // The stand-in's record of the requests of a code, once there are `count`.
@@ -143,6 +145,23 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(messages.Added()[0].content, "即远期询价失败");
     EXPECT_EQ(messages.Added()[0].title, "提示信息：询价对手方席位不存在");
 
+    // A refused public quote keeps its list through the library: row 0 names
+    // the quote and its reason beside the answer's generic message.
+    std::ofstream(refuse) << "";
+    ReqI401 quote;
+    quote.oper_flag = 4;
+    quote.prod_code = "AU9999.F";
+    quote.period = "3M";
+    quote.bs = "s";
+    quote.price = "2.60";
+    RspI401 refusedQuote;
+    EXPECT_EQ(OtcRequestApi::MaintainPublicQuote(refusedQuote, quote, "", CommHandlerBase::kNotifyNever), -1);
+    EXPECT_EQ(refusedQuote.rsp_code, "ERR4010");
+    EXPECT_EQ(refusedQuote.rsp_msg, "公开报价要素错误");
+    ASSERT_EQ(refusedQuote.htm_open_price_list.RowCount(), 1u);
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "fail_info"), "报价超出允许的价格区间");
+    EXPECT_EQ(refusedQuote.htm_open_price_list.GetString(0, "prod_code"), "AU9999.F");
+
     ReqI402 again;
     EXPECT_EQ(OtcRequestApi::SendSfsInquiry(answer, again, "", CommHandlerBase::kNotifyNever), 0);
     // The customer's own seat, as the stand-in's "2012" names it.
@@ -174,7 +193,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     }
 
     // The registration list of every trade type over the stand-in's
-    // registrations: three groups, the customer's sides, kilogram weights.
+    // registrations: three groups, the customer's sides (the counterparty
+    // of a seller buys, of a borrower lends out), kilogram weights.
     EnsureGuiApp();
     QpRegInfoFlowDlgEx list;
     list.on_m_BtnQuery_clicked();
@@ -182,8 +202,9 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(table->rowCount(), 7);
     const int forward = table->FindRow(0, "match_no", "M26000201");
     ASSERT_GE(forward, 0);
-    EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "卖方");
-    EXPECT_EQ(table->GetCellText(forward, "cust_id"), otctest::kUserId);
+    EXPECT_EQ(table->GetCellText(forward, "buyorsell"), "买方");
+    EXPECT_EQ(table->GetCellText(forward, "cust_id"), CGlobalMgr::Instance().GetCustId())
+        << "the trading code the stand-in's row names him by";
     EXPECT_EQ(table->GetCellText(forward, "match_weight"), "2500");
     EXPECT_EQ(table->GetCellText(table->FindRow(0, "match_no", "M28000201"), "buyorsell"), "拆出");
 
@@ -197,6 +218,8 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
                  0));
     InstallRefDataLookups();
     OtcInstList::Instance().Load();
+    CVarietyMgr::Instance().Clear();
+    CVarietyMgr::Instance().ParseAlm(CAlmList(otctest::ShippedLoginList(true, "alm_variety_list"), 0));
     BoxAnswerer boxes;
     CSubsistWareHouseAdjustDlg warehouses;
     warehouses.RunQueryTab1(true);

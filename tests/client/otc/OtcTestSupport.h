@@ -140,6 +140,26 @@ inline std::string ShippedAnswer(bool standIn, const std::string& section)
     return text;
 }
 
+// A list of the shipped login answer with what its "+" sections add (UTF-8).
+inline std::string ShippedLoginList(bool standIn, const std::string& field)
+{
+    const char* login = standIn ? "8001" : "8001_1";
+    std::string list;
+    Packet(ShippedAnswer(standIn, login)).GetString(field, list);
+    const auto sections = IniSections(std::string(KORVANE_SOURCE_DIR) +
+                                      (standIn ? "/resources/bankserver_data/answers.ini" : "/resources/Simulate/Data.ini"));
+    for (const auto& [name, keys] : sections) {
+        const auto added = keys.find(field);
+        if (name.rfind(std::string(login) + " +", 0) != 0 || added == keys.end())
+            continue;
+        std::string text = added->second;
+        if (standIn)
+            Util::GbkToUtf8(text);
+        list += text;
+    }
+    return list;
+}
+
 // Loads the code tables of the shipped login answer in place of any others.
 inline bool LoadShippedCodeTables(bool standIn)
 {

@@ -98,11 +98,11 @@ TEST_F(FlagPagesTest, SystemPageShowsMemoryAndSavesOnlyWhatChanged)
     OptionSystem page;
     EXPECT_TRUE(page.chkboxShowFund->isChecked());
     EXPECT_EQ(page.spinBox->value(), 5);
-    EXPECT_EQ(page.spinBox->suffix(), QStringLiteral(" min"));
+    EXPECT_EQ(page.spinBox->suffix(), QStringLiteral(" 分钟"));
     EXPECT_EQ(page.spinBox->maximum(), 9999);
     EXPECT_EQ(page.comboBox_theme->currentText(), QStringLiteral("浅色"));
     EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->value(), 99);  // the most the page shows
-    EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->suffix(), QStringLiteral(" s"));
+    EXPECT_EQ(page.spinAutoRefrshPosiStoreFund->suffix(), QStringLiteral(" 秒"));
     EXPECT_EQ(Edits(), 0);
 
     // Only the period differs from memory: stored as 99, the timer set to 99.
@@ -162,6 +162,27 @@ TEST_F(FlagPagesTest, SystemPageAppliesEachChangedValueAtOnce)
         expected[c.key] = c.stored;
         EXPECT_EQ(StoredSystem(), expected) << c.what;  // the other keys keep their text
     }
+}
+
+// A stored theme the combo does not offer shows no item; saving the page
+// untouched keeps it as stored, and a theme chosen afterwards is saved.
+TEST_F(FlagPagesTest, SystemPageKeepsAThemeItCannotShowUntilOneIsChosen)
+{
+    Settings("SysTheme=3\n");
+    const std::string before = program->Read("config_user.ini");
+    qApp->setStyleSheet(QStringLiteral("QWidget { color: #654321; }"));
+    OptionSystem page;
+    EXPECT_EQ(page.comboBox_theme->currentIndex(), -1);
+    page.Save();
+    EXPECT_EQ(program->Read("config_user.ini"), before);
+    EXPECT_EQ(CSysConfig::Instance().m_SysTheme, 3);
+    EXPECT_TRUE(Published().empty());
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#654321"))) << "the style sheets are not reloaded";
+
+    page.comboBox_theme->setCurrentIndex(1);
+    page.Save();
+    EXPECT_EQ(StoredValue("SysTheme"), "1");
+    EXPECT_EQ(Published(), Messages({{ADSBaseWidget::kThemeChangedMsg, 1}}));
 }
 
 TEST_F(FlagPagesTest, DarkThemeRestylesTheApplication)

@@ -189,6 +189,73 @@ TEST_F(OptionSetTradeDefaultAmgTest, AddsModifiesAndRefusesAKeyAnotherRuleHolds)
     EXPECT_EQ(page.Working().Rows().back().Key(), "01｜｜｜｜｜｜");
 }
 
+// A stored rule may hold what the editor's lists cannot show: several trade
+// types, an instrument or a market the reference data no longer lists, a
+// code the code table lacks, another exchange. Modified in its amount alone
+// it keeps all of it (the field shows the stored codes as an item of its
+// own), never becoming a rule for every trade type or instrument; a field
+// the customer sets is taken as set.
+TEST_F(OptionSetTradeDefaultAmgTest, ModifyingTheAmountKeepsWhatTheEditorCannotShow)
+{
+    TradeDefaultAmtRow other = Rule("03", "Pt99.95", "", "x", 4);
+    other.bourse_id = "";
+    other.kp = "0,1";
+    const struct
+    {
+        TradeDefaultAmtRow rule;
+        QComboBox* (*field)(OptionSetTradeDefaultAmg&);
+        const char* shown;
+    } cases[] = {
+        {Rule("02", "Au(T+D)", "4041,4043", "", 2), [](OptionSetTradeDefaultAmg& p) -> QComboBox* { return p.cmb_exch_code; },
+         "现货延期交收开多仓,现货延期交收平多仓,"},
+        {Rule("02", "Pt(T+D)", "", "", 3), [](OptionSetTradeDefaultAmg& p) -> QComboBox* { return p.cmb_inst_code; },
+         "Pt(T+D)"},
+        {other, [](OptionSetTradeDefaultAmg& p) -> QComboBox* { return p.cmb_market_id; }, "03"},
+        {other, [](OptionSetTradeDefaultAmg& p) -> QComboBox* { return p.cmb_bs; }, "x"},
+        {other, [](OptionSetTradeDefaultAmg& p) -> QComboBox* { return p.cmb_kp; }, "开仓,平仓,"},
+    };
+    ModalDriver driver;
+    for (const auto& c : cases) {
+        CTradeDefaultAmt::Instance().Clear();
+        CTradeDefaultAmt::Instance().Add(Rule("02", "", "", "", 1));  // another rule, modified first
+        CTradeDefaultAmt::Instance().Add(c.rule);
+        OptionSetTradeDefaultAmg page;
+        page.tableWidget->selectRow(0);
+        page.pushButton_modify->click();
+        Choose(page.cmb_market_id, "00");  // what the editor showed before leaves nothing behind
+        page.pushButton_back->click();
+        page.tableWidget->clearSelection();
+        page.tableWidget->selectRow(1);
+        page.pushButton_modify->click();
+        EXPECT_EQ(c.field(page)->currentText(), QString::fromUtf8(c.shown)) << c.shown;
+        page.spinBox_amt->setValue(9);
+        page.pushButton_5->click();
+        EXPECT_TRUE(driver.boxes.empty()) << c.shown;
+        ASSERT_EQ(page.Working().Rows().size(), 2u);
+        TradeDefaultAmtRow expected = c.rule;
+        expected.amt = 9;
+        const TradeDefaultAmtRow& saved = page.Working().Rows().back();
+        EXPECT_EQ(saved.Key(), expected.Key()) << c.shown;
+        EXPECT_EQ(saved.amt, 9) << c.shown;
+    }
+
+    // Choosing in such a field replaces what it kept.
+    CTradeDefaultAmt::Instance().Clear();
+    CTradeDefaultAmt::Instance().Add(Rule("02", "Au(T+D)", "4041,4043", "", 2));
+    OptionSetTradeDefaultAmg page;
+    page.tableWidget->selectRow(0);
+    page.pushButton_modify->click();
+    EXPECT_EQ(Enabled(page), std::vector<bool>({true, false, false, false})) << "the kept trade types are chosen";
+    Choose(page.cmb_exch_code, "4042");
+    page.pushButton_5->click();
+    EXPECT_EQ(page.Working().Rows().back().exch_code, "4042");
+    page.tableWidget->selectRow(0);
+    page.pushButton_modify->click();
+    Choose(page.cmb_exch_code, "");
+    page.pushButton_5->click();
+    EXPECT_EQ(page.Working().Rows().back().exch_code, "") << "an empty trade type chosen is every trade type";
+}
+
 TEST_F(OptionSetTradeDefaultAmgTest, DeletesTheSelectedRowsAfterOneQuestion)
 {
     ModalDriver driver;

@@ -101,7 +101,7 @@ TEST_F(ShippedReferenceData, StandInAnswers)
     }
     Check("20240504 20240430");
     CGlobalMgr::Instance().SetLoginUserId("1000000001");
-    EXPECT_EQ(CGlobalMgr::Instance().GetCustId(), "1000000001");
+    EXPECT_EQ(CGlobalMgr::Instance().GetCustId(), "1080000001") << "the gold trading code, not the login id";
 }
 
 TEST_F(ShippedReferenceData, OfflineDemoData)

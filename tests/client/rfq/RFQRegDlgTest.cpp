@@ -528,6 +528,31 @@ TEST_F(RFQRegDlgTest, ModifyFillTakesClientIdWhenAcctNoIsEmpty)
     EXPECT_EQ(boxes.LastText(), "登记添加成功");
 }
 
+// With a trading code other than the login id, "acctno" names the customer
+// by his login id (his account number) and "clientid" by his trading code.
+TEST_F(RFQRegDlgTest, ModifyFillKnowsTheCustomerByTheIdEachFieldCarries)
+{
+    using rfqreg::kTradingCode;
+    comm.answers["2012"] = {"00000000", rfqreg::CustCodesAnswer()};
+    const struct
+    {
+        rfqreg::Parties ids;
+        const char* way;
+        const char* buyer;  // shown as the buyer's customer number
+    } cases[] = {
+        {{kCustomer, kTradingCode, "2100000007", "2100000007"}, "b", kCustomer},
+        {{"", kTradingCode, "", "2100000007"}, "b", kTradingCode},
+        {{"2100000007", "2100000007", kCustomer, kTradingCode}, "s", "2100000007"},
+        {{"", "2100000007", "", kTradingCode}, "s", "2100000007"},
+    };
+    for (const auto& c : cases) {
+        Remake(RFQRegDlg::kModeModify);
+        dialog->SetRowData(rfqreg::Set(rfqreg::RegTable({rfqreg::Row(rfqreg::RowOf(c.ids))})), 0);
+        EXPECT_EQ(ComboCurrentData(C("cmbMyTradeWay")), c.way) << c.ids.acctno << " " << c.ids.clientid;
+        EXPECT_EQ(E("edtBuyAcctNo")->text().toStdString(), c.buyer) << c.ids.acctno << " " << c.ids.clientid;
+    }
+}
+
 TEST_F(RFQRegDlgTest, QuantityOfARowIsNeverGuessed)
 {
     const struct

@@ -33,8 +33,15 @@
 
 namespace rfqreg {
 
-constexpr const char* kCustomer = "1001000001";
+constexpr const char* kCustomer = "1001000001";  // login id and account number
+constexpr const char* kTradingCode = "1081000001";
 constexpr const char* kMember = "0016";
+
+// The customer's codes ("2012"): his account number and his gold trading code.
+inline const char* CustCodesAnswer()
+{
+    return "#rsp_msg=查询成功#oper_flag=7#acct_no=1001000001#cust_id=1081000001#member_no=0016#member_id=001600#";
+}
 
 // Answers "<code>_<oper_flag>" first, then "<code>", else success with
 // "rsp_msg=ok"; the answer of a code other than "00000000"/"000000" is a
@@ -193,6 +200,26 @@ inline std::map<std::string, std::string> SellRow()
             {"acctno", "1700000003"},     {"traderid", "T172"},      {"opseatid", "001600"},
             {"opclientid", kCustomer},    {"opacctno", kCustomer},   {"optraderid", "T001"},
             {"offlinematchdate", "20261215"}, {"applydate", "20261216"}, {"regsubmit", "2"}};
+}
+
+// The ids by which a registration names its buyer and its seller.
+struct Parties
+{
+    const char* acctno;
+    const char* clientid;
+    const char* opacctno;
+    const char* opclientid;
+};
+
+// BuyRow() naming the parties by the ids given.
+inline std::map<std::string, std::string> RowOf(const Parties& parties)
+{
+    auto row = BuyRow();
+    row["acctno"] = parties.acctno;
+    row["clientid"] = parties.clientid;
+    row["opacctno"] = parties.opacctno;
+    row["opclientid"] = parties.opclientid;
+    return row;
 }
 
 // Three RFQ instruments; silver weighs 15 a lot.

@@ -267,9 +267,46 @@ TEST_F(RfqRegConfirmDlgTest, FailedQueryLeavesTheListEmpty)
     EXPECT_TRUE(rfqtest::HasMessage(watch.Added(), "交易登记查询失败"));
 }
 
+// With a trading code other than the login id, "acctno" names the customer
+// by his login id (his account number) and "clientid" by his trading code;
+// the confirmations still send his login id as "clientid".
+TEST_F(RfqRegConfirmDlgTest, KnowsTheCustomerByTheIdEachFieldCarries)
+{
+    const char* const code = "1081000001";
+    comm.answers["2012"] = {0, "00000000", "#rsp_msg=ok#oper_flag=7#acct_no=1001000001#cust_id=1081000001#"};
+    comm.answers["R411"] = {
+        0, "00000000",
+        "#rsp_msg=ok#htm_agreement_mag=" +
+            rfqtest::TableText({"localunchmatchno", "instid", "acctno", "clientid", "opacctno", "opclientid", "regsubmit"},
+                               {{"L1", "Au99.99_RFQ", kCustomer, code, "2100000007", "2100000007", "2"},
+                                {"L2", "Au99.99_RFQ", "", code, "", "2100000007", "2"},
+                                {"L3", "Au99.99_RFQ", "1700000003", "1700000003", kCustomer, code, "1"},
+                                {"L4", "Au99.99_RFQ", "", "1700000003", "", code, "1"}}) +
+            "#"};
+    Press("btnQuery1");
+    GtTableWidget* table = page->Table();
+    ASSERT_EQ(table->rowCount(), 4);
+    const char* ways[] = {"买", "买", "卖", "卖"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(table->GetCellText(r, "tradeway"), ways[r]) << r;
+    EXPECT_LE(Sent("2012").size(), 1u) << "the trading code is asked once for the whole list";
+
+    Select({0, 1, 2, 3});
+    RfqBoxAnswerer boxes;
+    Press("btnOk");
+    const auto confirms = Sent("R413");
+    ASSERT_EQ(confirms.size(), 4u);
+    const char* flags[] = {"0", "0", "1", "1"};
+    for (size_t i = 0; i < confirms.size(); ++i) {
+        EXPECT_EQ(confirms[i].fields.at("oper_flag"), flags[i]) << i;
+        EXPECT_EQ(confirms[i].fields.at("clientid"), kCustomer) << i;
+    }
+}
+
 TEST_F(RfqRegConfirmDlgTest, TheDemoDataListsRegistrationsOfBothSidesAndSeveralStates)
 {
     comm.answers["R411"] = {0, "00000000", DemoAnswerBody("R411_5")};
+    comm.answers["2012"] = {0, "00000000", DemoAnswerBody("2012_7")};
     Press("btnQuery1");
     GtTableWidget* table = page->Table();
     ASSERT_EQ(table->rowCount(), 4);

@@ -188,7 +188,7 @@ TEST_F(RfqRegMgrDlgTest, ButtonsWithoutASelectedRow)
         EXPECT_EQ(boxes.LastTitle(), "提示") << c.button;
     }
     EXPECT_EQ(boxes.boxes.size(), 3u);
-    EXPECT_EQ(comm.sent.size(), 1u) << "only the first query";
+    EXPECT_EQ(comm.Of("R411").size(), 1u) << "only the first query";
     EXPECT_TRUE(list->opened.empty());
 }
 
@@ -239,7 +239,7 @@ TEST_F(RfqRegMgrDlgTest, SubmitShowsTheServerTextUnderItsOutcome)
     ASSERT_EQ(comm.Of("R411", "4").size(), 1u);
     EXPECT_EQ(comm.Of("R411", "4").front().Field("localunchmatchno"), "L001");
     // The list was queried again before the answer's box.
-    EXPECT_EQ(comm.sent.back().Field("oper_flag"), "3");
+    EXPECT_EQ(comm.Of("R411").back().Field("oper_flag"), "3");
     EXPECT_EQ(Queries(), 2u);
     EXPECT_EQ(boxes.LastTitle(), "登记提交成功");
     EXPECT_EQ(boxes.LastText(), "登记流水已提交");
@@ -304,16 +304,52 @@ TEST_F(RfqRegMgrDlgTest, AddOpensANewDialogAndRefreshesAfterSuccess)
     EXPECT_EQ(Queries(), 2u);
 }
 
+// With a trading code other than the login id, "acctno" names the customer
+// by his login id (his account number) and "clientid" by his trading code.
+TEST_F(RfqRegMgrDlgTest, KnowsTheCustomerByTheIdEachFieldCarries)
+{
+    using rfqreg::kTradingCode;
+    const struct
+    {
+        const char* no;
+        rfqreg::Parties ids;
+        const char* way;
+    } cases[] = {
+        {"L1", {kCustomer, kTradingCode, "2100000007", "2100000007"}, "买"},  // both his ids
+        {"L2", {"", kTradingCode, "", "2100000007"}, "买"},                   // only the trading code
+        {"L3", {"", kCustomer, "", "2100000007"}, "买"},                      // the login id the dialog sends
+        {"L4", {"1700000003", "1700000003", kCustomer, kTradingCode}, "卖"},  // he sells
+        {"L5", {"", "1700000003", "", kTradingCode}, "卖"},
+    };
+    std::vector<std::vector<std::string>> table;
+    for (const auto& c : cases) {
+        auto row = rfqreg::RowOf(c.ids);
+        row["localunchmatchno"] = c.no;
+        table.push_back(rfqreg::Row(row));
+    }
+    comm.answers["R411_3"] = {"00000000", "#rsp_msg=查询成功#htm_agreement_mag=" + rfqreg::RegTable(table) + "#"};
+    comm.answers["2012"] = {"00000000", rfqreg::CustCodesAnswer()};
+    Make();
+    ASSERT_EQ(T()->rowCount(), 5);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(Cell(r, "tradeway"), cases[r].way) << cases[r].no;
+    EXPECT_EQ(Cell(0, "clientid"), kCustomer) << "the account number first, as before";
+    EXPECT_EQ(Cell(1, "clientid"), kTradingCode);
+    EXPECT_LE(comm.Of("2012").size(), 1u) << "the trading code is asked once for the whole list";
+}
+
 TEST_F(RfqRegMgrDlgTest, OfflineDemoAnswersFillTheList)
 {
     for (int flag = 0; flag <= 4; ++flag)
         EXPECT_FALSE(DemoBody("R411_" + std::to_string(flag)).empty()) << flag;
     comm.answers["R411_3"] = {"00000000", DemoBody("R411_3")};
+    comm.answers["2012_7"] = {"00000000", DemoBody("2012_7")};
     Make();
     ASSERT_EQ(T()->rowCount(), 3);
     EXPECT_EQ(Cell(0, "tradeway"), "买");
     EXPECT_EQ(Cell(1, "tradeway"), "卖");
-    EXPECT_EQ(Cell(2, "clientid"), kCustomer) << "a row without acctno shows its clientid";
+    EXPECT_EQ(Cell(2, "tradeway"), "买") << "named by his trading code alone";
+    EXPECT_EQ(Cell(2, "clientid"), "1081000001") << "a row without acctno shows its clientid, the trading code";
     EXPECT_EQ(Cell(1, "farprice"), "1.250");
 
     // Its modify dialog looks the counterpart's traders up offline too.

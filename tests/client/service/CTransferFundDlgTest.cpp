@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -25,6 +26,8 @@
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CusDoubleSpinBox.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/NumberInputs.h"
+#include "tests/client/ui/UiTestEvents.h"
 
 namespace {
 
@@ -126,6 +129,46 @@ TEST_F(CTransferFundDlgTest, AmountsTravelAsTheirTwoDecimalTextWithTheirWords)
     QString typed = QStringLiteral("99999999999");
     int pos = typed.size();
     EXPECT_NE(box->validate(typed, pos), QValidator::Acceptable);
+}
+
+// The amount is the text the customer typed, taken as the order forms take
+// theirs: grouping commas are dropped, and while any other comma stands the
+// box says why and nothing is asked or sent (the box's last value, 12 for
+// "12,5", never travels).
+TEST_F(CTransferFundDlgTest, TypedAmountIsTakenFirstAndARefusedOneSendsNothing)
+{
+    QLineEdit* text = dialog->AmountBox()->findChild<QLineEdit*>();
+    const struct
+    {
+        const char* typed;
+        const char* sent;  // null: refused
+        const char* words;
+    } cases[] = {
+        {"12,5", nullptr, nullptr},
+        {"1000,5", nullptr, nullptr},
+        {"1,2345", nullptr, nullptr},
+        {"1,234.5", "1234.50", "壹仟贰佰叁拾肆元伍角"},
+    };
+    BoxAnswerer boxes;
+    for (const auto& c : cases) {
+        handler.sent.clear();
+        boxes.boxes.clear();
+        dialog->AmountBox()->setValue(0);
+        text->selectAll();
+        TypeText(dialog->AmountBox(), QString::fromUtf8(c.typed));
+        dialog->InButton()->click();
+        if (!c.sent) {
+            EXPECT_TRUE(boxes.boxes.empty()) << c.typed << ": " << (boxes.boxes.empty() ? "" : boxes.Texts()[0]);
+            EXPECT_EQ(handler.Count("3101"), 0u) << c.typed;
+            EXPECT_TRUE(IsNumberRefused(dialog->AmountBox())) << c.typed;
+            EXPECT_EQ(text->text().toStdString(), c.typed) << "the text stays to be mended";
+            continue;
+        }
+        EXPECT_FALSE(IsNumberRefused(dialog->AmountBox())) << c.typed;
+        ASSERT_FALSE(boxes.boxes.empty()) << c.typed;
+        EXPECT_EQ(boxes.boxes[0].text, std::string("转账金额为：") + c.sent + "元，" + c.words + "，确定要转账？");
+        EXPECT_EQ(handler.Fields("3101").at("exch_bal"), c.sent);
+    }
 }
 
 TEST_F(CTransferFundDlgTest, NoAmountAndADeclinedQuestionSendNothing)

@@ -16,6 +16,9 @@
 #include "client/service/ModifyPwdDlg.h"
 #include "client/service/ResetPswPanel.h"
 #include "client/service/ServiceInstaller.h"
+#include "client/session/CTradeHandler.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/ui/PasswordLineEdit.h"
 
 namespace {
@@ -239,6 +242,43 @@ TEST_F(ResetPswPanelTest, SuccessSetsTheSessionThenTheNewPasswordAfterTheResetAn
         // The panel closes whatever the change gave.
         EXPECT_TRUE(WaitDeleted(panel));
     }
+}
+
+// After a refused login the reset still speaks for the server's forms of
+// the password: both old digests of "2022" come from the "2116" answer,
+// none from the refused attempt.
+TEST_F(ResetPswPanelTest, AResetAfterARefusedLoginSendsTheOldDigestsOfTheIdentityCheck)
+{
+    CGlobalMgr::Instance().Clear();
+    handler.replies["8001"] = Refused("用户名或密码错误");
+    LoginRequest login;
+    login.oper_flag = 1;
+    login.user_pwd = "refused-md5";
+    login.ch_user_pwd = "refused-sm3";
+    login.random_num = "refused-random";
+    LoginAnswer refused;
+    ASSERT_EQ(CTradeHandler::Instance().Login(refused, login, {}, 3), -1);
+
+    handler.replies["2116"] = Ok("acct_no=1000000001#exch_pwd=server-md5#ch_exch_pwd=server-sm3#forgetFlag=1#");
+    Open();
+    BoxAnswerer boxes;
+    boxes.onOther = [&](QWidget* widget) {
+        if (auto* change = qobject_cast<ModifyPwdDlg*>(widget)) {
+            change->NewEdit()->setText("Ab!1357x");
+            change->ConfirmEdit()->setText("Ab!1357x");
+            change->OkButton()->click();
+        }
+    };
+    Fill(panel->Personal(), false);
+    panel->Personal().commit->click();
+    ASSERT_EQ(handler.Count("2022"), 1u);
+    const FieldMap sent = handler.Fields("2022");
+    EXPECT_EQ(sent.at("oper_flag"), "4");
+    EXPECT_EQ(sent.at("old_exch_pwd"), "server-md5");
+    EXPECT_EQ(sent.at("old_ch_exch_pwd"), "server-sm3");
+    EXPECT_NE(sent.at("random_num"), "refused-random");
+    EXPECT_EQ(sent.at("ch_exch_pwd"), CTradeHandler::Instance().GetSM3EncryptPSW("Ab!1357x", sent.at("random_num")));
+    EXPECT_TRUE(WaitDeleted(panel));
 }
 
 TEST_F(ResetPswPanelTest, TheLoginsResetRunsThePanelModallyOverIt)

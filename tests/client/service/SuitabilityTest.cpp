@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <map>
 
 #include "ServiceTestSupport.h"
 #include "client/service/CommitmentDlg.h"
@@ -22,6 +24,8 @@
 #include "client/service/QuestionDlg.h"
 #include "client/service/QuestionModule.h"
 #include "client/service/ServiceInstaller.h"
+#include "client/ui/CusDoubleSpinBox.h"
+#include "client/ui/NumberInputs.h"
 #include "tests/client/ui/UiTestEvents.h"
 
 namespace {
@@ -197,6 +201,41 @@ TEST_F(SuitabilityTest, UploadCarriesTheSumAndTheVolumeAndAFailureKeepsTheAnswer
     EXPECT_NE((message.title + message.content).find("上传客户适应性评估结果 失败"), std::string::npos);
 }
 
+// The volume is typed text taken as every money input takes it: commas that
+// group thousands are dropped, any other comma is refused in the box with
+// its message and nothing is sent (never "12,5" read as 125).
+TEST_F(SuitabilityTest, TypedVolumeIsTakenByTheMoneyInputsCommaRule)
+{
+    const struct
+    {
+        const char* typed;
+        const char* capital;  // null: refused
+    } cases[] = {{"12,5", nullptr}, {"1000,5", nullptr}, {"1,234", "1,234.00"}, {"12.5", "12.50"}};
+    BoxAnswerer boxes;
+    for (const auto& c : cases) {
+        handler.sent.clear();
+        boxes.boxes.clear();
+        QuestionDlg dialog(nullptr, Questions(1));
+        dialog.show();
+        dialog.Modules()[0]->Answers()[0]->click();
+        dialog.YesButton()->click();
+        dialog.VolumeBox()->selectAll();
+        TypeText(dialog.VolumeBox(), QString::fromUtf8(c.typed));
+        dialog.CommitButton()->click();
+        QLineEdit* text = dialog.VolumeBox()->findChild<QLineEdit*>();
+        if (!c.capital) {
+            EXPECT_EQ(handler.Count("2119"), 0u) << c.typed;
+            EXPECT_TRUE(boxes.boxes.empty()) << c.typed;
+            EXPECT_TRUE(IsNumberRefused(dialog.VolumeBox())) << c.typed;
+            EXPECT_EQ(text->text().toStdString(), std::string(c.typed) + " 亿元") << "the text stays to be mended";
+            EXPECT_TRUE(dialog.isVisible());
+            continue;
+        }
+        ASSERT_EQ(handler.Count("2119"), 1u) << c.typed;
+        EXPECT_EQ(handler.Fields("2119").at("capital_bal"), c.capital);
+    }
+}
+
 TEST_F(SuitabilityTest, ScoresFallIntoTheirBands)
 {
     const struct
@@ -309,6 +348,36 @@ TEST_F(SuitabilityTest, CommitmentSendsTheTickedBusinessesAndShowsTheAnswer)
         dialog.close();  // after the commitment nothing is asked
         EXPECT_EQ(boxes.boxes.size(), shown);
     }
+}
+
+TEST_F(SuitabilityTest, TheCommitmentReadsAsOneSentenceAndNoLineStartsWithAComma)
+{
+    CommitmentDlg dialog;
+    dialog.SetGradeText(QStringLiteral("审慎"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    // The texts of the form below the title bar, line by line, left to right.
+    const QWidget* titleBar = dialog.findChild<QWidget*>(QStringLiteral("TitleBar"));
+    std::map<int, std::map<int, QString>> lines;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisible() || (titleBar && (w == titleBar || titleBar->isAncestorOf(w))))
+            continue;
+        const QPoint at = w->mapTo(&dialog, QPoint(0, w->height() / 2));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            lines[at.y() / 10][at.x()] = label->text();
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            lines[at.y() / 10][at.x()] = box->text();
+    }
+    QString sentence;
+    for (const auto& line : lines) {
+        ASSERT_FALSE(line.second.empty());
+        EXPECT_FALSE(line.second.begin()->second.startsWith(QStringLiteral("，"))) << line.second.begin()->second.toStdString();
+        for (const auto& part : line.second)
+            sentence += part.second;
+    }
+    EXPECT_EQ(sentence.trimmed(), QStringLiteral("本单位已知晓代理贵金属交易适合度以及适当性评估结果：审慎，并充分了解贵金属交易相关规则及风险。"
+                                                 "现申请贵方办理daradoz贵金属业务，业务品种包括：现货实盘现货延期，"
+                                                 "并承诺自行承担投资风险。"));
 }
 
 TEST_F(SuitabilityTest, CommitmentThatFailsStaysAndLeavingItAsks)

@@ -15,6 +15,7 @@
 
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,33 @@ TEST_F(TradeHandlerTest, RealLoginStoresTheAnswerAndReplacesThePreliminaryOne)
     EXPECT_EQ(CSysConfig::Instance().EditionLetter(), "G");
     EXPECT_EQ(answer.alm_code_table_list.Count(), 1u);
     EXPECT_EQ(answer.qjbpassword_flag, "1");
+}
+
+// The session keeps the password forms of a login the server accepted: a
+// refused attempt leaves what was there (nothing before the first login),
+// so that the lock screen and a later password reset never see them.
+TEST_F(TradeHandlerTest, ARefusedLoginKeepsNoneOfItsPasswordForms)
+{
+    CGlobalMgr& session = CGlobalMgr::Instance();
+    auto attempt = [&](const char* answerCode, const std::string& form) {
+        fake.answers["8001"] = {0, answerCode, answerCode == std::string("00000000") ? kLoginAnswer : "#rsp_msg=no#"};
+        LoginRequest request;
+        request.oper_flag = 1;
+        request.user_pwd = "md5-" + form;
+        request.ch_user_pwd = "sm3-" + form;
+        request.random_num = "random-" + form;
+        LoginAnswer answer;
+        return CTradeHandler::Instance().Login(answer, request, {{"user_pwd_enc", "enc-" + form}}, 3);
+    };
+    const auto kept = [&] {
+        return std::vector<std::string>{session.GetUserPwd(), session.GetChUserPwd(), session.GetRandomNum()};
+    };
+    ASSERT_EQ(attempt("ERR08006", "refused"), -1);
+    EXPECT_EQ(kept(), std::vector<std::string>({"", "", ""}));
+    ASSERT_EQ(attempt("00000000", "accepted"), 0);
+    EXPECT_EQ(kept(), std::vector<std::string>({"enc-accepted", "sm3-accepted", "random-accepted"}));
+    ASSERT_EQ(attempt("ERR08006", "refused"), -1);
+    EXPECT_EQ(kept(), std::vector<std::string>({"enc-accepted", "sm3-accepted", "random-accepted"}));
 }
 
 TEST_F(TradeHandlerTest, LogoutSendsLoginUserIdAsSessionAndReportsOnlyFailures)

@@ -164,14 +164,14 @@ TEST_F(LoginAuthStandInTest, AuthenticatesThenLogsInTwiceOnTheLinksTheAnswerName
     EXPECT_EQ(session.GetSessionId().size(), 32u);
     EXPECT_EQ(Field(login[2], "session_id"), session.GetSessionId());
     EXPECT_FALSE(session.GetSessionKey().empty());
-    EXPECT_EQ(session.GetAcctNo(), "1000000001");
+    EXPECT_EQ(session.GetAcctNo(), "1001000001") << "his own login answer";
     EXPECT_EQ(session.GetBranchId(), "B0101");
     EXPECT_EQ(session.GetMemberId(), "0016");
     EXPECT_EQ(session.GetAcctType(), "1");
     EXPECT_EQ(session.GetExchDate(), "20240105");
     EXPECT_EQ(session.GetLastExchDate(), "20240104");
     EXPECT_EQ(session.GetQjbPasswordFlag(), "1");
-    EXPECT_EQ(m_postLoginUsers, std::vector<std::string>{"1000000001"});
+    EXPECT_EQ(m_postLoginUsers, std::vector<std::string>{"1001000001"});
     EXPECT_EQ(m_passwordChanges, 0);
     EXPECT_TRUE(m_exits.empty());
     EXPECT_NE(m_dir->Read("config_user.ini").find("UserName=1001000001"), std::string::npos);

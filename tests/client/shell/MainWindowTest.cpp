@@ -95,6 +95,29 @@ TEST(MainWindowTest, AnOptionalTabShowsThePlaceholderUntilChosenAndIsBuiltOnce)
     EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
+namespace {
+std::vector<QString>* g_messages = nullptr;
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_messages->push_back(text);
+}
+} // namespace
+
+TEST(MainWindowTest, BuildingAPageInItsTabPrintsNothing)
+{
+    ShellEnv env;
+    MainWindow window;
+    std::vector<QString> messages;
+    g_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepMessage);
+    window.SwitchToTab(kStorage);
+    qInstallMessageHandler(previous);
+    g_messages = nullptr;
+    ASSERT_NE(window.Page(kStorage), nullptr);
+    for (const QString& text : messages)
+        EXPECT_FALSE(text.contains(QStringLiteral("index"))) << text.toStdString();
+}
+
 TEST(MainWindowTest, ARegisteredPageClassReplacesTheEmptyPageAfterItsLoader)
 {
     ShellEnv env;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,8 +20,9 @@ namespace {
 
 const QString kResources = QStringLiteral(KORVANE_SOURCE_DIR "/resources/");
 
-// A program folder holding a copy of the program and the given log.cfg
-// ("" for none).
+// A program folder holding a copy of the program, the client's libraries it
+// finds beside itself (links to the built ones) and the given log.cfg ("" for
+// none).
 class ProgramCopy
 {
 public:
@@ -29,6 +31,9 @@ public:
         m_program = m_dir.filePath(QStringLiteral("Korvane"));
         QFile::copy(QStringLiteral(KORVANE_PROGRAM), m_program);
         QFile::setPermissions(m_program, QFile::permissions(m_program) | QFileDevice::ExeOwner);
+        const QDir built = QFileInfo(QStringLiteral(KORVANE_PROGRAM)).dir();
+        for (const QString& library : built.entryList({QStringLiteral("libkorvane_*.so")}, QDir::Files))
+            QFile::link(built.filePath(library), m_dir.filePath(library));
         if (!logCfg.isEmpty())
             Write(QStringLiteral("log.cfg"), logCfg);
         Write(QStringLiteral("config.ini"), "[info]\nIniEncMode=n\n");

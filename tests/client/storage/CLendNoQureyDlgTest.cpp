@@ -60,7 +60,7 @@ TEST_F(LendNoPicker, QueriesTheCustomersLendsBetweenTheDates)
 {
     EXPECT_EQ(dialog->windowTitle(), "租借编号查询");
     EXPECT_EQ(dialog->size(), QSize(CLendNoQureyDlg::kWidth, CLendNoQureyDlg::kHeight));
-    EXPECT_EQ(dialog->StartEdit()->displayFormat(), "yyyy/MM/dd");
+    EXPECT_EQ(dialog->StartEdit()->displayFormat(), "yyyy-MM-dd");
 
     dialog->EndEdit()->setDate(QDate(2023, 12, 31));
     EXPECT_EQ(Boxes([&] { Click("btnQuery"); }), std::vector<std::string>{"结束日期不能小于开始日期！"});

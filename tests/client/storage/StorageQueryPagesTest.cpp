@@ -193,12 +193,12 @@ TEST_F(QueryPages, EachPageShowsItsConditionsAndQueriesNothingYet)
             EXPECT_EQ(combo->currentText(), "");
             EXPECT_EQ(combo->count(), combo->objectName() == "cmbCheckStat" ? 3 : 4);
         }
-        const bool isoDates = c.kind == FlowButtons::kLend || c.kind == FlowButtons::kImpawn;
+        // Every page shows its dates as its tables do.
         for (const char* name : {"dateStart", "dateEnd"}) {
             auto* date = Child<CusDateEdit>(name);
             EXPECT_EQ(date->date(), QDate::currentDate());
             EXPECT_TRUE(date->calendarPopup());
-            EXPECT_EQ(date->displayFormat() == "yyyy-MM-dd", isoDates) << name;
+            EXPECT_EQ(date->displayFormat(), "yyyy-MM-dd") << name;
         }
     }
 }
@@ -478,7 +478,9 @@ TEST_F(QueryPages, OfflineDemoDataAcceptsEveryRowAction)
         Boxes([&] { Click(c.query); });
         const int rows = Rows();
         ASSERT_GT(rows, 0);
-        for (const auto& [button, success] : actions) {
+        for (const auto& action : actions) {
+            const auto& button = action.first;
+            const auto& success = action.second;
             int row = 0;
             while (row < rows && !page.FlowList()->OperWidget(row)->Button(button)->isEnabled())
                 ++row;

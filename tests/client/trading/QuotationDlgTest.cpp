@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -373,6 +374,26 @@ TEST_F(Board, ContextMenuSwitchesTheInstrumentListAndOpensTheChosenInstrumentsPa
     EXPECT_TRUE(config.m_QtLoadAllInst);
     EXPECT_EQ(config.ReadUserValue("System", "QtLoadAllInst", ""), "1");
     EXPECT_EQ(board.Table()->RowCount(), 4);
+}
+
+TEST_F(Board, TheCodeAndNameColumnsFitTheTextsOfTheListShown)
+{
+    // The board opens on an empty chosen list, its columns as narrow as their captions.
+    WriteUserSystem("QtLoadAllInst=0\n");
+    config.m_QtLoadAllInst = false;
+    QuotationDlg board;
+    board.show();
+    ASSERT_EQ(board.Table()->RowCount(), 0);
+
+    board.OnShowInst();
+    ASSERT_EQ(board.Table()->RowCount(), 4);
+    QHeaderView* header = board.Table()->horizontalHeader();
+    for (const char* id : {"inst_code", "name"}) {
+        const int column = board.Table()->ColumnIndex(id);
+        const int width = header->sectionSize(column);
+        board.Table()->resizeColumnToContents(column);
+        EXPECT_EQ(width, header->sectionSize(column)) << id << " is as wide as its widest text";
+    }
 }
 
 TEST_F(Board, QuotationsFromAWorkerThreadReachTheTableOnTheGuiThreadOnly)

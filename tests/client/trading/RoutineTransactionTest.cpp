@@ -111,6 +111,10 @@ TEST_F(Page, ThreeRowsOfDocksWithThePreOrderTabForAccountType1)
     EXPECT_EQ(Area(page, kF5), Area(page, kF4));
     EXPECT_EQ(Area(page, kF7), Area(page, kF6));
     EXPECT_EQ(Area(page, kF8), Area(page, kF6));
+    // Each area opens on its first tab: the quotation board in front.
+    EXPECT_TRUE(Current(page, kF1));
+    EXPECT_TRUE(Current(page, kF4));
+    EXPECT_TRUE(Current(page, kF6));
     // Rows: quotations beside the depth, order entry beside the entrust flow,
     // positions beside the match flow.
     EXPECT_TRUE(SideBySide(page, kF1, kF3, Qt::Horizontal));

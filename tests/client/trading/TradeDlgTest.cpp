@@ -269,6 +269,22 @@ TEST_F(TradePanel, QuoteBoxWithTheTickDecimals)
     EXPECT_EQ(f.lbDownLimit->text(), "418.50");
 }
 
+TEST_F(TradePanel, TheFiveQuoteLinesStackWithoutOverlapInsideTheirBox)
+{
+    const auto panel = Open({Key("Au(T+D)")});
+    panel->show();
+    const TradeDlgForm& f = panel->Form();
+    QCoreApplication::processEvents();
+    int top = 0;
+    for (const QLabel* line : {f.lbMaxAmt, f.lbUpLimit, f.lbSell1, f.lbBuy1, f.lbDownLimit}) {
+        const QRect at = line->geometry();
+        EXPECT_GE(at.top(), top) << line->objectName().toStdString() << " overlaps the line above";
+        EXPECT_GE(at.height(), line->sizeHint().height()) << line->objectName().toStdString() << " is cut";
+        top = at.bottom() + 1;
+    }
+    EXPECT_LE(top, f.widget_3->height()) << "the last line runs out of the box";
+}
+
 TEST_F(TradePanel, CustomerLineShowsStorageInKilogramsOrClosableLots)
 {
     CusInfoSgeBase& calc = CusInfoSge::Instance().Select("01");

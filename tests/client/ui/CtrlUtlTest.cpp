@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <memory>
@@ -73,6 +75,29 @@ TEST_F(CtrlUtlTest, WindowButtonsLabelsAndMenus)
     std::unique_ptr<ads::CDockWidget> dock(CtrlUtl::CreateDockWidget(QStringLiteral("委托"), content));
     EXPECT_EQ(dock->windowTitle(), "委托");
     EXPECT_EQ(dock->widget(), content);
+}
+
+TEST_F(CtrlUtlTest, AWideFormScrollsInItsDockInsteadOfWideningIt)
+{
+    // A form that would like 1500 x 900 pixels, and one that sets a minimum.
+    auto* form = new QWidget;
+    auto* layout = new QHBoxLayout(form);
+    for (int i = 0; i < 10; ++i) {
+        auto* field = new QLabel(QStringLiteral("字段"));
+        field->setMinimumSize(150, 900);
+        layout->addWidget(field);
+    }
+    ASSERT_GE(form->minimumSizeHint().width(), 1500);
+    std::unique_ptr<ads::CDockWidget> dock(CtrlUtl::CreateDockWidget(QStringLiteral("表单"), form));
+    EXPECT_LT(dock->minimumSizeHint().width(), 200);
+    EXPECT_LT(dock->minimumSizeHint().height(), 200);
+    EXPECT_LT(dock->minimumSize().width(), 200);
+    ASSERT_NE(dock->findChild<QScrollArea*>(), nullptr) << "the form scrolls";
+
+    auto* fixed = new QLabel(QStringLiteral("面板"));
+    fixed->setMinimumSize(300, 120);
+    std::unique_ptr<ads::CDockWidget> other(CtrlUtl::CreateDockWidget(QStringLiteral("面板"), fixed));
+    EXPECT_EQ(other->minimumSizeHint(), QSize(300, 120));
 }
 
 TEST_F(CtrlUtlTest, DockStyleComesFromTheThemeFolder)

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "client/ui/CDateEdit.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDateEditEx.h"
 #include "tests/client/settings/HelpersGuiApp.h"
@@ -23,6 +24,23 @@ TEST_F(CusDateEditTest, StartsTodayAndReadsWireText)
         edit.SetDateText(text);
         EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << text;
     }
+}
+
+// Both date inputs show a day the way the tables show it, whatever the locale.
+TEST_F(CusDateEditTest, DateInputsShowTheDayAsTheTablesDo)
+{
+    const QLocale previous;
+    for (const QLocale& locale : {QLocale(QLocale::Chinese, QLocale::China), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        CusDateEdit plain;
+        plain.setDate(QDate(2024, 1, 5));
+        EXPECT_EQ(plain.text(), QStringLiteral("2024-01-05"));
+        CDateEdit nullable;
+        nullable.setNullable(false);
+        nullable.setDate(QDate(2024, 1, 5));
+        EXPECT_EQ(nullable.text(), QStringLiteral("2024-01-05"));
+    }
+    QLocale::setDefault(previous);
 }
 
 // A real day the edit cannot show is not moved to the nearest end of the

@@ -160,6 +160,31 @@ TEST_F(NumberInputsTest, LeavingTakesTheTextAndARefusedOneStays)
     EXPECT_DOUBLE_EQ(box.value(), 12.0);
 }
 
+// A box with a prefix and a suffix judges the commas of the number between
+// them: the suffix neither refuses a grouped number nor lets "12,5" through.
+TEST_F(NumberInputsTest, ABoxWithAffixesJudgesTheNumberBetweenThem)
+{
+    for (const Case& c : kCases) {
+        if (c.negatives)
+            continue;
+        CusDoubleSpinBox box;
+        box.setDecimals(4);
+        box.setRange(0, 1e9);
+        box.setPrefix(QStringLiteral("约"));
+        box.setSuffix(QStringLiteral(" 亿元"));
+        box.setValue(7);
+        box.selectAll();
+        TypeText(&box, QString::fromUtf8(c.text));
+        QLineEdit* text = box.findChild<QLineEdit*>();
+        EXPECT_EQ(text->text().toStdString(), std::string("约") + c.text + " 亿元") << c.text;
+        EXPECT_EQ(box.TakeText(), c.taken != nullptr) << c.text;
+        if (c.taken)
+            EXPECT_DOUBLE_EQ(box.value(), std::atof(c.taken)) << c.text;
+        else
+            EXPECT_TRUE(IsNumberRefused(&box)) << c.text;
+    }
+}
+
 // A button that sends what the inputs hold takes them all first: one refused
 // input stops it (the focus goes there), and nothing is read from it.
 TEST_F(NumberInputsTest, AFormSendsNothingWhileAnInputIsRefused)

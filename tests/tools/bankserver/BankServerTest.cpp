@@ -58,6 +58,7 @@ TEST(AnswerBook, ShippedFilesLoad)
     EXPECT_EQ(o.answersFile, "/base/answers.ini");
     EXPECT_TRUE(o.alsoIpv6);
     EXPECT_EQ(o.sessionIdLength, 32u);
+    EXPECT_EQ(o.tradeDate, "") << "the shipped settings serve the machine's date";
 }
 
 TEST(BankServer, ListensOnLoopbackOnly)

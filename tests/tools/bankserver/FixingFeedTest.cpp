@@ -40,7 +40,8 @@ protected:
         m_feed.reset();
         m_bank.Stop();
         m_client.Close();
-        std::remove((m_dir + "/script.ini").c_str());
+        for (const char* file : {"/script.ini", "/round2.ini", "/game.ini", "/game2.ini"})
+            std::remove((m_dir + file).c_str());
         std::remove((m_dir + "/fp_refuse_next").c_str());
         ::rmdir(m_dir.c_str());
     }
@@ -71,7 +72,7 @@ TEST_F(FixingFeedTest, AnswersByOperFlagAndTellsItsClock)
     EXPECT_EQ(on.second["operation_type"], "1");
     EXPECT_NE(query.second["alm_info"].find("operation_type"), std::string::npos);
     EXPECT_EQ(Send("F407", "oper_flag=2#").second["oper_flag"], "2");
-    EXPECT_EQ(Send("F302", "oper_flag=1#").second["oper_flag"], "1"); // the bare code's section
+    EXPECT_EQ(Send("F302", "oper_flag=1#exch_date=20240104#").second["oper_flag"], "1"); // the bare code's section
 }
 
 TEST_F(FixingFeedTest, PagedQueriesOfTheAuctionHaveTheirOwnAnswers)
@@ -143,6 +144,81 @@ TEST_F(FixingFeedTest, OrderFlowAndStatisticsFollowTheDeclarations)
     ASSERT_FALSE(Next("onRecvRtnFpAgOrderCancel").empty());
     EXPECT_EQ(stats().substr(0, 1 + sep.size() + 1), "3" + sep + "0");
     EXPECT_EQ(stats().find("4"), std::string::npos) << "the cancelled sell side is gone";
+}
+
+// F302 of the trade date tells what the games played so far fixed: an
+// initial price from the game's start, its fixing price from its end; the
+// day played again starts without the prices of its later games.
+TEST_F(FixingFeedTest, FixingPricesAreThoseOfTheGamesPlayed)
+{
+    const std::string cell = "\xa1\xa6";
+    const std::string item = "\xa3\xfc";
+    auto prices = [this](const std::string& date) {
+        const std::string table = Send("F302", "oper_flag=1#exch_date=" + date + "#prod_code=SHAG#").second["htm_fp_price"];
+        return table.substr(table.find("\xa1\xc4") + 2);
+    };
+    auto play = [this](const std::string& name, const std::string& lines) {
+        std::ofstream(m_dir + "/" + name) << "cycle_ms=600000\n" << lines << "0 ApiName=onRecvRtnFpAgServerTime#\n";
+        ASSERT_EQ(m_feed->LoadScript(m_dir + "/" + name), 0);
+        ASSERT_FALSE(Next("onRecvRtnFpAgServerTime").empty());
+    };
+    const std::string today = m_bank.Calendar().TradeDate();
+    EXPECT_EQ(prices(today), "\xa1\xc4") << "no game started";
+    play("game.ini", "0 ApiName=onRecvRtnFpInitPrice#ProdCode=SHAG#GameID=1#InitPrice=5700#\n");
+    EXPECT_EQ(prices(today), "SHAG" + cell + "1" + cell + "5700" + cell + cell + item + "\xa1\xc4");
+    play("game2.ini", "0 ApiName=onRecvRtnFpQuotation#ProdCode=SHAG#GameID=1#Price=5712#InitPrice=5700#\n"
+                      "0 ApiName=onRecvRtnFpInitPrice#ProdCode=SHAG#GameID=2#InitPrice=5716#\n");
+    EXPECT_EQ(prices(today), "SHAG" + cell + "1" + cell + "5700" + cell + "5712" + cell + item + "SHAG" + cell + "2" +
+                                 cell + "5716" + cell + cell + item + "\xa1\xc4");
+    EXPECT_EQ(Send("F302", "oper_flag=1#exch_date=" + today + "#prod_code=SHAG#").second["fp_price"], "5712");
+    play("round2.ini", "0 ApiName=onRecvRtnFpInitPrice#ProdCode=SHAG#GameID=1#InitPrice=5701#\n");
+    EXPECT_EQ(prices(today), "SHAG" + cell + "1" + cell + "5701" + cell + cell + item + "\xa1\xc4");
+    // Another day: the answers file's rows before the trade date, none after.
+    EXPECT_NE(prices("20240104").find("5723"), std::string::npos);
+    EXPECT_EQ(prices("20240108"), "\xa1\xc4");
+}
+
+// A client that logs in while a game runs sees it at once: the game's
+// initial price, its state and its round quotations, dated with the
+// server's trade date; a new game replaces the old one's.
+TEST_F(FixingFeedTest, ALinkThatLogsInGetsTheRunningGame)
+{
+    std::ofstream(m_dir + "/game.ini")
+        << "cycle_ms=600000\n"
+           "0 ApiName=onRecvRtnFpInitPrice#ProdCode=SHAG#ExchDate={date}#GameID=1#InitPrice=5700#\n"
+           "0 ApiName=onRecvRtnFpAgGameStat#ProdCode=SHAG#GameID=1#RoundID=1#tradeState=5#roundPhase=1#\n"
+           "0 ApiName=onRecvRtnFpAgRoundQuotation#ProdCode=SHAG#GameID=1#RoundID=1#price=5700#\n"
+           "0 ApiName=onRecvRtnFpAgServerTime#systemTime={hms}#\n";
+    ASSERT_EQ(m_feed->LoadScript(m_dir + "/game.ini"), 0);
+    ASSERT_FALSE(Next("onRecvRtnFpAgServerTime").empty());
+
+    // What a new link gets before a heartbeat sent right after its login.
+    auto namesAtLogin = [this](std::vector<Fields>& pushes) {
+        BrcClient late;
+        EXPECT_TRUE(late.Login(m_bank.Broadcast().Port()));
+        m_bank.Broadcast().SendHeartbeat();
+        std::vector<std::string> names;
+        for (Fields f; !(f = late.Next([](const Fields&) { return true; })).empty() && f["ApiName"] != "ConnectTest";) {
+            names.push_back(f["ApiName"]);
+            pushes.push_back(f);
+        }
+        return names;
+    };
+    std::vector<Fields> pushes;
+    EXPECT_EQ(namesAtLogin(pushes), (std::vector<std::string>{"onRecvRtnFpInitPrice", "onRecvRtnFpAgGameStat",
+                                                              "onRecvRtnFpAgRoundQuotation"}));
+    ASSERT_EQ(pushes.size(), 3u);
+    EXPECT_EQ(pushes[0]["ExchDate"], m_bank.Calendar().TradeDate());
+    EXPECT_EQ(pushes[1]["RoundID"], "1");
+
+    std::ofstream(m_dir + "/game2.ini")
+        << "cycle_ms=600000\n"
+           "0 ApiName=onRecvRtnFpAgGameStat#ProdCode=SHAG#GameID=2#RoundID=1#tradeState=3#roundPhase=0#\n";
+    ASSERT_EQ(m_feed->LoadScript(m_dir + "/game2.ini"), 0);
+    ASSERT_FALSE(Next("onRecvRtnFpAgGameStat").empty());
+    pushes.clear();
+    EXPECT_EQ(namesAtLogin(pushes), std::vector<std::string>{"onRecvRtnFpAgGameStat"});
+    EXPECT_EQ(pushes.at(0)["GameID"], "2");
 }
 
 } // namespace

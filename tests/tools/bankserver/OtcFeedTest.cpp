@@ -131,7 +131,7 @@ TEST_F(OtcFeedTest, LendingRatesAreFractionsAndTheSwitchRefusesTheNextAnswer)
 {
     std::ofstream(m_dir + "/otc_answer_refuse_next") << "";
     const std::string lend = "oper_flag=1#acct_no=1000000001#otc_trade_type=28#prod_code=AU9999.L#bs=b#volume=20#"
-                             "annualrate=0.0250#list_counter_member_id=001700#";
+                             "annualrate=3.125#list_counter_member_id=001700#";
     Send("I406", lend);
     m_feed->Poll();
     const Fields refused = Next("onOtcBroadcastLendRsp");
@@ -143,6 +143,7 @@ TEST_F(OtcFeedTest, LendingRatesAreFractionsAndTheSwitchRefusesTheNextAnswer)
     m_feed->Poll();
     const Fields accepted = Next("onOtcBroadcastLendRsp");
     EXPECT_EQ(accepted.at("RspCode"), "RSP000000");
+    EXPECT_EQ(accepted.at("annualrate"), "0.03125") << "the inquiry's percent as a fraction";
     const Fields reply = Next("onOtcBroadcastReplyLend");
     ASSERT_FALSE(reply.empty());
     EXPECT_LT(std::stod(reply.at("annualrate")), 1.0);

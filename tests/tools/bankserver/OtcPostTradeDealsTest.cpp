@@ -80,7 +80,7 @@ TEST_F(OtcPostTradeDealsTest, QueryListsTheKeptDealsNarrowedByTheRequest)
         EXPECT_EQ(deal.at("member_id"), "001600");
         EXPECT_FALSE(deal.at("ware_stor_id").empty());
     }
-    EXPECT_EQ(lending[0].at("annualrate"), "3.125");
+    EXPECT_EQ(lending[0].at("annualrate"), "0.03125") << "a rate travels as a fraction";
     EXPECT_EQ(Text(lending[0].at("remark")), "到期一次还本付息") << "texts travel in GBK";
 
     const auto one = Query("oper_flag=7#match_no= M28240103001 #");
@@ -107,13 +107,13 @@ TEST_F(OtcPostTradeDealsTest, QueryListsTheKeptDealsNarrowedByTheRequest)
 
 TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
 {
-    auto active = Send("I424", "oper_flag=1#match_no=M28240103001#member_id=001600#cust_id=1000000001#", 2);
+    auto active = Send("I424", "oper_flag=1#match_no=M28240103001#member_id=001600#cust_id=1080000001#", 2);
     EXPECT_EQ(active.first, "00000000");
     EXPECT_EQ(Text(active.second.at("rsp_msg")), "主动还金申请已受理，");
     EXPECT_EQ(Query("oper_flag=7#match_no=M28240103001#").at(0).at("return_ware_state"), "1");
 
     // Apply, then withdraw, on a deal not applied for.
-    const std::string deal = "#match_no=M25240103001#member_id=001600#cust_id=1000000001#";
+    const std::string deal = "#match_no=M25240103001#member_id=001600#cust_id=1080000001#";
     EXPECT_EQ(Send("I429", "oper_flag=2#apply_flag=1#new_ref_price=452.9#new_remot_ref_price=#" + deal).first,
               "00000000");
     auto row = Query("oper_flag=9#match_no=M25240103001#").at(0);
@@ -125,7 +125,7 @@ TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
     EXPECT_EQ(row.at("new_refprice"), "");
 
     // Agreeing to the counterparty's application takes its prices.
-    const std::string theirs = "#match_no=M27240104004#member_id=001600#cust_id=1000000001#";
+    const std::string theirs = "#match_no=M27240104004#member_id=001600#cust_id=1080000001#";
     const auto before = Query("oper_flag=9#match_no=M27240104004#").at(0);
     ASSERT_EQ(before.at("entr_stat"), "2");
     EXPECT_EQ(Send("I429", "oper_flag=3#cmnfirm_flag=0#" + theirs).first, "00000000");
@@ -135,25 +135,25 @@ TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
     EXPECT_EQ(row.at("remot_ref_price"), before.at("new_re_refprice"));
 
     // The synchronisation moves nothing and is answered by its oper_flag.
-    const auto sync = Send("I429", "oper_flag=1#cust_id=1000000001#member_id=001600#match_no=#");
+    const auto sync = Send("I429", "oper_flag=1#cust_id=1080000001#member_id=001600#match_no=#");
     EXPECT_EQ(sync.first, "00000000");
     EXPECT_EQ(Text(sync.second.at("rsp_msg")), "参考价格变更状态同步成功，");
 }
 
 TEST_F(OtcPostTradeDealsTest, NamedDealAnswersShortSuccessAndOthersDealsAreRefused)
 {
-    EXPECT_EQ(Send("I424", "oper_flag=1#match_no=M28240105003#member_id=001600#cust_id=1000000001#", 2).first,
+    EXPECT_EQ(Send("I424", "oper_flag=1#match_no=M28240105003#member_id=001600#cust_id=1080000001#", 2).first,
               kShortSuccess);
     EXPECT_EQ(Query("oper_flag=7#match_no=M28240105003#").at(0).at("return_ware_state"), "1");
-    EXPECT_EQ(Send("I429", "oper_flag=2#apply_flag=1#new_ref_price=453#match_no=M25240105005#cust_id=1000000001#")
+    EXPECT_EQ(Send("I429", "oper_flag=2#apply_flag=1#new_ref_price=453#match_no=M25240105005#cust_id=1080000001#")
                   .first,
               kShortSuccess);
 
     // Another customer's deal, another customer's request, an unknown deal.
     const std::string refusals[] = {"oper_flag=1#match_no=M28240105005#cust_id=1000000009#",
-                                    "oper_flag=1#match_no=M28240105005#cust_id=1000000001#",
+                                    "oper_flag=1#match_no=M28240105005#cust_id=1080000001#",
                                     "oper_flag=1#match_no=M28240103001#cust_id=1000000009#",
-                                    "oper_flag=1#match_no=M0#cust_id=1000000001#"};
+                                    "oper_flag=1#match_no=M0#cust_id=1080000001#"};
     for (const std::string& body : refusals) {
         const auto refused = Send("I424", body, 2);
         EXPECT_EQ(refused.first, "ERR4240 ") << body;
@@ -183,7 +183,7 @@ TEST_F(OtcPostTradeDealsTest, ParameterChangesAndCancellationsMoveTheirDeal)
     for (const auto& deal : sfs)
         EXPECT_NE(deal.at("otc_trade_type"), "28");
 
-    const std::string own = "#member_id=001600#cust_id=1000000001#";
+    const std::string own = "#member_id=001600#cust_id=1080000001#";
     EXPECT_EQ(Send("I418", "oper_flag=2#cancel_flag=1#otc_trade_type=28#match_no=M0128240102006" + own).first,
               "00000000");
     EXPECT_EQ(Query("oper_flag=1#match_no=M0128240102006#").at(0).at("entr_stat"), "1");
@@ -233,7 +233,7 @@ TEST_F(OtcPostTradeDealsTest, OptionCloseOutsAndExercisesMoveTheirDeal)
     EXPECT_EQ(Query("oper_flag=5#entr_state=2#").size(), 2u);
     EXPECT_EQ(Query("oper_flag=4#exe_type=2#").size(), 3u);
 
-    const std::string deal = "#match_no=M29241215001#cust_id=1000000001#prod_code=AU9999.O#";
+    const std::string deal = "#match_no=M29241215001#cust_id=1080000001#prod_code=AU9999.O#";
     const auto state = [this](const char* matchNo) {
         return Query(std::string("oper_flag=5#match_no=") + matchNo + "#").at(0).at("otc_port_operation_state");
     };
@@ -244,19 +244,19 @@ TEST_F(OtcPostTradeDealsTest, OptionCloseOutsAndExercisesMoveTheirDeal)
     EXPECT_EQ(Query("oper_flag=5#match_no=M29241215001#").at(0).at("clos_position_amount"), "2.5");
     Send("I421", "oper_flag=2#opt_cov_flag=2#clos_position_amount=2.5" + deal);
     EXPECT_EQ(state("M29241215001"), "3");
-    EXPECT_EQ(Send("I421", "oper_flag=1#cust_id=1000000001#member_id=001600#match_no=#").first, "00000000");
+    EXPECT_EQ(Send("I421", "oper_flag=1#cust_id=1080000001#member_id=001600#match_no=#").first, "00000000");
     EXPECT_EQ(state("M29241215001"), "0");
-    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=3#match_no=M29241216003#cust_id=1000000001#").first,
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=3#match_no=M29241216003#cust_id=1080000001#").first,
               "00000000");
     EXPECT_EQ(state("M29241216003"), "0");
-    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=4#match_no=M29241216005#cust_id=1000000001#").first,
+    EXPECT_EQ(Send("I421", "oper_flag=3#opt_cov_flag=4#match_no=M29241216005#cust_id=1080000001#").first,
               kShortSuccess);
 
-    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241215002#cust_id=1000000001#").first, "00000000");
+    EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241215002#cust_id=1080000001#").first, "00000000");
     EXPECT_EQ(Text(Query("oper_flag=4#match_no=M29241215002#").at(0).at("option_exercise_status")), "已申请行权");
     EXPECT_EQ(Text(Send("I420", "oper_flag=3#").second.at("rsp_msg")), "期权行权状态同步成功");
 
-    EXPECT_EQ(Send("I421", "oper_flag=2#opt_cov_flag=1#match_no=M29241217007#cust_id=1000000001#").first,
+    EXPECT_EQ(Send("I421", "oper_flag=2#opt_cov_flag=1#match_no=M29241217007#cust_id=1080000001#").first,
               "ERR4210 ");
     EXPECT_EQ(Send("I420", "oper_flag=2#match_no=M29241217007#cust_id=1000000009#").first, "ERR4200 ");
     EXPECT_EQ(state("M29241217007"), "0");
@@ -318,11 +318,11 @@ TEST_F(OtcPostTradeDealsTest, BrokerEntryRecordsTheBrokerOnTheDeal)
 
     const std::string matchNo = all[0].at("match_no");
     const auto entry = Send("I419", "oper_flag=1#match_no=" + matchNo +
-                                        "#member_id=001600#cust_id=1000000001#broker_id=B2#broker_abbr=Beta#");
+                                        "#member_id=001600#cust_id=1080000001#broker_id=B2#broker_abbr=Beta#");
     EXPECT_EQ(entry.first, "00000000");
     EXPECT_EQ(Query("oper_flag=2#match_no=" + matchNo + "#").at(0).at("broker_id"), "B2");
 
-    const auto refused = Send("I419", "oper_flag=1#match_no=M25240105007#cust_id=1000000001#broker_id=B1#");
+    const auto refused = Send("I419", "oper_flag=1#match_no=M25240105007#cust_id=1080000001#broker_id=B1#");
     EXPECT_EQ(refused.first, "ERR4190 ");
     EXPECT_EQ(Query("oper_flag=2#match_no=M25240105007#").at(0).at("broker_id"), "");
 
@@ -354,7 +354,7 @@ TEST_F(OtcPostTradeDealsTest, WarehouseAdjustmentsMoveTheDealsStateAndWarehouses
         return Query("oper_flag=8#match_no=" + matchNo + "#").at(0);
     };
     const auto send = [this](const std::string& fields) {
-        return Send("I430", fields + "#seat_id=001600#cust_id=1000000001#").first;
+        return Send("I430", fields + "#seat_id=001600#cust_id=1080000001#").first;
     };
     // Apply for both legs of the swap, withdraw, synchronise.
     EXPECT_EQ(send("oper_flag=2#entr_flag=1#match_no=M27240105802#new_store_id=S03#new_re_store_id=S03"), "00000000");
@@ -379,7 +379,7 @@ TEST_F(OtcPostTradeDealsTest, WarehouseAdjustmentsMoveTheDealsStateAndWarehouses
     EXPECT_EQ(option.at("otc_entr_stat") + option.at("stor_id") + option.at("new_store_id"), "0A001");
 
     EXPECT_EQ(send("oper_flag=2#entr_flag=1#match_no=M25240105807#new_store_id=S03"), "ERR4300 ");
-    EXPECT_EQ(Send("I430", "oper_flag=2#entr_flag=1#match_no=M25240105801#seat_id=001900#cust_id=1000000001#").first,
+    EXPECT_EQ(Send("I430", "oper_flag=2#entr_flag=1#match_no=M25240105801#seat_id=001900#cust_id=1080000001#").first,
               "ERR4300 ");
     EXPECT_EQ(deal("M25240105801").at("otc_entr_stat"), "0");
 }

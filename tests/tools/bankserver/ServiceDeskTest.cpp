@@ -8,6 +8,7 @@
 
 #include "StandInTestSupport.h"
 #include "framework/util/Md5.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CServiceDesk.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,14 @@ protected:
         char dir[] = "/tmp/servicedeskXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_dir = dir;
-        CBankServer::Options options = ShippedAnswers();
-        options.usersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/users.ini";
-        ASSERT_EQ(m_bank.Start(options), 0);
-        m_desk = std::make_unique<CServiceDesk>(m_bank, m_dir);
+        ASSERT_EQ(m_bank.Start(ShippedAnswersAndUsers()), 0);
+        m_accounts = std::make_unique<CDemoAccounts>(m_bank);
+        m_desk = std::make_unique<CServiceDesk>(m_bank, m_dir, m_accounts.get());
     }
     void TearDown() override
     {
         m_desk.reset();
+        m_accounts.reset();
         m_bank.Stop();
         std::remove(SwitchFile().c_str());
         rmdir(m_dir.c_str());
@@ -68,6 +69,7 @@ protected:
 
     std::string m_dir;
     CBankServer m_bank;
+    std::unique_ptr<CDemoAccounts> m_accounts;
     std::unique_ptr<CServiceDesk> m_desk;
 };
 
@@ -136,7 +138,6 @@ TEST_F(ServiceDeskTest, TransfersJoinTheDayFlowAndMoveTheBalances)
     const std::string before = Field(Send(2, "1020", "oper_flag=1#qry_fund=1#"), "f_curr_bal");
     EXPECT_EQ(AnswerCode(Send(2, "3101", "oper_flag=3#access_way=1#exch_bal=1234.50#")), "00000000");
     EXPECT_EQ(AnswerCode(Send(2, "3101", "oper_flag=3#access_way=2#exch_bal=234.50#")), "00000000");
-    EXPECT_DOUBLE_EQ(m_desk->NetTransfers(), 1000.0);
     const auto funds = Send(2, "1020", "oper_flag=1#qry_fund=1#");
     EXPECT_DOUBLE_EQ(std::atof(Field(funds, "f_curr_bal").c_str()), std::atof(before.c_str()) + 1000.0);
     const std::string flow = Field(Send(2, "3101", "oper_flag=5#"), "htm_result");

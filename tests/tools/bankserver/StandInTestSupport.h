@@ -53,6 +53,14 @@ inline CBankServer::Options ShippedAnswers()
     return o;
 }
 
+// The same with the shipped demo users and their passwords.
+inline CBankServer::Options ShippedAnswersAndUsers()
+{
+    CBankServer::Options o = ShippedAnswers();
+    o.usersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/users.ini";
+    return o;
+}
+
 // Reads exactly n bytes; false when the peer closes first.
 inline bool ReadAll(int fd, std::string& out, size_t n)
 {
@@ -104,14 +112,21 @@ inline std::string AskQueryLink(CBankServer& server, const std::string& code, st
 }
 
 // Sends one plain request to a short link, reads its answer to the end and
-// returns the link's record of it.
+// returns the link's record of it. `headUser`, when given, is the user id of
+// its header (as the library puts the logged-in customer's there).
 inline CShortLinkServer::Received SendRecorded(CBankServer& bank, int link, const std::string& code,
-                                               const std::string& body)
+                                               const std::string& body, const std::string& headUser = "")
 {
     const size_t before = bank.Link(link).ReceivedFrames().size();
     const int fd = ConnectLoopback(bank.Link(link).Port());
     EXPECT_GE(fd, 0);
-    const std::string frame = CBankServer::MakeRequest(code, body);
+    std::string frame = CBankServer::MakeRequest(code, body);
+    if (!headUser.empty()) {
+        constexpr size_t kUserIdAt = 26;  // length, seq_no, msg_type, trans_code, msg_flag, term_type, user_type
+        std::string id = headUser;
+        id.resize(10, ' ');
+        frame.replace(kUserIdAt, id.size(), id);
+    }
     EXPECT_EQ(::send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
     Drain(fd);
     ::close(fd);

@@ -14,7 +14,7 @@ using layercheck::Violation;
 
 namespace {
 
-const char kReadme[] = "# Korvane\n\n### Client layers\n\nSome words.\n\n"
+const char kTables[] = "# Architecture\n\n### Client layers\n\nSome words.\n\n"
                        "| layer | folders | what they hold |\n"
                        "| --- | --- | --- |\n"
                        "| 1 | `client/comm` | packets |\n"
@@ -32,7 +32,7 @@ protected:
         char tmpl[] = "/tmp/korvane-layers-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         m_root = tmpl;
-        Write("README.md", kReadme);
+        Write(layercheck::kTablesFile, kTables);
         Write("client/CMakeLists.txt", "foreach(area comm session refdata shell)\nendforeach()\n");
         Write("client/comm/Packet.h", "#pragma once\n#include <string>\n");
         Write("client/comm/Packet.cpp", "#include \"client/comm/Packet.h\"\n\nint x;\n");
@@ -65,7 +65,7 @@ protected:
     {
         layercheck::LayerTable table;
         std::string error;
-        EXPECT_EQ(layercheck::ParseLayerTable(kReadme, table, error), 0) << error;
+        EXPECT_EQ(layercheck::ParseLayerTable(kTables, table, error), 0) << error;
         return layercheck::CheckTree(m_root, table, files);
     }
 
@@ -86,7 +86,7 @@ TEST(LayerTable, ReadsRowsWithSeveralFolders)
 {
     layercheck::LayerTable table;
     std::string error;
-    ASSERT_EQ(layercheck::ParseLayerTable(kReadme, table, error), 0) << error;
+    ASSERT_EQ(layercheck::ParseLayerTable(kTables, table, error), 0) << error;
     const layercheck::LayerTable expected = {{"comm", 1}, {"session", 2}, {"refdata", 2}, {"shell", 3}};
     EXPECT_EQ(table, expected);
 }
@@ -100,7 +100,7 @@ TEST(LayerTable, RefusesMissingOrBrokenTables)
         std::string inError;
     } cases[] = {
         {"# Korvane\n| layer | folders | what they hold |\n| --- | --- | --- |\n| 1 | `client/comm` | x |\n",
-         "no \"### Client layers\" section"},
+         "docs/architecture.md has no \"Client layers\" section"},
         {"### Client layers\nNo table here.\n## Next\n| layer | folders | what they hold |\n", "no table"},
         {"### Client layers\n| layer | folders |\n| --- | --- |\n| 1 | `client/comm` |\n", "no table"},
         {"### Client layers\n| layer | folders | what they hold |\n| 1 | `client/comm` | x |\n", "line 3: "},
@@ -118,6 +118,32 @@ TEST(LayerTable, RefusesMissingOrBrokenTables)
         EXPECT_EQ(layercheck::ParseLayerTable(c.readme, table, error), -1) << c.readme;
         EXPECT_NE(error.find(c.inError), std::string::npos) << c.readme << "\nerror: " << error;
         EXPECT_TRUE(table.empty()) << c.readme;
+    }
+}
+
+TEST(LayerTable, SectionOfAnyLevelKeepsTheOrderUnderItsSubHeadings)
+{
+    const std::string layers = "| layer | folders | what they hold |\n| --- | --- | --- |\n| 1 | `client/otc` | x |\n";
+    const std::string order = "| area | sub-folders, bottom up |\n| --- | --- |\n| `client/otc` | `api` → `page` |\n";
+    layercheck::LayerTable table;
+    layercheck::SubFolderOrders orders;
+    std::string error;
+
+    const std::string nested = "# Architecture\n\n## Client layers\n\n" + layers + "\n### Inside an area\n\n" + order
+                               + "\n## Services\n";
+    ASSERT_EQ(layercheck::ParseLayerTable(nested, table, error), 0) << error;
+    EXPECT_EQ(table, (layercheck::LayerTable{{"otc", 1}}));
+    ASSERT_EQ(layercheck::ParseSubFolderOrders(nested, orders, error), 0) << error;
+    EXPECT_EQ(orders["otc"], (std::map<std::string, int>{{"api", 1}, {"page", 2}}));
+
+    // An order table after the next heading of the section's level is another section's.
+    const std::string after = "## Client layers\n" + layers + "\n## Services\n" + order;
+    ASSERT_EQ(layercheck::ParseSubFolderOrders(after, orders, error), 0) << error;
+    EXPECT_TRUE(orders.empty());
+
+    for (const std::string heading : {"#Client layers", "## Client layers of old", "Client layers"}) {
+        EXPECT_EQ(layercheck::ParseLayerTable(heading + "\n" + layers, table, error), -1) << heading;
+        EXPECT_NE(error.find("no \"Client layers\" section"), std::string::npos) << heading << ": " << error;
     }
 }
 
@@ -206,7 +232,7 @@ TEST_F(LayerTree, FolderNotInTableIsReportedOnce)
     ASSERT_EQ(vs.size(), 1u) << Lines(vs);
     EXPECT_EQ(vs[0].kind, Violation::UnknownFolder);
     EXPECT_EQ(vs[0].file, "client/misc");
-    EXPECT_EQ(layercheck::Describe(vs[0]), "client/misc: folder client/misc is not in the client layers table of README.md");
+    EXPECT_EQ(layercheck::Describe(vs[0]), "client/misc: folder client/misc is not in the client layers table of docs/architecture.md");
 }
 
 TEST_F(LayerTree, ProgramExitsZeroOneOrTwo)
@@ -229,17 +255,17 @@ TEST_F(LayerTree, ProgramExitsZeroOneOrTwo)
               std::string::npos)
         << out;
 
-    Write("README.md", "# Korvane\n");
+    Write(layercheck::kTablesFile, "# Architecture\n");
     EXPECT_EQ(run(out), 2);
     EXPECT_NE(out.find("Client layers"), std::string::npos) << out;
-    fs::remove(fs::path(m_root) / "README.md");
+    fs::remove(fs::path(m_root) / layercheck::kTablesFile);
     EXPECT_EQ(run(out), 2);
     EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
 }
 
 namespace {
 
-const char kOrderedReadme[] = "### Client layers\n\n"
+const char kOrderedTables[] = "### Client layers\n\n"
                               "| layer | folders | what they hold |\n"
                               "| --- | --- | --- |\n"
                               "| 1 | `client/comm` | packets |\n"
@@ -273,8 +299,8 @@ protected:
         layercheck::LayerTable table;
         layercheck::SubFolderOrders orders;
         std::string error;
-        EXPECT_EQ(layercheck::ParseLayerTable(kOrderedReadme, table, error), 0) << error;
-        EXPECT_EQ(layercheck::ParseSubFolderOrders(kOrderedReadme, orders, error), 0) << error;
+        EXPECT_EQ(layercheck::ParseLayerTable(kOrderedTables, table, error), 0) << error;
+        EXPECT_EQ(layercheck::ParseSubFolderOrders(kOrderedTables, orders, error), 0) << error;
         table.emplace("session", 2);
         table.emplace("refdata", 2);
         table.emplace("shell", 3);
@@ -288,12 +314,12 @@ TEST(SubFolderOrders, ReadsStepsAndRefusesMalformedRows)
 {
     layercheck::SubFolderOrders orders;
     std::string error;
-    ASSERT_EQ(layercheck::ParseSubFolderOrders(kOrderedReadme, orders, error), 0) << error;
+    ASSERT_EQ(layercheck::ParseSubFolderOrders(kOrderedTables, orders, error), 0) << error;
     const std::map<std::string, int> otc = {{"api", 1}, {"refdata", 2}, {"flows", 3}, {"registration", 3}, {"page", 4}};
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders["otc"], otc);
-    // A README without the table orders nothing.
-    EXPECT_EQ(layercheck::ParseSubFolderOrders(kReadme, orders, error), 0);
+    // Tables without the order table order nothing.
+    EXPECT_EQ(layercheck::ParseSubFolderOrders(kTables, orders, error), 0);
     EXPECT_TRUE(orders.empty());
 
     const std::string head = "### Client layers\n| area | sub-folders, bottom up |\n| --- | --- |\n";
@@ -339,7 +365,7 @@ TEST_F(OrderedArea, IncludesOfEarlierStepsPassAndOthersFail)
          "otc (step 5)"},
         {"client/otc/refdata/Unlisted.cpp", "\"client/otc/misc/Thing.h\"",
          "client/otc/refdata/Unlisted.cpp:2: includes \"client/otc/misc/Thing.h\": client/otc/misc is not in the "
-         "sub-folder order of README.md"},
+         "sub-folder order of docs/architecture.md"},
     };
     for (const Case& c : cases) {
         Write(c.file, "#pragma once\n#include " + c.include + "\n");
@@ -358,7 +384,8 @@ TEST_F(OrderedArea, UnlistedSubFolderIsReportedOnceAndStillHeldToTheLayers)
     const auto vs = CheckOrdered();
     ASSERT_EQ(vs.size(), 2u) << Lines(vs);
     EXPECT_EQ(layercheck::Describe(vs[0]),
-              "client/otc/misc: folder client/otc/misc is not in the sub-folder order of client/otc in README.md");
+              "client/otc/misc: folder client/otc/misc is not in the sub-folder order of client/otc in "
+              "docs/architecture.md");
     EXPECT_EQ(vs[1].kind, Violation::Include);
     EXPECT_EQ(vs[1].toArea, "shell");
 }

@@ -289,16 +289,20 @@ TEST_F(OtcAddOpenPrice, AnOptionQuoteCarriesItsOptionTypeAndDelta)
 TEST_F(OtcAddOpenPrice, RefusedQuotesAreListedAndTheOthersStillGoOut)
 {
     comm.refuse = [](const StrMap& f) {
-        return f.at("bs") == "s" ? otctest::RefusedAdd(f, "超出范围") : std::string();
+        if (f.at("bs") != "s")
+            return std::string();
+        return otctest::RefusedAdd(f, f.at("period") == "3M" ? "" : "超出范围");
     };
     Choose("26", "AU.F");
     Fill("1M", "2.35", "300", "2.50", "600");
-    Fill("3M", "2.60", "300", "", "");
+    Fill("3M", "2.60", "300", "2.70", "300");
     auto boxes = Send();
-    EXPECT_EQ(Sent("4").size(), 3u);
+    EXPECT_EQ(Sent("4").size(), 4u);
     ASSERT_EQ(boxes.size(), 1u);
+    // The row's reason, else the answer's message.
     EXPECT_EQ(boxes[0].second, "以下报价信息发送失败：\n"
-                               "交易合约：AU.F； 期限：1M； 买卖方向：卖； 价格：2.50； 失败原因：超出范围；\n");
+                               "交易合约：AU.F； 期限：1M； 买卖方向：卖； 价格：2.50； 失败原因：超出范围；\n"
+                               "交易合约：AU.F； 期限：3M； 买卖方向：卖； 价格：2.70； 失败原因：公开报价失败；\n");
     EXPECT_FALSE(Checked("1M")) << "its buy side went out";
 
     Choose("29", "AU.O");
@@ -311,9 +315,8 @@ TEST_F(OtcAddOpenPrice, RefusedQuotesAreListedAndTheOthersStillGoOut)
                                "价格：19.0； 失败原因：超出范围；\n");
 }
 
-// A refusal whose answer lists no quote (the communication core keeps only
-// "rsp_msg" of a refused answer) is described by the quote that was sent,
-// with the answer's message as the reason.
+// A refusal whose answer lists no quote is described by the quote that was
+// sent, with the answer's message as the reason.
 TEST_F(OtcAddOpenPrice, ARefusalWithoutRowsIsDescribedByTheQuoteSent)
 {
     comm.refuse = [](const StrMap&) { return std::string("#rsp_msg=报价超出允许的价格区间#"); };

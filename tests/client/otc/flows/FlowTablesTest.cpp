@@ -209,6 +209,32 @@ TEST_F(FlowTablesTest, ReceivedTableShowsTheOwnReplyAndDropsInquiriesAnsweredByO
     EXPECT_EQ(Cell(flow, lend, "bidState"), "");
 }
 
+// The own side of a received inquiry: the seats of the customer's member
+// code ("0016" of "2012"), the own one picked by his seat code ("001600"),
+// and the own trader; a seat code of his member that the list lacks leaves
+// the seat cells empty.
+TEST_F(FlowTablesTest, ReceivedTableShowsTheOwnSeatOfTheOwnMemberCode)
+{
+    comm.Set("I111_2", otctest::RefAnswer({"member_id", "member_no", "seatabbr"}, {{"001601", "0016", "示范银行二部"},
+                                                                                  {"001600", "0016", "示范银行"},
+                                                                                  {"001700", "0017", "甲银行"}}));
+    ASSERT_TRUE(COtcDataMgr::Instance().QuerySeats());
+    comm.Set("I111_7", "#rsp_msg=ok#oper_flag=7#traderID=T0016001#traderName=王明#");
+    CQpTradeInfoRecvFlowDlg flow;
+    const OtcLendOrder lend = Lend(false);
+    Push(lend);
+    EXPECT_EQ(Cell(flow, lend, "seatID"), kOwnSeat);
+    EXPECT_EQ(Cell(flow, lend, "clientAbbr"), "示范银行");
+    EXPECT_EQ(Cell(flow, lend, "traderID"), "T0016001");
+
+    CGlobalMgr::Instance().SetSeatId("001699");
+    const OtcOptionOrder option = Option(false);
+    Push(option);
+    EXPECT_EQ(Cell(flow, option, "seatID"), "");
+    EXPECT_EQ(Cell(flow, option, "clientAbbr"), "");
+    EXPECT_EQ(Cell(flow, option, "traderID"), "T0016001");
+}
+
 TEST_F(FlowTablesTest, ReplyWithoutForwardPointWritesBothSwapPointsOnlyForInquiryMode)
 {
     CQpTradeInfoRecvFlowDlg received;
@@ -232,6 +258,26 @@ TEST_F(FlowTablesTest, ReplyWithoutForwardPointWritesBothSwapPointsOnlyForInquir
             EXPECT_EQ(Cell(flow, o, "swapPoint1" + suffix), "0.90") << mode << suffix;
         }
     }
+}
+
+// The sent table shows the customer's own code, not the code the order
+// carries, for every kind.
+TEST_F(FlowTablesTest, SentTableShowsTheCustomersOwnCode)
+{
+    CQpTradeInfoSendFlowDlg flow;
+    OtcSfsOrder sfs = Sfs(true);
+    OtcLendOrder lend = Lend(true);
+    OtcOptionOrder option = Option(true);
+    for (OtcOrderBase* o : std::initializer_list<OtcOrderBase*>{&sfs, &lend, &option}) {
+        o->clientID = "1000000009";
+        o->AcctNos = "1000000009";
+    }
+    Push(sfs);
+    Push(lend);
+    Push(option);
+    ASSERT_EQ(CGlobalMgr::Instance().CopyCustId(), kOwnCode);
+    for (const OtcOrderBase* o : std::initializer_list<const OtcOrderBase*>{&sfs, &lend, &option})
+        EXPECT_EQ(Cell(flow, *o, "clientID"), kOwnCode) << o->otcTradeType;
 }
 
 TEST_F(FlowTablesTest, SentTableFillsOneGroupPerCounterparty)

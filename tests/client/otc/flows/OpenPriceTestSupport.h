@@ -22,7 +22,9 @@
 namespace otctest {
 
 // Answers like RefComm; an "I401" request for which `refuse` gives a text is
-// refused ("ERR4010") with that text as the answer.
+// refused ("ERR4010") with that text as the answer, kept as the library's
+// handler keeps a refusal: whole only when the request asks for it, else its
+// "rsp_msg" alone.
 class QuoteComm : public RefComm
 {
 public:
@@ -31,8 +33,15 @@ public:
         const int result = RefComm::SendAndReceive(rsp, req, ctx);
         if (ctx.code == "I401" && refuse) {
             const std::string text = refuse(req.Fields());
-            if (!text.empty())
+            if (!text.empty() && ctx.keepRefusedAnswer) {
+                rsp = CRspPacket();
                 rsp.SetAnswer(text, "ERR4010", ctx);
+            } else if (!text.empty()) {
+                CRspPacket whole;
+                whole.SetAnswer(text, "ERR4010", ctx);
+                rsp = CRspPacket();
+                rsp.SetError("ERR4010", whole.GetRspMsg());
+            }
         }
         return result;
     }
@@ -43,6 +52,7 @@ public:
 // The answer of a refused add: row 0 names the quote, as the server does.
 inline std::string RefusedAdd(const StrMap& request, const std::string& reason)
 {
+    // The message is the server's generic one; the reason is the row's.
     auto field = [&request](const char* key) {
         const auto it = request.find(key);
         return it == request.end() ? std::string() : it->second;

@@ -460,6 +460,37 @@ TEST_F(LoanForm, AReceivedOrderIsAnsweredFromRowZeroAndItsAnswerWithdrawn)
     }
 }
 
+// The reply and its withdrawal carry the sequence number of the slot that
+// names the customer's seat, wherever it stands among the five.
+TEST_F(LoanForm, AReplyCarriesTheSequenceNumberOfTheCustomersOwnSlot)
+{
+    CLoanOrderDlg form("2");
+    OtcLendOrder order = StoreLend("2", "001700");
+    order.localOrderNo = inquirytest::NextKey("LL");
+    order.seatID1 = "002100";
+    order.localSeqNo1 = "1";
+    order.seatID2 = "002200";
+    order.localSeqNo2 = "2";
+    order.seatID4 = kOwnSeat;
+    order.localSeqNo4 = "4";
+    COtcTradeMgr::Instance().StoreLendOrder(order, false);
+    COtcTradeMgr::Instance().SetTrack(order, "D151");
+    OpenLend(order);
+    ASSERT_EQ(form.CurrentView(), OtcOrderForm::View::ReceivedOrder);
+    EXPECT_EQ(form.RowKey(0), "4");
+    ASSERT_TRUE(TypeCell(form, 0, "number", "3"));
+    ASSERT_TRUE(TypeCell(form, 0, "warehouseID", "[B01]北京库"));
+    ASSERT_TRUE(TypeCell(form, 0, "bidValidTime", "15"));
+    RfqBoxAnswerer boxes;
+    form.on_btnReplyToSend_clicked();
+    form.on_btnReplyToCancel_clicked();
+    EXPECT_TRUE(boxes.boxes.empty());
+    ASSERT_EQ(comm.Fields("I407").size(), 1u);
+    EXPECT_EQ(comm.Fields("I407")[0].at("local_seq_no"), "4");
+    ASSERT_EQ(comm.Fields("I426").size(), 1u);
+    EXPECT_EQ(comm.Fields("I426")[0].at("local_seq_no"), "4");
+}
+
 TEST_F(LoanForm, AReplyNeedsAWarehouseCellForABorrowingInquiry)
 {
     CLoanOrderDlg form("2");

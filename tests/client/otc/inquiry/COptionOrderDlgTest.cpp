@@ -186,6 +186,42 @@ TEST_F(OptionForm, AContractCaptionsItsUnitOffersItsReferenceTypesAndWeighsTheUn
     EXPECT_EQ(ui.m_StorId->itemText(1), "[Z01]深圳库");
 }
 
+// An option without a unit of its own weighs its lots by its underlying's in
+// the weight field and in every row of the table: replies and typed lots.
+TEST_F(OptionForm, AnOptionWithoutAUnitOfItsOwnWeighsEveryLotByItsUnderlying)
+{
+    comm.Set("I101_1", otctest::FormInstAnswer({{"AU.OT", "29", "1", "Au99.99", "0", "g", "1", "1,2", "AU.S"},
+                                                {"AU.S", "25", "1", "Au99.99", "1000", "g", "", "", ""}}));
+    ASSERT_TRUE(OtcInstList::Instance().Load());
+    auto unitless = [](OtcOptionOrder o) {
+        o.localOrderNo = NextKey("LO");
+        o.instID = "AU.OT";
+        COtcTradeMgr::Instance().StoreOptionOrder(o, false);
+        COtcTradeMgr::Instance().SetTrack(o, "D181");
+        return o;
+    };
+
+    COptionOrderDlg inquiry("1");
+    inquiry.Ui().m_ProdCode->SetCurrentByData("AU.OT");
+    inquiry.Ui().m_Volume->setText("2");
+    EXPECT_EQ(inquiry.Ui().m_Weight->text(), "2000克");
+    EXPECT_EQ(inquiry.Table()->horizontalHeaderItem(inquiry.Table()->ColumnIndex("weight"))->text(), "标准重量(克)");
+
+    COptionOrderDlg quote("2");
+    const OtcOptionOrder own = unitless(StoreOption("2", kOwnSeat));
+    PushOptionReply(own, "001700", "1");
+    OpenOption(own);
+    ASSERT_EQ(quote.CurrentView(), OtcOrderForm::View::OwnOrder);
+    EXPECT_EQ(Cell(quote.Table(), 0, "number"), "4");
+    EXPECT_EQ(Cell(quote.Table(), 0, "weight"), "4000");
+
+    const OtcOptionOrder received = unitless(StoreOption("2", "001700"));
+    OpenOption(received);
+    ASSERT_EQ(quote.CurrentView(), OtcOrderForm::View::ReceivedOrder);
+    ASSERT_TRUE(TypeCell(quote, 0, "number", "2"));
+    EXPECT_EQ(Cell(quote.Table(), 0, "weight"), "2000");
+}
+
 TEST_F(OptionForm, SilverSettledPhysicallyTakesAWarehouseRefusesShortPeriodsAndExercisesTwoTradingDaysEarly)
 {
     COptionOrderDlg form("1");

@@ -162,6 +162,12 @@ TEST_F(SfsActions, ASwapsFarLegIsCheckedAfterItsNearLeg)
              ui.m_RemoteDueDate->SetDateText("20240405");
          },
          "远端到期日与远端期限不匹配"},
+        {"a far leg due before the near one",
+         [](Form& ui) {
+             ui.m_period->SetCurrentByData("3M");
+             ui.m_RemotePeriod->SetCurrentByData("1M");
+         },
+         "远端到期日(20240205)不能早于近端到期日(20240405)！"},
         {"no far warehouse",
          [](Form& ui) {
              ui.m_AccoutsType->SetCurrentByData("1");

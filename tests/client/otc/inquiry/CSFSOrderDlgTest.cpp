@@ -126,11 +126,13 @@ TEST_F(SfsForm, FullPricesAddThePointsInTheFormAndInTheTable)
         const char* nearFull;
         const char* farFull;
     };
+    // The variety types come from the variety table: gold (1) counts its
+    // points in hundredths, silver (2) as they are; no exchange instrument.
     const Case cases[] = {
-        {"25", "AU.S", "1,246.500", ""},          // points as they are
-        {"27", "AU.W", "1,234.620", "1,234.745"}, // variety type 1: hundredths
+        {"25", "AU.S", "1,234.620", ""},
+        {"27", "AU.W", "1,234.620", "1,234.745"},
         {"27", "AG.W", "1,246.500", "1,259.000"},
-        {"26", "AU.F", "1,246.500", ""},
+        {"26", "AU.F", "1,234.620", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contract);
@@ -150,7 +152,8 @@ TEST_F(SfsForm, FullPricesAddThePointsInTheFormAndInTheTable)
         EXPECT_TRUE(boxes.boxes.empty());
     }
 
-    // A contract the exchange table lacks: one box per choice, empty prices.
+    // A contract whose variety the variety table lacks and that the exchange
+    // table lacks too: one box per choice, empty prices.
     CSFSOrderDlg form("2");
     Form& ui = form.Ui();
     ui.m_TradeType->SetCurrentByData("25");
@@ -166,6 +169,12 @@ TEST_F(SfsForm, FullPricesAddThePointsInTheFormAndInTheTable)
     ui.m_TradeProd->SetCurrentByData("AU.S");
     ui.m_TradeProd->SetCurrentByData("PT.S");
     EXPECT_EQ(boxes.boxes.size(), 2u);
+    // The exchange instrument of its code stands in for the variety.
+    AddExchange("PT.S", 1);
+    ui.m_TradeProd->SetCurrentByData("AU.S");
+    ui.m_TradeProd->SetCurrentByData("PT.S");
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(form.CalcFullPrice("1234.5", "12"), "1234.620");
 
     // Page "1" leaves both fields alone.
     CSFSOrderDlg inquiry("1");

@@ -1,18 +1,22 @@
 // What the order forms need of the shipped data, online (the stand-in's
 // answers) and offline (the demo data): the code tables of both login
-// answers, contracts of each form's trade type with the warehouses that store
-// their variety, the column files, and the received inquiries of the demo
-// broadcasts, which open in the form of their page ready to be answered.
+// answers, contracts of each form's trade type whose varieties the variety
+// table knows, with warehouses of their variety types, the column files, and
+// the received inquiries of the demo broadcasts, which open in the form of
+// their page ready to be answered.
 
 #include <gtest/gtest.h>
 
 #include "tests/client/otc/inquiry/LoanFormTestSupport.h"
 
 #include "client/comm/BrcHandler.h"
+#include "client/comm/CAlmList.h"
 #include "client/comm/CAlmRecordSet.h"
 #include "client/comm/TextCodec.h"
 #include "client/otc/inquiry/COptionOrderDlg.h"
 #include "client/otc/refdata/OtcInstInfo.h"
+#include "client/otc/refdata/OtcVariety.h"
+#include "client/refdata/CVarietyMgr.h"
 
 #include <fstream>
 #include <set>
@@ -103,24 +107,58 @@ TEST(InquiryShippedData, LoginAnswersCarryTheFormsCodeTables)
     }
 }
 
-TEST(InquiryShippedData, LendingContractsHaveWarehousesThatStoreTheirVariety)
+// A list of the login answer with what its "+" sections add.
+std::string LoginList(const Source& source, const std::string& field)
+{
+    return otctest::ShippedLoginList(source.gbk, field);
+}
+
+// The number of warehouses whose variety types hold the type.
+int Storing(const CAlmRecordSet& stores, const std::string& type)
+{
+    int storing = 0;
+    for (std::size_t s = 0; s < stores.RowCount(); ++s)
+        storing += !type.empty() && stores.GetString(s, "use_variety_type").find(type) != std::string::npos;
+    return storing;
+}
+
+class InquiryShippedVarieties : public ::testing::Test
+{
+protected:
+    ~InquiryShippedVarieties() override { CVarietyMgr::Instance().Clear(); }
+    static void LoadVarieties(const Source& source)
+    {
+        CVarietyMgr::Instance().Clear();
+        CVarietyMgr::Instance().ParseAlm(CAlmList(LoginList(source, "alm_variety_list"), 0));
+    }
+};
+
+// The warehouses name variety types, as the code table "b_variety_type"
+// gives them, and every lending contract's variety has a type that some
+// warehouse stores.
+TEST_F(InquiryShippedVarieties, LendingContractsHaveVarietiesOfTheTableAndWarehousesOfTheirType)
 {
     for (const Source& source : Sources()) {
         SCOPED_TRACE(source.name);
-        const CAlmRecordSet insts = Rows(Field(source.sections.at(source.insts).at(source.body), source.gbk, "htm_prodcode"));
+        LoadVarieties(source);
+        const auto tables = CodeTables(LoginList(source, "alm_code_table_list"));
+        ASSERT_TRUE(tables.count("b_variety_type"));
         const CAlmRecordSet stores =
             Rows(Field(source.sections.at(source.stores).at(source.body), source.gbk, "htm_stor_info"));
+        for (std::size_t s = 0; s < stores.RowCount(); ++s)
+            for (const QString& type : QString::fromStdString(stores.GetString(s, "use_variety_type")).split(','))
+                EXPECT_TRUE(tables.at("b_variety_type").count(type.toStdString()))
+                    << stores.GetString(s, "stor_id") << " " << type.toStdString();
+        const CAlmRecordSet insts = Rows(Field(source.sections.at(source.insts).at(source.body), source.gbk, "htm_prodcode"));
         int lending = 0;
         for (std::size_t r = 0; r < insts.RowCount(); ++r) {
             if (insts.GetString(r, "otc_trade_type") != "28")
                 continue;
             ++lending;
             const std::string variety = insts.GetString(r, "variety_id");
-            ASSERT_FALSE(variety.empty()) << insts.GetString(r, "prod_code");
-            int storing = 0;
-            for (std::size_t s = 0; s < stores.RowCount(); ++s)
-                storing += stores.GetString(s, "use_variety_type").find(variety) != std::string::npos;
-            EXPECT_GT(storing, 0) << variety;
+            const std::string type = OtcVariety::TypeOf(variety);
+            EXPECT_FALSE(type.empty()) << insts.GetString(r, "prod_code") << " " << variety;
+            EXPECT_GT(Storing(stores, type), 0) << variety;
         }
         EXPECT_GE(lending, 2);
     }
@@ -168,10 +206,11 @@ TEST(InquiryShippedData, TheRenewalQueryAnswersDealsWithTheFieldsTheRenewalReads
     }
 }
 
-TEST(InquiryShippedData, TheRegistrationPagesFindTheirContractsPeriodsAndPriceTypes)
+TEST_F(InquiryShippedVarieties, TheRegistrationPagesFindTheirContractsPeriodsAndPriceTypes)
 {
     for (const Source& source : Sources()) {
         SCOPED_TRACE(source.name);
+        LoadVarieties(source);
         const auto tables =
             CodeTables(Field(source.sections.at(source.login).at(source.body), source.gbk, "alm_code_table_list"));
         ASSERT_TRUE(tables.count("b_price_type"));
@@ -185,9 +224,7 @@ TEST(InquiryShippedData, TheRegistrationPagesFindTheirContractsPeriodsAndPriceTy
             const std::string type = insts.GetString(r, "otc_trade_type");
             if (type == "27" && insts.GetString(r, "variety_type") == "3" &&
                 insts.GetString(r, "ref_price_type").rfind("X,Y,", 0) == 0) {
-                for (std::size_t w = 0; w < stores.RowCount(); ++w)
-                    silverSwap |= stores.GetString(w, "use_variety_type").find(insts.GetString(r, "variety_id")) !=
-                                  std::string::npos;
+                silverSwap |= Storing(stores, OtcVariety::TypeOf(insts.GetString(r, "variety_id"))) > 0;
             }
             lendingOfTen |= type == "28" && insts.GetString(r, "inst_unit") == "10";
         }

@@ -17,6 +17,7 @@
 #include "client/otc/refdata/COtcTradeMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/GtTableWidget.h"
@@ -139,17 +140,23 @@ protected:
         };
         for (const auto& item : items)
             codes.AddCode(item[0], CodeItem{item[1], item[2]});
+        // The warehouses name the variety types they store, the variety
+        // table gives the contracts' varieties theirs.
+        CVarietyMgr::Instance().Clear();
+        CVarietyMgr::Instance().ParseHtm(Table({"variety_id", "name", "variety_type", "destroy_flag"},
+                                               {{"Au99.99", "黄金99.99", "1", "0"}, {"Ag99.99", "白银99.99", "2", "0"}}));
         comm.Set("1006", "#rsp_msg=ok#htm_stor_info=#");
         CStorInfoMgr::GetInstance().ParseHtm(Table({"stor_id", "stor_name", "use_variety_type"},
-                                                   {{"S01", "上海一号库", "Au99.99,Ag99.99"},
-                                                    {"B01", "北京库", "Au99.99"},
-                                                    {"Z01", "深圳库", "Ag99.99"}}));
+                                                   {{"S01", "上海一号库", "1,2"},
+                                                    {"B01", "北京库", "1"},
+                                                    {"Z01", "深圳库", "2"}}));
     }
     ~FormFixture() override
     {
         CSysConfig::Instance().m_exeDir = m_exeDir;
         CCodeTableMgr::Instance().Clear();
         CStorInfoMgr::GetInstance().Clear();
+        CVarietyMgr::Instance().Clear();
         OtcMgr::Instance().Clear();
         COtcDataMgr::Instance().Clear();
     }

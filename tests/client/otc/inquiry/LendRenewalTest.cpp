@@ -1,7 +1,8 @@
 // Lending renewal: the deal query lists deals by match number, a double click
 // on a borrowing deal fills the renewal form (bus 141), and the renewal form
 // sends the deal again as a lending inquiry with its match number; it follows
-// no orders or reply states.
+// no orders or reply states. Deal rows carry rates as fractions; the list and
+// the form show them as percent and the inquiry carries the percent.
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,22 @@ protected:
     LendRenewal()
     {
         // Two deals the customer borrowed in, one he lent out.
-        comm.Set("I427_10",
-                 "#rsp_msg=ok#oper_flag=10#htm_match_flow=" +
-                     TableText({"match_no", "order_no", "prod_code", "bs", "period", "interest_type", "pay_date",
-                            "ware_stor_id", "liqu_type", "remark", "match_amount", "base_price", "annualrate",
-                            "counter_member_id", "counter_cust_id", "counter_acct_abbr"},
-                           {{"M28001", "OTC28001", "AU.L", "b", "1M", "2", "20240112", "S01", "0", "到期续借", "5",
-                             "452.30", "2.45", "001700", "2000000017", "甲银行客户"},
-                            {"M28002", "OTC28002", "AU.L", "s", "3M", "1", "20240112", "B01", "1", "", "8", "450.00",
-                             "2.50", "002100", "2000000021", "乙银行客户"},
-                            {"M28003", "OTC28003", "AG.L", "b", "3M", "1", "20240115", "Z01", "1", "", "12", "5.80",
-                             "3.10", "002100", "2000000021", "乙银行客户"}}) +
-                     "#");
+        SetDeals({{"M28001", "OTC28001", "AU.L", "b", "1M", "2", "20240112", "S01", "0", "到期续借", "5", "452.30",
+                   "0.035", "001700", "2000000017", "甲银行客户"},
+                  {"M28002", "OTC28002", "AU.L", "s", "3M", "1", "20240112", "B01", "1", "", "8", "450.00", "0.025",
+                   "002100", "2000000021", "乙银行客户"},
+                  {"M28003", "OTC28003", "AG.L", "b", "3M", "1", "20240115", "Z01", "1", "", "12", "5.80", ".03125",
+                   "002100", "2000000021", "乙银行客户"}});
+    }
+    void SetDeals(const std::vector<std::vector<std::string>>& rows)
+    {
+        comm.Set("I427_10", "#rsp_msg=ok#oper_flag=10#htm_match_flow=" +
+                                TableText({"match_no", "order_no", "prod_code", "bs", "period", "interest_type",
+                                           "pay_date", "ware_stor_id", "liqu_type", "remark", "match_amount",
+                                           "base_price", "annualrate", "counter_member_id", "counter_cust_id",
+                                           "counter_acct_abbr"},
+                                          rows) +
+                                "#");
     }
     static int Row(const COtcReLendDlg& query, const std::string& matchNo)
     {
@@ -63,6 +68,8 @@ TEST_F(LendRenewal, TheQueryListsTheDealsOfAMatchNumberAndFailuresLeaveItEmpty)
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->GetCellText(1, "match_no"), "M28002");
     EXPECT_EQ(table->GetCellText(1, "counter_acct_abbr"), "乙银行客户");
+    EXPECT_EQ(table->GetCellText(0, "annualrate"), "3.50") << "the fraction as percent";
+    EXPECT_EQ(table->GetCellText(2, "annualrate"), "3.125") << "to its last digit";
 
     // An empty match number is sent as it stands; a refusal or an answer
     // without rows leaves the table empty and says nothing.
@@ -111,7 +118,7 @@ TEST_F(LendRenewal, ADoubleClickOnABorrowingDealFillsTheRenewalForm)
     EXPECT_EQ(ui.m_StaticOrderNo->text(), "OTC28001");
     EXPECT_EQ(ui.m_Volume->text(), "5");
     EXPECT_EQ(ui.m_Weight->text(), "5000克");
-    EXPECT_EQ(ui.m_AnnualRate->text(), "2.45") << "as the row gives it";
+    EXPECT_EQ(ui.m_AnnualRate->text(), "3.50") << "the deal's fraction as percent";
     EXPECT_EQ(ui.m_BasePrice->text(), "452.30");
     EXPECT_EQ(ui.m_ValidTime->value(), 0);
     EXPECT_EQ(ui.m_Remark->text(), "到期续借");
@@ -133,6 +140,7 @@ TEST_F(LendRenewal, ADoubleClickOnABorrowingDealFillsTheRenewalForm)
     EXPECT_EQ(ComboCurrentData(ui.m_ProdCode), "AG.L");
     EXPECT_EQ(ui.m_Pre_MatchNo->text(), "M28003");
     EXPECT_EQ(ui.m_Volume->text(), "12");
+    EXPECT_EQ(ui.m_AnnualRate->text(), "3.125");
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(Cell(table, 0, "seatID"), "002100");
     EXPECT_EQ(Cell(table, 0, "cust_name"), "乙银行客户");
@@ -179,13 +187,57 @@ TEST_F(LendRenewal, TheRenewalSendsTheDealWithItsMatchNumberAndFollowsNothingEls
     EXPECT_EQ(f.at("bs"), "b");
     EXPECT_EQ(f.at("stor_id"), "S01") << "the deal's warehouse, also when borrowing";
     EXPECT_EQ(f.at("base_price"), "452.30");
-    EXPECT_EQ(f.at("annualrate"), "2.45");
+    EXPECT_EQ(f.at("annualrate"), "3.5") << "percent, as every lending inquiry carries it";
     EXPECT_EQ(f.at("volume"), "5");
     EXPECT_EQ(f.at("valid_time"), "0");
     EXPECT_EQ(f.at("list_counter_member_id"), "001700,");
     EXPECT_EQ(f.at("trade_init_mode"), "1");
     ASSERT_FALSE(messages.Added().empty());
     EXPECT_EQ(messages.Added().back().content.rfind("续借交易请求", 0), 0u);
+}
+
+// A deal whose contract or period no combo offers leaves that input empty,
+// never the previous deal's: the send stops at its check instead of renewing
+// the previous deal's contract or period under this deal's match number.
+TEST_F(LendRenewal, ADealNeverKeepsThePreviousDealsTerms)
+{
+    SetDeals({{"M1", "O1", "AU.L", "b", "1M", "2", "20240112", "S01", "0", "一号", "5", "452.30", "0.035", "001700",
+               "2000000017", "甲银行客户"},
+              {"M2", "O2", "AU.Q", "b", "6M", "", "", "", "", "", "12", "", "", "002100", "2000000021", "乙银行客户"},
+              {"M3", "O3", "AU.L", "b", "6M", "1", "20240115", "B01", "1", "", "7", "451.00", "0.03", "002100",
+               "2000000021", "乙银行客户"}});
+    COtcReLendDlg query;
+    CLendRenewOrderDlg form;
+    const Form& ui = form.Ui();
+    query.on_m_BtnQuery_clicked();
+
+    const struct
+    {
+        const char* previous;
+        const char* deal;
+        const char* refusal;
+    } cases[] = {{"M1", "M2", "请选择交易合约！"}, {"M1", "M3", "请选择期限！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deal);
+        DoubleClick(query, Row(query, c.previous));
+        ASSERT_EQ(ui.m_Pre_MatchNo->text(), c.previous);
+        DoubleClick(query, Row(query, c.deal));
+        EXPECT_EQ(ui.m_Pre_MatchNo->text(), c.deal);
+        EXPECT_EQ(ComboCurrentData(ui.m_period), "") << "no period of the previous deal";
+        if (std::string(c.deal) == "M2") {
+            EXPECT_EQ(ComboCurrentData(ui.m_ProdCode), "");
+            EXPECT_EQ(ComboCurrentData(ui.m_InterestType), "");
+            EXPECT_EQ(ComboCurrentData(ui.m_StorId), "");
+            EXPECT_EQ(ComboCurrentData(ui.m_LiquType), "");
+            EXPECT_EQ(ui.m_BasePrice->text(), "");
+            EXPECT_EQ(ui.m_AnnualRate->text(), "");
+            EXPECT_EQ(ui.m_Remark->text(), "");
+        }
+        RfqBoxAnswerer boxes;
+        form.on_btnSend_clicked();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.refusal});
+        EXPECT_TRUE(comm.Of("I406").empty());
+    }
 }
 
 } // namespace

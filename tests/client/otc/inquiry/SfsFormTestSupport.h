@@ -1,8 +1,9 @@
 #pragma once
 // Shared by the spot/forward/swap form tests: spot, forward and swap
-// contracts (one of silver, one the exchange table lacks) with their periods
-// and exchange instruments, the reference-price types, and spot and swap
-// orders and replies in the order book.
+// contracts (one of silver, one of a variety the variety table lacks) with
+// their periods, no exchange instruments (a server lists OTC contracts only in
+// the OTC list), the reference-price types, and spot and swap orders and
+// replies in the order book.
 
 #include "tests/client/otc/inquiry/LoanFormTestSupport.h"
 
@@ -44,16 +45,11 @@ protected:
                                         {"b_price_type", "1", "上金所收盘价"}};
         for (const auto& item : items)
             codes.AddCode(item[0], CodeItem{item[1], item[2]});
-        // The exchange table: AU.W counts its points in hundredths (variety
-        // type 1); PT.S is missing.
-        AddExchange("AU.S", 2);
-        AddExchange("AU.F", 2);
-        AddExchange("AU.W", 1);
-        AddExchange("AG.W", 2);
-        AddExchange("AG.S", 2);
     }
     ~SfsFixture() override { CInstMgr::Instance().ClearInsts(); }
 
+    // An exchange instrument of that code, the fallback of a contract whose
+    // variety the variety table lacks.
     static void AddExchange(const std::string& code, int varietyType)
     {
         InstRecord r;

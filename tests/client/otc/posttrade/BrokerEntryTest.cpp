@@ -113,7 +113,7 @@ TEST_F(BrokerEntry, ListChecksTheDatesThenQueriesAsTyped)
                                                                    {"cef_match_no", " FX 1"},
                                                                    {"start_date", "20261217"},
                                                                    {"end_date", "20261217"},
-                                                                   {"cust_id", kCustomer},
+                                                                   {"cust_id", kCustCode},
                                                                    {"member_id", ""},
                                                                    {"prod_code", ""}})
         EXPECT_EQ(query.at(expected.first), expected.second) << expected.first;
@@ -163,7 +163,7 @@ TEST_F(BrokerEntry, SynchronisationThenASilentQuery)
     const auto sync = comm.Of("I427", "11");
     ASSERT_EQ(sync.size(), 1u);
     EXPECT_EQ(sync[0].GetValue("member_id"), kMember);
-    EXPECT_EQ(sync[0].GetValue("cust_id"), kCustomer);
+    EXPECT_EQ(sync[0].GetValue("cust_id"), kCustCode);
     EXPECT_EQ(sync[0].GetValue("match_no"), "M9");
     EXPECT_EQ(sync[0].GetValue("cef_match_no"), "");
     EXPECT_EQ(sync[0].GetValue("start_date"), "20261201");
@@ -203,7 +203,7 @@ TEST_F(BrokerEntry, SynchronisationThenASilentQuery)
 TEST_F(BrokerEntry, DetailOffersTheBrokersAndShowsTheRow)
 {
     Detail* detail = DetailOver({"match_no", "cust_id", "member_id", "broker_id", "cfets_match_no"},
-                                {{"M1", kCustomer, kMember, "B2", "FX1"}});
+                                {{"M1", kCustCode, kMember, "B2", "FX1"}});
     ASSERT_EQ(comm.Of("I111").size(), 1u);
     EXPECT_EQ(comm.Of("I111")[0].GetValue("oper_flag"), "5");
     EXPECT_EQ(comm.sent.size(), 1u);
@@ -263,12 +263,12 @@ TEST_F(BrokerEntry, EntrySendsTheChosenBrokerOnceAccepted)
         const char* abbr;
         Outcome outcome;
     } cases[] = {
-        {"B2 chosen", kCustomer, 1, {0, "00000000", kBrokers}, "00000000", "Beta", kAccepted},
-        {"short success", kCustomer, 0, {0, "00000000", kBrokers}, "000000", "Alpha", kAccepted},
-        {"fresh list fails", kCustomer, 1, {0, "ERR1110", ""}, "00000000", "", kAccepted},
-        {"fresh list lacks it", kCustomer, 1, {0, "00000000", onlyB1}, "00000000", "", kAccepted},
-        {"first of two names", kCustomer, 1, {0, "00000000", twoB1}, "00000000", "Beta2", kAccepted},
-        {"entry refused", kCustomer, 1, {0, "00000000", kBrokers}, "ERR4190", "Beta", kFailed},
+        {"B2 chosen", kCustCode, 1, {0, "00000000", kBrokers}, "00000000", "Beta", kAccepted},
+        {"short success", kCustCode, 0, {0, "00000000", kBrokers}, "000000", "Alpha", kAccepted},
+        {"fresh list fails", kCustCode, 1, {0, "ERR1110", ""}, "00000000", "", kAccepted},
+        {"fresh list lacks it", kCustCode, 1, {0, "00000000", onlyB1}, "00000000", "", kAccepted},
+        {"first of two names", kCustCode, 1, {0, "00000000", twoB1}, "00000000", "Beta2", kAccepted},
+        {"entry refused", kCustCode, 1, {0, "00000000", kBrokers}, "ERR4190", "Beta", kFailed},
         {"another customer", kOtherCustomer, 1, {0, "00000000", kBrokers}, "00000000", "", kRefused},
     };
     for (const auto& c : cases) {
@@ -305,7 +305,7 @@ TEST_F(BrokerEntry, EntrySendsTheChosenBrokerOnceAccepted)
                                                               {"match_no", "M25"},
                                                               {"exch_date", ""},
                                                               {"member_id", kMember},
-                                                              {"cust_id", kCustomer},
+                                                              {"cust_id", kCustCode},
                                                               {"acct_no", ""},
                                                               {"broker_id", c.choose ? "B2" : "B1"},
                                                               {"broker_abbr", c.abbr},
@@ -335,7 +335,7 @@ TEST_F(BrokerEntry, EntrySendsTheChosenBrokerOnceAccepted)
 TEST_F(BrokerEntry, EntryWithoutBrokersSendsThemEmpty)
 {
     comm.byOperation["I111_5"] = {0, "ERR1110", ""};
-    Detail* detail = DetailOver({"match_no", "cust_id", "member_id"}, {{"M25", kCustomer, kMember}});
+    Detail* detail = DetailOver({"match_no", "cust_id", "member_id"}, {{"M25", kCustCode, kMember}});
     comm.byOperation["I419_1"] = {0, "00000000", "#rsp_msg=已提交#oper_flag=1#"};
     detail->ApplyButton()->click();
     const auto entry = comm.Of("I419");

@@ -109,7 +109,7 @@ TEST_F(DealCancel, PagesOpenSilentlyAndQueryTheirTradeType)
         EXPECT_EQ(q.GetValue("start_date"), "20261217");
         EXPECT_EQ(q.GetValue("end_date"), "20261201");
         EXPECT_EQ(q.GetValue("entr_state"), "2");
-        EXPECT_EQ(q.GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(q.GetValue("cust_id"), kCustCode);
         EXPECT_EQ(q.GetValue("prod_code"), "");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "查询无数据");
@@ -119,8 +119,8 @@ TEST_F(DealCancel, PagesOpenSilentlyAndQueryTheirTradeType)
     }
 }
 
-// Lending: a rate keeps its digits (a leading "." gains a "0"), the
-// interest shows as money. SFS: warehouses show "[id]name". Both: an empty
+// Lending: a rate (the deal's fraction) shows as percent to its last digit,
+// the interest as money. SFS: warehouses show "[id]name". Both: an empty
 // state shows "未申请".
 TEST_F(DealCancel, CellsAreRewrittenByPage)
 {
@@ -130,9 +130,9 @@ TEST_F(DealCancel, CellsAreRewrittenByPage)
         const char* rateShown;
         const char* interest;
         const char* interestShown;
-    } lend[] = {{"3.125", "3.125", "1234.5", "1,234.50"},
-                {"0.0355", "0.0355", ".5", "0.50"},
-                {".0355", "0.0355", "", ""}};
+    } lend[] = {{"0.03125", "3.125", "1234.5", "1,234.50"},
+                {"0.0355", "3.55", ".5", "0.50"},
+                {".035", "3.50", "", ""}};
     std::vector<std::vector<std::string>> rows;
     for (const auto& l : lend)
         rows.push_back({l.rate, l.interest, ""});
@@ -162,7 +162,7 @@ TEST_F(DealCancel, RowClickSetsTheButtons)
         SCOPED_TRACE(page.tradeType);
         CPostTradeCancelPage* p =
             Shown(page, {"match_no", "cust_id", "entr_stat"},
-                  {{"M1", kCustomer, "0"}, {"M2", kCustomer, "1"}, {"M3", kCustomer, "2"}, {"M4", kCustomer, "9"}});
+                  {{"M1", kCustCode, "0"}, {"M2", kCustCode, "1"}, {"M3", kCustCode, "2"}, {"M4", kCustCode, "9"}});
         EXPECT_EQ(p->Table()->currentRow(), -1);
         Button(p, "m_btnApplyCancel")->click();
         Button(p, "m_btnCancelCancel")->click();
@@ -192,16 +192,16 @@ TEST_F(DealCancel, CancellationAsksThenSendsForTheSessionsCustomer)
         SCOPED_TRACE(page.tradeType);
         CPostTradeCancelPage* p =
             Shown(page, {"match_no", "cust_id", "entr_stat", "otc_trade_type"},
-                  {{"M1", kCustomer, "0", "26"}, {"M2", kCustomer, "1", "27"}, {"M3", kOtherCustomer, "0", "25"}});
-        const std::string withdrawQuestion = page.lend ? "确定要取消撤销客户【1001000001】的成交单【M2】吗？"
-                                                       : "取消 撤销客户【1001000001】的成交单【M2】？";
+                  {{"M1", kCustCode, "0", "26"}, {"M2", kCustCode, "1", "27"}, {"M3", kOtherCustomer, "0", "25"}});
+        const std::string withdrawQuestion = page.lend ? "确定要取消撤销客户【1081000001】的成交单【M2】吗？"
+                                                       : "取消 撤销客户【1081000001】的成交单【M2】？";
         boxes.yes = false;
         Click(p, 0);
         Button(p, "m_btnApplyCancel")->click();
         Click(p, 1);
         Button(p, "m_btnCancelCancel")->click();
         EXPECT_EQ(boxes.Texts(),
-                  (std::vector<std::string>{"确定要申请撤销客户【1001000001】的成交单【M1】吗？", withdrawQuestion}));
+                  (std::vector<std::string>{"确定要申请撤销客户【1081000001】的成交单【M1】吗？", withdrawQuestion}));
         EXPECT_EQ(boxes.boxes[0].title, "确认");
         EXPECT_TRUE(comm.sent.empty());
 
@@ -225,7 +225,7 @@ TEST_F(DealCancel, CancellationAsksThenSendsForTheSessionsCustomer)
             boxes.boxes.clear();
             comm.sent.clear();
             Shown(page, {"match_no", "cust_id", "entr_stat", "otc_trade_type"},
-                  {{"M1", kCustomer, "0", "26"}, {"M2", kCustomer, "1", "27"}});
+                  {{"M1", kCustCode, "0", "26"}, {"M2", kCustCode, "1", "27"}});
             Click(p, a.row);
             Button(p, a.button)->click();
             ASSERT_EQ(comm.Of("I418").size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(DealCancel, CancellationAsksThenSendsForTheSessionsCustomer)
             EXPECT_EQ(sent.GetValue("oper_flag"), page.operFlag);
             EXPECT_EQ(sent.GetValue("cancel_flag"), a.flag);
             EXPECT_EQ(sent.GetValue("match_no"), a.row == 0 ? "M1" : "M2");
-            EXPECT_EQ(sent.GetValue("cust_id"), kCustomer);
+            EXPECT_EQ(sent.GetValue("cust_id"), kCustCode);
             EXPECT_EQ(sent.GetValue("otc_trade_type"), page.lend ? "28" : a.sfsTradeType);
             EXPECT_EQ(sent.GetValue("member_id"), "");
             ASSERT_EQ(boxes.boxes.size(), 2u);
@@ -244,7 +244,7 @@ TEST_F(DealCancel, CancellationAsksThenSendsForTheSessionsCustomer)
         }
 
         comm.byOperation[std::string("I418_") + page.operFlag] = {0, "ERR4180", ""};
-        Shown(page, {"match_no", "cust_id", "entr_stat"}, {{"M1", kCustomer, "0"}});
+        Shown(page, {"match_no", "cust_id", "entr_stat"}, {{"M1", kCustCode, "0"}});
         Click(p, 0);
         Button(p, "m_btnApplyCancel")->click();
         EXPECT_EQ(comm.Of("I418").size(), 1u);

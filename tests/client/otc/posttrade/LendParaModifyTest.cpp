@@ -10,7 +10,6 @@
 
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
 #include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
-#include "client/refdata/CVarietyMgr.h"
 #include "client/ui/CusDateEdit.h"
 
 #include <QComboBox>
@@ -30,15 +29,12 @@ class LendParaModify : public PostTradeFixture
 protected:
     LendParaModify()
     {
-        CVarietyMgr::Instance().Clear();
-        CVarietyMgr::Instance().ParseAlm(CAlmList(LoginList("alm_variety_list"), 0));
         list = new CSubsistLendParaModifyDlg();
         comm.answers["I427"] = {0, "00000000", "#rsp_msg=查询成功#htm_match_flow=#"};
     }
     ~LendParaModify() override
     {
         delete list.data();
-        CVarietyMgr::Instance().Clear();
     }
 
     // The list showing these deals (kColumns) as an answer fills it.
@@ -86,9 +82,9 @@ protected:
 // both ask for every state.
 TEST_F(LendParaModify, ListShowsStatesAndWarehousesAndSendsTheStateFilter)
 {
-    Show({{"M1", "Au9999.L", kCustomer, kMember, "", "", "", "S01"},
-          {"M2", "Au9999.L", kCustomer, kMember, "0", "202", "X09", ""},
-          {"M3", "Au9999.L", kCustomer, kMember, "1", "202", "B01", "S01"}});
+    Show({{"M1", "Au9999.L", kCustCode, kMember, "", "", "", "S01"},
+          {"M2", "Au9999.L", kCustCode, kMember, "0", "202", "X09", ""},
+          {"M3", "Au9999.L", kCustCode, kMember, "1", "202", "B01", "S01"}});
     GtTableWidget* table = list->Table();
     EXPECT_EQ(table->CellText(0, "entr_stat"), "未申请");
     EXPECT_EQ(table->CellText(1, "entr_stat"), "未申请");
@@ -173,10 +169,13 @@ TEST_F(LendParaModify, SynchronisationOfOneDealOrOfTheFilters)
 }
 
 // "未申请" offers the varieties of the contract's metal and the warehouses
-// of the chosen one, with only "申请"; other states show the pending
-// variety and warehouse in disabled combos, with their buttons.
+// of the chosen one's variety type, with only "申请"; other states show the
+// pending variety and warehouse in disabled combos, with their buttons.
 TEST_F(LendParaModify, DetailFollowsTheApplicationState)
 {
+    const std::vector<std::string> gold = {"[B01]北京库=B01",       "[B02]北京租借金库=B02", "[S01]上海一号库=S01",
+                                           "[S02]上海二号库=S02",   "[S03]上海租借金库=S03", "[Z01]深圳库=Z01"};
+    const std::vector<std::string> silver = {"[A001]上海白银库=A001", "[S03]上海租借金库=S03"};
     const struct
     {
         const char* prod;
@@ -185,8 +184,8 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
         std::vector<std::string> stores;
         std::vector<bool> enabled; // apply, cancel, agree, refuse, variety, store
     } cases[] = {
-        {"Au9999.L", "0", {"Au99.99=201", "Au99.95=202"}, {"[S01]上海一号库=S01"}, {true, false, false, false, true, true}},
-        {"Ag9999.L", "", {"Ag99.99=208"}, {"[B01]北京库=B01"}, {true, false, false, false, true, true}},
+        {"Au9999.L", "0", {"Au99.99=201", "Au99.95=202"}, gold, {true, false, false, false, true, true}},
+        {"Ag9999.L", "", {"Ag99.99=208"}, silver, {true, false, false, false, true, true}},
         {"AG9999.X", "0", {}, {}, {true, false, false, false, true, true}},
         {"Au9999.L", "1", {"Au99.95=202"}, {"[B01]北京库="}, {false, true, false, false, false, false}},
         {"Au9999.L", "2", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, true, true, false, false}},
@@ -195,7 +194,7 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.prod) + " " + c.state);
         const bool pending = std::string(c.state) != "0" && *c.state;
-        ParaDetail* detail = Detail({"M1", c.prod, kCustomer, kMember, c.state, pending ? "202" : "",
+        ParaDetail* detail = Detail({"M1", c.prod, kCustCode, kMember, c.state, pending ? "202" : "",
                                      pending ? "B01" : "", "S01"});
         EXPECT_EQ(Items(detail->VarietyCombo()), c.varieties);
         EXPECT_EQ(Items(detail->StoreCombo()), c.stores);
@@ -204,9 +203,9 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
         EXPECT_EQ(detail->ValueText("createTime"), "");
         delete detail;
     }
-    ParaDetail* detail = Detail({"M1", "Au9999.L", kCustomer, kMember, "0", "", "", ""});
+    ParaDetail* detail = Detail({"M1", "Au9999.L", kCustCode, kMember, "0", "", "", ""});
     detail->VarietyCombo()->setCurrentIndex(1);
-    EXPECT_EQ(Items(detail->StoreCombo()), (std::vector<std::string>{"[S01]上海一号库=S01", "[S02]上海二号库=S02"}));
+    EXPECT_EQ(Items(detail->StoreCombo()), gold);
     EXPECT_EQ(detail->StoreCombo()->currentIndex(), 0);
     delete detail;
 }
@@ -214,13 +213,13 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
 // "申请" asks for a variety, then a warehouse; nothing goes out without them.
 TEST_F(LendParaModify, ApplyNeedsAVarietyThenAWarehouse)
 {
-    ParaDetail* none = Detail({"M1", "AG9999.X", kCustomer, kMember, "0", "", "", ""});
+    ParaDetail* none = Detail({"M1", "AG9999.X", kCustCode, kMember, "0", "", "", ""});
     Button(none, "m_btnApply")->click();
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"还金品种不能为空"}));
     EXPECT_EQ(boxes.boxes[0].title, "提示");
     delete none;
     boxes.boxes.clear();
-    ParaDetail* noStore = Detail({"M1", "Au9999.L", kCustomer, kMember, "0", "", "", ""});
+    ParaDetail* noStore = Detail({"M1", "Au9999.L", kCustCode, kMember, "0", "", "", ""});
     noStore->StoreCombo()->clear();
     Button(noStore, "m_btnApply")->click();
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"还金仓库不能为空"}));
@@ -243,7 +242,7 @@ TEST_F(LendParaModify, ButtonsSendTheirOperationThenSynchronise)
         const char* variety;
         const char* store;
     } cases[] = {
-        {"m_btnApply", "0", "1", "1", "201", "S01"},
+        {"m_btnApply", "0", "1", "1", "201", "B01"},
         {"m_btnCancel", "1", "1", "2", "", ""},
         {"m_btnAgree", "2", "3", "0", "", ""},
         {"m_btnRefuse", "2", "3", "1", "", ""},
@@ -252,7 +251,7 @@ TEST_F(LendParaModify, ButtonsSendTheirOperationThenSynchronise)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         comm.byOperation[std::string("I422_") + c.operFlag] = {0, "00000000", "#rsp_msg=已受理#"};
-        QPointer<ParaDetail> detail = Detail({"M7", "Au9999.L", kCustomer, kMember, c.state, "202", "B01", ""});
+        QPointer<ParaDetail> detail = Detail({"M7", "Au9999.L", kCustCode, kMember, c.state, "202", "B01", ""});
         boxes.boxes.clear();
         Button(detail, c.button)->click();
         const auto sent = comm.Of("I422");
@@ -260,7 +259,7 @@ TEST_F(LendParaModify, ButtonsSendTheirOperationThenSynchronise)
         EXPECT_EQ(sent[0].GetValue("oper_flag"), c.operFlag);
         EXPECT_EQ(sent[0].GetValue("otc_port_operation_flag"), c.code);
         EXPECT_EQ(sent[0].GetValue("match_no"), "M7");
-        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustCode);
         EXPECT_EQ(sent[0].GetValue("member_id"), kMember);
         EXPECT_EQ(sent[0].GetValue("variety_id"), c.variety);
         EXPECT_EQ(sent[0].GetValue("stor_id"), c.store);
@@ -292,11 +291,11 @@ TEST_F(LendParaModify, FamilyRulesHold)
         bool session;
         Outcome outcome;
     } cases[] = {
-        {kCustomer, kMember, "000000", "000000", true, kDone},
+        {kCustCode, kMember, "000000", "000000", true, kDone},
         {kOtherCustomer, kMember, "00000000", "00000000", true, kRefused},
-        {kCustomer, "001700", "00000000", "00000000", true, kRefused},
-        {kCustomer, kMember, "00000000", "00000000", false, kRefused},
-        {kCustomer, kMember, "00000000", "ERR4220", true, kOpenDisabled},
+        {kCustCode, "001700", "00000000", "00000000", true, kRefused},
+        {kCustCode, kMember, "00000000", "00000000", false, kRefused},
+        {kCustCode, kMember, "00000000", "ERR4220", true, kOpenDisabled},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cust) + " " + c.member + " " + c.code + " " + c.syncCode);

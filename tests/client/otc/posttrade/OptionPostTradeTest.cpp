@@ -82,7 +82,7 @@ protected:
         list->FillTable(deals);
     }
     // A close-out detail over one deal: the session's own unless told.
-    CloseDetail* CloseOver(const char* state, const char* premium, const char* cust = kCustomer)
+    CloseDetail* CloseOver(const char* state, const char* premium, const char* cust = kCustCode)
     {
         FillOne(closeList, {"match_no", "prod_code", "cust_id", "member_id", "otc_port_operation_state",
                             "clos_position_amount"},
@@ -91,7 +91,7 @@ protected:
         detail->FillFromRow(closeList->Table(), 0);
         return detail;
     }
-    ExerciseDetail* ExerciseOver(const char* cust = kCustomer)
+    ExerciseDetail* ExerciseOver(const char* cust = kCustCode)
     {
         FillOne(exerciseList, {"match_no", "prod_code", "cust_id", "member_id", "counter_member_id", "counter_cust_id",
                                "account_date", "option_exercise_status"},
@@ -239,7 +239,7 @@ TEST_F(OptionPostTrade, SynchronisationThenASilentQuery)
     ASSERT_EQ(comm.Of("I421").size(), 1u);
     EXPECT_EQ(Fields(comm.Of("I421")[0]),
               (std::map<std::string, std::string>{
-                  {"oper_flag", "1"}, {"match_no", "M29261215001"}, {"cust_id", kCustomer}, {"member_id", kMember},
+                  {"oper_flag", "1"}, {"match_no", "M29261215001"}, {"cust_id", kCustCode}, {"member_id", kMember},
                   {"prod_code", "AU9999.O"}, {"exch_date", "20261201"}, {"end_exch_date", "20261217"},
                   {"opt_cov_stat_qry", "1"}, {"opt_cov_flag", ""}, {"clos_position_amount", ""}}));
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"期权平仓状态同步成功，"}));
@@ -367,12 +367,12 @@ TEST_F(OptionPostTrade, CloseOutActionsSendThenSynchronise)
         }
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(Fields(sent[0]), (std::map<std::string, std::string>{
-                                       {"oper_flag", c.operFlag}, {"match_no", "M29261215001"}, {"cust_id", kCustomer},
+                                       {"oper_flag", c.operFlag}, {"match_no", "M29261215001"}, {"cust_id", kCustCode},
                                        {"member_id", ""}, {"prod_code", "AU9999.O"}, {"exch_date", ""},
                                        {"end_exch_date", ""}, {"opt_cov_stat_qry", ""}, {"opt_cov_flag", c.covFlag},
                                        {"clos_position_amount", c.premium}}));
         EXPECT_EQ(Fields(sent[1]), (std::map<std::string, std::string>{
-                                       {"oper_flag", "1"}, {"match_no", "M29261215001"}, {"cust_id", kCustomer},
+                                       {"oper_flag", "1"}, {"match_no", "M29261215001"}, {"cust_id", kCustCode},
                                        {"member_id", kMember}, {"prod_code", ""}, {"exch_date", ""},
                                        {"end_exch_date", ""}, {"opt_cov_stat_qry", ""}, {"opt_cov_flag", ""},
                                        {"clos_position_amount", ""}}));
@@ -407,7 +407,7 @@ TEST_F(OptionPostTrade, ExerciseAsksThenApplies)
     EXPECT_EQ(Fields(comm.Of("I420")[0]),
               (std::map<std::string, std::string>{
                   {"oper_flag", "2"}, {"match_no", "M29261216003"}, {"prod_code", "AG9999.O"}, {"member_id", kMember},
-                  {"cust_id", kCustomer}, {"op_member_id", "001700"}, {"op_cust_id", "2000000017"},
+                  {"cust_id", kCustCode}, {"op_member_id", "001700"}, {"op_cust_id", "2000000017"},
                   {"start_date", ""}, {"end_date", ""}, {"exe_type", ""}, {"acct_no", kCustomer}}));
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"确认要行权吗？", "请求成功，稍后请手动刷新流水... ..."}));
     EXPECT_EQ(comm.sent.back().code, "I427");

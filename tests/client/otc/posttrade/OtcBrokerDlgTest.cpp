@@ -154,7 +154,7 @@ TEST_F(OtcBroker, QueriesByTheTabsFilters)
         EXPECT_EQ(sent[0].GetValue("entr_state"), "1");
         EXPECT_EQ(sent[0].GetValue("match_no"), " M2 ");
         EXPECT_EQ(sent[0].GetValue("prod_code"), "");
-        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustCode);
         EXPECT_EQ(sent[0].GetValue("start_date") + sent[0].GetValue("end_date"), "");
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, "查询无数据");
@@ -165,7 +165,7 @@ TEST_F(OtcBroker, QueriesByTheTabsFilters)
         Query(tab);
         EXPECT_EQ(Table(tab)->rowCount(), 6);
         EXPECT_EQ(Table(tab)->GetCellText(0, "match_no"), "M25261217301");
-        EXPECT_EQ(Table(tab)->GetCellText(0, "cust_id"), kCustomer);
+        EXPECT_EQ(Table(tab)->GetCellText(0, "cust_id"), kCustCode);
         EXPECT_EQ(Table(tab)->GetCellText(0, "apply_stat"), "未申请");
     }
 }
@@ -258,7 +258,7 @@ TEST_F(OtcBroker, DeclaresAndWithdrawsTheCurrentDealOfTheCustomer)
         if (!sent.empty()) {
             EXPECT_EQ(sent[0].GetValue("oper_flag"), c.operFlag);
             EXPECT_EQ(sent[0].GetValue("match_no"), c.matchNo);
-            EXPECT_EQ(sent[0].GetValue("cust_id"), kCustomer);
+            EXPECT_EQ(sent[0].GetValue("cust_id"), kCustCode);
             EXPECT_EQ(sent[0].GetValue("apply_type"), c.applyType);
             for (const char* key : {"prod_code", "member_id", "apply_type_query", "apply_state"})
                 EXPECT_EQ(sent[0].GetValue(key), "") << key;

@@ -138,7 +138,7 @@ TEST_F(PostTradeDetail, ActiveReturnAppliesForTheSessionsCustomer)
     const std::map<std::string, std::string> fields(sent[0].begin(), sent[0].end());
     EXPECT_EQ(fields, (std::map<std::string, std::string>{
                           {"oper_flag", "1"}, {"match_no", matchNo.toStdString()}, {"member_id", kMember},
-                          {"cust_id", kCustomer}}));
+                          {"cust_id", kCustCode}}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"请求成功！", "主动还金申请已受理，稍后请手动刷新流水... ..."}));
     EXPECT_EQ(boxes.boxes[1].title, "提示");
     const auto refresh = comm.Of("I427");
@@ -177,12 +177,12 @@ TEST_F(PostTradeDetail, ReferencePriceEnablingFollowsStateAndManualLegs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entr) + "/" + c.state + "/" + c.nearType + "/" + c.farType);
-        RefPriceDetail* detail = PriceDetail({"M1", kCustomer, kMember, c.entr, c.state, c.nearType, c.farType, "0", ""});
+        RefPriceDetail* detail = PriceDetail({"M1", kCustCode, kMember, c.entr, c.state, c.nearType, c.farType, "0", ""});
         EXPECT_EQ(Enabled(detail), c.enabled);
         EXPECT_EQ(detail->NearPrice()->text(), "") << "\"0\" is no new price";
         delete detail;
     }
-    RefPriceDetail* detail = PriceDetail({"M1", kCustomer, kMember, "1", "1", "X", "X", "452.6", ".5"});
+    RefPriceDetail* detail = PriceDetail({"M1", kCustCode, kMember, "1", "1", "X", "X", "452.6", ".5"});
     EXPECT_EQ(detail->NearPrice()->text(), "452.6");
     EXPECT_EQ(detail->FarPrice()->text(), "0.5");
     EXPECT_EQ(detail->ValueText("entr_stat"), "本方已申请");
@@ -214,7 +214,7 @@ TEST_F(PostTradeDetail, ApplyAsksForThePricesItsFieldsNeed)
         SCOPED_TRACE(std::string(c.nearType) + "/" + c.farType + "/" + c.nearPrice + "/" + c.farPrice);
         comm.sent.clear();
         boxes.boxes.clear();
-        RefPriceDetail* detail = PriceDetail({"M1", kCustomer, kMember, "0", "1", c.nearType, c.farType, "", ""});
+        RefPriceDetail* detail = PriceDetail({"M1", kCustCode, kMember, "0", "1", c.nearType, c.farType, "", ""});
         detail->NearPrice()->setText(c.nearPrice);
         detail->FarPrice()->setText(c.farPrice);
         Button(detail, "m_btnApply")->click();
@@ -226,13 +226,13 @@ TEST_F(PostTradeDetail, ApplyAsksForThePricesItsFieldsNeed)
     }
     // Both fields closed (a deal state outside the lists): a carried-over price goes on.
     comm.sent.clear();
-    RefPriceDetail* closed = PriceDetail({"M1", kCustomer, kMember, "0", "9", "X", "X", "452.6", ""});
+    RefPriceDetail* closed = PriceDetail({"M1", kCustCode, kMember, "0", "9", "X", "X", "452.6", ""});
     Button(closed, "m_btnApply")->click();
     EXPECT_EQ(comm.Of("I429", "2").size(), 1u);
     delete closed;
     // Withdrawing checks nothing and sends the prices as they stand.
     comm.sent.clear();
-    RefPriceDetail* withdraw = PriceDetail({"M1", kCustomer, kMember, "1", "1", "X", "X", "", ""});
+    RefPriceDetail* withdraw = PriceDetail({"M1", kCustCode, kMember, "1", "1", "X", "X", "", ""});
     Button(withdraw, "m_btnCancel")->click();
     ASSERT_EQ(comm.Of("I429", "2").size(), 1u);
     EXPECT_EQ(comm.Of("I429", "2")[0].GetValue("new_ref_price"), "");
@@ -264,7 +264,7 @@ TEST_F(PostTradeDetail, ReferencePriceButtonsSendTheirOperationThenSynchronise)
         comm.sent.clear();
         boxes.boxes.clear();
         QPointer<RefPriceDetail> detail =
-            PriceDetail({"M27261215002", kCustomer, kMember, c.entr, "1", "X", "X", "452.6", "458.1"});
+            PriceDetail({"M27261215002", kCustCode, kMember, c.entr, "1", "X", "X", "452.6", "458.1"});
         Button(detail, c.button)->click();
         const auto sent = comm.Of("I429");
         ASSERT_EQ(sent.size(), 2u);
@@ -273,13 +273,13 @@ TEST_F(PostTradeDetail, ReferencePriceButtonsSendTheirOperationThenSynchronise)
         EXPECT_EQ(operation.GetValue("apply_flag"), c.applyFlag);
         EXPECT_EQ(operation.GetValue("cmnfirm_flag"), c.confirmFlag);
         EXPECT_EQ(operation.GetValue("match_no"), "M27261215002");
-        EXPECT_EQ(operation.GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(operation.GetValue("cust_id"), kCustCode);
         EXPECT_EQ(operation.GetValue("member_id"), kMember);
         EXPECT_EQ(operation.GetValue("new_ref_price"), "452.6");
         EXPECT_EQ(operation.GetValue("new_remot_ref_price"), "458.1");
         const std::map<std::string, std::string> sync(sent[1].begin(), sent[1].end());
         EXPECT_EQ(sync, (std::map<std::string, std::string>{
-                            {"oper_flag", "1"}, {"cust_id", kCustomer}, {"member_id", kMember}, {"member_no", ""},
+                            {"oper_flag", "1"}, {"cust_id", kCustCode}, {"member_id", kMember}, {"member_no", ""},
                             {"match_no", "M27261215002"}, {"begin_date", ""}, {"end_date", ""}, {"apply_stat", ""},
                             {"prod_code", ""}, {"new_ref_price", ""}, {"new_remot_ref_price", ""},
                             {"apply_flag", ""}, {"cmnfirm_flag", ""}}));
@@ -310,16 +310,16 @@ TEST_F(PostTradeDetail, FamilyRulesHoldForEveryMember)
         bool session;         // "2012" answers
         Outcome outcome;
     } cases[] = {
-        {false, kCustomer, kMember, "000000", "", true, kDone},
-        {true, kCustomer, kMember, "000000", "00000000", true, kDone},
-        {true, kCustomer, kMember, "00000000", "000000", true, kDone},
+        {false, kCustCode, kMember, "000000", "", true, kDone},
+        {true, kCustCode, kMember, "000000", "00000000", true, kDone},
+        {true, kCustCode, kMember, "00000000", "000000", true, kDone},
         {false, kOtherCustomer, kMember, "00000000", "", true, kRefused},
         {true, kOtherCustomer, kMember, "00000000", "00000000", true, kRefused},
-        {false, kCustomer, "001700", "00000000", "", true, kRefused},
-        {true, kCustomer, "001700", "00000000", "00000000", true, kRefused},
-        {false, kCustomer, kMember, "00000000", "", false, kRefused},
-        {true, kCustomer, kMember, "00000000", "00000000", false, kRefused},
-        {true, kCustomer, kMember, "00000000", "ERR4290", true, kOpenDisabled},
+        {false, kCustCode, "001700", "00000000", "", true, kRefused},
+        {true, kCustCode, "001700", "00000000", "00000000", true, kRefused},
+        {false, kCustCode, kMember, "00000000", "", false, kRefused},
+        {true, kCustCode, kMember, "00000000", "00000000", false, kRefused},
+        {true, kCustCode, kMember, "00000000", "ERR4290", true, kOpenDisabled},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.refPrice ? "I429 " : "I424 ") + c.cust + " " + c.member + " " + c.code + " " +

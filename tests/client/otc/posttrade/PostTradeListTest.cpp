@@ -120,7 +120,7 @@ TEST_F(PostTradeList, OpenSilentlyAndQueryByTheFiltersAsTyped)
         EXPECT_EQ(q.GetValue("end_date"), "20261201");
         EXPECT_EQ(q.GetValue("prod_code"), member.instruments[0]);
         EXPECT_EQ(q.GetValue("entr_state"), state ? "1" : "");
-        EXPECT_EQ(q.GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(q.GetValue("cust_id"), kCustCode);
         for (const char* key : {"otc_trade_type", "entr_type", "member_id", "cef_match_no", "exe_type", "acct_no"})
             EXPECT_EQ(q.GetValue(key), "") << key;
         ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(PostTradeList, EachQueryShowsItsOwnAnswerOnly)
 // The reference-price list writes a new price of "0" as empty and puts a "0"
 // before a leading "."; an empty application state shows "未申请"; other
 // values pass unchanged, then through the column's format. The active-return
-// list rewrites nothing: a rate keeps its digits.
+// list shows a deal's rate (a fraction) as percent to its last digit.
 TEST_F(PostTradeList, CellsAreRewrittenAsTheMemberSays)
 {
     const struct
@@ -202,11 +202,11 @@ TEST_F(PostTradeList, CellsAreRewrittenAsTheMemberSays)
     CPostTradeListDlg* lend = Open(Members()[0]);
     comm.answers["I427"] = {0, "00000000",
                             DealAnswer({"annualrate", "interest", "return_ware_state", "ware_stor_id", "entr_stat"},
-                                       {{"3.125", "1234.5", "0", "S01", ""}, {".0355", "", "1", "X99", ""}})};
+                                       {{"0.03125", "1234.5", "0", "S01", ""}, {".0355", "", "1", "X99", ""}})};
     Child<QPushButton>(lend, "m_btnFind")->click();
     GtTableWidget* table = lend->Table();
-    EXPECT_EQ(table->CellText(0, "annualrate"), "3.125");
-    EXPECT_EQ(table->CellText(1, "annualrate"), ".0355");
+    EXPECT_EQ(table->CellText(0, "annualrate"), "3.125") << "the deal's fraction as percent";
+    EXPECT_EQ(table->CellText(1, "annualrate"), "3.55");
     EXPECT_EQ(table->CellText(0, "interest"), "1,234.50");
     EXPECT_EQ(table->CellText(0, "return_ware_state"), "未还金");
     EXPECT_EQ(table->CellText(1, "return_ware_state"), "主动还金已申请");

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the post-trade window tests: the offline demo session (customer
-// 1001000001 of member 001600) with the demo data's code tables, warehouses
+// 1001000001, gold trading code 1081000001, of member 001600) with the demo data's code tables, warehouses
 // and OTC instruments, answers by code or by "<code>_<oper_flag>", the
 // shipped column files, every standard box answered and recorded, and the
 // detail dialogs caught while their list runs them.
@@ -15,6 +15,7 @@
 #include "client/otc/refdata/OtcMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
+#include "client/refdata/CVarietyMgr.h"
 #include "client/settings/CSysConfig.h"
 #include "client/ui/DesktopOpen.h"
 #include "client/ui/GtTableWidget.h"
@@ -32,6 +33,8 @@
 namespace posttradetest {
 
 constexpr const char* kCustomer = "1001000001";
+// The session's gold trading code, as the demo data's "2012" answer names it.
+constexpr const char* kCustCode = "1081000001";
 constexpr const char* kMember = "001600";
 constexpr const char* kOtherCustomer = "1000000009";
 
@@ -118,6 +121,9 @@ protected:
         CAlmRecordSet storeRows;
         otctest::Packet(DemoBody("1006_1")).GetRecordSet("htm_stor_info", storeRows);
         stores.ParseHtm(storeRows);
+        // The varieties, whose types name the warehouses that store them.
+        CVarietyMgr::Instance().Clear();
+        CVarietyMgr::Instance().ParseAlm(CAlmList(LoginList("alm_variety_list"), 0));
         LoadLoginCodeTables();
         InstallRefDataLookups();
         Util::SetDesktopOpener([](const QString&) { return true; });
@@ -130,6 +136,7 @@ protected:
                 delete widget;
         Util::SetDesktopOpener(nullptr);
         CCodeTableMgr::Instance().Clear();
+        CVarietyMgr::Instance().Clear();
         CSysConfig::Instance().m_exeDir = m_exeDir;
     }
 

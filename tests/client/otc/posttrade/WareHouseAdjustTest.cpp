@@ -89,7 +89,7 @@ protected:
     // A detail over one deal of the tab: the session's own unless told.
     CWareHouseAdjustDetailDlg* DetailOver(const TabCase& tab, const char* tradeType, const char* state,
                                           const char* newStore = "", const char* newFarStore = "",
-                                          const char* cust = kCustomer)
+                                          const char* cust = kCustCode)
     {
         const char* prod = tab.index == 0 ? "PAg99.99" : "OAg99.99";
         ListOne(tab, kDealColumns,
@@ -175,7 +175,7 @@ TEST_F(WareHouseAdjust, QueriesKindEightByTheTabsFilters)
         EXPECT_EQ(sent[0].GetValue("prod_code"), tab.contract);
         EXPECT_EQ(sent[0].GetValue("start_date"), "20261201");
         EXPECT_EQ(sent[0].GetValue("end_date"), "20261218");
-        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustomer);
+        EXPECT_EQ(sent[0].GetValue("cust_id"), kCustCode);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"查询无数据"});
         EXPECT_EQ(boxes.boxes.at(0).title, tab.queryTitle);
 
@@ -432,11 +432,10 @@ TEST_F(WareHouseAdjust, ApplyNeedsTheNewWarehouse)
         delete detail;
     }
     // No instrument for the deal: nothing to choose.
-    ListOne(kTabs[1], kDealColumns, {"M2612180001", "OAG-UNKNOWN", "29", "0", kCustomer, kMember, "", "", "", ""});
+    ListOne(kTabs[1], kDealColumns, {"M2612180001", "OAG-UNKNOWN", "29", "0", kCustCode, kMember, "", "", "", ""});
     Table(kTabs[1])->setCurrentCell(0, 0);
     OptionDetail unknown(dlg, Table(kTabs[1]));
-    EXPECT_EQ(static_cast<size_t>(unknown.NearStore()->count()), CStorInfoMgr::GetInstance().GetStorList().size())
-        << "an empty variety lists every warehouse";
+    EXPECT_EQ(unknown.NearStore()->count(), 0) << "an unknown variety lists no warehouse, not every one";
 }
 
 // Each action sends its flags, the chosen warehouses and the session's
@@ -490,9 +489,9 @@ TEST_F(WareHouseAdjust, ActionsSendThenSynchronise)
                                         {"cmnfirm_flag", c.confirm},
                                         {"new_store_id", c.store},
                                         {"new_re_store_id", c.farStore},
-                                        {"member_no", "0001"},
+                                        {"member_no", "0016"},
                                         {"seat_id", kMember},
-                                        {"cust_id", kCustomer},
+                                        {"cust_id", kCustCode},
                                         {"otc_trade_type", c.sentType}}));
         EXPECT_EQ(Fields(sent[1]), (Map{{"oper_flag", "1"},
                                         {"match_no", "M2612180001"},

@@ -125,6 +125,45 @@ TEST_F(COtcDataMgrTest, KCodesBecomeNoticesOnBus145)
     EXPECT_EQ(seen[2].clientID, "C9");
 }
 
+// Each detail reads its own push field through its own code table: every
+// field carries another code and every table describes every code in its
+// own words, so a detail taken from the wrong field or table shows it.
+TEST_F(COtcDataMgrTest, EachDetailReadsItsFieldThroughItsCodeTable)
+{
+    const std::pair<const char*, const char*> fields[] = {
+        {"otcMatchTicketState", "A"}, {"optionExerciseStatus", "B"}, {"wareParamModifyState", "C"},
+        {"returnWareState", "D"},     {"otcPortOperationFlag", "E"}, {"lendState", "F"},
+        {"brokerID", "G"},            {"clientID", "H"}};
+    CCodeTableMgr& codes = CCodeTableMgr::Instance();
+    for (const char* table : {"b_omt_state", "b_oe_status", "b_opo_state", "b_returnstate", "b_oper_flag_cancel",
+                              "b_lendstate"})
+        for (const auto& field : fields)
+            codes.AddCode(table, CodeItem{field.second, std::string(table) + ":" + field.second});
+    const struct
+    {
+        const char* code;
+        const char* detail;
+    } cases[] = {
+        {"K072", "补录经纪机构代码：[G]"},
+        {"K162", "行权状态：[b_oe_status:B]"},
+        {"K252", "还金状态：[H]，申请修改状态：[b_opo_state:C]"},
+        {"K282", "成交单状态：[b_returnstate:D]"},
+        {"K452", "操作标志：[b_oper_flag_cancel:E]"},
+        {"K502", "借金状态：[b_lendstate:F]"},
+        {"K412", "成交单状态：[b_omt_state:A]"},
+        {"K472", "成交单状态：[b_omt_state:A]"},
+        {"K512", "成交单状态：[b_omt_state:A]"},
+    };
+    for (const auto& c : cases) {
+        BrcFields push = {{"ApiName", c.code}, {"matchNo", "M"}};
+        push.insert(push.end(), std::begin(fields), std::end(fields));
+        OtcPushNotice notice;
+        OtcPushNotice::Decode(notice, MakeBrc(push));
+        COtcDataMgr::BuildNotice(notice);
+        EXPECT_EQ(notice.text, std::string("成交单编号：[M]，\n") + c.detail) << c.code;
+    }
+}
+
 // Every one of the nineteen codes has its own headline; none falls through
 // to the unknown one.
 TEST_F(COtcDataMgrTest, EveryKCodeHasItsHeadline)

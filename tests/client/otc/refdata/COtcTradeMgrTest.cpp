@@ -160,6 +160,24 @@ TEST_F(OtcTradeBook, OrderPushesFollowTheirTrack)
     }
 }
 
+// A removed order takes its (MsgType, orderNo) out of the duplicate index:
+// a later return of that pair is stored.
+TEST_F(OtcTradeBook, ARemovedOrderLeavesNoDuplicateBehind)
+{
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        COtcTradeMgr b;
+        const BrcFields pair = {{"MsgType", "M"}, {"orderNo", "O3"}};
+        (b.*f.req)(Push(f, "L3", "", "echo", pair));
+        (b.*f.rsp)(Push(f, "L3", "RSP100001", "refused", pair));
+        EXPECT_EQ(f.rspMsg(b, "L3"), "-");
+        (b.*f.rtn)(Push(f, "R6", "RSP000000", "r6", pair));
+        EXPECT_EQ(f.rspMsg(b, "R6"), "r6");
+        (b.*f.rtn)(Push(f, "R7", "RSP000000", "r7", pair));
+        EXPECT_EQ(f.rspMsg(b, "R7"), "-") << "the stored return is a duplicate again";
+    }
+}
+
 TEST_F(OtcTradeBook, AReturnKeepsOnlyTheCustomersWholeAccount)
 {
     struct Case
@@ -186,19 +204,27 @@ TEST_F(OtcTradeBook, AReturnKeepsOnlyTheCustomersWholeAccount)
 
 TEST_F(OtcTradeBook, ParsersReadLegsSeatsAndReplyFallbacks)
 {
-    const BrcFields legs = {{"tradeVolume1", "5"}, {"period1", "1M"}, {"buyOrSell1", "b"}, {"forwardPoint1", "1.2"}};
-    BrcFields spot = legs;
-    spot.push_back({"otcTradeType", "25"});
-    OtcSfsOrder order;
-    ParseOtcSfsOrder(order, MakeBrc(spot));
-    EXPECT_EQ(order.tradeVolume1 + order.period1 + order.buyOrSell1 + order.forwardPoint1, "")
-        << "the plain keys replace the numbered leg-1 keys";
-    BrcFields swap = legs;
-    swap.push_back({"otcTradeType", "27"});
-    OtcSfsOrder swapOrder;
-    ParseOtcSfsOrder(swapOrder, MakeBrc(swap));
-    EXPECT_EQ(swapOrder.tradeVolume1, "5");
-    EXPECT_EQ(swapOrder.period1, "1M");
+    // A spot or forward order reads its leg from the plain keys, a swap from
+    // the numbered ones, whichever the push carries besides.
+    const BrcFields legs = {{"tradeVolume1", "5"}, {"period1", "1M"},    {"buyOrSell1", "b"}, {"forwardPoint1", "1.2"},
+                            {"tradeVolume", "8"},  {"period", "SPOT"},   {"buyOrSell", "s"},  {"forwardPoint", "0.8"}};
+    const struct
+    {
+        const char* type;
+        const char* leg; // volume, period, side, points
+    } kinds[] = {{"25", "8 SPOT s 0.8"}, {"26", "8 SPOT s 0.8"}, {"27", "5 1M b 1.2"}};
+    for (const auto& k : kinds) {
+        BrcFields fields = legs;
+        fields.push_back({"otcTradeType", k.type});
+        OtcSfsOrder order;
+        ParseOtcSfsOrder(order, MakeBrc(fields));
+        EXPECT_EQ(order.tradeVolume1 + " " + order.period1 + " " + order.buyOrSell1 + " " + order.forwardPoint1, k.leg)
+            << k.type;
+    }
+    BrcFields numberedOnly = {{"tradeVolume1", "5"}, {"period1", "1M"}, {"otcTradeType", "26"}};
+    OtcSfsOrder forward;
+    ParseOtcSfsOrder(forward, MakeBrc(numberedOnly));
+    EXPECT_EQ(forward.tradeVolume1 + forward.period1, "") << "a forward's leg is never the numbered keys'";
 
     OtcLendOrder lend;
     ParseOtcLendOrder(lend, MakeBrc({{"seatID", ""}, {"institutionID", "001700"}, {"annualrate", "0.0250"}}));

@@ -78,6 +78,32 @@ TEST_F(OtcQuoteBoard, TabsAndRowsPerInstrumentAndPeriod)
     EXPECT_EQ(Tab(2)->CellText(0, "period"), QString()) << "no period column on the option tab";
 }
 
+// A period of spot and of forward is a swap period twice, and two
+// instruments may share a code: each row text is built once, so no row stays
+// without the quote of its text.
+TEST_F(OtcQuoteBoard, EachRowTextHasOneRowAndTakesItsQuote)
+{
+    delete dialog.data();
+    comm.Set("I101", InstAnswer({{"AU.W", "黄金掉期", "27", "", ""},
+                                 {"AU.W", "黄金掉期二", "27", "", ""},
+                                 {"AU.O", "黄金期权", "29", "", ""},
+                                 {"AU.O", "黄金期权二", "29", "", ""}}));
+    comm.Set("I301", PeriodAnswer({{"25", "1M", "20240205"}, {"26", "1M", "20240205"}, {"26", "3M", "20240405"},
+                                   {"29", "1M", "20240205"}, {"29", "1M", "20240205"}}));
+    OtcMgr::Instance().Clear();
+    OtcMgr::Instance().LoadAll();
+    dialog = new COtcPublicQtDlg();
+    EXPECT_EQ(Column(Tab(0), "instID"), (Texts{"AU.W 1M", "AU.W 3M", "AU.W BROKEN"}));
+    EXPECT_EQ(Column(Tab(0), "pos"), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(Tab(2)->rowCount(), 8);
+
+    OtcPublicQuote quote;
+    quote.rowText = "AU.W 1M";
+    quote.bidPrice = "452.30";
+    CMessageBus::Instance().Publish(OtcBusMsg::kSfsPublicQuote, reinterpret_cast<WPARAM>(&quote), 0, 0);
+    EXPECT_EQ(Column(Tab(0), "bidPrice"), (Texts{"452.30", "-", "-"}));
+}
+
 TEST_F(OtcQuoteBoard, QuotesLandInTheRowThatShowsTheirText)
 {
     OtcPublicQuote quote;

@@ -109,6 +109,17 @@ protected:
         Get<QComboBox>("m_ComCouBrockerName")->setCurrentIndex(0);
         Get<QComboBox>("m_ComCouTraderName")->setCurrentIndex(0);
     }
+    // Without the counterparty seat's name and member the lending
+    // registration stops at its member check and sends nothing.
+    void ExpectStopsWithoutTheSeatsMember()
+    {
+        for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
+            EXPECT_EQ(Text(name), "") << name;
+        BoxAnswerer boxes;
+        Click("tab4_m_Send");
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"对手方会员代码不能为空！"});
+        EXPECT_TRUE(comm.Of("I417").empty());
+    }
     std::vector<std::string> ReferenceKinds()
     {
         std::vector<std::string> kinds;
@@ -330,12 +341,46 @@ TEST_F(RegEntry, ASeatTheCacheLacksEmptiesThePreviousCounterpartysSeatAndMember)
     LookUp("003300", kCounterCust);
     EXPECT_EQ(ReferenceKinds(), (std::vector<std::string>{"1", "5", "3"})) << "brokers and traders still asked";
     EXPECT_EQ(Text("m_EditCouSeatNo"), "003300");
-    for (const char* name : {"m_EditCouSeatName", "m_EditCouMemberNo", "m_EditCouMemberName"})
-        EXPECT_EQ(Text(name), "") << name;
-    BoxAnswerer boxes;
+    ExpectStopsWithoutTheSeatsMember();
+}
+
+// A seat typed after the lookup never goes out with the previous seat's
+// member: the seat's name and member go at once, and leaving the seat field
+// looks the counterparty up again (its brokers and traders too).
+TEST_F(RegEntry, ASeatTypedAfterTheLookupTakesItsOwnMember)
+{
+    auto dialog = Make("28");
+    FillParties("b");
+    ASSERT_EQ(Text("m_EditCouMemberNo"), "0017");
+    Choose("tab4_m_ProdName", "AU.L");
+    const std::pair<const char*, const char*> elements[] = {
+        {"tab4_m_Volume", "2"}, {"tab4_m_BasePrice", "452.30"}, {"tab4_m_AnnualDate", "2.60"}};
+    for (const auto& [name, text] : elements)
+        SetText(name, text);
+    Choose("tab4_m_Base", "1");
+    Choose("tab4_m_Period", "1M");
+    Choose("tab4_m_ClearType", "0");
+    Choose("tab4_m_Warehouse", "S01");
+
+    comm.sent.clear();
+    QLineEdit* seat = Get<QLineEdit>("m_EditCouSeatNo");
+    seat->setText("002100");
+    ExpectStopsWithoutTheSeatsMember();
+
+    emit seat->editingFinished();
+    EXPECT_EQ(ReferenceKinds(), (std::vector<std::string>{"1", "5", "3"}));
+    EXPECT_EQ(comm.Of("I111", "1").at(0).fields.at("seatID"), "002100");
+    EXPECT_EQ(Text("m_EditCouMemberNo"), "0021");
+    EXPECT_EQ(Text("m_EditCouSeatName"), "乙银行");
+    emit seat->editingFinished();
+    EXPECT_EQ(comm.Of("I111", "1").size(), 1u) << "an unchanged seat is not looked up again";
+    Get<QComboBox>("m_ComCouTraderName")->setCurrentIndex(1);
     Click("tab4_m_Send");
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"对手方会员代码不能为空！"});
-    EXPECT_TRUE(comm.Of("I417").empty());
+    ASSERT_EQ(comm.Of("I417").size(), 1u);
+    const StrMap sent = comm.Of("I417")[0].fields;
+    EXPECT_EQ(sent.at("counter_member_id"), "002100");
+    EXPECT_EQ(sent.at("counter_member_no"), "0021");
+    EXPECT_EQ(sent.at("counter_trader_id"), "T02");
 }
 
 TEST_F(RegEntry, ASpotRegistrationChecksInOrderThenGoesOutAndClearsForTheNext)
@@ -353,7 +398,8 @@ TEST_F(RegEntry, ASpotRegistrationChecksInOrderThenGoesOutAndClearsForTheNext)
               Choose("m_TradeType", "25");
               Choose("m_ComProdName", "AU.S");
           }},
-         {"数量不能为空！", [&] { SetText("m_EditTradevolume", "5"); }},
+         {"数量不能为空！", [&] { SetText("m_EditTradevolume", "0"); }},
+         {"数量必须大于0！", [&] { SetText("m_EditTradevolume", "5"); }},
          {"期限不能为空！", [&] {
               Choose("m_ComPeriod", "SPOT");
               Choose("m_ComSettleType", "1");
@@ -408,9 +454,10 @@ TEST_F(RegEntry, TheSettlementAndContractDecideEachLegsReferenceBlock)
          {{"ref_price_type", "X"}, {"ref_price", "1.1"}, {"remote_ref_price_type", "1"},
           {"remote_ref_price_date", "20240105"}, {"remote_ref_price_up_down", "-0.2"}}},
         {"25", "AU.S", "2", "Y", "X", {{"ref_price_type", "Y"}, {"other_ref_price_info", "说明"}}},
+        // Silver settled physically sends the warehouses its form offers,
+        // whatever the case of its code; gold offers and sends none.
         {"27", "Ag.W", "1", "X", "X", {{"stor_id", "S01"}, {"remote_stor_id", "Z01"}}},
-        // Only a code holding "Ag" (case-sensitive) sends its warehouses.
-        {"27", "AG.W", "1", "X", "X", {}},
+        {"27", "AG.W", "1", "X", "X", {{"stor_id", "S01"}, {"remote_stor_id", "Z01"}}},
         {"27", "AU.W", "1", "X", "X", {}},
     };
     const char* const block[] = {"ref_price_type", "ref_price_date", "ref_price_up_down", "ref_price",
@@ -578,6 +625,13 @@ TEST_F(RegEntry, TheRegistrationPageHoldsOneEntryDialogPerGroup)
         modes.push_back(dialog->Mode());
     }
     EXPECT_EQ(modes, (std::vector<std::string>{"25", "28", "29"}));
+    // The own brokers are asked once for the page; every dialog lists them.
+    EXPECT_EQ(comm.Of("I111", "5").size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        auto* brokers = qobject_cast<CTraderInfoDlg*>(page.Page(i))->Ui().Get<QComboBox>("m_ComOwnBrockerName");
+        ASSERT_EQ(brokers->count(), 2) << i;
+        EXPECT_EQ(brokers->itemText(1), "[B02]二部");
+    }
     // Escape on an embedded dialog leaves the page in place.
     page.show();
     auto* sfs = qobject_cast<CTraderInfoDlg*>(page.Page(0));

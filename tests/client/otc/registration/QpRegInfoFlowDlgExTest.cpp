@@ -32,17 +32,20 @@
 
 namespace {
 
+// The customer's two ids: the login id and the gold trading code ("2012").
 const char* const kOwn = otctest::kUserId;
+const char* const kOwnCode = "1000000009";
 const char* const kOther = "1000000777";
 const char* const kThird = "1000000888";
 
-// A registration between `cust` and `counter`; the party fields name their
-// side ("o:" first party, "c:" counterparty).
+// A registration between `cust` (who submitted it, as buyer "b" or seller
+// "s") and `counter`; the party fields name their side ("o:" first party,
+// "c:" counterparty).
 OtcRegRecord Reg(const std::string& matchNo, const std::string& type, const std::string& time,
-                 const std::string& cust = kOther, const std::string& counter = kThird)
+                 const std::string& cust = kOther, const std::string& counter = kThird, const std::string& bs = "b")
 {
     OtcRegRecord r = {{"match_no", matchNo}, {"order_no", "O" + matchNo}, {"otc_trade_type", type},
-                      {"buyorsell", "b"}, {"cust_confirm_state", "0"}, {"member_confirm_state", "0"},
+                      {"bs", bs}, {"buyorsell", bs}, {"cust_confirm_state", "0"}, {"member_confirm_state", "0"},
                       {"cust_id", cust}, {"counter_cust_id", counter}, {"price_unit", "1"},
                       {"exch_unit", "1000"}, {"match_weight", "1000"}};
     r[type == "25" || type == "26" || type == "27" ? "otc_reg_confirm_time" : "otcregconfirmtime"] = time;
@@ -77,7 +80,7 @@ protected:
         reglist::AddCodeTables();
         codes.AddCode("b_price_type", {"1", "固定价格"});
         codes.AddCode("b_opt_price_type", {"1", "期权参考价"});
-        comm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#oper_flag=7#cust_id=") + kOwn + "#"};
+        comm.answers["2012"] = {0, "00000000", std::string("#rsp_msg=ok#oper_flag=7#cust_id=") + kOwnCode + "#"};
         comm.answers["I101"] = {0, "00000000",
                                 "#rsp_msg=ok#oper_flag=1#htm_prodcode="
                                     + TableText({"prod_code", "otc_trade_type", "price_unit"},
@@ -252,10 +255,13 @@ TEST_F(RegList, KilogramWeightsShowInGrams)
     }
 }
 
-// The customer's side goes into the plain columns: as the counterparty the
-// sides swap and it sells or lends out, as the first party it buys or
-// borrows; a registration of others shows as received; with both codes the
-// customer's the counterparty's view wins.
+// The customer's side goes into the plain columns, whichever of his ids the
+// row carries (his login id or his trading code), and the id it carries is
+// shown: as the counterparty the sides swap and his direction is the
+// opposite of the submitter's ("bs"), as the first party it is the
+// submitter's; a row without "bs" makes the counterparty sell or lend out
+// and the first party buy or borrow. A registration of others shows as
+// received; with both ids his the counterparty's view wins.
 TEST_F(RegList, RowsShowTheCustomersOwnSide)
 {
     const struct
@@ -264,16 +270,23 @@ TEST_F(RegList, RowsShowTheCustomersOwnSide)
         const char* type;
         const char* cust;
         const char* counter;
+        const char* bs;  // the submitter's; "-": the row carries no direction
         bool swapped;
         const char* side;
     } cases[] = {
-        {"A", "28", kOther, kOwn, true, "拆出"}, {"B", "26", kOther, kOwn, true, "卖方"},
-        {"C", "28", kOwn, kOther, false, "拆入"}, {"D", "29", kOwn, kOther, false, "买方"},
-        {"E", "25", kOther, kThird, false, "b"}, {"F", "27", kOwn, kOwn, true, "卖方"},
+        {"A", "28", kOther, kOwn, "b", true, "拆出"},     {"B", "28", kOther, kOwnCode, "s", true, "拆入"},
+        {"C", "26", kOther, kOwn, "s", true, "买方"},     {"D", "26", kOther, kOwnCode, "b", true, "卖方"},
+        {"E", "28", kOwn, kOther, "b", false, "拆入"},    {"F", "28", kOwnCode, kOther, "s", false, "拆出"},
+        {"G", "29", kOwnCode, kOther, "b", false, "买方"}, {"H", "25", kOwn, kOther, "s", false, "卖方"},
+        {"I", "25", kOther, kThird, "b", false, "b"},     {"J", "27", kOwn, kOwnCode, "s", true, "买方"},
+        {"K", "26", kOther, kOwn, "-", true, "卖方"},     {"L", "28", kOther, kOwn, "-", true, "拆出"},
     };
     std::vector<OtcRegRecord> regs;
-    for (const auto& c : cases)
-        regs.push_back(Reg(c.matchNo, c.type, "t", c.cust, c.counter));
+    for (const auto& c : cases) {
+        regs.push_back(Reg(c.matchNo, c.type, "t", c.cust, c.counter, c.bs));
+        if (std::string(c.bs) == "-")
+            regs.back()["bs"] = regs.back()["buyorsell"] = "";
+    }
     comm.byOperation["I414_2"] = {0, "00000000", Answer(2, regs)};
     ChooseType("25");
     Query();
@@ -290,23 +303,48 @@ TEST_F(RegList, RowsShowTheCustomersOwnSide)
         }
         EXPECT_EQ(Cell(row, "source_id"), std::string(own) + "source");
         EXPECT_EQ(Cell(row, "counter_source"), std::string(counter) + "source");
-        EXPECT_EQ(Cell(row, "cust_id"), c.swapped ? kOwn : c.cust);
+        EXPECT_EQ(Cell(row, "cust_id"), c.swapped ? c.counter : c.cust) << "the id the row carries";
         EXPECT_EQ(Cell(row, "counter_cust_id"), c.swapped ? c.cust : c.counter);
     }
 }
 
-// Without the customer's code ("2012" refused) every row shows as received,
-// one with an empty counterparty too, and the code is asked once a query.
-TEST_F(RegList, WithoutTheCustomersCodeRowsShowAsReceived)
+// The detail of a registration in which the customer, as the counterparty,
+// buys puts him under "买方信息".
+TEST_F(RegList, TheDetailShowsTheCounterpartyBuyingAsBuyer)
+{
+    comm.byOperation["I414_2"] = {0, "00000000", Answer(2, {Reg("C", "26", "t", kOther, kOwnCode, "s")})};
+    ChooseType("26");
+    Query();
+    ASSERT_EQ(Table()->rowCount(), 1);
+    OtcRegFieldMap fields;
+    std::vector<std::string> ids;
+    Table()->AppendColumnIds(ids);
+    for (const std::string& id : ids)
+        fields[id] = Table()->GetCellText(0, id);
+    COtcSfsRegInfo detail(list.get(), fields);
+    const auto label = [&](const char* name) { return detail.findChild<QLabel*>(name)->text().toStdString(); };
+    EXPECT_EQ(label("m_BuyOrSell"), "买方");
+    EXPECT_EQ(label("m_CustId"), kOwnCode) << "the buyer's customer code";
+    EXPECT_EQ(label("m_MemberNo"), "c:member_no");
+    EXPECT_EQ(label("m_Counter_CustId"), kOther) << "the submitter sells";
+}
+
+// Without the trading code ("2012" refused) the customer is still known by
+// his login id; rows of other ids show as received, one with an empty
+// counterparty too, and the code is asked once a query.
+TEST_F(RegList, WithoutTheTradingCodeTheLoginIdStillNamesTheCustomer)
 {
     comm.answers["2012"] = {0, "ERR2012", ""};
-    AnswerGroups({Reg("S1", "25", "1", kOwn, ""), Reg("S2", "26", "2", "", kOwn)}, {Reg("L1", "28", "3", kOwn, "")},
-                 {});
+    AnswerGroups({Reg("S1", "25", "1", kOwn, ""), Reg("S2", "26", "2", "", kOwnCode)},
+                 {Reg("L1", "28", "3", kOwnCode, ""), Reg("L2", "28", "4", kOther, kOwn)}, {});
     Query();
-    ASSERT_EQ(Table()->rowCount(), 3);
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(Cell(row, "buyorsell"), "b");
-        EXPECT_EQ(Cell(row, "member_no"), "o:member_no");
+    ASSERT_EQ(Table()->rowCount(), 4);
+    EXPECT_EQ(Cell(RowOf("S1"), "buyorsell"), "买方");
+    EXPECT_EQ(Cell(RowOf("L2"), "buyorsell"), "拆出");
+    EXPECT_EQ(Cell(RowOf("L2"), "member_no"), "c:member_no");
+    for (const char* received : {"S2", "L1"}) {
+        EXPECT_EQ(Cell(RowOf(received), "buyorsell"), "b") << received;
+        EXPECT_EQ(Cell(RowOf(received), "member_no"), "o:member_no") << received;
     }
     EXPECT_EQ(comm.RequestsOf("2012").size(), 1u);
     Query();

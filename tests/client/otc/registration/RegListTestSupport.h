@@ -31,7 +31,7 @@ inline void AddCodeTables()
 inline const std::vector<std::string>& Fields()
 {
     static const std::vector<std::string> fields = {
-        "match_no",          "order_no",          "otc_trade_type",     "prod_code",        "buyorsell",
+        "match_no",          "order_no",          "otc_trade_type",     "prod_code",        "buyorsell",  "bs",
         "cust_confirm_state", "member_confirm_state", "match_weight",   "price",            "annualrate",
         "option_money",      "price_unit",        "exch_unit",          "due_date",         "settle_accouts_date",
         "otc_reg_confirm_time", "otcregconfirmtime", "ref_price_type",  "option_pay_date",  "member_no",

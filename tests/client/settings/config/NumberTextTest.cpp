@@ -86,6 +86,25 @@ TEST(SettingsNumberText, TextFormattersCutAndPass)
     EXPECT_FALSE(Util::ParseSciNumber2("1E2.5", v));
 }
 
+// A rate fraction as percent is the digits moved, never a double's nearest:
+// 0.035 x 100 is 3.5000000000000004 in binary.
+TEST(SettingsNumberText, FractionToPercentMovesTheDigits)
+{
+    const struct
+    {
+        const char* fraction;
+        int minDecimals;
+        const char* percent;
+    } cases[] = {
+        {"0.035", 2, "3.50"},   {"0.035", 0, "3.5"},    {".0355", 2, "3.55"},  {"0.03125", 2, "3.125"},
+        {"0.0245", 2, "2.45"},  {"0.03", 0, "3"},       {"1", 2, "100.00"},    {"0.00001", 0, "0.001"},
+        {"-0.001", 2, "-0.10"}, {"-0", 0, "0"},         {" 0.05 ", 2, "5.00"}, {"0.035000", 0, "3.5"},
+        {"", 2, ""},            {"abc", 2, "abc"},      {"0.0x", 2, "0.0x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Util::FractionToPercentText(c.fraction, c.minDecimals), c.percent) << c.fraction;
+}
+
 // A comma either groups the integer digits by three and is dropped, or makes
 // the text no number: never a number a thousand times smaller.
 TEST(SettingsNumberText, GroupingCommasAreDroppedAndNoOtherComma)
@@ -159,6 +178,11 @@ TEST(SettingsNumberText, FormatDoubleTable)
         {5, -3, true, "5"},
         {999.999, 2, true, "1,000.00"},
         {-1e-7, 2, true, "0.00"},
+        // A value that shows as zero has no sign, rounded or cut.
+        {-0.004, 2, true, "0.00"},
+        {-0.4, 0, true, "0"},
+        {-0.0099, 2, false, "0.00"},
+        {-0.005, 2, true, "-0.01"},
         {2.675, 2, true, "2.68"},
         {1.005, 2, true, "1.01"},
         {0.29, 2, false, "0.29"},

@@ -1,0 +1,111 @@
+# Keeps README.md and docs/*.md in step with the tree where that costs
+# nothing: every script they name (scripts/<name>, bench/<folder>/run) is a
+# file; every demo program (<name>demo) and korvane_<name> they name is a
+# target of a CMakeLists.txt under client/ or tools/, or a function of
+# cmake/; every relative link ([text](path), ![alt](path)) leads to a file or
+# folder, and its #anchor to a heading of the Markdown file it names. Names
+# with a placeholder or a wildcard ("scripts/check-<area>",
+# "scripts/check-*") are not looked up.
+#   cmake -DROOT=<source dir> -P tests/docs/DocReferences.cmake
+cmake_minimum_required(VERSION 3.16)
+if(NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=<source dir> -P DocReferences.cmake")
+endif()
+
+# The targets the tree builds, and the CMake functions of cmake/.
+set(targets "")
+file(GLOB_RECURSE lists ${ROOT}/client/CMakeLists.txt ${ROOT}/tools/CMakeLists.txt)
+file(GLOB modules ${ROOT}/cmake/*.cmake)
+foreach(list IN LISTS lists modules)
+  file(STRINGS ${list} lines REGEX "(add_executable|add_library|function|macro)\\([ \t]*[A-Za-z0-9_]+")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "(add_executable|add_library|function|macro)\\([ \t]*([A-Za-z0-9_]+)" found "${line}")
+    list(APPEND targets ${CMAKE_MATCH_2})
+  endforeach()
+endforeach()
+
+# The anchors of a Markdown file's headings, as the links write them:
+# lower case, punctuation dropped, spaces as "-".
+function(heading_anchors file out)
+  file(STRINGS ${file} headings REGEX "^#+ ")
+  set(anchors "")
+  foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "^#+ +" "" text "${heading}")
+    string(TOLOWER "${text}" text)
+    string(REGEX REPLACE "[^a-z0-9 _-]" "" text "${text}")
+    string(REPLACE " " "-" text "${text}")
+    list(APPEND anchors "${text}")
+  endforeach()
+  set(${out} "${anchors}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB docs RELATIVE ${ROOT} ${ROOT}/docs/*.md)
+list(INSERT docs 0 README.md)
+set(problems "")
+set(checked 0)
+foreach(doc IN LISTS docs)
+  if(NOT EXISTS ${ROOT}/${doc})
+    list(APPEND problems "${doc}: missing")
+    continue()
+  endif()
+  file(READ ${ROOT}/${doc} text)
+  get_filename_component(dir ${ROOT}/${doc} DIRECTORY)
+
+  # Names: the text cut at everything that cannot be part of one.
+  string(REGEX REPLACE "[^A-Za-z0-9_./<>*-]+" ";" words "${text}")
+  list(REMOVE_DUPLICATES words)
+  foreach(word IN LISTS words)
+    string(REGEX REPLACE "[.]+$" "" word "${word}")
+    if(word MATCHES "[<>*]")
+      continue()
+    endif()
+    if(word MATCHES "^scripts/[A-Za-z0-9_.-]+$" OR word MATCHES "^bench/[A-Za-z0-9_-]+/run$")
+      math(EXPR checked "${checked} + 1")
+      if(NOT EXISTS ${ROOT}/${word} OR IS_DIRECTORY ${ROOT}/${word})
+        list(APPEND problems "${doc}: names ${word}, which is not a file")
+      endif()
+    elseif(word MATCHES "^[a-z]+demo$" OR word MATCHES "^korvane_[a-z0-9_]+$")
+      math(EXPR checked "${checked} + 1")
+      if(NOT word IN_LIST targets)
+        list(APPEND problems "${doc}: names ${word}, which is no target or CMake function")
+      endif()
+    endif()
+  endforeach()
+
+  # Links: "](target)" with the target up to the closing parenthesis. The
+  # "]" goes first: a list element with an unbalanced bracket would not split.
+  string(REPLACE "](" "<link>(" marked "${text}")
+  string(REGEX MATCHALL "<link>\\([^) ]*\\)" links "${marked}")
+  list(REMOVE_DUPLICATES links)
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^<link>\\((.*)\\)$" "\\1" target "${link}")
+    if(target MATCHES "^[a-z]+:")
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    set(anchor "")
+    if(target MATCHES "^([^#]*)#(.*)$")
+      set(target "${CMAKE_MATCH_1}")
+      set(anchor "${CMAKE_MATCH_2}")
+    endif()
+    if(target STREQUAL "")
+      set(path ${ROOT}/${doc})
+    else()
+      get_filename_component(path ${dir}/${target} ABSOLUTE)
+    endif()
+    if(NOT EXISTS ${path})
+      list(APPEND problems "${doc}: links ${target}, which does not exist")
+    elseif(anchor AND path MATCHES "[.]md$")
+      heading_anchors(${path} anchors)
+      if(NOT anchor IN_LIST anchors)
+        list(APPEND problems "${doc}: links ${target}#${anchor}, a heading it does not have")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(problems)
+  string(REPLACE ";" "\n  " lines "${problems}")
+  message(FATAL_ERROR "the documents name what the tree does not have:\n  ${lines}")
+endif()
+message(STATUS "README.md and docs/*.md: ${checked} names and links, all found")

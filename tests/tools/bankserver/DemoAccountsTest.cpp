@@ -1,0 +1,308 @@
+// The demo customers' accounts of the stand-in on the shipped answers: fills,
+// transfers, gold ETF trades and storage applications move what "1020"
+// answers, each customer's own, and the two demo customers are two, each
+// answered with his own ids and names.
+
+#include "StandInTestSupport.h"
+#include "framework/packet/CAlmTable.h"
+#include "framework/util/Md5.h"
+#include "tools/bankserver/CDemoAccounts.h"
+#include "tools/bankserver/COrderReturnFeed.h"
+#include "tools/bankserver/CServiceDesk.h"
+#include "tools/bankserver/CStorageAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kOwner = "1000000001";
+constexpr const char* kOther = "1001000001";
+constexpr int kTrading = 2;
+constexpr int kQuery = 3;
+
+class DemoAccountsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/demoaccountsXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        ASSERT_EQ(m_bank.Start(ShippedAnswersAndUsers()), 0);
+        m_accounts = std::make_unique<CDemoAccounts>(m_bank);
+        m_feed = std::make_unique<COrderReturnFeed>(m_bank, m_bank.Broadcast());
+        m_feed->SetFillSink([this](const Fields& order, int lots) { m_accounts->ApplyFill(order, lots); });
+        m_desk = std::make_unique<CServiceDesk>(m_bank, m_dir, m_accounts.get());
+        m_storage = std::make_unique<CStorageAnswers>(m_bank, "");
+        m_storage->SetAccounts(m_accounts.get());
+    }
+    void TearDown() override
+    {
+        m_storage.reset();
+        m_desk.reset();
+        m_feed.reset();
+        m_accounts.reset();
+        m_bank.Stop();
+        rmdir(m_dir.c_str());
+    }
+
+    // A request of `user` (named in its header and as its account), its
+    // answer code and fields, texts in UTF-8.
+    std::pair<std::string, Fields> Send(int link, const std::string& code, const std::string& body,
+                                        const std::string& user = kOwner)
+    {
+        std::string text = body;
+        Utf8ToAnsi(text);
+        const auto r = SendRecorded(m_bank, link, code, "acct_no=" + user + "#" + text, user);
+        Fields fields = AnswerFields(r);
+        for (auto& field : fields)
+            AnsiToUtf8(field.second);
+        return {AnswerCode(r), fields};
+    }
+    // An order of `user`, filled by the feed.
+    void Fill(const std::string& code, const std::string& body, const std::string& user = kOwner)
+    {
+        ASSERT_EQ(Send(kTrading, code, body, user).first, "00000000") << code;
+        m_feed->PollOnce();
+    }
+    // The user's "1020" answer.
+    Fields Funds(const std::string& user = kOwner) { return Send(kQuery, "1020", "oper_flag=1#", user).second; }
+    static double Number(const Fields& fields, const std::string& key)
+    {
+        return std::atof(fields.count(key) ? fields.at(key).c_str() : "");
+    }
+    // A row of a table of a "1020" answer by its first column's value.
+    static CAlmTable::Row Row(const Fields& funds, const std::string& table, const std::string& keyField,
+                              const std::string& key)
+    {
+        std::string text = funds.count(table) ? funds.at(table) : std::string();
+        Utf8ToAnsi(text);
+        CAlmTable rows;
+        rows.Parse(text);
+        for (size_t i = 0; i < rows.RowCount(); ++i)
+            if (rows.GetRow(i).at(keyField) == key)
+                return rows.GetRow(i);
+        return {};
+    }
+    static double Cell(const CAlmTable::Row& row, const std::string& key)
+    {
+        const auto it = row.find(key);
+        return it == row.end() ? 0 : std::atof(it->second.c_str());
+    }
+
+    std::string m_dir;
+    CBankServer m_bank;
+    std::unique_ptr<CDemoAccounts> m_accounts;
+    std::unique_ptr<COrderReturnFeed> m_feed;
+    std::unique_ptr<CServiceDesk> m_desk;
+    std::unique_ptr<CStorageAnswers> m_storage;
+};
+
+TEST_F(DemoAccountsTest, FillsMoveThePositionsTheStorageAndTheFunds)
+{
+    const Fields start = Funds();
+    const auto startTd = Row(start, "htm_td_info", "td_prod_code", "Au(T+D)");
+    ASSERT_EQ(Cell(startTd, "td_long_amt"), 3);
+
+    // Two lots of Au(T+D) opened long at 451.80: margin 7% of 903600, fee 0.02%.
+    Fill("4041", "b_market_id=02#prod_code=Au(T+D)#bs=b#offset_flag=0#entr_price=451.80#entr_amount=2#");
+    const Fields opened = Funds();
+    const auto td = Row(opened, "htm_td_info", "td_prod_code", "Au(T+D)");
+    EXPECT_EQ(Cell(td, "td_long_amt"), 5);
+    EXPECT_EQ(Cell(td, "td_can_use_long"), 5);
+    EXPECT_EQ(Cell(td, "td_day_open_long"), 3);
+    EXPECT_NEAR(Cell(td, "td_long_posi_avg_price"), (3 * 450.20 + 2 * 451.80) / 5, 0.005);
+    EXPECT_NEAR(Cell(td, "td_long_margin"), Cell(startTd, "td_long_margin") + 63252.00, 0.005);
+    EXPECT_NEAR(Number(opened, "f_posi_margin"), Number(start, "f_posi_margin") + 63252.00, 0.005);
+    EXPECT_NEAR(Number(opened, "f_can_use_bal"), Number(start, "f_can_use_bal") - 63252.00 - 180.72, 0.005);
+    EXPECT_NEAR(Number(opened, "f_curr_bal"), Number(start, "f_curr_bal") - 180.72, 0.005);
+
+    // One of them closed at 452.80: a fifth of the margin back, the profit
+    // over the position's average price booked, less the fee.
+    Fill("4043", "b_market_id=02#prod_code=Au(T+D)#bs=s#offset_flag=1#entr_price=452.80#entr_amount=1#");
+    const Fields closed = Funds();
+    const auto after = Row(closed, "htm_td_info", "td_prod_code", "Au(T+D)");
+    const double released = Cell(td, "td_long_margin") / 5;
+    const double profit = (452.80 - Cell(td, "td_long_posi_avg_price")) * 1000;
+    EXPECT_EQ(Cell(after, "td_long_amt"), 4);
+    EXPECT_EQ(Cell(after, "td_day_cov_long"), 1);
+    EXPECT_EQ(Cell(after, "td_short_amt"), 1) << "the short side stays";
+    EXPECT_NEAR(Number(closed, "f_posi_margin"), Number(opened, "f_posi_margin") - released, 0.01);
+    EXPECT_NEAR(Number(closed, "f_can_use_bal"), Number(opened, "f_can_use_bal") + released + profit - 90.56, 0.01);
+    EXPECT_NEAR(Number(closed, "f_curr_bal"), Number(opened, "f_curr_bal") + profit - 90.56, 0.01);
+
+    // A spot buy of one lot of Au99.99 at 452.30 puts 1000 g in storage; a
+    // sell of more than the usable storage sells what there is.
+    Fill("4011", "b_market_id=00#prod_code=Au99.99#bs=b#entr_price=452.30#entr_amount=1#");
+    const Fields bought = Funds();
+    const auto gold = Row(bought, "hlm_stor_info", "s_variety_id", "Au99.99");
+    EXPECT_EQ(Cell(gold, "s_curr_amt"), 6000);
+    EXPECT_EQ(Cell(gold, "s_can_use_amt"), 5000);
+    EXPECT_EQ(Cell(gold, "s_can_get_amt"), 4000) << "bought today, not yet to be taken out";
+    EXPECT_NEAR(Number(bought, "f_can_use_bal"), Number(closed, "f_can_use_bal") - 452300 * 1.00015, 0.01);
+    Fill("4012", "b_market_id=00#prod_code=Au99.99#bs=s#entr_price=452.00#entr_amount=9#");
+    const auto sold = Row(Funds(), "hlm_stor_info", "s_variety_id", "Au99.99");
+    EXPECT_EQ(Cell(sold, "s_curr_amt"), 1000);
+    EXPECT_EQ(Cell(sold, "s_can_use_amt"), 0);
+
+    // A forward buy, then a sell of more: the long side closes, the rest goes short.
+    Fill("4021", "b_market_id=01#prod_code=Au(T+5)#bs=b#entr_price=452.00#entr_amount=1#");
+    Fill("4022", "b_market_id=01#prod_code=Au(T+5)#bs=s#entr_price=452.00#entr_amount=5#");
+    const auto forward = Row(Funds(), "htm_t5_info", "t5_prod_code", "Au(T+5)");
+    EXPECT_EQ(Cell(forward, "t5_long_amt"), 0);
+    EXPECT_EQ(Cell(forward, "t5_short_amt"), 2);
+}
+
+TEST_F(DemoAccountsTest, BothStepsOfAPartialFillMoveThePosition)
+{
+    COrderReturnFeed::Scenarios scenarios;
+    scenarios.partialLots = 6;
+    scenarios.partialRestMs = 100;
+    m_feed->SetScenarios(scenarios);
+    Fill("4042", "b_market_id=02#prod_code=mAu(T+D)#bs=s#offset_flag=0#entr_price=451.75#entr_amount=6#");
+    EXPECT_EQ(Cell(Row(Funds(), "htm_td_info", "td_prod_code", "mAu(T+D)"), "td_short_amt"), 3);
+    usleep(150 * 1000);
+    m_feed->PollOnce();
+    const auto row = Row(Funds(), "htm_td_info", "td_prod_code", "mAu(T+D)");
+    EXPECT_EQ(Cell(row, "td_short_amt"), 6);
+    EXPECT_NEAR(Cell(row, "td_short_margin"), 6 * 451.75 * 100 * 0.07, 0.01);
+    EXPECT_EQ(Cell(row, "td_long_amt"), 10);
+}
+
+TEST_F(DemoAccountsTest, TransfersMoveTheBalanceAndAnOverdraftIsRefused)
+{
+    const Fields start = Funds();
+    EXPECT_EQ(Send(kTrading, "3101", "oper_flag=3#access_way=1#exch_bal=1000.00#").first, "00000000");
+    const Fields in = Funds();
+    for (const char* field : {"f_curr_bal", "f_can_use_bal", "f_can_get_bal"})
+        EXPECT_NEAR(Number(in, field), Number(start, field) + 1000, 0.005) << field;
+    const auto refused = Send(kTrading, "3101", "oper_flag=3#access_way=2#exch_bal=99999999.00#");
+    EXPECT_NE(refused.first, "00000000");
+    EXPECT_EQ(refused.second.at("rsp_msg"), "可取资金不足");
+    EXPECT_EQ(Funds().at("f_can_get_bal"), in.at("f_can_get_bal"));
+    EXPECT_EQ(Send(kTrading, "3101", "oper_flag=3#access_way=2#exch_bal=1500.00#").first, "00000000");
+    EXPECT_NEAR(Number(Funds(), "f_can_get_bal"), Number(start, "f_can_get_bal") - 500, 0.005);
+    const std::string flow = Send(kTrading, "3101", "oper_flag=5#").second.at("htm_result");
+    EXPECT_NE(flow.find("ˇ2ˇ1500.00ˇ"), std::string::npos);
+    EXPECT_EQ(flow.find("99999999"), std::string::npos) << "a refused transfer is no flow";
+}
+
+TEST_F(DemoAccountsTest, EtfTradesDeliverAndReturnGoldAndJoinTheFlow)
+{
+    // A purchase of 1000 g of Au99.99 and 2000 g of Au(T+D): both are the
+    // variety Au99.99, 4000 g of it usable.
+    const auto bought = Send(kTrading, "4551",
+                             "oper_flag=1#etf_id=518880#acct_stock_no=A880123456#deposit_unit=00101#total_weight=3000#"
+                             "total_volume=300000#prod_code1=Au99.99#weight1=1000#prod_code2=Au(T+D)#weight2=2000#"
+                             "b_etf_trade_type=022#");
+    ASSERT_EQ(bought.first, "00000000");
+    const std::string serial = bought.second.at("local_serial_no");
+    const auto gold = Row(Funds(), "hlm_stor_info", "s_variety_id", "Au99.99");
+    EXPECT_EQ(Cell(gold, "s_curr_amt"), 2000);
+    EXPECT_EQ(Cell(gold, "s_can_use_amt"), 1000);
+
+    // More than the usable storage is refused and takes nothing.
+    const auto refused = Send(kTrading, "4550", "oper_flag=1#etf_id=518660#prod_code1=Au99.99#weight1=2000#");
+    EXPECT_NE(refused.first, "00000000");
+    EXPECT_EQ(refused.second.at("rsp_msg"), "可用库存不足");
+    EXPECT_EQ(Cell(Row(Funds(), "hlm_stor_info", "s_variety_id", "Au99.99"), "s_can_use_amt"), 1000);
+
+    // 50000 shares of 0.01 g come back as 500 g of the fund's first component.
+    ASSERT_EQ(Send(kTrading, "4552", "etf_id=518880#total_volume=50000#").first, "00000000");
+    EXPECT_EQ(Cell(Row(Funds(), "hlm_stor_info", "s_variety_id", "Au99.99"), "s_curr_amt"), 2500);
+
+    const std::string flow = Send(kQuery, "4553", "b_etf_trade_type=#etf_id=#").second.at("htm_result");
+    EXPECT_NE(flow.find("ˇ" + serial + "ˇ"), std::string::npos) << "the purchase under the serial it was taken";
+    EXPECT_NE(flow.find(std::string("ˇ024ˇ") + kOwner + "ˇ518880ˇ"), std::string::npos);
+    EXPECT_EQ(Send(kQuery, "4553", "b_etf_trade_type=024#etf_id=518660#").second.at("htm_result").find(serial),
+              std::string::npos)
+        << "the run's trades narrowed as asked";
+}
+
+TEST_F(DemoAccountsTest, StorageApplicationsFreezeWhatTheyTake)
+{
+    // A pickup of 3000 g of Au99.99 (4000 g withdrawable), then one of 2000 g.
+    EXPECT_EQ(Send(kTrading, "5101", "oper_flag=2#variety_id=Au99.99#app_amount=3000#").first, "00000000");
+    const auto frozen = Row(Funds(), "hlm_stor_info", "s_variety_id", "Au99.99");
+    EXPECT_EQ(Cell(frozen, "s_curr_amt"), 5000);
+    EXPECT_EQ(Cell(frozen, "s_can_get_amt"), 1000);
+    EXPECT_EQ(Cell(frozen, "s_can_use_amt"), 1000);
+    EXPECT_EQ(Cell(frozen, "s_app_froz_amt"), 3000);
+    const auto refused = Send(kTrading, "5101", "oper_flag=2#variety_id=Au99.99#app_amount=2000#");
+    EXPECT_NE(refused.first, "00000000");
+    EXPECT_EQ(refused.second.at("rsp_msg"), "可提库存不足");
+    EXPECT_EQ(Send(kTrading, "5101", "oper_flag=2#variety_id=Au99.99#app_amount=2000#lend_check_no=L01#").first,
+              "00000000")
+        << "leased metal is not his storage";
+
+    // A pledge of 1000 g of Au99.95 by its detail rows; a lend-out of 500 g of
+    // silver; a borrowing freezes nothing.
+    const std::string pledge = std::string("oper_flag=2#alm_impawn_flow_detail=｜") + kOwner + "｜S01｜Au99.95｜1000｜∧#";
+    EXPECT_EQ(Send(kTrading, "5035", pledge).first, "00000000");
+    EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=1#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
+    EXPECT_EQ(Send(kTrading, "5037", "oper_flag=2#lend_flag=2#variety_id=Ag99.9#lend_std_amt=500#").first, "00000000");
+    const Fields funds = Funds();
+    EXPECT_EQ(Cell(Row(funds, "hlm_stor_info", "s_variety_id", "Au99.95"), "s_can_use_amt"), 2000);
+    EXPECT_EQ(Cell(Row(funds, "hlm_stor_info", "s_variety_id", "Ag99.9"), "s_can_use_amt"), 49500);
+    // Queries move nothing.
+    EXPECT_EQ(Send(kTrading, "5101", "oper_flag=1#").first, "00000000");
+    EXPECT_EQ(Funds().at("hlm_stor_info"), funds.at("hlm_stor_info"));
+}
+
+TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
+{
+    const std::string password = Md5Hex(std::string("abc123"));
+    // Each logs in as himself, also with his gold trading code.
+    for (const auto& [typed, login, name] :
+         {std::tuple<std::string, std::string, std::string>{kOwner, kOwner, "上海金穗贵金属有限公司"},
+          {kOther, kOther, "演示客户有限公司"},
+          {"1081000001", kOther, "演示客户有限公司"}}) {
+        const auto answer = Send(kTrading, "8001", "oper_flag=1#user_id=" + typed + "#user_pwd=" + password + "#", typed);
+        ASSERT_EQ(answer.first, "00000000") << typed;
+        EXPECT_EQ(answer.second.at("user_id"), login) << typed;
+        EXPECT_EQ(answer.second.at("user_name"), name) << typed;
+    }
+    const Fields codes = Send(kQuery, "2012", "oper_flag=7#", kOther).second;
+    EXPECT_EQ(codes.at("acct_no"), kOther) << "his login id is his account number";
+    EXPECT_EQ(codes.at("cust_id"), "1081000001");
+    EXPECT_EQ(Send(kQuery, "2012", "oper_flag=7#").second.at("cust_id"), "1080000001");
+
+    // His own account, untouched by the other's fill and moved by his own.
+    const Fields start = Funds(kOther);
+    EXPECT_EQ(start.at("c_acct_no"), kOther);
+    EXPECT_EQ(start.at("c_cust_abbr"), "演示客户");
+    EXPECT_EQ(start.at("f_curr_bal"), "2000000.00");
+    Fill("4041", "b_market_id=02#prod_code=Au(T+D)#bs=b#offset_flag=0#entr_price=451.80#entr_amount=2#");
+    EXPECT_EQ(Funds(kOther), start);
+    Fill("4041", "b_market_id=02#prod_code=Au(T+D)#bs=b#offset_flag=0#entr_price=451.80#entr_amount=1#", kOther);
+    EXPECT_EQ(Cell(Row(Funds(kOther), "htm_td_info", "td_prod_code", "Au(T+D)"), "td_long_amt"), 3);
+    EXPECT_EQ(Cell(Row(Funds(), "htm_td_info", "td_prod_code", "Au(T+D)"), "td_long_amt"), 5);
+    // The header alone names him too.
+    const auto headOnly = SendRecorded(m_bank, kQuery, "1020", "oper_flag=1#", kOther);
+    EXPECT_EQ(AnswerFields(headOnly)["c_acct_no"], kOther);
+
+    // The file's other answers name him, not the owner: the day's
+    // statement, the storage applications, the ETF bindings.
+    for (const auto& [code, body] : {std::pair<const char*, const char*>{"6007", "oper_flag=1#exch_date=20240104#"},
+                                     {"5036", "oper_flag=1#"},
+                                     {"4530", "oper_flag=1#"}}) {
+        std::string own;
+        for (const auto& field : Send(kQuery, code, body, kOther).second)
+            own += field.second;
+        EXPECT_NE(own.find(kOther), std::string::npos) << code;
+        EXPECT_EQ(own.find(kOwner), std::string::npos) << code;
+        EXPECT_EQ(own.find("1080000001"), std::string::npos) << code;
+        EXPECT_EQ(own.find("金穗"), std::string::npos) << code;
+    }
+    std::string owners;
+    for (const auto& field : Send(kQuery, "6007", "oper_flag=1#exch_date=20240104#").second)
+        owners += field.second;
+    EXPECT_NE(owners.find(std::string(kOwner) + "ˇ上海金穗贵金属有限公司"), std::string::npos);
+}
+
+}  // namespace

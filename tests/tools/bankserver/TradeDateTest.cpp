@@ -1,0 +1,148 @@
+// The trade date the stand-in serves and the dating of its demo data: the
+// machine's date unless pinned, the answers file's rows moved by the days
+// from the demo day to it, and the queries answered for the dates asked.
+
+#include "StandInTestSupport.h"
+#include "tools/bankserver/CDemoCalendar.h"
+#include "tools/bankserver/COtcDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// 1079 days after the demo day 2024-01-05.
+const char* const kPinned = "20261219";
+
+TEST(DemoCalendar, MovesDemoDatesThatStandAloneAndLeavesTheRest)
+{
+    const CDemoCalendar calendar(kPinned);
+    EXPECT_EQ(calendar.TradeDate(), kPinned);
+    EXPECT_EQ(calendar.ShiftDays(), 1079);
+    const struct
+    {
+        const char* text;
+        const char* moved;
+    } cases[] = {
+        {"exch_date=20240105#last_exch_date=20240104#", "exch_date=20261219#last_exch_date=20261218#"},
+        {"20240105-10:00:00", "20261219-10:00:00"},
+        {"\xa1\xa6" "2024-01-08\xa1\xa6" "2024-01-05 09:45:12\xa1\xa6", "\xa1\xa6" "2026-12-22\xa1\xa6" "2026-12-19 09:45:12\xa1\xa6"},
+        {"20240205|20240229|20250117", "20270119|20270212|20280101"},  // a month, a leap day, a year on
+        {"20190101 20290108", "20211215 20311223"},                    // the window's ends
+        // Numbers that only embed a date, or are no demo date, stay.
+        {"T202401050001 F24010500001 M28240105003 20240105001", "T202401050001 F24010500001 M28240105003 20240105001"},
+        {"20130708 20290110 20240230 20000000 2024-1-05 2024-01-051", "20130708 20290110 20240230 20000000 2024-1-05 2024-01-051"},
+        // The second byte of a GBK character ("丄", 81 41) is no letter before the date.
+        {"\x81\x41" "20240105\xa3\xfc", "\x81\x41" "20261219\xa3\xfc"},
+        {"A20240105", "A20240105"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calendar.ShiftText(c.text), c.moved) << c.text;
+    EXPECT_EQ(calendar.Shift("2024-01-31"), "2027-01-14");
+    EXPECT_EQ(calendar.Shift("20240431"), "20240431");
+}
+
+TEST(DemoCalendar, TheDemoDayKeepsTheDataAndAMissingDateIsToday)
+{
+    const CDemoCalendar demo;
+    EXPECT_EQ(demo.TradeDate(), CDemoCalendar::kBaseDay);
+    EXPECT_EQ(demo.ShiftText("exch_date=20240105#"), "exch_date=20240105#");
+    for (const char* broken : {"", "2024-01-05", "20241305"})
+        EXPECT_EQ(CDemoCalendar(broken).TradeDate(), CDemoCalendar::Today()) << broken;
+    // A text written around a day of its own moves from that day.
+    EXPECT_EQ(CDemoCalendar("20261215", "20261218").ShiftText("d=20261218#e=20261217#"), "d=20261215#e=20261214#");
+}
+
+// The stand-in on the shipped answers, serving the pinned date.
+class ServedTradeDate : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CBankServer::Options o = ShippedAnswers();
+        o.broadcast = false;
+        o.tradeDate = kPinned;
+        ASSERT_EQ(m_server.Start(o), 0);
+    }
+    void TearDown() override { m_server.Stop(); }
+
+    Fields Ask(const std::string& code, const std::string& body)
+    {
+        const std::string rest = AskQueryLink(m_server, code, body);
+        return rest.size() >= 53 ? Pairs(rest.substr(53)) : Fields();
+    }
+    std::string Rows(const std::string& query, const std::string& from, const std::string& to)
+    {
+        return Ask("6002", "oper_flag=1#query_id=" + query + "#paginal_num=50#curr_page=1#start_date=" + from +
+                               "#end_date=" + to + "#")["alm_result"];
+    }
+
+    CBankServer m_server;
+};
+
+TEST_F(ServedTradeDate, TheLoginTellsTheTradeDateAndItsEve)
+{
+    Fields login = AnswerFields(SendRecorded(m_server, 2, "8001", "oper_flag=1#user_id=1000000001#"));
+    EXPECT_EQ(login["exch_date"], kPinned);
+    EXPECT_EQ(login["sys_date"], kPinned);
+    EXPECT_EQ(login["last_exch_date"], "20261218");
+}
+
+TEST_F(ServedTradeDate, FlowsListTheRowsOfTheDatesAsked)
+{
+    // The day's entrusts on the trade date; the demo day has none left.
+    EXPECT_NE(Rows("QryEntrFlow", kPinned, kPinned).find(kPinned), std::string::npos);
+    EXPECT_TRUE(Rows("QryEntrFlow", CDemoCalendar::kBaseDay, CDemoCalendar::kBaseDay).empty());
+    // The history of funds and storage up to the eve of the trade date.
+    EXPECT_NE(Rows("AcctFundFlow", "20261218", "20261218").find("20261218"), std::string::npos);
+    EXPECT_NE(Rows("AcctStorageHis", "20261218", "20261218").find("20261218"), std::string::npos);
+    EXPECT_NE(Rows("AcctDeferShortPreferential", "20261218", "20261218").find("20261218"), std::string::npos);
+}
+
+TEST_F(ServedTradeDate, StatementsAreOfTheDayAndMonthAsked)
+{
+    const Fields day = Ask("6007", "oper_flag=1#exch_date=20261215#alm_ds_list=#");
+    EXPECT_NE(day.at("Title").find("20261215"), std::string::npos) << day.at("Title");
+    EXPECT_NE(day.at("AcctSettleFundInOutFlow").find("20261215"), std::string::npos);
+    EXPECT_EQ(day.at("Title").find("20261218"), std::string::npos);
+    const Fields month = Ask("6007", "oper_flag=1#exch_date=202611#alm_ds_list=#");
+    EXPECT_NE(month.at("TitleMonth").find("202611"), std::string::npos) << month.at("TitleMonth");
+    EXPECT_TRUE(month.count("AcctSettleRiskMonth"));
+}
+
+TEST_F(ServedTradeDate, CurvesAreOfTheDatesAndInstrumentAsked)
+{
+    COtcDesk desk(m_server, std::string());
+    auto curves = [this](const std::string& body) {
+        return AnswerFields(SendRecorded(m_server, 2, "I501", "oper_flag=3#" + body))["htm_priceCurveDateAuQry"];
+    };
+    auto count = [](const std::string& table, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = table.find(part); at != std::string::npos; at = table.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string today = curves("instID=AUX.CNY#curve_type=1#beginDate=20261219#endDate=20261219#");
+    EXPECT_EQ(count(today, "AUX.CNY"), 1u) << today;
+    EXPECT_EQ(count(today, "AUY.CNY"), 0u);
+    EXPECT_EQ(count(today, "20261219"), 1u);
+    EXPECT_EQ(count(curves("instID=AUX.CNY#curve_type=1#beginDate=20261201#endDate=20261231#"), "AUX.CNY"), 3u);
+    EXPECT_EQ(count(curves("instID=#curve_type=3#beginDate=20261218#endDate=20261219#"), "AU9999.O"), 4u);
+    EXPECT_EQ(count(curves("instID=AUX.CNY#curve_type=1#beginDate=20240105#endDate=20240105#"), "AUX.CNY"), 0u);
+}
+
+TEST(TradeDateSetting, WithoutOneTheMachinesDateIsServed)
+{
+    CBankServer::Options o = ShippedAnswers();
+    o.broadcast = false;
+    o.tradeDate.clear();
+    CBankServer server;
+    ASSERT_EQ(server.Start(o), 0);
+    EXPECT_EQ(server.Calendar().TradeDate(), CDemoCalendar::Today());
+    EXPECT_EQ(AnswerFields(SendRecorded(server, 2, "8001", "oper_flag=1#user_id=1000000001#"))["exch_date"],
+              CDemoCalendar::Today());
+    server.Stop();
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// Internal header of the bank-server stand-in: the trade date it serves and
+// the dating of its demo data.
+#pragma once
+
+#include "framework/util/CDateValue.h"
+
+#include <string>
+
+// The demo data (answers file, the feeds' own rows) is written around one
+// trade day of its own, kBaseDay. The stand-in serves another trade date (the
+// machine's date, or a pinned one) and moves every demo date by the days
+// between the two, so that the rows keep their distances to the trade date:
+// yesterday's rows stay yesterday's, a one-month tenor stays a month ahead.
+//
+// Dates it moves: "yyyyMMdd" and "yyyy-MM-dd" standing alone (not part of a
+// longer run of letters or digits, so order numbers that embed a date stay as
+// they are), within five years of kBaseDay; others (a fund's founding day of
+// long ago) are kept. Texts may be GBK: a two-byte character never counts as
+// a letter or digit.
+class CDemoCalendar
+{
+public:
+    static constexpr const char* kBaseDay = "20240105";
+
+    // tradeDate "yyyyMMdd"; empty (or not a valid date): the machine's local
+    // date now. With baseDay, the dates of a text written around that day
+    // (a statement of its own day, say) move to tradeDate instead.
+    explicit CDemoCalendar(const std::string& tradeDate = kBaseDay, const std::string& baseDay = kBaseDay);
+
+    // The served trade date, "yyyyMMdd".
+    const std::string& TradeDate() const { return m_tradeDate; }
+    // Days from kBaseDay to the trade date (0 when they are the same day).
+    int ShiftDays() const { return m_shift; }
+    // One demo date ("yyyyMMdd" or "yyyy-MM-dd") moved to the trade date;
+    // any other text as it is.
+    std::string Shift(const std::string& date) const;
+    // Every demo date in the text moved (see above).
+    std::string ShiftText(const std::string& text) const;
+
+    // The machine's local date, "yyyyMMdd".
+    static std::string Today();
+    // "yyyyMMdd" of a real day.
+    static bool IsDate(const std::string& text);
+
+private:
+    CDateValue m_base;
+    std::string m_tradeDate;
+    int m_shift = 0;
+};
