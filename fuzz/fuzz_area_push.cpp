@@ -5,7 +5,8 @@
 // fixing-price and RFQ areas installed and the demo customer logged in; the
 // three areas' pages are built, hidden, as after a login, so that their
 // handling of each push runs too. Nothing may crash, overflow or touch freed
-// memory. At the end the number of pushes delivered goes to standard error.
+// memory. At the end the client's threads stop, as at the main window's end,
+// and the number of pushes delivered goes to standard error.
 //
 // Input: broadcasts as the library hands them to the client (eight-digit
 // length, then the key=value pairs), one a line. Each is converted as the
@@ -26,6 +27,7 @@
 #include <QWidget>
 
 #include "client/comm/CBroadcastReciver.h"
+#include "client/comm/ResourceMgr.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FixingInstaller.h"
 #include "client/fixing/FocusPricing.h"
@@ -116,7 +118,12 @@ unsigned long long g_pushes = 0;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzClient<Client>();
-    std::atexit([] { std::fprintf(stderr, "pushes delivered: %llu\n", g_pushes); });
+    // Registered after the client's start, so it runs before the stores the
+    // threads use are destroyed.
+    std::atexit([] {
+        ResourceMgr::Clear();
+        std::fprintf(stderr, "pushes delivered: %llu\n", g_pushes);
+    });
     return 0;
 }
 
