@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CBroadcastPacket q;
     q.Decode(encoded.data(), static_cast<int>(encoded.size()));
-    if (q.Fields() != p.Fields())
+    const auto before = p.Fields(), after = q.Fields();
+    if (!std::equal(before.begin(), before.end(), after.begin(), after.end()))
         std::abort();
     int againLen = 0;
     const char* again = q.Encode(againLen);

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRspPacket back;
     if (back.Decode(text, true) != 0)
         std::abort();
-    if (req.Fields() != back.Fields())
+    const auto sent = req.Fields(), read = back.Fields();
+    if (!std::equal(sent.begin(), sent.end(), read.begin(), read.end()))
         std::abort();
     return 0;
 }

@@ -110,10 +110,8 @@ void CBroadcastReciver::ProcessItem(std::string& text)
     }
 }
 
-extern "C" int OnApiBroadcast(const char* text, int len, const char* node)
+std::string CBroadcastReciver::TextOf(const char* text, int len)
 {
-    if (!text)
-        return 0;
     // The text ends at its first NUL; the length only bounds the search.
     const size_t size = len > 0 ? strnlen(text, static_cast<size_t>(len)) : std::strlen(text);
     std::string copy(text, size);
@@ -121,6 +119,13 @@ extern "C" int OnApiBroadcast(const char* text, int len, const char* node)
     // library's thread is held only for the copy.
     if (!IsAscii(copy))
         copy = CommSettings::GbkToUtf8(copy);
-    CBroadcastReciver::Instance().Post(copy);
+    return copy;
+}
+
+extern "C" int OnApiBroadcast(const char* text, int len, const char* node)
+{
+    if (!text)
+        return 0;
+    CBroadcastReciver::Instance().Post(CBroadcastReciver::TextOf(text, len));
     return 0;
 }

@@ -33,6 +33,10 @@ public:
     // Tests: replaces the dispatch table; nullptr restores it.
     void SetDispatcher(Dispatcher dispatcher);
 
+    // A broadcast as the library hands it over: the text up to its first NUL
+    // (a `len` above 0 bounds the search), converted from GBK.
+    static std::string TextOf(const char* text, int len);
+
 protected:
     void ProcessItem(std::string& text) override;
     // Takes every queued text under one lock and processes them in order, so
@@ -46,6 +50,6 @@ private:
     Dispatcher m_dispatcher;
 };
 
-// The callback registered with the library (IniBroadcastCallbackFun): takes the
-// text up to its first NUL, converts a copy from GBK and queues it. Returns 0.
+// The callback registered with the library (IniBroadcastCallbackFun): queues
+// the text (CBroadcastReciver::TextOf). Returns 0.
 extern "C" int OnApiBroadcast(const char* text, int len, const char* node);

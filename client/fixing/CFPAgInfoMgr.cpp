@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
@@ -248,8 +249,9 @@ double CFPAgInfoMgr::GetRoundPriceChange(const std::string& prodCode, const std:
     const std::optional<FpRoundQuotation> round = GetRoundQuotation(prodCode, gameId, roundId);
     if (!round)
         return 0;
+    // Compared before anything is subtracted: a pushed round may be any int.
     const int n = LeadingInt(roundId);
-    if (n - 1 <= 0)
+    if (n <= 1)
         return 0;
     // The round before in the game of the round found, also while no game
     // was given.
@@ -459,7 +461,7 @@ double CFPAgInfoMgr::GetFunds() const
     return CCustomInfoMgr::Instance().GetFund(CGlobalMgr::NormalizeBourseId("01")).can_use_bal;
 }
 
-double CFPAgInfoMgr::HandsToWeight(int hands, const std::string& prodCode) const
+double CFPAgInfoMgr::HandsToWeight(long long hands, const std::string& prodCode) const
 {
     if (hands <= 0)
         return 0;
@@ -483,7 +485,9 @@ void CFPAgInfoMgr::ApplySecondsCounter(FpGameState& state)
     }
     if (!m_stop.load())
         StopCounting(false);
-    state.continueTime = std::to_string(LeadingInt(state.continueTime) + m_seconds.load());
+    // Summed in 64 bits and held within the int range, whatever the server sent.
+    const long long seconds = static_cast<long long>(LeadingInt(state.continueTime)) + m_seconds.load();
+    state.continueTime = std::to_string(std::min<long long>(seconds, std::numeric_limits<int>::max()));
 }
 
 void CFPAgInfoMgr::StartCounting()

@@ -120,7 +120,7 @@ public:
     double GetFunds() const;
     // hands × the instrument's exch_unit / 1000; 0 for hands not above 0 and
     // for instruments the table does not hold.
-    double HandsToWeight(int hands, const std::string& prodCode) const;
+    double HandsToWeight(long long hands, const std::string& prodCode) const;
 
     // ---- current values, set by the auction window ------------------------------
     std::string GetCurGameId() const;

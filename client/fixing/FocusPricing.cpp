@@ -2,10 +2,12 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/NumberCast.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FPInformationForm.h"
 #include "client/fixing/FPStatisticsDeclarationForm.h"
 #include "client/fixing/FpBusMsg.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/fixing/FpRequestApi.h"
 #include "client/fixing/FpSession.h"
 #include "client/refdata/BusinessInstKeys.h"
@@ -28,7 +30,6 @@
 #include <qtadvanceddocking/DockWidget.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -48,12 +49,6 @@ const char* const kPhaseTable = "fp_ag_round_phase";
 const int kSubscribed[] = {BusMsgId::kQuotation,     BusMsgId::kFunds,          FpBusMsg::kGameState,
                            FpBusMsg::kRoundQuotation, FpBusMsg::kOrder,          FpBusMsg::kOrderCancel,
                            FpBusMsg::kOrderKeep,      FpBusMsg::kInstChanged};
-
-// atoi of the text; an empty text counts 0.
-int Number(const std::string& text)
-{
-    return std::atoi(text.c_str());
-}
 
 QString Q(const std::string& text)
 {
@@ -96,7 +91,7 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
 
     for (QWidget* form : {static_cast<QWidget*>(m_infoForm), static_cast<QWidget*>(m_tradeForm),
                           static_cast<QWidget*>(m_statsForm)})
-        connect(form, &QObject::destroyed, this, &FocusPricing::ReleaseForms);
+        m_formWatches.push_back(connect(form, &QObject::destroyed, this, &FocusPricing::ReleaseForms));
 
     m_inst = m_tradeForm->SelectFirstInst();
     m_store.SetCurProdCode(m_inst);
@@ -110,8 +105,11 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
 
 FocusPricing::~FocusPricing()
 {
-    for (int id : kSubscribed)
-        CMessageBus::Instance().Unsubscribe(id, this);
+    // Forms still docked go with the base class's children, after this
+    // destructor: their end must not call back into the half-destroyed page.
+    for (const QMetaObject::Connection& watch : m_formWatches)
+        disconnect(watch);
+    ReleaseForms();
 }
 
 void FocusPricing::ReleaseForms()
@@ -396,12 +394,13 @@ void FocusPricing::UpdateStatisticsAndTotalVol(const FpEntrStatistics& stats)
 
 void FocusPricing::ShowTotalVolumes(const FpEntrStatistics& s)
 {
-    const int buy = s.market_buy + s.add_buy + s.lr_market_buy + s.lr_add_buy;
-    const int sell = s.market_sell + s.add_sell + s.lr_market_sell + s.lr_add_sell;
-    const int buyWeight = static_cast<int>(m_store.HandsToWeight(buy, m_inst));
-    const int sellWeight = static_cast<int>(m_store.HandsToWeight(sell, m_inst));
-    m_tradeForm->SetBuyTotals(Q(Util::IntToString(buy)), Q(Util::IntToString(buyWeight)));
-    m_tradeForm->SetSellTotals(Q(Util::IntToString(sell)), Q(Util::IntToString(sellWeight)));
+    // Summed in 64 bits: any four counts of the answer add up.
+    const long long buy = 0LL + s.market_buy + s.add_buy + s.lr_market_buy + s.lr_add_buy;
+    const long long sell = 0LL + s.market_sell + s.add_sell + s.lr_market_sell + s.lr_add_sell;
+    const int buyWeight = NumberCast::TruncToInt(m_store.HandsToWeight(buy, m_inst));
+    const int sellWeight = NumberCast::TruncToInt(m_store.HandsToWeight(sell, m_inst));
+    m_tradeForm->SetBuyTotals(Q(std::to_string(buy)), Q(Util::IntToString(buyWeight)));
+    m_tradeForm->SetSellTotals(Q(std::to_string(sell)), Q(Util::IntToString(sellWeight)));
 }
 
 void FocusPricing::ShowFixingPrices()
@@ -419,7 +418,7 @@ void FocusPricing::ShowFixingPrices()
         m_askedPriceGames.insert(key);
         return m_store.GetFixingPrice(m_inst, game);
     };
-    const int g = Number(m_gameId);
+    const int g = FpNumbers::ToInt(m_gameId);
     if (g < 2) {
         const std::optional<FpPriceInfo> r = price(m_gameId);
         if (r)
@@ -504,7 +503,7 @@ void FocusPricing::UpdateRoundInfo(const FpGameState* given)
         Util::ToQDateTime(s.startTime, start);
         if (!start.isValid())
             return; // texts, countdowns and panels stay as they are
-        m_phaseEnd = start.addSecs(Number(s.continueTime));
+        m_phaseEnd = start.addSecs(FpNumbers::ToInt(s.continueTime));
         const qint64 remaining = RemainingSeconds();
         m_tradeForm->SetBalanceTime(remaining < 0 ? QString() : Q(Util::SecondsToHms(static_cast<unsigned>(remaining))));
     }
@@ -513,7 +512,7 @@ void FocusPricing::UpdateRoundInfo(const FpGameState* given)
     if (m_roundPhase == "3") {
         if (m_round.marketBuy == kNoValue || m_round.marketSell == kNoValue)
             return;
-        const int buy = Number(m_round.marketBuy), sell = Number(m_round.marketSell);
+        const int buy = FpNumbers::ToInt(m_round.marketBuy), sell = FpNumbers::ToInt(m_round.marketSell);
         // Only the side with fewer market lots may still declare.
         SetPanels(buy < sell, buy > sell, false);
     } else if (m_roundPhase == "1") {
@@ -615,7 +614,7 @@ void FocusPricing::ClearRoundDisplay()
 
 FPTradeForm::RoundStatistics FocusPricing::BuildRoundDisplay(const FpRoundQuotation& q) const
 {
-    const int bid1 = Number(q.bidLot1), ask1 = Number(q.askLot1), bid2 = Number(q.bidLot2), ask2 = Number(q.askLot2);
+    const FpNumbers::LotFigures lots = FpNumbers::Lots(q);
     FPTradeForm::RoundStatistics r;
     r.curPrice = q.price;
     // The change of the quotation's own round against the round before in the
@@ -625,9 +624,9 @@ FPTradeForm::RoundStatistics FocusPricing::BuildRoundDisplay(const FpRoundQuotat
     r.changePrice = Util::FormatDouble(m_store.GetRoundPriceChange(m_inst, q.GameID, q.RoundID), 2, true);
     r.marketBuy = q.bidLot1.empty() ? "0" : q.bidLot1;
     r.marketSell = q.askLot1.empty() ? "0" : q.askLot1;
-    r.marketDiff = Util::IntToString(bid1 - ask1);
-    r.supplementAmount = Util::IntToString(bid2 + ask2);
-    r.totalDiff = Util::IntToString(!q.bidLot1.empty() && !q.askLot1.empty() ? (bid1 + bid2) - (ask1 + ask2) : 0);
+    r.marketDiff = std::to_string(lots.marketDiff);
+    r.supplementAmount = std::to_string(lots.supplement);
+    r.totalDiff = std::to_string(lots.difference);
     return r;
 }
 

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <vector>
 
 class CFPAgInfoMgr;
 class FPInformationForm;
@@ -135,5 +136,7 @@ private:
     bool m_secondRuns = true;
     bool m_synced = false;
     bool m_formsGone = false;
+    // The forms' destroyed signals to ReleaseForms.
+    std::vector<QMetaObject::Connection> m_formWatches;
     std::atomic<bool> m_statsQueued{false};
 };

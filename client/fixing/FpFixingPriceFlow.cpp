@@ -1,18 +1,11 @@
 #include "client/fixing/FpFixingPriceFlow.h"
 
 #include "client/fixing/CFPAgInfoMgr.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NumberText.h"
 
-#include <cstdlib>
-
 namespace {
-
-// A lot count as atoi reads it: the leading digits, 0 for an empty text.
-int Lots(const std::string& text)
-{
-    return std::atoi(text.c_str());
-}
 
 std::string LotsText(const std::string& text)
 {
@@ -62,10 +55,10 @@ void FpFixingPriceFlow::WriteAdjust(int row)
 int FpFixingPriceFlow::AddRound(const FpRoundQuotation& q)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int n = std::atoi(q.RoundID.c_str());
+    const int n = FpNumbers::ToInt(q.RoundID);
     int row = rowCount();
     for (int i = 0; i < rowCount(); ++i) {
-        if (std::atoi(GetCellText(i, "RoundID").c_str()) > n) {
+        if (FpNumbers::ToInt(GetCellText(i, "RoundID")) > n) {
             row = i;
             break;
         }
@@ -82,10 +75,9 @@ int FpFixingPriceFlow::AddRound(const FpRoundQuotation& q)
         WriteAdjust(row + 1);
     SetCellText(row, "bidLot1", LotsText(q.bidLot1));
     SetCellText(row, "askLot1", LotsText(q.askLot1));
-    const int bid1 = Lots(q.bidLot1), ask1 = Lots(q.askLot1), bid2 = Lots(q.bidLot2), ask2 = Lots(q.askLot2);
-    const int difference = !q.bidLot1.empty() && !q.askLot1.empty() ? (bid1 + bid2) - (ask1 + ask2) : 0;
-    SetCellText(row, "difference", Util::IntToString(difference));
-    SetCellText(row, "MrDiffAmount", Util::IntToString(bid1 - ask1));
-    SetCellText(row, "FrAmount", Util::IntToString(ask2 + bid2));
+    const FpNumbers::LotFigures lots = FpNumbers::Lots(q);
+    SetCellText(row, "difference", std::to_string(lots.difference));
+    SetCellText(row, "MrDiffAmount", std::to_string(lots.marketDiff));
+    SetCellText(row, "FrAmount", std::to_string(lots.supplement));
     return row;
 }

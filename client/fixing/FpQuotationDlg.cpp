@@ -3,6 +3,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FpBusMsg.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
@@ -18,7 +19,6 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 
 namespace {
 
@@ -42,11 +42,6 @@ QWidget* Panel(QWidget* parent, const char* name)
     auto* panel = new QWidget(parent);
     panel->setObjectName(QString::fromLatin1(name));
     return panel;
-}
-
-int Lots(const std::string& text)
-{
-    return std::atoi(text.c_str());
 }
 
 } // namespace
@@ -168,11 +163,11 @@ FpQuotationDlg::Figures FpQuotationDlg::ComputeFigures(const FpRoundQuotation& r
     f.price = r.price.empty() ? "0.00" : r.price;
     f.bidLot1 = r.bidLot1.empty() ? "0" : r.bidLot1;
     f.askLot1 = r.askLot1.empty() ? "0" : r.askLot1;
-    const int bid1 = Lots(r.bidLot1), ask1 = Lots(r.askLot1), bid2 = Lots(r.bidLot2), ask2 = Lots(r.askLot2);
-    f.marketAmount = bid1 + ask1;
-    f.marketDiff = bid1 - ask1;
-    f.supplementAmount = bid2 + ask2;
-    f.difference = (!r.bidLot1.empty() && !r.askLot1.empty()) ? (bid1 + bid2) - (ask1 + ask2) : 0;
+    const FpNumbers::LotFigures lots = FpNumbers::Lots(r);
+    f.marketAmount = lots.market;
+    f.marketDiff = lots.marketDiff;
+    f.supplementAmount = lots.supplement;
+    f.difference = lots.difference;
     return f;
 }
 
@@ -203,9 +198,9 @@ void FpQuotationDlg::FillRoundRow(int row, const FpRoundQuotation& r)
         {"Adjust", PriceChangeText(r)},
         {"BidLot1", f.bidLot1},
         {"AskLot1", f.askLot1},
-        {"MrAmount", Util::IntToString(f.marketAmount)},
-        {"FrAmount", Util::IntToString(f.supplementAmount)},
-        {"Difference", Util::IntToString(f.difference)},
+        {"MrAmount", std::to_string(f.marketAmount)},
+        {"FrAmount", std::to_string(f.supplementAmount)},
+        {"Difference", std::to_string(f.difference)},
     };
     for (const auto& [id, value] : cells)
         twRoundQuotation->SetCellText(row, id, value);
@@ -222,9 +217,9 @@ void FpQuotationDlg::FillQuotationRow(const FpRoundQuotation& r)
         {"adjust", PriceChangeText(r)},
         {"bidLot1", f.bidLot1},
         {"askLot1", f.askLot1},
-        {"difference", Util::IntToString(f.difference)},
-        {"MrDiffAmount", Util::IntToString(f.marketDiff)},
-        {"FrAmount", Util::IntToString(f.supplementAmount)},
+        {"difference", std::to_string(f.difference)},
+        {"MrDiffAmount", std::to_string(f.marketDiff)},
+        {"FrAmount", std::to_string(f.supplementAmount)},
     };
     for (const auto& [id, value] : cells)
         twQuotation->SetCellText(0, id, value);
@@ -268,7 +263,7 @@ void FpQuotationDlg::ShowBenchmarkPrices()
             price = store.QueryFixingPrice(m_prodCode, game);
         return price ? Q(price->fp_price) : QStringLiteral("--");
     };
-    const int game = std::atoi(m_gameId.c_str());
+    const int game = FpNumbers::ToInt(m_gameId);
     if (game < 2) {
         lbMFixingPrice->setText(priceOf(m_gameId));
         lbNFixingPrice->setText(QStringLiteral("--"));
@@ -284,8 +279,8 @@ void FpQuotationDlg::UpdateRound(const FpRoundQuotation& r)
         return;
     // (game, round) compared as numbers, game first: a round of an earlier
     // game, or an earlier round of the same game, is late and ignored.
-    const int game = std::atoi(r.GameID.c_str()), curGame = std::atoi(m_gameId.c_str());
-    const int round = std::atoi(r.RoundID.c_str()), curRound = std::atoi(m_roundId.c_str());
+    const int game = FpNumbers::ToInt(r.GameID), curGame = FpNumbers::ToInt(m_gameId);
+    const int round = FpNumbers::ToInt(r.RoundID), curRound = FpNumbers::ToInt(m_roundId);
     if (game < curGame || (game == curGame && round < curRound))
         return;
     m_roundId = r.RoundID;

@@ -51,10 +51,10 @@ public:
         std::string price;      // "0.00" when empty
         std::string bidLot1;    // "0" when empty
         std::string askLot1;
-        int marketAmount = 0;   // bidLot1 + askLot1
-        int marketDiff = 0;     // bidLot1 - askLot1
-        int supplementAmount = 0; // bidLot2 + askLot2
-        int difference = 0;     // both sides of both phases; 0 unless bidLot1 and askLot1 are given
+        long long marketAmount = 0;     // bidLot1 + askLot1
+        long long marketDiff = 0;       // bidLot1 - askLot1
+        long long supplementAmount = 0; // bidLot2 + askLot2
+        long long difference = 0;       // both sides of both phases; 0 unless bidLot1 and askLot1 are given
     };
     static Figures ComputeFigures(const FpRoundQuotation& round);
 

@@ -3,6 +3,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FpBusMsg.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/fixing/FpRequestApi.h"
 #include "client/fixing/FpSession.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -28,8 +29,6 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cstdlib>
 
 namespace {
 
@@ -322,7 +321,7 @@ void ReferencePriceInputDlg::UpdateTradeState(const FpGameState& state)
         QDateTime start;
         Util::ToQDateTime(state.startTime, start);
         FWLOG(E_DEBUG, "%s=%s ", "serverStartTime", start.toString(QStringLiteral("yyyyMMdd hh:mm:ss")).toUtf8().constData());
-        m_localServerEndTime = start.addSecs(std::atoi(state.continueTime.c_str()));
+        m_localServerEndTime = start.addSecs(FpNumbers::ToInt(state.continueTime));
         FWLOG(E_DEBUG, "%s=%s ", "m_localServerEndTime",
               m_localServerEndTime.toString(QStringLiteral("yyyyMMdd hh:mm:ss")).toUtf8().constData());
         ShowRemaining();

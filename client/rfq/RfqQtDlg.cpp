@@ -66,7 +66,20 @@ void RfqQtDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
 
 void RfqQtDlg::IniListData()
 {
-    QMutexLocker lock(&m_fillMutex);
+    if (m_filling) {
+        m_refillAgain = true;
+        return;
+    }
+    m_filling = true;
+    do {
+        m_refillAgain = false;
+        Refill();
+    } while (m_refillAgain);
+    m_filling = false;
+}
+
+void RfqQtDlg::Refill()
+{
     // What arrived before the new day still belongs to the old rows.
     m_pending->Flush();
     m_table->ClearRows();

@@ -6,8 +6,6 @@
 
 #include "client/rfq/RfqBoardBase.h"
 
-#include <QMutex>
-
 #include <map>
 #include <string>
 
@@ -30,13 +28,17 @@ public:
 
 public slots:
     // Refills every row from the instrument and tenor tables and the store.
+    // A refill asked for during one (the events it lets run may bring the
+    // next new day) follows it.
     void IniListData();
     void HandleRecvQuotation(const RfqStdQuote& quote);
     void HandleInstStateChange(const RfqInstStateChange& change);
 
 private:
+    void Refill();
     void WriteFresh(int row, const RfqStdQuote& q);
 
     std::map<RfqQuoteKey, RfqStdQuote> m_lastShown;
-    QMutex m_fillMutex;
+    bool m_filling = false;
+    bool m_refillAgain = false;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include <qtadvanceddocking/DockWidget.h>
@@ -28,16 +29,26 @@ QToolButton* CreateTypedToolButton(const char* type, const QString& tooltip)
 // (setMinimumSize; none for most panels), not the size the content would
 // like: a form wider or taller than its dock scrolls in the dock's scroll
 // area instead of widening the page, and the main window with it.
+// The content is followed by a guarded pointer: it may be deleted while its
+// dock lives on (the dock's own pointer to it is then left dangling).
 class ContentMinimumDock : public ads::CDockWidget
 {
 public:
     using ads::CDockWidget::CDockWidget;
 
+    void SetContent(QWidget* content)
+    {
+        m_content = content;
+        setWidget(content, ads::CDockWidget::AutoScrollArea);
+    }
+
     QSize minimumSizeHint() const override
     {
-        const QWidget* content = widget();
-        return content ? content->minimumSize() : ads::CDockWidget::minimumSizeHint();
+        return m_content ? m_content->minimumSize() : ads::CDockWidget::minimumSizeHint();
     }
+
+private:
+    QPointer<QWidget> m_content;
 };
 
 }  // namespace
@@ -121,7 +132,7 @@ QMenu* CtrlUtl::CreateCheckMenu(const QString& title, const QStringList& texts, 
 ads::CDockWidget* CtrlUtl::CreateDockWidget(const QString& title, QWidget* content)
 {
     auto* dock = new ContentMinimumDock(title);
-    dock->setWidget(content, ads::CDockWidget::AutoScrollArea);
+    dock->SetContent(content);
     return dock;
 }
 

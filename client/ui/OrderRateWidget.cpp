@@ -47,7 +47,8 @@ void OrderRateWidget::paintEvent(QPaintEvent* /*event*/)
     m_circles.assign(1, QRect(kLeftMargin, kCircleTop, kCircleWidth, kCircleHeight));
     painter.drawEllipse(m_circles[0]);
     for (int i = 0; i < gaps; ++i) {
-        const QRect& previous = m_circles[i];
+        // A copy: the push below may move the vector.
+        const QRect previous = m_circles[i];
         const QRect next = previous.translated(previous.right() - previous.left() + step, 0);
         m_circles.push_back(next);
         painter.drawEllipse(next);

@@ -129,7 +129,8 @@ TEST_F(EtfRequests, KeySetsAreThoseOfTheTransactions)
     }
     // A new record holds empty texts; the cache's query is oper_flag 1 and
     // 28 empty keys; a purchase goes out with 0 whatever its caller set.
-    for (const auto& [key, value] : SentOf("4510")[0].fields)
+    const StrMap cacheQuery = SentOf("4510")[0].fields;
+    for (const auto& [key, value] : cacheQuery)
         EXPECT_EQ(value, key == "oper_flag" ? "1" : "") << key;
     EXPECT_EQ(Field(SentOf("4551")[0], "oper_flag"), "0");
     EXPECT_EQ(purchase.oper_flag, 0) << "filled into the caller's record";

@@ -130,6 +130,18 @@ TEST_F(FpStore, ANewGameResetsTheCounterOnlyOnceACurrentGameIsSet)
     EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, "10");
 }
 
+TEST_F(FpStore, CountedSecondsNeverCarryAPushedContinueTimeBeyondTheLargestInt)
+{
+    store.SetCountIntervalMs(10);
+    store.SetCurGameId("1");
+    GameStat("1", "7", "");
+    ASSERT_TRUE(WaitFor([&] { return store.GetCountedSeconds() >= 1; }, 5000));
+    GameStat("1", "3", "2147483647");
+    EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, "2147483647");
+    GameStat("1", "3", "-2147483648");
+    EXPECT_EQ(store.GetGameState("Ag(T+D)")->continueTime, std::to_string(-2147483648LL + store.GetCountedSeconds()));
+}
+
 TEST_F(FpStore, DestructionWaitsForTheCountingThread)
 {
     auto local = std::make_unique<CFPAgInfoMgr>();
@@ -159,8 +171,11 @@ TEST_F(FpStore, RoundPriceChange)
     Round("1", "5700");
     Round("2", "5710.5");
     Round("x", "5800");
+    Round("-2147483648", "5600");
+    Round("2147483648", "5600");
     struct Case { const char* round; double change; };
-    for (const Case& c : {Case{"2", 10.5}, Case{"1", 0}, Case{"0", 0}, Case{"x", 0}, Case{"3", 0}}) {
+    for (const Case& c : {Case{"2", 10.5}, Case{"1", 0}, Case{"0", 0}, Case{"x", 0}, Case{"3", 0},
+                          Case{"-2147483648", 0}, Case{"2147483648", 0}}) {
         SCOPED_TRACE(c.round);
         EXPECT_DOUBLE_EQ(store.GetRoundPriceChange("Ag(T+D)", c.round), c.change);
     }

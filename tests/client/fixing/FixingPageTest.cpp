@@ -148,6 +148,21 @@ protected:
             MakeBrc({{"ProdCode", prod}, {"GameID", game}, {"RoundID", round}, {"price", price},
                      {"bidLot1", bid1}, {"askLot1", ask1}, {"bidLot2", bid2}, {"askLot2", ask2}}));
     }
+    // A round quotation of SHAG's game 1 as the store hands it on.
+    static FpRoundQuotation Quote(const char* round, const char* price, const char* bid1, const char* ask1,
+                                  const char* bid2, const char* ask2)
+    {
+        FpRoundQuotation r;
+        r.ProdCode = "SHAG";
+        r.GameID = "1";
+        r.RoundID = round;
+        r.price = price;
+        r.bidLot1 = bid1;
+        r.askLot1 = ask1;
+        r.bidLot2 = bid2;
+        r.askLot2 = ask2;
+        return r;
+    }
     static FpOrderInfo Order(const std::string& no, const std::string& side, const std::string& time,
                              const std::string& game = "1", const std::string& round = "1")
     {
@@ -204,22 +219,9 @@ protected:
 TEST_F(FixingPage, RoundsStandInOrderAndTheirFiguresFollowTheLots)
 {
     FpFixingPriceFlow flow;
-    auto q = [](const char* round, const char* price, const char* bid1, const char* ask1, const char* bid2,
-                const char* ask2) {
-        FpRoundQuotation r;
-        r.ProdCode = "SHAG";
-        r.GameID = "1";
-        r.RoundID = round;
-        r.price = price;
-        r.bidLot1 = bid1;
-        r.askLot1 = ask1;
-        r.bidLot2 = bid2;
-        r.askLot2 = ask2;
-        return r;
-    };
-    flow.UpdateRound(q("1", "5700", "10", "4", "3", ""));
-    flow.UpdateRound(q("3", "5720", "", "", "", ""));
-    flow.UpdateRound(q("2", "5712", "10", "", "3", "1"));
+    flow.UpdateRound(Quote("1", "5700", "10", "4", "3", ""));
+    flow.UpdateRound(Quote("3", "5720", "", "", "", ""));
+    flow.UpdateRound(Quote("2", "5712", "10", "", "3", "1"));
     EXPECT_EQ(Column(flow, "RoundID"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(Column(flow, "price"), QStringList({"5,700.00", "5,712.00", "5,720.00"}));
     // Round 3 is measured against round 2 once round 2 stands above it.
@@ -231,12 +233,18 @@ TEST_F(FixingPage, RoundsStandInOrderAndTheirFiguresFollowTheLots)
     EXPECT_EQ(Column(flow, "bidLot1"), QStringList({"10", "10", "0"}));
     EXPECT_EQ(Column(flow, "GameID"), QStringList({"1", "1", "1"})) << "unknown game: its id";
 
-    flow.UpdateRound(q("2", "5714", "1", "1", "", ""));
+    flow.UpdateRound(Quote("2", "5714", "1", "1", "", ""));
     EXPECT_EQ(Column(flow, "RoundID"), QStringList({"1", "2", "3"})) << "one row a round";
     EXPECT_EQ(Column(flow, "adjust"), QStringList({"0.00", "14.00", "6.00"}));
     flow.Clear();
     EXPECT_EQ(flow.rowCount(), 0);
     EXPECT_GT(flow.columnCount(), 9);
+
+    // Lots at the end of the int range add up without overflow.
+    flow.UpdateRound(Quote("1", "5700", "2147483647", "-1", "2147483647", "1"));
+    EXPECT_EQ(Column(flow, "difference"), QStringList({"4294967294"}));
+    EXPECT_EQ(Column(flow, "MrDiffAmount"), QStringList({"2147483648"}));
+    EXPECT_EQ(Column(flow, "FrAmount"), QStringList({"2147483648"}));
 }
 
 TEST_F(FixingPage, OrderFlowKeepsTimeOrderAndMovesChangedOrders)
@@ -713,6 +721,26 @@ TEST_F(FixingPage, RoundDisplayAndFixingPrices)
     const size_t before = SentOf("F302").size();
     GameState("SHAG", "2", "1", "6", "4", "", "");
     EXPECT_EQ(SentOf("F302").size(), before + 1) << "the game ended: its prices are asked for";
+}
+
+// Lot counts of the pushes and of the statistics answer at the ends of the
+// int range add up without overflow.
+TEST_F(FixingPage, LotFiguresAddUpAtTheEndsOfTheIntRange)
+{
+    BoxCloser boxes;
+    FocusPricing page(nullptr, Ticks());
+    const FPTradeForm::RoundStatistics shown =
+        page.BuildRoundDisplay(Quote("1", "5700", "2147483647", "-1", "2147483647", "1"));
+    EXPECT_EQ(shown.marketDiff, "2147483648");
+    EXPECT_EQ(shown.supplementAmount, "2147483648");
+    EXPECT_EQ(shown.totalDiff, "4294967294");
+
+    FpEntrStatistics stats;
+    stats.market_buy = stats.add_buy = stats.lr_market_buy = stats.lr_add_buy = 2147483647;
+    stats.market_sell = stats.lr_add_sell = -2147483647 - 1;
+    page.ShowTotalVolumes(stats);
+    EXPECT_EQ(page.TradeForm()->buyPanel->lbAmount->text(), "8589934588");
+    EXPECT_EQ(page.TradeForm()->sellPanel->lbAmount->text(), "-4294967296");
 }
 
 // The trade form, the information form's flow table and the full-screen

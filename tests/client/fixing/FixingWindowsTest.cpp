@@ -260,9 +260,16 @@ TEST_F(FixingWindows, KeepSwitchSendsOnAndOffAndRevertsOnFailure)
 
 TEST(FpQuotationFigures, SumsAndDifferences)
 {
-    struct Case { const char *bid1, *ask1, *bid2, *ask2; int market, marketDiff, supplement, difference; };
+    struct Case { const char *bid1, *ask1, *bid2, *ask2; long long market, marketDiff, supplement, difference; };
+    // Pushed lots at the ends of the int range add up without overflow; a
+    // longer number counts as the nearest end.
     for (const Case& c : {Case{"120", "80", "30", "10", 200, 40, 40, 60}, Case{"120", "", "30", "10", 120, 120, 40, 0},
-                          Case{"", "", "", "", 0, 0, 0, 0}}) {
+                          Case{"", "", "", "", 0, 0, 0, 0},
+                          Case{"2147483647", "-1", "2147483647", "1", 2147483646, 2147483648, 2147483648, 4294967294},
+                          Case{"-2147483648", "2147483647", "-2147483648", "0", -1, -4294967295, -2147483648,
+                               -6442450943},
+                          Case{"99999999999", "0", "-99999999999", "0", 2147483647, 2147483647, -2147483648, -1}}) {
+        SCOPED_TRACE(std::string(c.bid1) + "/" + c.ask1 + "/" + c.bid2 + "/" + c.ask2);
         FpRoundQuotation r;
         r.bidLot1 = c.bid1;
         r.askLot1 = c.ask1;

@@ -16,6 +16,7 @@
 #include "client/settings/CSysConfig.h"
 #include "client/ui/CusTableView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardItem>
@@ -174,6 +175,15 @@ TEST_F(RfqBoardTest, StandardBoardFillsUpdatesAndRefills)
                                       {"instNo", "7001"}, {"lastPrice", "1236"}}));
     EXPECT_TRUE(WaitUntil(
         [&] { return Cell(board, board.RowOf(Key("B1", "20261218")), RfqQtDlg::kLast) == "1,236.000"; }, 2000));
+
+    // Two new days in a row, delivered as an event dispatcher that hands
+    // posted events to nested loops does (Qt's own, without glib): the
+    // second refill follows the first, which lets events run, instead of
+    // running inside it, and the rows stand once.
+    CMessageBus::Instance().Publish(BusMsgId::kSysInit, reinterpret_cast<WPARAM>(&ours), 0, 1);
+    CMessageBus::Instance().Publish(BusMsgId::kSysInit, reinterpret_cast<WPARAM>(&ours), 0, 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(board.Table()->RowCount(), 12);
 }
 
 // The board is built after the store holds a quotation (the RFQ page is

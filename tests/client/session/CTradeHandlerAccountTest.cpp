@@ -44,7 +44,7 @@ TEST_F(AccountQueries, NoRiskNoticeAnswerCountsAsSuccessWithoutMessage)
     EXPECT_EQ(answer.rsp_code, "00000000");
     EXPECT_TRUE(messages.Added().empty());
     ASSERT_EQ(fake.Requests().size(), 1u);
-    const StrMap& sent = fake.Requests()[0].fields;
+    const StrMap sent = fake.Requests()[0].fields;
     EXPECT_EQ(sent.GetValue("oper_flag"), "2");
     EXPECT_EQ(sent.size(), 1u);
 
@@ -87,7 +87,7 @@ TEST_F(AccountQueries, BulletinQuerySendsTheCallersFieldsAndReadsTheRows)
     request.title = "通知";
     BulletinAnswer answer;
     EXPECT_EQ(handler.GetBulletins(answer, request, CommHandlerBase::kNotifyFailure), 0);
-    const StrMap& sent = fake.Requests()[0].fields;
+    const StrMap sent = fake.Requests()[0].fields;
     EXPECT_EQ(sent.GetValue("oper_flag"), "1");
     EXPECT_EQ(sent.GetValue("bulletin_id"), "20240105001");
     EXPECT_EQ(sent.GetValue("title"), "通知");

@@ -29,8 +29,10 @@ void PrepareChild(const std::string& dir)
         _exit(3);
 }
 
-// A real fault, as the kernel delivers it (not a raised signal).
-void Fault()
+// A real fault, as the kernel delivers it (not a raised signal). Left out of
+// the sanitizers' checks, which would otherwise stop the process at the null
+// pointer before the handler runs.
+__attribute__((no_sanitize("address", "undefined"))) void Fault()
 {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
