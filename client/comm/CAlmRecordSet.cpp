@@ -99,7 +99,7 @@ public:
     std::string text;
     std::vector<uint32_t> nameStarts;
     std::vector<uint32_t> rowStarts;
-    std::vector<uint32_t> slots;
+    std::vector<uint32_t> buckets;
 
     size_t NameCount() const { return Count(nameStarts); }
     size_t RowCount() const { return Count(rowStarts); }
@@ -130,29 +130,29 @@ public:
 
     void IndexNames()
     {
-        // At most three slots in four taken.
+        // At most three buckets in four taken.
         size_t size = 8;
         while (size < NameCount() + NameCount() / 3 + 1)
             size *= 2;
-        slots.assign(size, 0);
+        buckets.assign(size, 0);
         for (size_t column = 0; column < NameCount(); ++column) {
             const std::string_view name = Name(column);
             size_t slot = Slot(name);
-            while (slots[slot] != 0 && Name(slots[slot] - 1) != name)
-                slot = (slot + 1) & (slots.size() - 1);
-            if (slots[slot] == 0)
-                slots[slot] = static_cast<uint32_t>(column + 1);
+            while (buckets[slot] != 0 && Name(buckets[slot] - 1) != name)
+                slot = (slot + 1) & (buckets.size() - 1);
+            if (buckets[slot] == 0)
+                buckets[slot] = static_cast<uint32_t>(column + 1);
         }
     }
 
     // The first column of the name; kNone when the table has no such name.
     size_t Column(std::string_view name) const
     {
-        if (slots.empty())
+        if (buckets.empty())
             return kNone;
-        for (size_t slot = Slot(name); slots[slot] != 0; slot = (slot + 1) & (slots.size() - 1)) {
-            if (Name(slots[slot] - 1) == name)
-                return slots[slot] - 1;
+        for (size_t slot = Slot(name); buckets[slot] != 0; slot = (slot + 1) & (buckets.size() - 1)) {
+            if (Name(buckets[slot] - 1) == name)
+                return buckets[slot] - 1;
         }
         return kNone;
     }
@@ -174,7 +174,7 @@ private:
     {
         return {text.data() + starts[i], starts[i + 1] - kItem.size() - starts[i]};
     }
-    size_t Slot(std::string_view name) const { return HashOf(name) & (slots.size() - 1); }
+    size_t Slot(std::string_view name) const { return HashOf(name) & (buckets.size() - 1); }
 
     mutable std::once_flag m_listOnce;
     mutable std::vector<std::string> m_list;
