@@ -7,6 +7,7 @@
 #include "tests/client/StandInFixture.h"
 #include "tools/bankserver/CDemoCalendar.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -127,6 +128,25 @@ TEST_F(StandInProgram, EndsInOrderOnSigtermWheneverItComes)
             << moment << ": ended " << (WIFSIGNALED(status) ? "by signal " : "with status ")
             << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     }
+}
+
+// A program that does not end on SIGTERM (here: held stopped) is killed after
+// a bounded wait, and the test that stops it fails saying so.
+TEST_F(StandInProgram, OneThatDoesNotEndOnSigtermIsKilledAndFailsTheTest)
+{
+    ASSERT_EQ(m_program.Start(), "");
+    const pid_t pid = m_program.Pid();
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        m_program.Stop();
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("did not end on SIGTERM"), std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(::kill(pid, 0), -1) << "still there";
 }
 
 } // namespace
