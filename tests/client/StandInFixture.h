@@ -96,10 +96,10 @@ inline int FreeLoopbackPort()
 
 // Fresh certificates of the authentication link into dir: server.crt and
 // server.key, client.crt and client.pfx (password kCertPassword). True on
-// success.
+// success, within a minute.
 inline bool MakeCerts(const std::string& dir)
 {
-    const std::string cmd = std::string("'") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' " +
+    const std::string cmd = std::string("timeout 60 '") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' " +
                             kCertPassword + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
