@@ -20,7 +20,8 @@ endfunction()
 
 # korvane_add_test_dir(<name> DIR <dir> LIBS <libs...> [GUI])
 # One gtest executable from every .cpp below DIR; each test case is
-# registered with ctest. GUI tests run on the offscreen platform.
+# registered with ctest, with a limit of 120 s. GUI tests run on the
+# offscreen platform.
 function(korvane_add_test_dir name)
   cmake_parse_arguments(T "GUI" "DIR" "LIBS" ${ARGN})
   if(NOT T_DIR)
@@ -36,9 +37,11 @@ function(korvane_add_test_dir name)
   target_compile_definitions(${name} PRIVATE
       KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORVANE_BIN_DIR="${KORVANE_BIN_DIR}")
-  set(env "")
+  # Every test case has a limit of its own (an empty ENVIRONMENT here would
+  # take the next word for its value and lose the limit).
+  set(properties TIMEOUT 120)
   if(T_GUI)
-    set(env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
   if(T_LIBS MATCHES "korvane_")
     korvane_precompile(${name} widgets gtest)
@@ -47,7 +50,7 @@ function(korvane_add_test_dir name)
   endif()
   gtest_discover_tests(${name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120
+      PROPERTIES ${properties}
       DISCOVERY_TIMEOUT 60)
 endfunction()
 

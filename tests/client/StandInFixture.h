@@ -13,6 +13,8 @@
 
 #include "client/comm/AlmSeparators.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -93,10 +96,10 @@ inline int FreeLoopbackPort()
 
 // Fresh certificates of the authentication link into dir: server.crt and
 // server.key, client.crt and client.pfx (password kCertPassword). True on
-// success.
+// success, within a minute.
 inline bool MakeCerts(const std::string& dir)
 {
-    const std::string cmd = std::string("'") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' " +
+    const std::string cmd = std::string("timeout 60 '") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' " +
                             kCertPassword + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
@@ -192,50 +195,97 @@ public:
     // listens, else why it did not start.
     std::string Start()
     {
-        Stop();
-        int out[2];
-        if (pipe(out) != 0)
+        if (!Launch())
             return "no pipe";
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string program = std::string(KORVANE_BIN_DIR) + "/bankserver";
-            execl(program.c_str(), program.c_str(), m_cfgPath.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
         std::string output;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!Listening(output) && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char buf[512];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            output.append(buf, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        if (!Listening(output)) {
+        const bool listening = AwaitListening(output, kListenWaitMs);
+        CloseOutput();
+        if (!listening) {
             Stop();
             return output.empty() ? "no output" : output;
         }
         return std::string();
     }
 
+    // Ends the program with SIGTERM. One still running kStopWaitMs later is
+    // killed with SIGKILL, and the test fails: the stand-in ends on every
+    // SIGTERM.
     void Stop()
     {
         if (m_pid <= 0)
             return;
-        kill(m_pid, SIGTERM);
+        const pid_t pid = m_pid;
         int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
+        if (!Terminate(kStopWaitMs, status))
+            ADD_FAILURE() << "the stand-in (bankserver, pid " << pid << ") did not end on SIGTERM within "
+                          << kStopWaitMs / 1000 << " s; killed with SIGKILL";
     }
+
+    // The steps of Start and Stop, for a test of the program's own start and
+    // end. Launch runs the program (after ending one still running) with its
+    // output on a pipe that AwaitListening reads until it says where it
+    // listens, the program ends or waitMs passed (true in the first case;
+    // what it wrote in output).
+    bool Launch()
+    {
+        Stop();
+        const std::string program = std::string(KORVANE_BIN_DIR) + "/bankserver";
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return false;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+            execl(program.c_str(), program.c_str(), m_cfgPath.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        if (m_pid < 0) {
+            close(out[0]);
+            return false;
+        }
+        m_out = out[0];
+        return true;
+    }
+    bool AwaitListening(std::string& output, int waitMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (m_out >= 0 && !Listening(output) && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{m_out, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            char buf[512];
+            const ssize_t n = read(m_out, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            output.append(buf, static_cast<size_t>(n));
+        }
+        return Listening(output);
+    }
+    // Sends SIGTERM and waits at most waitMs for the program to end (WaitForEnd).
+    bool Terminate(int waitMs, int& status)
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);
+        return WaitForEnd(waitMs, status);
+    }
+    // Waits at most waitMs for the program to end: true, with its wait status,
+    // when it did; else it is killed with SIGKILL.
+    bool WaitForEnd(int waitMs, int& status)
+    {
+        if (m_pid <= 0)
+            return true;
+        const bool ended = Reap(waitMs, status);
+        if (!ended) {
+            kill(m_pid, SIGKILL);
+            Reap(kStopWaitMs, status);
+        }
+        m_pid = -1;
+        CloseOutput();
+        return ended;
+    }
+    pid_t Pid() const { return m_pid; }
 
     // The direct-connection table of a login without authentication.
     std::string ServerInfo() const
@@ -284,6 +334,32 @@ public:
     }
 
 private:
+    // How long a start may take before it counts as failed, and how long the
+    // program may take to end on SIGTERM: both far beyond what either takes on
+    // a loaded machine.
+    static constexpr int kListenWaitMs = 5000;
+    static constexpr int kStopWaitMs = 5000;
+
+    // Reaps the program once it ended, waiting at most waitMs.
+    bool Reap(int waitMs, int& status) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            const pid_t got = waitpid(m_pid, &status, WNOHANG);
+            if (got == m_pid || (got < 0 && errno != EINTR))
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            usleep(1000);
+        }
+    }
+    void CloseOutput()
+    {
+        if (m_out >= 0)
+            close(m_out);
+        m_out = -1;
+    }
+
     static bool Listening(const std::string& output)
     {
         const size_t start = output.find("bankserver on");
@@ -294,6 +370,7 @@ private:
     std::string m_cfgPath;
     std::string m_recordPath;
     pid_t m_pid = -1;
+    int m_out = -1;
 };
 
 } // namespace standin

@@ -5,11 +5,13 @@
 void CPeriodicThread::Start(int periodMs, std::function<void()> task, bool finalRun)
 {
     Stop();
-    m_stop = false;
+    m_stop = false;  // the thread is gone: nothing else reads it now
     m_thread = std::thread([this, periodMs, task = std::move(task), finalRun] {
-        while (!m_stop.load()) {
+        for (;;) {
             task();
-            std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return m_stop; }))
+                break;
         }
         if (finalRun)
             task();
@@ -18,7 +20,11 @@ void CPeriodicThread::Start(int periodMs, std::function<void()> task, bool final
 
 void CPeriodicThread::Stop()
 {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -35,10 +36,40 @@ void OnSignal(int) { g_stop = 1; }
 void OnSysInitSignal(int) { g_sysInit = 1; }
 // SIGUSR2: pauses the quotation stream, or resumes it.
 void OnPauseSignal(int) { g_pauseToggle = 1; }
+
+// Installs the handlers of SIGINT, SIGTERM, SIGUSR1 and SIGUSR2 and blocks
+// those signals; the mask of their unblocked state is returned, for the main
+// loop's sigsuspend. Done first thing, before any thread starts (every thread
+// inherits the block, so the signals reach only the main thread, in
+// sigsuspend): a signal that comes while the program starts waits until the
+// loop takes it, and one that comes between the loop's look at the flags and
+// its wait is taken by that wait, never lost. The handlers also replace the
+// ignored SIGINT that a script's background job is started with.
+sigset_t InstallSignalHandlers()
+{
+    sigset_t handled, unblocked;
+    sigemptyset(&handled);
+    const std::pair<int, void (*)(int)> handlers[] = {
+        {SIGINT, OnSignal}, {SIGTERM, OnSignal}, {SIGUSR1, OnSysInitSignal}, {SIGUSR2, OnPauseSignal}};
+    for (const auto& h : handlers)
+        sigaddset(&handled, h.first);
+    sigprocmask(SIG_BLOCK, &handled, &unblocked);
+    for (const auto& h : handlers) {
+        struct sigaction action{};
+        action.sa_handler = h.second;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(h.first, &action, nullptr);
+    }
+    for (const auto& h : handlers)
+        sigdelset(&unblocked, h.first);
+    return unblocked;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const sigset_t waitMask = InstallSignalHandlers();
     std::string dir = CPlatform::ProgramDir();
     while (!dir.empty() && dir.back() == '/')
         dir.pop_back();
@@ -180,17 +211,13 @@ int main(int argc, char** argv)
     if (!recordPath.empty())
         recorder.Start();
     fflush(stdout);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGUSR1, OnSysInitSignal);
-    std::signal(SIGUSR2, OnPauseSignal);
     // Paused by SIGUSR2, the stream writes the number of its quotations that
     // reached a logged-in link into "stream_count" in the settings' folder,
     // for a long run that compares it with what the client received.
     const std::string countPath = baseDir.empty() ? "stream_count" : baseDir + "/stream_count";
     bool paused = false;
     while (!g_stop) {
-        pause();
+        sigsuspend(&waitMask);
         if (g_sysInit) {
             g_sysInit = 0;
             rfqFeed.PushSysInit(server.Calendar().TradeDate(), server.Calendar().Shift("20240108"));

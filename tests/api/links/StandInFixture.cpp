@@ -26,7 +26,8 @@ void RemoveDir(const std::string& dir)
 
 bool MakeCerts(const std::string& dir, bool legacy)
 {
-    std::string cmd = std::string("'") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' 650829" +
+    // At most a minute (timeout(1)), then it counts as failed.
+    std::string cmd = std::string("timeout 60 '") + KORVANE_SOURCE_DIR + "/scripts/make-certs' '" + dir + "' 650829" +
                       (legacy ? " --legacy" : "") + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }

@@ -180,8 +180,11 @@ TEST(Selector, AHeldReadDoesNotHoldUpOtherSockets)
         {
             if (key->socket == heldSocket) {
                 ++heldCalls;
-                while (!release.load())
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!release.load() && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!release.load())
+                    ADD_FAILURE() << "the held read was not released within 30 s";
             }
             return RecordingComm::RecvData(key);
         }

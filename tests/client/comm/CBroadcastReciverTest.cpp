@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -151,13 +152,21 @@ TEST(ReceiverQueue, TextsStillQueuedAtStopAreDropped)
     own.Start();
     for (const char* name : {"one", "two", "three"})
         own.Post(MakeBrcText({{"ApiName", name}}));
-    while (!entered.load())
-        std::this_thread::yield();
+    const auto within10s = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return done();
+    };
+    if (!within10s([&] { return entered.load(); })) {
+        hold.unlock();
+        FAIL() << "the dispatcher was not called within 10 s";
+    }
     std::thread stopper([&] { own.StopAndJoin(); });
-    while (!own.IsStopRequested())
-        std::this_thread::yield();
+    const bool stopRequested = within10s([&] { return own.IsStopRequested(); });
     hold.unlock();
     stopper.join();
+    ASSERT_TRUE(stopRequested) << "the stop was not requested within 10 s";
     EXPECT_EQ(handled.load(), 1) << "the one in hand finishes, the queued ones are dropped";
 }
 

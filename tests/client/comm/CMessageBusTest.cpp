@@ -155,8 +155,12 @@ TEST(CMessageBus, UnsubscribeWaitsForDeliveryOnAnotherThread)
     };
     bus.Subscribe(kId, &slow);
     std::thread publisher([&] { bus.Publish(kId, 1, 0, 1); });
-    entered.get_future().wait();
+    const bool called = entered.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     bus.Unsubscribe(kId, &slow);
+    if (!called) {
+        publisher.join();
+        FAIL() << "the subscriber was not called within 10 s";
+    }
     EXPECT_TRUE(finished) << "unsubscribe returned while the subscriber was still being called";
     publisher.join();
 }

@@ -5,6 +5,8 @@
 
 #include "tests/client/comm/FakeCommHandler.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,7 +24,10 @@ public:
             std::unique_lock<std::mutex> lock(m_gateMutex);
             ++m_arrived;
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_open; });
+            // Far beyond any test's hold, so that a test that ends without
+            // opening fails rather than hangs.
+            if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_open; }))
+                ADD_FAILURE() << "the gate of " << m_code << " stayed closed 30 s";
         }
         return FakeCommHandler::SendAndReceive(rsp, req, ctx);
     }

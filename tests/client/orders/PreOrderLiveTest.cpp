@@ -203,7 +203,8 @@ TEST_F(LivePreOrders, ASendQueuedBeforeARefusalDoesNotSendItAgain)
     for (const char* code : kOrderCodes)
         comm.scripts[code] = [&](const StrMap&) {
             const int call = ++calls;
-            while (call == 1 && !release)
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (call == 1 && !release && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (call == 2)
                 return ScriptedComm::Answer{0, "HJ1001", "#rsp_msg=可用资金不足#"};

@@ -310,7 +310,7 @@ TEST(MainWindowTest, ANewBulletinFromTheBroadcastThreadNeverWaitsForTheGuiThread
     const bool returned = publisher.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     EXPECT_TRUE(returned);
     Pump(20);
-    publisher.wait();
+    ASSERT_EQ(publisher.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the publisher never returned";
     MessageDialog* popup = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<MessageDialog*>(widget); dialog && dialog->isVisible())

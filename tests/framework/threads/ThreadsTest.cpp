@@ -68,7 +68,8 @@ protected:
         if (item == "block") {
             m_blocked = true;
             m_cv.notify_all();
-            m_cv.wait(lock, [&] { return m_released; });
+            if (!m_cv.wait_for(lock, 30s, [&] { return m_released; }))
+                ADD_FAILURE() << "the blocking item was not released within 30 s";
         }
         m_seen.push_back(item);
         m_cv.notify_all();

@@ -83,7 +83,9 @@ TEST(BankServer, DeadPortRefusesAndGarbageIsRecordedWithoutAnswer)
     ASSERT_GE(fd, 0);
     (void)!::send(fd, "0000000xabc", 11, 0);
     char buf[16];
-    EXPECT_LE(::recv(fd, buf, sizeof buf, 0), 0); // closed (or reset) without an answer
+    const ssize_t first = RecvWithin(fd, buf, sizeof buf);
+    EXPECT_NE(first, kRecvTimedOut) << "still open " << kWaitMs / 1000 << " s after the garbage";
+    EXPECT_LE(first, 0); // closed (or reset) without an answer
     ::close(fd);
     ASSERT_TRUE(server.Link(3).WaitForCount(1, 10000));
     auto got = server.Link(3).ReceivedFrames();
@@ -128,7 +130,7 @@ TEST(BankServer, APollTakesOnlyTheFramesAfterThoseItSaw)
             const std::string frame = "0000000x" + std::to_string(sent++);
             (void)!::send(fd, frame.data(), frame.size(), 0);
             char buf[16];
-            (void)!::recv(fd, buf, sizeof buf, 0);
+            (void)RecvWithin(fd, buf, sizeof buf);
             ::close(fd);
         }
     };

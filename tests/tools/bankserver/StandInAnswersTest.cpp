@@ -30,19 +30,6 @@ std::string TempFile(const std::string& text, bool gbk = false)
     return tmpl;
 }
 
-bool ReadExactly(int fd, std::string& out, size_t n)
-{
-    out.clear();
-    char buf[4096];
-    while (out.size() < n) {
-        ssize_t got = ::recv(fd, buf, std::min(sizeof buf, n - out.size()), 0);
-        if (got <= 0)
-            return false;
-        out.append(buf, static_cast<size_t>(got));
-    }
-    return true;
-}
-
 struct Answer {
     std::string code;
     std::map<std::string, std::string> fields;  // UTF-8
@@ -59,7 +46,7 @@ Answer Exchange(CBankServer& server, const std::string& code, std::string body)
         return answer;
     (void)!::send(fd, frame.data(), frame.size(), 0);
     std::string length, rest;
-    if (ReadExactly(fd, length, 8) && ReadExactly(fd, rest, std::stoul(length))) {
+    if (ReadAll(fd, length, 8) && ReadAll(fd, rest, std::stoul(length))) {
         answer.code = rest.substr(44, 8);
         answer.code.erase(answer.code.find_last_not_of(' ') + 1);
         std::string pairs = rest.substr(53);

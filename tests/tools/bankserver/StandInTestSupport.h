@@ -22,9 +22,6 @@
 
 using Fields = std::map<std::string, std::string>;
 
-// How long a test waits for an answer, a record or a push.
-constexpr int kWaitMs = 5000;
-
 // "k1=v1#k2=v2#" as a map; a pair without "=" is left out.
 inline Fields Pairs(const std::string& text)
 {
@@ -59,20 +56,6 @@ inline CBankServer::Options ShippedAnswersAndUsers()
     CBankServer::Options o = ShippedAnswers();
     o.usersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/users.ini";
     return o;
-}
-
-// Reads exactly n bytes; false when the peer closes first.
-inline bool ReadAll(int fd, std::string& out, size_t n)
-{
-    out.clear();
-    char buf[4096];
-    while (out.size() < n) {
-        const ssize_t got = ::recv(fd, buf, std::min(sizeof buf, n - out.size()), 0);
-        if (got <= 0)
-            return false;
-        out.append(buf, static_cast<size_t>(got));
-    }
-    return true;
 }
 
 // Reads until the peer closes or the time runs out.

@@ -237,8 +237,9 @@ TEST_F(LayerTree, FolderNotInTableIsReportedOnce)
 
 TEST_F(LayerTree, ProgramExitsZeroOneOrTwo)
 {
+    // The program gets a minute (timeout(1)), then ends with status 124.
     const auto run = [this](std::string& out) {
-        FILE* p = popen((std::string(KORVANE_BIN_DIR) + "/layercheck " + m_root + " 2>&1").c_str(), "r");
+        FILE* p = popen(("timeout 60 " + std::string(KORVANE_BIN_DIR) + "/layercheck " + m_root + " 2>&1").c_str(), "r");
         out.clear();
         char buf[256];
         while (fgets(buf, sizeof buf, p))

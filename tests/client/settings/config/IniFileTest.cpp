@@ -13,11 +13,30 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace {
+
+// Reaps a child writer that must end on its own: child once it did, else
+// (after 30 s, far beyond what its writes take) -1 and a test failure, the
+// child killed.
+pid_t WaitForChild(pid_t child, int* status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t got = waitpid(child, status, WNOHANG);
+        if (got != 0)
+            return got;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, status, 0);
+    ADD_FAILURE() << "the child writer " << child << " did not end within 30 s; killed";
+    return -1;
+}
 
 class SettingsIniFile : public ::testing::Test {
 protected:
@@ -235,7 +254,7 @@ TEST_F(SettingsIniFile, TwoProgramsWritingOneFileLoseNoKey)
     }
     writer("parent");
     int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_EQ(child, WaitForChild(child, &status));
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ("v", Get("S", "child" + std::to_string(i), path)) << i;
         EXPECT_EQ("v", Get("S", "parent" + std::to_string(i), path)) << i;
@@ -260,7 +279,7 @@ TEST_F(SettingsIniFile, FileThatCannotBeReadIsNeverReplaced)
         _exit(IniPutString("System", "SysTheme", "2", path) == 0 ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_EQ(child, WaitForChild(child, &status));
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3) {
         chmod(path.c_str(), 0644);
@@ -343,7 +362,7 @@ TEST_F(SettingsIniFile, ATemporaryFileLeftByAKilledWriterIsReused)
         usleep(20000);
         kill(child, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
+        ASSERT_EQ(child, WaitForChild(child, &status));
         EXPECT_LE(DirEntries().size(), 2);
     }
     ASSERT_EQ(1, IniPutString("Info", "k", "3", path));
@@ -370,7 +389,7 @@ TEST_F(SettingsIniFile, TwoProgramsCreatingAMissingFileLoseNoKey)
         close(go[1]);
         ASSERT_EQ(1, IniPutString("System", "parent", "1", path));
         int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_EQ(child, WaitForChild(child, &status));
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         EXPECT_EQ("1", Get("System", "child", path)) << round;
         EXPECT_EQ("1", Get("System", "parent", path)) << round;

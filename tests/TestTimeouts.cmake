@@ -1,0 +1,58 @@
+# Every test of the build carries a time limit of its own (the TIMEOUT
+# property), so that one that hangs fails after that limit, under its own
+# name, rather than holding the run until the limit of the whole ctest call.
+# The stand-ins of test programs that are not built are left out.
+#   cmake -DCTEST=<ctest> -DBUILD=<build dir> -P tests/TestTimeouts.cmake
+cmake_minimum_required(VERSION 3.19)
+if(NOT CTEST OR NOT BUILD)
+  message(FATAL_ERROR "usage: cmake -DCTEST=<ctest> -DBUILD=<build dir> -P TestTimeouts.cmake")
+endif()
+execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
+                OUTPUT_VARIABLE json ERROR_VARIABLE error RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only=json-v1 failed (${rc}): ${error}")
+endif()
+string(JSON count LENGTH "${json}" tests)
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest lists no tests in ${BUILD}")
+endif()
+# One parse of the JSON would cost a second for each hundred tests, so the
+# listing is read as ctest writes it, one key a line with the keys of an
+# object in order: a "name" followed by a "value" names a property of the
+# test before; any other "name" is a test. The count checks that reading.
+string(REPLACE ";" "," json "${json}")
+string(REGEX MATCHALL "\"(name|value)\" : [^\n]*" keys "${json}")
+set(missing "")
+set(tests 0)
+set(test "")
+set(previous "")
+# A test is done at the next one's name, the last one at the end mark.
+foreach(key IN LISTS keys ITEMS "end" "end")
+  if(previous MATCHES "^\"name\" : \"(.*)\",?$|^end$")
+    set(named "${CMAKE_MATCH_1}")
+    if(named STREQUAL "TIMEOUT" AND key MATCHES "^\"value\"")
+      set(hasTimeout TRUE)
+    elseif(NOT key MATCHES "^\"value\"")
+      if(NOT test STREQUAL "" AND NOT hasTimeout AND NOT test MATCHES "_NOT_BUILT$")
+        list(APPEND missing "${test}")
+      endif()
+      if(previous STREQUAL "end")
+        break()
+      endif()
+      math(EXPR tests "${tests} + 1")
+      set(test "${named}")
+      set(hasTimeout FALSE)
+    endif()
+  endif()
+  set(previous "${key}")
+endforeach()
+if(NOT tests EQUAL count)
+  message(FATAL_ERROR "read ${tests} tests of the ${count} that ctest lists: its listing changed form")
+endif()
+list(LENGTH missing bad)
+if(bad GREATER 0)
+  list(SUBLIST missing 0 20 shown)
+  list(JOIN shown "\n  " shown)
+  message(FATAL_ERROR "${bad} of ${count} tests have no TIMEOUT of their own, among them:\n  ${shown}")
+endif()
+message(STATUS "all ${count} tests carry a TIMEOUT")
