@@ -47,8 +47,9 @@ QWidget* PriceDetail(const char* matchNo, bool pressApply)
     auto* list = new SubsistChangeRefPriceByMaualInputDlg;
     Find(list);
     GtTableWidget* table = list->Table();
-    table->selectRow(table->FindRow(0, "match_no", matchNo));
-    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(list, table);
+    const int row = table->FindRow(0, "match_no", matchNo);
+    table->selectRow(row);
+    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(list, table, row);
     if (pressApply)
         QTimer::singleShot(kClickDelayMs, detail, [detail] {
             detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();

@@ -231,7 +231,7 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(deals->CellText(swap, "otc_entr_stat"), "未申请");
     deals->selectRow(swap);
     QPointer<CSubsistSFSWareHouseAdjustMListDataDlg> detail =
-        new CSubsistSFSWareHouseAdjustMListDataDlg(&warehouses, deals);
+        new CSubsistSFSWareHouseAdjustMListDataDlg(&warehouses, deals, swap);
     ASSERT_EQ(detail->FarStore()->currentText(), "[A001]上海白银库");
     detail->FarStore()->setCurrentIndex(1);
     detail->on_m_btnApply_clicked();

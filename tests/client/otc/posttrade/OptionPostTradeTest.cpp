@@ -294,8 +294,9 @@ TEST_F(OptionPostTrade, DoubleClickOpensTheClickedDeal)
     }
 }
 
-// What the close-out state enables, and the premium preset from the row
-// when it has one.
+// What the close-out state enables (nothing for a withdrawn close-out or a
+// state no text is known for), and the premium preset from the row when it
+// has one.
 TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
 {
     const struct
@@ -308,8 +309,8 @@ TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
         {"", "2.5", {true, true, false, false, false}},
         {"1", "2.85", {false, false, true, false, false}},
         {"2", "", {false, false, false, true, true}},
-        {"3", "1.2", {true, true, true, true, true}},
-        {"00", "", {true, true, true, true, true}},
+        {"3", "1.2", {false, false, false, false, false}},
+        {"00", "", {false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

@@ -171,7 +171,7 @@ TEST_F(OtcBroker, QueriesByTheTabsFilters)
 }
 
 // A single click: "未申请" opens the declaration only, "已申请" the
-// withdrawal only, another state leaves both as they were.
+// withdrawal only, another state neither.
 TEST_F(OtcBroker, ClickedDealsStateSwitchesTheButtons)
 {
     const TabCase& tab = kTabs[0];
@@ -183,9 +183,9 @@ TEST_F(OtcBroker, ClickedDealsStateSwitchesTheButtons)
         bool cancel;
     } clicks[] = {
         {"M25261217301", true, false},  // 未申请
-        {"M25261217303", true, false},  // 已确认: as before
+        {"M25261217303", false, false}, // 已确认
         {"M25261217302", false, true},  // 已申请
-        {"M25261217303", false, true},  // 已确认: as before
+        {"M25261217303", false, false}, // 已确认
         {"M25261217301", true, false},
     };
     for (const auto& c : clicks) {
