@@ -21,9 +21,12 @@
 // message says why) and leaves it open.
 //
 // Building a member, in this order: CPostTradeDetailDlg(parent, title,
-// table), the form with its value labels (AddCustomerLabel, AddValue, AddPairGrid), the
-// customer label and the identity columns, the action widgets, then
-// FinishForm(). GUI thread; every request blocks it for its exchange.
+// table, row), the form with its value labels (AddCustomerLabel, AddValue,
+// AddPairGrid), the customer label and the identity columns, the action
+// widgets, then FinishForm(); a member that fills itself then calls
+// FillFromListRow. The row is the one the user double-clicked, never the
+// table's selection, which Ctrl or Shift may have widened. GUI thread;
+// every request blocks it for its exchange.
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/ui/BaseDialog.h"

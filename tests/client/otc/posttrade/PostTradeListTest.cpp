@@ -59,14 +59,15 @@ const std::vector<Member>& Members()
 class PostTradeList : public PostTradeFixture
 {
 protected:
-    CPostTradeListDlg* Open(const Member& member)
+    QWidget* OpenByKey(const char* key)
     {
         for (const PostTradeWindow& window : PostTradeWindows())
-            if (window.first == member.key)
-                return dynamic_cast<CPostTradeListDlg*>(window.second(nullptr));
-        ADD_FAILURE() << member.key << " is not offered";
+            if (window.first == key)
+                return window.second(nullptr);
+        ADD_FAILURE() << key << " is not offered";
         return nullptr;
     }
+    CPostTradeListDlg* Open(const Member& member) { return dynamic_cast<CPostTradeListDlg*>(OpenByKey(member.key)); }
     template <class T>
     static T* Child(QWidget* window, const char* name)
     {
@@ -326,14 +327,6 @@ const StateList kStateLists[] = {
 class PostTradeStates : public PostTradeList
 {
 protected:
-    QWidget* OpenByKey(const char* key)
-    {
-        for (const PostTradeWindow& window : PostTradeWindows())
-            if (window.first == key)
-                return window.second(nullptr);
-        ADD_FAILURE() << key << " is not offered";
-        return nullptr;
-    }
     // The list of `lists` over the deals of the given states (one row
     // each, the session's customer, contract `prod`), queried.
     GtTableWidget* Listed(QWidget* window, const StateList& list, const std::vector<std::string>& states,
