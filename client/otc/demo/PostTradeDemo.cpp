@@ -125,7 +125,7 @@ QWidget* BrokerDetail(bool enter)
     auto* list = new SubsistEcoSuppleInputDlg;
     Find(list);
     list->Table()->selectRow(0);
-    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table());
+    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table(), 0);
     QTimer::singleShot(kClickDelayMs, detail, [detail, enter] {
         if (!enter) {
             detail->BrokerCombo()->showPopup();
@@ -158,10 +158,11 @@ QWidget* WarehouseView(const QString& view)
     else
         list->RunQueryTab2(true);
     GtTableWidget* table = swap ? list->Table1() : list->Table2();
-    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    const int row = table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal);
+    table->selectRow(row);
     if (swap)
-        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
-    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table, row);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table, row);
 }
 
 } // namespace
