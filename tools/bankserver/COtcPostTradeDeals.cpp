@@ -37,9 +37,6 @@ const int kRefPriceKind = 9;
 const char kLendTradeType[] = "28";
 // The return varieties a lending deal may change to, by id.
 const std::map<std::string, std::string> kReturnVarieties = {{"201", "Au99.99"}, {"202", "Au99.95"}, {"208", "Ag99.99"}};
-// "已申请" and "未申请" in GBK, as answers travel.
-const char kDeclared[] = "\xd2\xd1\xc9\xea\xc7\xeb";
-const char kNotDeclared[] = "\xce\xb4\xc9\xea\xc7\xeb";
 const char kOptionExercise[] = "I420";
 const char kOptionClose[] = "I421";
 const int kExerciseKind = 4;
@@ -288,7 +285,7 @@ void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CA
     } else if (code == kDefaultDeclaration) {
         const bool declare = operFlag == "1";
         deal["entr_stat"] = declare ? "1" : "0";
-        deal["apply_stat"] = declare ? kDeclared : kNotDeclared;
+        deal["apply_stat"] = declare ? "1" : "0";
     }
 }
 

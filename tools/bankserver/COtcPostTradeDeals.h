@@ -24,9 +24,9 @@
 //   customer's withdrawn close-outs ("3") back to "0";
 // - "I420" oper_flag 2 (an exercise): "option_exercise_status" reads
 //   "已申请行权";
-// - "I425" oper_flag 1 declares the deal's default ("entr_stat" "1",
-//   "apply_stat" "已申请"), 2 withdraws it ("0", "未申请"); the
-//   synchronisation (3) is answered from the answers file;
+// - "I425" oper_flag 1 declares the deal's default ("entr_stat" and
+//   "apply_stat" "1"), 2 withdraws it (both "0"); the synchronisation (3) is
+//   answered from the answers file;
 // - "I419" oper_flag 1 (a broker entered afterwards): the deal of kind 2
 //   takes the entry's "broker_id";
 // - "I430" (silver warehouse adjustments, kind 8): oper_flag 2 entr_flag

@@ -47,8 +47,9 @@ QWidget* PriceDetail(const char* matchNo, bool pressApply)
     auto* list = new SubsistChangeRefPriceByMaualInputDlg;
     Find(list);
     GtTableWidget* table = list->Table();
-    table->selectRow(table->FindRow(0, "match_no", matchNo));
-    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(list, table);
+    const int row = table->FindRow(0, "match_no", matchNo);
+    table->selectRow(row);
+    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(list, table, row);
     if (pressApply)
         QTimer::singleShot(kClickDelayMs, detail, [detail] {
             detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();
@@ -124,7 +125,7 @@ QWidget* BrokerDetail(bool enter)
     auto* list = new SubsistEcoSuppleInputDlg;
     Find(list);
     list->Table()->selectRow(0);
-    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table());
+    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(list, list->Table(), 0);
     QTimer::singleShot(kClickDelayMs, detail, [detail, enter] {
         if (!enter) {
             detail->BrokerCombo()->showPopup();
@@ -157,10 +158,11 @@ QWidget* WarehouseView(const QString& view)
     else
         list->RunQueryTab2(true);
     GtTableWidget* table = swap ? list->Table1() : list->Table2();
-    table->selectRow(table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal));
+    const int row = table->FindRow(0, "match_no", swap ? kSilverSwapDeal : kSilverOptionDeal);
+    table->selectRow(row);
     if (swap)
-        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table);
-    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table);
+        return new CSubsistSFSWareHouseAdjustMListDataDlg(list, table, row);
+    return new SubsistOptionWareHouseAdjustMListDataDlg(list, table, row);
 }
 
 } // namespace

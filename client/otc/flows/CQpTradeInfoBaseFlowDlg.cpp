@@ -246,6 +246,10 @@ int CQpTradeInfoBaseFlowDlg::UpsertRow(const Order& order)
             overlay->insertRow(row);
     }
     FillOrderRow(row, order);
+    const auto reply = m_replyCells.find(order.localOrderNo);
+    if (reply != m_replyCells.end())
+        for (const auto& cell : reply->second)
+            m_table->SetCellText(row, cell.first, cell.second);
     // One copy into the overlay for the changes of the next 100 ms.
     if (!m_overlayCopy->isActive())
         m_overlayCopy->start();
@@ -274,6 +278,7 @@ void CQpTradeInfoBaseFlowDlg::OnChangeReplyState(WPARAM state, MYLPARAM)
 
 void CQpTradeInfoBaseFlowDlg::OnRecvSysInit(WPARAM, MYLPARAM)
 {
+    m_replyCells.clear();
     m_table->ClearRows();
     if (GtTableWidget* overlay = FrozenTable())
         overlay->ClearRows();
@@ -341,6 +346,7 @@ int CQpTradeInfoBaseFlowDlg::FindRowByOrderNo(const std::string& orderNo) const
 
 void CQpTradeInfoBaseFlowDlg::RemoveRowAt(int row)
 {
+    m_replyCells.erase(RowPara(row).localOrderNo);
     m_table->removeRow(row);
     GtTableWidget* overlay = FrozenTable();
     if (overlay && row < overlay->rowCount())
@@ -351,6 +357,16 @@ void CQpTradeInfoBaseFlowDlg::SetCells(int row, Cells cells)
 {
     for (const auto& cell : cells)
         m_table->SetCellText(row, cell.first, cell.second);
+}
+
+void CQpTradeInfoBaseFlowDlg::SetReplyCells(int row, Cells cells)
+{
+    const std::string localOrderNo = RowPara(row).localOrderNo;
+    for (const auto& cell : cells) {
+        m_table->SetCellText(row, cell.first, cell.second);
+        if (!localOrderNo.empty())
+            m_replyCells[localOrderNo][cell.first] = cell.second;
+    }
 }
 
 void CQpTradeInfoBaseFlowDlg::SetOrderNo(int row, const std::string& orderNo)

@@ -115,6 +115,12 @@ protected:
     using Cells = std::initializer_list<std::pair<std::string, std::string>>;
     // Writes the cells in order; keys the column file lacks are skipped.
     void SetCells(int row, Cells cells);
+    // Writes cells of the own reply to the row's inquiry (its price or rate,
+    // lots, state...). They are the customer's own figures: an update of the
+    // inquiry rewrites the inquiry's cells and then these again, so that the
+    // row never shows beside his reply's state figures he did not send. They
+    // go with the row (its removal, the tables' emptying).
+    void SetReplyCells(int row, Cells cells);
     // "orderNo" in the overlay, then in the table.
     void SetOrderNo(int row, const std::string& orderNo);
     // The reference prices and silver warehouses of both legs of a spot,
@@ -152,6 +158,9 @@ private:
     void LoadEntries(const std::map<std::string, Entry>& entries);
     void LoadOrderBook();
 
+    // The own reply's cells (key, text as written) by the inquiry's
+    // localOrderNo.
+    std::map<std::string, std::map<std::string, std::string>> m_replyCells;
     GtTableWidget* m_table = nullptr; // child of this widget
     QTimer* m_overlayCopy;            // child: the deferred copy into the overlay
     std::string m_listName;

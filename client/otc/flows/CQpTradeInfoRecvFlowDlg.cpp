@@ -136,48 +136,44 @@ void CQpTradeInfoRecvFlowDlg::FillOptionOrderRow(int row, const OtcOptionOrder& 
 
 void CQpTradeInfoRecvFlowDlg::FillReplyTail(int row, const OtcReplyInfo& r, const std::string& volume)
 {
-    GtTableWidget* table = Table();
-    SetCells(row, {{"clientID", r.acctNo},
-                   {"responseTime", r.quoteTime},
-                   {"replyValidTime", r.replyValidTime},
-                   {"bidState", r.bidState}});
+    SetReplyCells(row, {{"clientID", r.acctNo},
+                        {"responseTime", r.quoteTime},
+                        {"replyValidTime", r.replyValidTime},
+                        {"bidState", r.bidState}});
     if (IsPositiveVolume(volume))
-        SetCells(row, {{"tradeVolume", volume}, {"weight", WeightText(volume, table->GetCellText(row, "instID"))}});
+        SetReplyCells(row,
+                      {{"tradeVolume", volume}, {"weight", WeightText(volume, Table()->GetCellText(row, "instID"))}});
 }
 
 void CQpTradeInfoRecvFlowDlg::FillSfsReply(int row, const OtcSfsReply& r)
 {
-    GtTableWidget* table = Table();
     if (!r.price.empty())
-        table->SetCellText(row, "SpotPrice/annualrate/optionMoney", r.price);
+        SetReplyCells(row, {{"SpotPrice/annualrate/optionMoney", r.price}});
     if (!r.forwardPoint.empty()) {
-        table->SetCellText(row, "swapPoint1", r.forwardPoint);
+        SetReplyCells(row, {{"swapPoint1", r.forwardPoint}});
     } else if (RowPara(row).tradeInitMode == "1") {
-        table->SetCellText(row, "swapPoint1", r.forwardPoint1);
-        table->SetCellText(row, "swapPoint2", r.forwardPoint2);
+        SetReplyCells(row, {{"swapPoint1", r.forwardPoint1}, {"swapPoint2", r.forwardPoint2}});
     }
     FillReplyTail(row, r, r.tradeVolume1);
 }
 
 void CQpTradeInfoRecvFlowDlg::FillLendReply(int row, const OtcLendReply& r)
 {
-    GtTableWidget* table = Table();
     if (!r.annualrate.empty())
-        table->SetCellText(row, "SpotPrice/annualrate/optionMoney", PercentText(r.annualrate));
+        SetReplyCells(row, {{"SpotPrice/annualrate/optionMoney", PercentText(r.annualrate)}});
     if (!r.interest.empty())
-        table->SetCellText(row, "interest", HundredthsText(r.interest));
+        SetReplyCells(row, {{"interest", HundredthsText(r.interest)}});
     if (!r.basePrice.empty())
-        table->SetCellText(row, "basePrice", r.basePrice);
+        SetReplyCells(row, {{"basePrice", r.basePrice}});
     if (!r.warehouseID.empty())
-        table->SetCellText(row, "warehouseID", WarehouseName(r.warehouseID));
+        SetReplyCells(row, {{"warehouseID", WarehouseName(r.warehouseID)}});
     FillReplyTail(row, r, r.tradeVolume);
 }
 
 void CQpTradeInfoRecvFlowDlg::FillOptionReply(int row, const OtcOptionReply& r)
 {
-    GtTableWidget* table = Table();
     if (!r.optionMoney.empty())
-        table->SetCellText(row, "SpotPrice/annualrate/optionMoney", r.optionMoney);
+        SetReplyCells(row, {{"SpotPrice/annualrate/optionMoney", r.optionMoney}});
     FillReplyTail(row, r, r.tradeVolume);
 }
 
@@ -195,5 +191,5 @@ void CQpTradeInfoRecvFlowDlg::OnForeignReply(const OtcReplyInfo& reply)
 
 void CQpTradeInfoRecvFlowDlg::SetReplyState(int row, const OtcReplyStateNotice& notice)
 {
-    Table()->SetCellText(row, "bidState", CodeDesc("b_order_answer_state", notice.bidState));
+    SetReplyCells(row, {{"bidState", CodeDesc("b_order_answer_state", notice.bidState)}});
 }

@@ -2,8 +2,10 @@
 // Internal to the client: "本方接收的报单", the OTC inquiries addressed to the
 // own member (the own member id among the order's seatID1 to seatID5), one
 // row per inquiry as its sender entered it ("counter_..." cells), the own
-// side's seat and trader, and the own reply once there is one. A reply of
-// another account means the inquiry went to someone else: its row goes.
+// side's seat and trader, and the own reply once there is one. An update of
+// the inquiry rewrites the inquiry's cells but keeps the own reply's (its
+// price or rate, lots, weight, state...) as replied. A reply of another
+// account means the inquiry went to someone else: its row goes.
 // Columns: List/OtcAllRecvFlowlist.ini.
 
 #include "client/otc/flows/CQpTradeInfoBaseFlowDlg.h"

@@ -19,8 +19,8 @@ const char* const kPlaceholder = "-";
 
 } // namespace
 
-CPostTradeDetailDlg::CPostTradeDetailDlg(QWidget* parent, const char* windowTitle, GtTableWidget* table)
-    : BaseDialog(parent), m_table(table), m_windowTitle(windowTitle)
+CPostTradeDetailDlg::CPostTradeDetailDlg(QWidget* parent, const char* windowTitle, GtTableWidget* table, int row)
+    : BaseDialog(parent), m_table(table), m_row(row), m_windowTitle(windowTitle)
 {
     setWindowTitle(QStringLiteral("Dialog"));
 }
@@ -141,10 +141,9 @@ void CPostTradeDetailDlg::FillFromRow(GtTableWidget* table, int row)
     AfterFill(table, row);
 }
 
-void CPostTradeDetailDlg::FillFromCurrentRow()
+void CPostTradeDetailDlg::FillFromListRow()
 {
-    if (m_table)
-        FillFromRow(m_table, m_table->CurrentRow());
+    FillFromRow(m_table, m_row);
 }
 
 void CPostTradeDetailDlg::AfterFill(GtTableWidget*, int)

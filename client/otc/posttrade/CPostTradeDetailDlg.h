@@ -21,9 +21,12 @@
 // message says why) and leaves it open.
 //
 // Building a member, in this order: CPostTradeDetailDlg(parent, title,
-// table), the form with its value labels (AddCustomerLabel, AddValue, AddPairGrid), the
-// customer label and the identity columns, the action widgets, then
-// FinishForm(). GUI thread; every request blocks it for its exchange.
+// table, row), the form with its value labels (AddCustomerLabel, AddValue,
+// AddPairGrid), the customer label and the identity columns, the action
+// widgets, then FinishForm(); a member that fills itself then calls
+// FillFromListRow. The row is the one the user double-clicked, never the
+// table's selection, which Ctrl or Shift may have widened. GUI thread;
+// every request blocks it for its exchange.
 
 #include "client/comm/CommHandlerBase.h"
 #include "client/ui/BaseDialog.h"
@@ -60,8 +63,8 @@ public:
     // row's cell under its column id; the member then sets its enabled
     // states. No table or a row below 0 fills nothing (the labels keep "-").
     void FillFromRow(GtTableWidget* table, int row);
-    // FillFromRow over the table given at construction, at its current row.
-    void FillFromCurrentRow();
+    // FillFromRow over the table and row given at construction.
+    void FillFromListRow();
     // The member's action `code` under `operFlag` (see above).
     void ApplyOperation(int operFlag, const std::string& code);
 
@@ -71,7 +74,9 @@ public:
     bool Accepted() const { return m_accepted; }
 
 protected:
-    CPostTradeDetailDlg(QWidget* parent, const char* windowTitle, GtTableWidget* table);
+    // `table` and `row`: the list's table and the deal's row in it, when the
+    // member fills itself (FillFromListRow).
+    CPostTradeDetailDlg(QWidget* parent, const char* windowTitle, GtTableWidget* table, int row = -1);
 
     // A value label ("-" until filled, plain text) filled from `columnId`.
     QLabel* AddValue(QWidget* parent, const char* name, const char* columnId);
@@ -145,6 +150,7 @@ protected:
     }
 
     GtTableWidget* m_table = nullptr; // the list's, not owned
+    int m_row = -1;                   // the deal's row in it
 
 private:
     bool OwnsRow(PostTradeIdentity& own) const;

@@ -65,7 +65,7 @@ void CPostTradeListDlg::on_tableWidget_doubleClicked(const QModelIndex& index)
     if (!index.isValid())
         return;
     // The detail reads the clicked row as the table shows it now.
-    tableWidget->selectRow(index.row());
+    posttradeform::SelectClickedRow(tableWidget, index);
     OpenDetail(index.row());
 }
 

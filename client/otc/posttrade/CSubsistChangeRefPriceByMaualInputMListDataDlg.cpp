@@ -153,9 +153,14 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::RefPriceEnabling(const QString& 
         e.nearPrice = e.farPrice = false;
         return e;
     }
-    if (entrStat != QStringLiteral("未申请"))
-        return e;
     e.cancel = e.agree = e.refuse = false;
+    if (entrStat != QStringLiteral("未申请")) {
+        // A state no rule knows opens nothing: the customer cannot tell
+        // which action it allows.
+        e.apply = false;
+        e.nearPrice = e.farPrice = false;
+        return e;
+    }
     const bool nearManual = nearType == QString::fromUtf8(kManual);
     const bool farManual = farType == QString::fromUtf8(kManual);
     if (kBothLegStates.contains(matchState)) {
@@ -173,8 +178,9 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::RefPriceEnabling(const QString& 
 }
 
 CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInputMListDataDlg(QWidget* parent,
-                                                                                               GtTableWidget* table)
-    : CPostTradeDetailDlg(parent, "即远掉手工输入参考价格变更", table)
+                                                                                               GtTableWidget* table,
+                                                                                               int row)
+    : CPostTradeDetailDlg(parent, "即远掉手工输入参考价格变更", table, row)
 {
     using posttradeform::Button;
     using posttradeform::Caption;
@@ -227,7 +233,7 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::CSubsistChangeRefPriceByMaualInp
         AddActionWidget(widget);
     SetIdentityLabels("cust_id", "member_id");
     FinishForm();
-    FillFromCurrentRow();
+    FillFromListRow();
 }
 
 CSubsistChangeRefPriceByMaualInputMListDataDlg::~CSubsistChangeRefPriceByMaualInputMListDataDlg() = default;

@@ -8,8 +8,9 @@
 // by the synchronisation of the deal (oper_flag 1).
 //
 // Which buttons and price fields are enabled follows the application state
-// ("未申请", "本方已申请", "对方已申请"), the deal's state and which legs'
-// reference price is "手工输入" (see RefPriceEnabling).
+// ("未申请", "本方已申请", "对方已申请"; any other enables nothing), the
+// deal's state and which legs' reference price is "手工输入" (see
+// RefPriceEnabling).
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 
@@ -31,8 +32,8 @@ public:
     static Enabling RefPriceEnabling(const QString& entrStat, const QString& matchState, const QString& nearType,
                                      const QString& farType);
 
-    // Fills itself from the table's current row.
-    CSubsistChangeRefPriceByMaualInputMListDataDlg(QWidget* parent, GtTableWidget* table);
+    // Fills itself from the deal's row of the list's table.
+    CSubsistChangeRefPriceByMaualInputMListDataDlg(QWidget* parent, GtTableWidget* table, int row);
     ~CSubsistChangeRefPriceByMaualInputMListDataDlg() override;
 
     QLineEdit* NearPrice() const { return m_editNewRefPrice; }

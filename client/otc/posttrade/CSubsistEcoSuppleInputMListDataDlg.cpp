@@ -112,8 +112,9 @@ bool QueryBrokers(RspI111& answer)
 
 } // namespace
 
-CSubsistEcoSuppleInputMListDataDlg::CSubsistEcoSuppleInputMListDataDlg(QWidget* parent, GtTableWidget* table)
-    : CPostTradeDetailDlg(parent, "即远掉经纪机构补录入", table)
+CSubsistEcoSuppleInputMListDataDlg::CSubsistEcoSuppleInputMListDataDlg(QWidget* parent, GtTableWidget* table,
+                                                                       int row)
+    : CPostTradeDetailDlg(parent, "即远掉经纪机构补录入", table, row)
 {
     setObjectName(QStringLiteral("CSubsistEcoSuppleInputMListDataDlg"));
     resize(kWidth, kHeight);
@@ -156,7 +157,7 @@ CSubsistEcoSuppleInputMListDataDlg::CSubsistEcoSuppleInputMListDataDlg(QWidget* 
     SetIdentityLabels("cust_id", "member_id");
     FinishForm();
     FillBrokers();
-    FillFromCurrentRow();
+    FillFromListRow();
 }
 
 CSubsistEcoSuppleInputMListDataDlg::~CSubsistEcoSuppleInputMListDataDlg() = default;

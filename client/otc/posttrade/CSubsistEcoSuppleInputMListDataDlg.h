@@ -18,7 +18,7 @@ class CSubsistEcoSuppleInputMListDataDlg : public CPostTradeDetailDlg
 {
     Q_OBJECT
 public:
-    CSubsistEcoSuppleInputMListDataDlg(QWidget* parent, GtTableWidget* table);
+    CSubsistEcoSuppleInputMListDataDlg(QWidget* parent, GtTableWidget* table, int row);
     ~CSubsistEcoSuppleInputMListDataDlg() override;
 
     QComboBox* BrokerCombo() const { return m_cmbBokerid; }

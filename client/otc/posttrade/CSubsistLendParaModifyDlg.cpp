@@ -97,8 +97,8 @@ void CSubsistLendParaModifyDlg::FillQuery(ReqI427& request) const
 
 std::string CSubsistLendParaModifyDlg::CellValue(const std::string& id, const std::string& value) const
 {
-    if (id == "entr_stat" && (value.empty() || value == "0"))
-        return "未申请";
+    if (id == "entr_stat")
+        return value.empty() ? "未申请" : ApplyStateCell(value);
     if (id == "new_storeid" || id == "ware_stor_id" || id == "back_stor_id")
         return StoreCell(value);
     return value;

@@ -226,12 +226,14 @@ void CSubsistLendParaModifyMListDataDlg::AfterFill(GtTableWidget* table, int row
     }
     m_cmbNewVarietyId->setEnabled(open);
     m_cmbNewStorId->setEnabled(open);
+    // A state other than these three (a withdrawn application, a code no
+    // text is known for) opens nothing.
     const bool mine = state == QStringLiteral("本方已申请");
     const bool theirs = state == QStringLiteral("对方已申请");
     m_btnApply->setEnabled(open);
-    m_btnCancel->setEnabled(!open && !theirs);
-    m_btnAgree->setEnabled(!open && !mine);
-    m_btnRefuse->setEnabled(!open && !mine);
+    m_btnCancel->setEnabled(mine);
+    m_btnAgree->setEnabled(theirs);
+    m_btnRefuse->setEnabled(theirs);
 }
 
 void CSubsistLendParaModifyMListDataDlg::on_m_cmbNewVarietyId_currentIndexChanged(int)

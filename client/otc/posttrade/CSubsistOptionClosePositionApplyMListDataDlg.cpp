@@ -167,14 +167,10 @@ void CSubsistOptionClosePositionApplyMListDataDlg::AfterFill(GtTableWidget* tabl
     if (!premium.isEmpty())
         m_editClosPositionAmount->setText(premium);
     const QString state = ValueText("close_position_apply_state");
-    bool apply = true, cancel = true, answer = true;
-    if (state == QStringLiteral("未申请")) {
-        cancel = answer = false;
-    } else if (state == QStringLiteral("本方已申请")) {
-        apply = answer = false;
-    } else if (state == QStringLiteral("对方已申请")) {
-        apply = cancel = false;
-    }
+    // A state other than these three opens nothing.
+    const bool apply = state == QStringLiteral("未申请");
+    const bool cancel = state == QStringLiteral("本方已申请");
+    const bool answer = state == QStringLiteral("对方已申请");
     m_editClosPositionAmount->setEnabled(apply);
     m_btnApply->setEnabled(apply);
     m_btnCancel->setEnabled(cancel);

@@ -215,16 +215,15 @@ public:
     }
 
     // "未申请" opens the declaration, "已申请" its withdrawal; another state
-    // leaves the buttons as they are.
+    // (one the code table does not describe) opens neither, so that no
+    // button is left on from an earlier row.
     void RowClicked(const QModelIndex& index)
     {
         if (index.row() < 0)
             return;
         const QString state = table->CellText(index.row(), "apply_stat");
-        if (state == kNotDeclared || state == kDeclared) {
-            broker->setEnabled(state == kNotDeclared);
-            cancelBroker->setEnabled(state == kDeclared);
-        }
+        broker->setEnabled(state == kNotDeclared);
+        cancelBroker->setEnabled(state == kDeclared);
     }
 
     void Export(QTabWidget* tabs)

@@ -7,11 +7,11 @@
 //
 // "查询" lists the tab's deals ("I427", query kind 3); a single click on a
 // deal enables "违约申报" for one not yet declared ("未申请") or "取消申报"
-// for one declared ("已申请"); both act on the current deal after a
-// question ("I425" oper_flag 1 or 2) and list again, silently, once the
-// request is accepted. "同步" sends the filters ("I425" oper_flag 3), not a
-// deal. A deal of another customer is refused before the question, and the
-// requests name the customer by the session's code.
+// for one declared ("已申请"), neither for another state; both act on the
+// current deal after a question ("I425" oper_flag 1 or 2) and list again,
+// silently, once the request is accepted. "同步" sends the filters ("I425"
+// oper_flag 3), not a deal. A deal of another customer is refused before
+// the question, and the requests name the customer by the session's code.
 //
 // Nothing is sent while the window opens. GUI thread; every request blocks
 // it for its exchange.

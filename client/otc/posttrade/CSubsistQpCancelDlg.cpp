@@ -54,7 +54,9 @@ std::string CSubsistLendCanelDlg::CellValue(const std::string& id, const std::st
 {
     if (NotAppliedCell(id, value))
         return "未申请";
-    // The interest is money.
+    // The interest is money with two decimals, as every amount of the page
+    // (the interest of other deals, the notional principal): a bare ".5"
+    // reads "0.50" beside them.
     if (id == "interest") {
         std::string amount = value;
         return Business::FormatMoneyText(amount);

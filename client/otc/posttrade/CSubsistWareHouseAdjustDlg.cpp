@@ -175,6 +175,8 @@ protected:
         const bool stateColumn = id == "otc_entr_stat" || id == "entr_stat" || id == "op_entr_stat";
         if (stateColumn && value.empty())
             return !m_spec.options && id != "otc_entr_stat" ? "取消申请" : "未申请";
+        if (stateColumn)
+            return ApplyStateCell(value);
         if (id == "new_store_id" || id == "stor_id" ||
             (!m_spec.options && (id == "new_re_store_id" || id == "remote_stor_id")))
             return StoreCell(value);
@@ -269,8 +271,8 @@ void CSubsistWareHouseAdjustDlg::on_tab1_tableWidget_doubleClicked(const QModelI
 {
     if (!index.isValid())
         return;
-    m_tab1->table->selectRow(index.row());
-    auto* detail = new CSubsistSFSWareHouseAdjustMListDataDlg(this, m_tab1->table);
+    posttradeform::SelectClickedRow(m_tab1->table, index);
+    auto* detail = new CSubsistSFSWareHouseAdjustMListDataDlg(this, m_tab1->table, index.row());
     detail->ExecAndDelete();
 }
 
@@ -278,7 +280,7 @@ void CSubsistWareHouseAdjustDlg::on_tab2_tableWidget_doubleClicked(const QModelI
 {
     if (!index.isValid())
         return;
-    m_tab2->table->selectRow(index.row());
-    auto* detail = new SubsistOptionWareHouseAdjustMListDataDlg(this, m_tab2->table);
+    posttradeform::SelectClickedRow(m_tab2->table, index);
+    auto* detail = new SubsistOptionWareHouseAdjustMListDataDlg(this, m_tab2->table, index.row());
     detail->ExecAndDelete();
 }

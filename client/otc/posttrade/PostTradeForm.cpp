@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace posttradeform {
 
@@ -49,6 +51,12 @@ CusDateEdit* DateEdit(QWidget* parent, const char* name)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return edit;
+}
+
+void SelectClickedRow(QTableWidget* table, const QModelIndex& index)
+{
+    if (QItemSelectionModel* selection = table->selectionModel())
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace posttradeform

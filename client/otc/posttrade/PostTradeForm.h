@@ -8,6 +8,8 @@ class CusDateEdit;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QModelIndex;
+class QTableWidget;
 class QPushButton;
 class QWidget;
 
@@ -25,5 +27,10 @@ QGroupBox* GridGroup(QWidget* parent, const char* name, const char* title, const
 
 // A date edit of the filters: calendar pop-up, "yyyy-MM-dd", today.
 CusDateEdit* DateEdit(QWidget* parent, const char* name);
+
+// The double-clicked row becomes the list's only selected and current row,
+// whatever keys are held (Ctrl or Shift would add it to the rows selected
+// before), so that the list shows the deal its detail opens.
+void SelectClickedRow(QTableWidget* table, const QModelIndex& index);
 
 } // namespace posttradeform

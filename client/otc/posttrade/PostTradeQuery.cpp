@@ -77,6 +77,14 @@ std::string PostTradeQuery::StoreCell(const std::string& storId)
     return "[" + storId + "]" + CStorInfoMgr::GetInstance().GetStorName(storId);
 }
 
+std::string PostTradeQuery::ApplyStateCell(const std::string& state)
+{
+    static const char* const kTexts[] = {"未申请", "本方已申请", "对方已申请", "取消申请"};
+    if (state.size() == 1 && state[0] >= '0' && state[0] <= '3')
+        return kTexts[state[0] - '0'];
+    return state;
+}
+
 bool PostTradeQuery::QueryAllowed()
 {
     return true;

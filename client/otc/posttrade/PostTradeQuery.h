@@ -50,6 +50,12 @@ protected:
     // A warehouse cell: "[id]name", "[id]" for an id no warehouse has, ""
     // for none.
     static std::string StoreCell(const std::string& storId);
+    // An application-state cell: the server sends the states as codes, "0"
+    // "未申请", "1" "本方已申请", "2" "对方已申请" and "3" "取消申请", and the
+    // details enable their actions by these texts, so the list writes them
+    // itself whatever code tables the server sends; any other value (a text
+    // already, or a code of no known state) stays as it came.
+    static std::string ApplyStateCell(const std::string& state);
     // Asked before the table is emptied: false (after the window's own box)
     // sends nothing and keeps the rows. Default: true.
     virtual bool QueryAllowed();

@@ -102,8 +102,8 @@ std::string SubsistChangeRefPriceByMaualInputDlg::CellValue(const std::string& i
 {
     if (id == "new_refprice" || id == "new_re_refprice")
         return PriceCell(value);
-    if (id == "entr_stat" && value.empty())
-        return "未申请";
+    if (id == "entr_stat")
+        return value.empty() ? "未申请" : ApplyStateCell(value);
     return value;
 }
 
@@ -125,9 +125,8 @@ void SubsistChangeRefPriceByMaualInputDlg::on_m_btnSyn_clicked()
     RefreshList();
 }
 
-void SubsistChangeRefPriceByMaualInputDlg::OpenDetail(int)
+void SubsistChangeRefPriceByMaualInputDlg::OpenDetail(int row)
 {
-    // The detail reads the table's current row, the clicked one.
-    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(this, tableWidget);
+    auto* detail = new CSubsistChangeRefPriceByMaualInputMListDataDlg(this, tableWidget, row);
     detail->ExecAndDelete();
 }

@@ -125,9 +125,8 @@ void SubsistEcoSuppleInputDlg::on_btnSyn_clicked()
     RunQuery(false);
 }
 
-void SubsistEcoSuppleInputDlg::OpenDetail(int)
+void SubsistEcoSuppleInputDlg::OpenDetail(int row)
 {
-    // The detail reads the table's current row, the clicked one.
-    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(this, tableWidget);
+    auto* detail = new CSubsistEcoSuppleInputMListDataDlg(this, tableWidget, row);
     detail->ExecAndDelete();
 }

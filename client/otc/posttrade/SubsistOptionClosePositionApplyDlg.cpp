@@ -58,8 +58,8 @@ void SubsistOptionClosePositionApplyDlg::FillQuery(ReqI427& request) const
 
 std::string SubsistOptionClosePositionApplyDlg::CellValue(const std::string& id, const std::string& value) const
 {
-    if (id == "otc_port_operation_state" && (value.empty() || value == "0"))
-        return "未申请";
+    if (id == "otc_port_operation_state")
+        return value.empty() ? "未申请" : ApplyStateCell(value);
     return DayCell("T+", id, value);
 }
 

@@ -159,8 +159,9 @@ void FillRequested(QComboBox* combo, const QString& shown)
 
 } // namespace
 
-CWareHouseAdjustDetailDlg::CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const Form& form)
-    : CPostTradeDetailDlg(parent, form.title, table), m_sfs(form.nearLeg != nullptr)
+CWareHouseAdjustDetailDlg::CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, int row,
+                                                     const Form& form)
+    : CPostTradeDetailDlg(parent, form.title, table, row), m_sfs(form.nearLeg != nullptr)
 {
     setObjectName(QString::fromLatin1(form.objectName));
     resize(form.width, form.height);
@@ -238,7 +239,7 @@ void CWareHouseAdjustDetailDlg::BuildHeader(QWidget* parent, QHBoxLayout* row)
 
 void CWareHouseAdjustDetailDlg::LoadFromRow()
 {
-    FillFromCurrentRow();
+    FillFromListRow();
 }
 
 void CWareHouseAdjustDetailDlg::AfterFill(GtTableWidget* table, int row)
@@ -246,14 +247,17 @@ void CWareHouseAdjustDetailDlg::AfterFill(GtTableWidget* table, int row)
     const QString state = ValueText("otc_entr_stat");
     const bool own = state == QStringLiteral("本方已申请");
     const bool theirs = state == QStringLiteral("对方已申请");
-    m_btnApply->setEnabled(!own && !theirs);
+    // No application, or a withdrawn one, opens a new one; a state no text
+    // is known for opens nothing.
+    const bool open = state == QStringLiteral("未申请") || state == QStringLiteral("取消申请");
+    m_btnApply->setEnabled(open);
     m_btnCancel->setEnabled(own);
     m_btnAgree->setEnabled(theirs);
     m_btnRefuse->setEnabled(theirs);
     const bool swap = m_sfs && ValueText("otc_trade_type") == QStringLiteral("掉期");
     if (m_sfs) {
-        m_cmbNewStorId->setEnabled(!own && !theirs);
-        m_cmbNewRemoteStorId->setEnabled(!own && !theirs && swap);
+        m_cmbNewStorId->setEnabled(open);
+        m_cmbNewRemoteStorId->setEnabled(open && swap);
     }
     if (state == QStringLiteral("未申请")) {
         const OtcInstInfo inst = OtcInstList::Instance().FindByProdCode(ValueText("prod_code").toStdString());
@@ -369,13 +373,13 @@ void CWareHouseAdjustDetailDlg::RefreshOwner()
 }
 
 SubsistOptionWareHouseAdjustMListDataDlg::SubsistOptionWareHouseAdjustMListDataDlg(QWidget* parent,
-                                                                                 GtTableWidget* table)
-    : CWareHouseAdjustDetailDlg(parent, table, kOptionForm)
+                                                                                 GtTableWidget* table, int row)
+    : CWareHouseAdjustDetailDlg(parent, table, row, kOptionForm)
 {
 }
 
 CSubsistSFSWareHouseAdjustMListDataDlg::CSubsistSFSWareHouseAdjustMListDataDlg(QWidget* parent,
-                                                                             GtTableWidget* table)
-    : CWareHouseAdjustDetailDlg(parent, table, kSfsForm)
+                                                                             GtTableWidget* table, int row)
+    : CWareHouseAdjustDetailDlg(parent, table, row, kSfsForm)
 {
 }

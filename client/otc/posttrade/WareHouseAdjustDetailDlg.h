@@ -6,7 +6,8 @@
 // (3, "1"), each followed by the synchronisation of the deal (oper_flag 1).
 //
 // The row's state decides: "本方已申请" only "撤销", "对方已申请" "同意" and
-// "拒绝", any other text ("未申请" included) only "申请". In "未申请" the
+// "拒绝", "未申请" and "取消申请" only "申请", any other text nothing. In
+// "未申请" the
 // warehouse combo lists the warehouses serving the variety of the deal's
 // OTC instrument ("[id]name", data the id, the first current; every
 // warehouse for an empty variety); otherwise it holds the row's requested
@@ -30,7 +31,7 @@ public:
     // "[" and the "]" after it; "" without both.
     static std::string StoreIdOf(const QString& shown);
 
-    // Fills the form from the table's current row (done once, when built).
+    // Fills the form from the deal's row (done once, when built).
     void LoadFromRow();
     // One action: the role (oper_flag 2 or 3) and its operation.
     void SendAdjustment(int role, const std::string& operation);
@@ -49,8 +50,8 @@ public slots:
     void on_m_btnRefuse_clicked();
 
 protected:
-    // Builds the form and fills it from the table's current row.
-    CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, const Form& form);
+    // Builds the form and fills it from the deal's row of the tab's table.
+    CWareHouseAdjustDetailDlg(QWidget* parent, GtTableWidget* table, int row, const Form& form);
 
     // The header row: customer, state, the combo(s), the four buttons.
     void BuildHeader(QWidget* parent, QHBoxLayout* row);
@@ -81,7 +82,7 @@ class SubsistOptionWareHouseAdjustMListDataDlg : public CWareHouseAdjustDetailDl
 {
     Q_OBJECT
 public:
-    SubsistOptionWareHouseAdjustMListDataDlg(QWidget* parent, GtTableWidget* table);
+    SubsistOptionWareHouseAdjustMListDataDlg(QWidget* parent, GtTableWidget* table, int row);
 };
 
 // "即远掉白银仓库调整": one spot, forward or swap deal; the far leg's
@@ -90,5 +91,5 @@ class CSubsistSFSWareHouseAdjustMListDataDlg : public CWareHouseAdjustDetailDlg
 {
     Q_OBJECT
 public:
-    CSubsistSFSWareHouseAdjustMListDataDlg(QWidget* parent, GtTableWidget* table);
+    CSubsistSFSWareHouseAdjustMListDataDlg(QWidget* parent, GtTableWidget* table, int row);
 };

@@ -5,7 +5,9 @@
 // changed, a return-parameter change applied for, a cancellation applied for
 // and withdrawn on both tabs, a close-out and an exercise applied for, a
 // default declared, a warehouse applied for on a silver swap, a broker
-// entered, and an action on another customer's deal refused. Online the
+// entered, and an action on another customer's deal refused; the close-out
+// list names an option's reference price and the detail of a deal whose
+// counterparty applied offers only the answers. Online the
 // stand-in moves the deal, and the refreshed list shows its new state;
 // offline the demo data's states stay as they are. Every step is pictured;
 // the boxes are pictured and answered by the run's watcher.
@@ -16,11 +18,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "client/otc/page/EPRequestQuote.h"
 #include "client/otc/page/EnquiryPrice.h"
@@ -408,6 +412,52 @@ void WarehouseAction(Run& run, QWidget* window)
     Picture(QStringLiteral("warehouse-after"));
 }
 
+// "期权平仓申请" over the server's state codes: the option dealt under the
+// afternoon benchmark names it, and the detail of a deal whose counterparty
+// applied offers "同意" and "拒绝" alone; nothing is pressed.
+void CounterpartyCloseOut(QWidget* window)
+{
+    auto* list = qobject_cast<CPostTradeListDlg*>(window);
+    if (!list)
+        return;
+    GtTableWidget* table = list->Table();
+    const int priceColumn = table->ColumnIndex("ref_price_type");
+    int named = -1;
+    for (int row = 0; row < table->rowCount() && named < 0; ++row)
+        if (table->CellText(row, "ref_price_type") == QStringLiteral("上海金午盘价"))
+            named = row;
+    Check(named >= 0 && priceColumn >= 0, "期权平仓申请: an option's reference price named 上海金午盘价");
+    if (named >= 0 && priceColumn >= 0) {
+        table->setCurrentCell(named, priceColumn);
+        table->scrollTo(table->model()->index(named, priceColumn), QAbstractItemView::PositionAtCenter);
+        Wait(200);
+        Picture(QStringLiteral("close-out-ref-price"));
+        table->scrollToTop();
+        table->horizontalScrollBar()->setValue(0);
+    }
+    std::vector<bool> actions;
+    const std::string matchNo = ActInDetail(
+        table, [list](const QModelIndex& index) { list->on_tableWidget_doubleClicked(index); },
+        [table, named](int row) {
+            const auto theirs = [table](int r) {
+                return OwnRow(table, r) && table->CellText(r, "otc_port_operation_state") == QStringLiteral("对方已申请");
+            };
+            // The deal under the afternoon benchmark when its counterparty applied.
+            return theirs(row) && (row == named || named < 0 || !theirs(named));
+        },
+        [&actions](CPostTradeDetailDlg& d) {
+            for (const char* name : {"m_btnApply", "m_btnCancel", "m_btnAgree", "m_btnRefuse"}) {
+                auto* button = Child<QPushButton>(&d, name);
+                actions.push_back(button && button->isEnabled());
+            }
+            Picture(QStringLiteral("close-out-theirs-detail"));
+            return true;
+        });
+    Check(!matchNo.empty(), "期权平仓申请: a deal of the customer whose counterparty applied");
+    Check(actions == std::vector<bool>{false, false, true, true},
+          "期权平仓申请: its detail offers 同意 and 拒绝 alone");
+}
+
 // Another customer's deal: the active-return detail refuses it, nothing sent.
 void ForeignDeal(Run& run, QWidget* window)
 {
@@ -466,7 +516,9 @@ void RunOtcPostTradeSteps(Run& run)
             DefaultAction(run, window);
         else if (key == "OtcWarehouseAdjust")
             WarehouseAction(run, window);
-        else
+        if (key == "OtcPortOperation")
+            CounterpartyCloseOut(window);
+        if (key != "OtcCancle" && key != "OtcBroker" && key != "OtcWarehouseAdjust")
             ListAction(run, window, entry);
         if (key == "OtcLendActiveReturnToday")
             ForeignDeal(run, window);

@@ -3,8 +3,8 @@
 // the query link, the others the trading link), the stand-in's answers read
 // into the records, its refusal switch, the own seat of its "2012", the
 // counterparty's own reference answers, the registration list over its
-// registrations, and a silver warehouse adjustment applied for over its
-// deals.
+// registrations, a silver warehouse adjustment applied for over its deals,
+// and its option close-outs as their list and detail show them.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CAlmList.h"
+#include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
+#include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/otc/posttrade/WareHouseAdjustDetailDlg.h"
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
@@ -29,6 +31,7 @@
 #include "framework/util/Md5.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QPointer>
 
 #include <chrono>
@@ -213,9 +216,7 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     // "1006" named; a swap's application of its first warehouse for both
     // legs reaches the deal, which the tab lists again as applied for.
     CCodeTableMgr::Instance().ParseAlm(
-        CAlmList("b_post_apply_state｜0｜未申请∧b_post_apply_state｜1｜本方已申请∧b_otc_trade_type｜25｜即期∧"
-                 "b_otc_trade_type｜27｜掉期∧",
-                 0));
+        CAlmList("b_otc_trade_type｜25｜即期∧b_otc_trade_type｜27｜掉期∧", 0));
     InstallRefDataLookups();
     OtcInstList::Instance().Load();
     CVarietyMgr::Instance().Clear();
@@ -231,7 +232,7 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(deals->CellText(swap, "otc_entr_stat"), "未申请");
     deals->selectRow(swap);
     QPointer<CSubsistSFSWareHouseAdjustMListDataDlg> detail =
-        new CSubsistSFSWareHouseAdjustMListDataDlg(&warehouses, deals);
+        new CSubsistSFSWareHouseAdjustMListDataDlg(&warehouses, deals, swap);
     ASSERT_EQ(detail->FarStore()->currentText(), "[A001]上海白银库");
     detail->FarStore()->setCurrentIndex(1);
     detail->on_m_btnApply_clicked();
@@ -247,6 +248,30 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(deals->CellText(listed, "otc_entr_stat"), "本方已申请");
     EXPECT_EQ(deals->CellText(listed, "new_store_id"), "[A001]上海白银库");
     EXPECT_EQ(deals->CellText(listed, "new_re_store_id"), "[S03]上海租借金库");
+
+    // The option close-outs over the stand-in's deals, with its login's code
+    // tables: the states it sends as codes read as their texts, the option
+    // dealt under the afternoon benchmark names it, and the detail of the
+    // deal its counterparty applied for offers "同意" and "拒绝" alone.
+    CCodeTableMgr::Instance().Clear();
+    CCodeTableMgr::Instance().ParseAlm(CAlmList(otctest::ShippedLoginList(true, "alm_code_table_list"), 0));
+    SubsistOptionClosePositionApplyDlg closeOuts;
+    closeOuts.findChild<QPushButton*>(QStringLiteral("m_btnFind"))->click();
+    GtTableWidget* options = closeOuts.Table();
+    const int theirs = options->FindRow(0, "match_no", "M29241216005");
+    ASSERT_GE(theirs, 0);
+    EXPECT_EQ(options->CellText(theirs, "otc_port_operation_state"), "对方已申请");
+    EXPECT_EQ(options->CellText(theirs, "ref_price_type"), "上海金午盘价");
+    EXPECT_EQ(options->CellText(theirs, "settle_accouts_type"), "现金交割");
+    EXPECT_EQ(options->CellText(options->FindRow(0, "match_no", "M29241215002"), "otc_port_operation_state"),
+              "本方已申请");
+    CSubsistOptionClosePositionApplyMListDataDlg closeOut(&closeOuts);
+    closeOut.FillFromRow(options, theirs);
+    EXPECT_EQ(closeOut.ValueText("close_position_apply_state"), "对方已申请");
+    std::vector<bool> enabled;
+    for (const char* name : {"m_btnApply", "m_btnCancel", "m_btnAgree", "m_btnRefuse"})
+        enabled.push_back(closeOut.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled());
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, true}));
 }
 
 #else

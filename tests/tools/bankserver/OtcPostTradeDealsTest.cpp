@@ -281,21 +281,22 @@ TEST_F(OtcPostTradeDealsTest, DefaultDeclarationsMoveTheDealsState)
     };
     const auto stateOf = [&](const std::string& matchNo) {
         for (const auto& deal : Query(query + "25#match_no=" + matchNo + "#"))
-            return Text(deal.at("apply_stat")) + "/" + deal.at("entr_stat");
+            return deal.at("apply_stat") + "/" + deal.at("entr_stat") + "/" + deal.at("apply_type");
         return std::string("none");
     };
-    EXPECT_EQ(stateOf("M25240105301"), "未申请/0");
+    // The declaration's state and type travel as codes.
+    EXPECT_EQ(stateOf("M25240105301"), "0/0/1");
     EXPECT_EQ(apply("1", "M25240105301", COtcPostTradeDeals::kDemoCustomer).first, "00000000");
-    EXPECT_EQ(stateOf("M25240105301"), "已申请/1");
+    EXPECT_EQ(stateOf("M25240105301"), "1/1/1");
     EXPECT_EQ(Query(query + "25#entr_state=1#").size(), 2u);
     EXPECT_EQ(apply("2", "M25240105301", COtcPostTradeDeals::kDemoCustomer).first, "00000000");
-    EXPECT_EQ(stateOf("M25240105301"), "未申请/0");
+    EXPECT_EQ(stateOf("M25240105301"), "0/0/1");
     const auto synchronised = apply("3", "", COtcPostTradeDeals::kDemoCustomer);
     EXPECT_EQ(synchronised.first, "00000000");
     EXPECT_EQ(Text(synchronised.second.at("rsp_msg")), "违约申报状态同步成功");
     EXPECT_EQ(apply("1", "M25240105304", COtcPostTradeDeals::kDemoCustomer).first, "ERR4250 ");
     EXPECT_EQ(apply("1", "M25240105301", "1000000009").first, "ERR4250 ");
-    EXPECT_EQ(stateOf("M25240105304"), "未申请/0");
+    EXPECT_EQ(stateOf("M25240105304"), "0/0/2");
 }
 
 // Broker entries: the deals of kind 2 narrowed by the foreign-exchange deal

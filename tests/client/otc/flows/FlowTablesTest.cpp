@@ -209,6 +209,75 @@ TEST_F(FlowTablesTest, ReceivedTableShowsTheOwnReplyAndDropsInquiriesAnsweredByO
     EXPECT_EQ(Cell(flow, lend, "bidState"), "");
 }
 
+// An update of an inquiry the customer replied to rewrites the inquiry's
+// cells, while his reply's figures and state stay as he replied them, for
+// every trade kind; the row's removal takes the reply with it.
+TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
+{
+    CQpTradeInfoRecvFlowDlg flow;
+    OtcLendOrder lend = Lend(false);
+    lend.interest = "10";
+    Push(lend);
+    OtcLendReply own = ReplyTo<OtcLendReply>(lend, "2");
+    own.annualrate = "0.0425";
+    own.interest = "150";
+    own.tradeVolume = "4";
+    Push(own);
+    const OtcReplyStateNotice accepted{kOwnSeat, "001700", lend.orderNo, "2", "1", "", lend.localOrderNo};
+    Publish(OtcBusMsg::kReplyState, &accepted);
+
+    lend.annualrate = "0.0325";
+    lend.tradeVolume = "5";
+    lend.interest = "20";
+    lend.period = "3M";
+    lend.remark = "updated";
+    Push(lend);
+    EXPECT_EQ(Cell(flow, lend, "SpotPrice/annualrate/optionMoney"), "4.25");
+    EXPECT_EQ(Cell(flow, lend, "tradeVolume"), "4");
+    EXPECT_EQ(Cell(flow, lend, "weight"), "4000");
+    EXPECT_EQ(Cell(flow, lend, "interest"), "1.50");
+    EXPECT_EQ(Cell(flow, lend, "bidState"), "已接受");
+    EXPECT_EQ(Cell(flow, lend, "clientID"), kOwnCode);
+    EXPECT_EQ(Cell(flow, lend, "responseTime"), "093510");
+    EXPECT_EQ(Cell(flow, lend, "Period1"), "3M") << "the inquiry's own cells follow it";
+    EXPECT_EQ(Cell(flow, lend, "remark"), "updated");
+    EXPECT_EQ(Cell(flow, lend, "basePrice"), "452.30") << "a cell the reply left out follows the inquiry";
+
+    OtcSfsOrder sfs = Sfs(false);
+    Push(sfs);
+    OtcSfsReply sfsReply = ReplyTo<OtcSfsReply>(sfs, "2");
+    sfsReply.price = "453.10";
+    sfsReply.tradeVolume1 = "2";
+    Push(sfsReply);
+    sfs.price = "451.00";
+    sfs.tradeVolume1 = "6";
+    sfs.dueDate1 = "20270105";
+    Push(sfs);
+    EXPECT_EQ(Cell(flow, sfs, "SpotPrice/annualrate/optionMoney"), "453.10");
+    EXPECT_EQ(Cell(flow, sfs, "tradeVolume"), "2");
+    EXPECT_EQ(Cell(flow, sfs, "dueDate1"), "20270105");
+
+    OtcOptionOrder option = Option(false);
+    Push(option);
+    OtcOptionReply optionReply = ReplyTo<OtcOptionReply>(option, "2");
+    optionReply.optionMoney = "3.50";
+    Push(optionReply);
+    option.optionMoney = "2.90";
+    option.exeDate = "20270301";
+    Push(option);
+    EXPECT_EQ(Cell(flow, option, "SpotPrice/annualrate/optionMoney"), "3.50");
+    EXPECT_EQ(Cell(flow, option, "exeDate"), "20270301");
+
+    // Another account's reply takes the row; the inquiry's next message
+    // brings it back with the inquiry's own figures.
+    Push(ReplyTo<OtcLendReply>(lend, "1", kOtherCode));
+    ASSERT_FALSE(HasRow(flow, lend));
+    Push(lend);
+    EXPECT_EQ(Cell(flow, lend, "SpotPrice/annualrate/optionMoney"), "3.25");
+    EXPECT_EQ(Cell(flow, lend, "tradeVolume"), "5");
+    EXPECT_EQ(Cell(flow, lend, "bidState"), "");
+}
+
 // The own side of a received inquiry: the seats of the customer's member
 // code ("0016" of "2012"), the own one picked by his seat code ("001600"),
 // and the own trader; a seat code of his member that the list lacks leaves

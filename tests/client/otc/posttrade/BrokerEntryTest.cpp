@@ -75,7 +75,7 @@ protected:
         otctest::Packet(DealAnswer(names, rows)).GetRecordSet("htm_match_flow", deals);
         list->FillTable(deals);
         list->Table()->selectRow(row);
-        return new Detail(list, list->Table());
+        return new Detail(list, list->Table(), row);
     }
 
     QPointer<SubsistEcoSuppleInputDlg> list;

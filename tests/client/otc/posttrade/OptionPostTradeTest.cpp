@@ -11,6 +11,7 @@
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyDlg.h"
 #include "client/otc/posttrade/CSubsistOptionExerciseApplyMListDataDlg.h"
+#include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/PostTradeWindows.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
 #include "client/session/CGlobalMgr.h"
@@ -179,6 +180,33 @@ TEST_F(OptionPostTrade, CellsAreRewrittenPerList)
     }
 }
 
+// An option's reference price is a code of the option price types: every
+// option list, and the details over its rows, name it from
+// "b_opt_price_type", never from the spot and forward deals' "b_price_type".
+TEST_F(OptionPostTrade, OptionReferencePriceIsAnOptionPriceType)
+{
+    CCodeTableMgr& codes = CCodeTableMgr::Instance();
+    codes.Clear();
+    codes.AddCode("b_price_type", CodeItem{"1", "上海金早盘价"});
+    codes.AddCode("b_opt_price_type", CodeItem{"1", "上海金午盘价"});
+    FillOne(closeList, {"match_no", "ref_price_type"}, {"M1", "1"});
+    FillOne(exerciseList, {"match_no", "ref_price_type"}, {"M1", "1"});
+    EXPECT_EQ(closeList->Table()->CellText(0, "ref_price_type"), "上海金午盘价");
+    EXPECT_EQ(exerciseList->Table()->CellText(0, "ref_price_type"), "上海金午盘价");
+    CloseDetail close(closeList);
+    close.FillFromRow(closeList->Table(), 0);
+    EXPECT_EQ(close.ValueText("ref_price_type"), "上海金午盘价");
+    ExerciseDetail exercise(exerciseList);
+    exercise.FillFromRow(exerciseList->Table(), 0);
+    EXPECT_EQ(exercise.ValueText("ref_price_type"), "上海金午盘价");
+
+    CSubsistWareHouseAdjustDlg warehouses;
+    comm.answers["I427"] = {0, "00000000", DealAnswer({"match_no", "prod_code", "ref_price_type"}, {{"M2", "OAg99.99", "1"}})};
+    warehouses.findChild<QPushButton*>(QStringLiteral("tab2_m_btnFind"))->click();
+    ASSERT_EQ(warehouses.Table2()->rowCount(), 1);
+    EXPECT_EQ(warehouses.Table2()->CellText(0, "ref_price_type"), "上海金午盘价");
+}
+
 // A start exercise date before the exchange's trade date is refused with
 // its box before "查询", "同步" or the refresh sends anything, the rows
 // kept; the trade date itself, and no known trade date, pass.
@@ -294,8 +322,9 @@ TEST_F(OptionPostTrade, DoubleClickOpensTheClickedDeal)
     }
 }
 
-// What the close-out state enables, and the premium preset from the row
-// when it has one.
+// What the close-out state enables (nothing for a withdrawn close-out or a
+// state no text is known for), and the premium preset from the row when it
+// has one.
 TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
 {
     const struct
@@ -308,8 +337,8 @@ TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
         {"", "2.5", {true, true, false, false, false}},
         {"1", "2.85", {false, false, true, false, false}},
         {"2", "", {false, false, false, true, true}},
-        {"3", "1.2", {true, true, true, true, true}},
-        {"00", "", {true, true, true, true, true}},
+        {"3", "1.2", {false, false, false, false, false}},
+        {"00", "", {false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

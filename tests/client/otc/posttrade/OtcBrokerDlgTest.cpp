@@ -170,8 +170,58 @@ TEST_F(OtcBroker, QueriesByTheTabsFilters)
     }
 }
 
+// The server sends the declaration columns as codes: both tabs show them
+// through its code tables (type, state, trade type, side, option type and
+// exercise), a click on a deal not declared opens the declaration only, and
+// a state no table describes shows its code and opens neither button.
+TEST_F(OtcBroker, DeclarationCodesShowAsTheCodeTablesTexts)
+{
+    comm.answers["I427"] = {
+        0, "00000000",
+        DealAnswer({"match_no", "cust_id", "apply_type", "apply_stat", "otc_trade_type", "bs", "option_type", "exe_type"},
+                   {{"M1", kCustCode, "1", "0", "25", "b", "C", "1"},
+                    {"M2", kCustCode, "2", "1", "25", "s", "P", "2"},
+                    {"M3", kCustCode, "3", "7", "29", "b", "C", "1"}})};
+    for (const TabCase& tab : kTabs) {
+        SCOPED_TRACE(tab.prefix);
+        Query(tab);
+        GtTableWidget* table = Table(tab);
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(table->CellText(0, "apply_type"), "即远掉实物交割");
+        EXPECT_EQ(table->CellText(1, "apply_type"), "即远掉现金交割");
+        EXPECT_EQ(table->CellText(2, "apply_type"), "期权违约");
+        EXPECT_EQ(table->CellText(0, "apply_stat"), "未申请");
+        EXPECT_EQ(table->CellText(1, "apply_stat"), "已申请");
+        EXPECT_EQ(table->CellText(2, "apply_stat"), "7");
+        EXPECT_EQ(table->CellText(1, "bs"), "卖");
+        if (tab.index == 0) {
+            EXPECT_EQ(table->CellText(0, "otc_trade_type"), "即期");
+        } else {
+            EXPECT_EQ(table->CellText(1, "option_type"), "看跌期权");
+            EXPECT_EQ(table->CellText(1, "exe_type"), "美式");
+        }
+        const struct
+        {
+            const char* matchNo;
+            bool broker;
+            bool cancel;
+        } clicks[] = {{"M1", true, false}, {"M3", false, false}, {"M2", false, true}, {"M3", false, false}};
+        for (const auto& c : clicks) {
+            Click(tab, c.matchNo);
+            EXPECT_EQ(Button(tab, "m_btnBroker")->isEnabled(), c.broker) << c.matchNo;
+            EXPECT_EQ(Button(tab, "m_btnCancelBroker")->isEnabled(), c.cancel) << c.matchNo;
+        }
+        // The declaration sends the type's code back.
+        Click(tab, "M1");
+        comm.sent.clear();
+        Button(tab, "m_btnBroker")->click();
+        ASSERT_EQ(comm.Of("I425").size(), 1u);
+        EXPECT_EQ(comm.Of("I425")[0].GetValue("apply_type"), "1");
+    }
+}
+
 // A single click: "未申请" opens the declaration only, "已申请" the
-// withdrawal only, another state leaves both as they were.
+// withdrawal only, another state neither.
 TEST_F(OtcBroker, ClickedDealsStateSwitchesTheButtons)
 {
     const TabCase& tab = kTabs[0];
@@ -183,9 +233,9 @@ TEST_F(OtcBroker, ClickedDealsStateSwitchesTheButtons)
         bool cancel;
     } clicks[] = {
         {"M25261217301", true, false},  // 未申请
-        {"M25261217303", true, false},  // 已确认: as before
+        {"M25261217303", false, false}, // 已确认
         {"M25261217302", false, true},  // 已申请
-        {"M25261217303", false, true},  // 已确认: as before
+        {"M25261217303", false, false}, // 已确认
         {"M25261217301", true, false},
     };
     for (const auto& c : clicks) {

@@ -63,7 +63,7 @@ protected:
         otctest::Packet(DealAnswer(kRefPriceColumns, {cells})).GetRecordSet("htm_match_flow", deals);
         refPriceList->FillTable(deals);
         refPriceList->Table()->selectRow(0);
-        return new RefPriceDetail(refPriceList, refPriceList->Table());
+        return new RefPriceDetail(refPriceList, refPriceList->Table(), 0);
     }
     static QPushButton* Button(QWidget* detail, const char* name)
     {
@@ -173,7 +173,8 @@ TEST_F(PostTradeDetail, ReferencePriceEnablingFollowsStateAndManualLegs)
         {"0", "A", "X", "", {true, false, false, false, false, false}},
         {"1", "1", "X", "X", {false, true, false, false, false, false}},
         {"2", "1", "X", "X", {false, false, true, true, false, false}},
-        {"3", "1", "X", "", {true, true, true, true, true, true}},
+        {"3", "1", "X", "", {false, false, false, false, false, false}},
+        {"7", "1", "X", "", {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entr) + "/" + c.state + "/" + c.nearType + "/" + c.farType);

@@ -1,8 +1,9 @@
 // The post-trade list windows: nothing sent on opening, the deal query of
 // "查询" with the member's filters, what an answer, an empty answer and a
-// failure leave in the table, the members' cell rewrites, the export, the
-// double-click that opens the clicked row's detail, and the synchronisation
-// of the reference-price list.
+// failure leave in the table, the members' cell rewrites, the application
+// states the server sends as codes, the export, the double-click that opens
+// the clicked row's detail (also with Ctrl or Shift held), and the
+// synchronisation of the reference-price list.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -57,14 +59,15 @@ const std::vector<Member>& Members()
 class PostTradeList : public PostTradeFixture
 {
 protected:
-    CPostTradeListDlg* Open(const Member& member)
+    QWidget* OpenByKey(const char* key)
     {
         for (const PostTradeWindow& window : PostTradeWindows())
-            if (window.first == member.key)
-                return dynamic_cast<CPostTradeListDlg*>(window.second(nullptr));
-        ADD_FAILURE() << member.key << " is not offered";
+            if (window.first == key)
+                return window.second(nullptr);
+        ADD_FAILURE() << key << " is not offered";
         return nullptr;
     }
+    CPostTradeListDlg* Open(const Member& member) { return dynamic_cast<CPostTradeListDlg*>(OpenByKey(member.key)); }
     template <class T>
     static T* Child(QWidget* window, const char* name)
     {
@@ -300,6 +303,134 @@ TEST_F(PostTradeList, ReferencePriceSynchronisationThenASilentQuery)
     EXPECT_TRUE(comm.Of("I427").empty());
     EXPECT_TRUE(boxes.boxes.empty());
     delete list;
+}
+
+// A list window of an application state, opened by its menu key: its "查询",
+// its table, the state's column and the detail's state label.
+struct StateList
+{
+    const char* key;
+    const char* find;
+    const char* table;
+    const char* column;
+    const char* detailLabel;
+};
+
+const StateList kStateLists[] = {
+    {"OtcInputParaByHand", "m_btnFind", "tableWidget", "entr_stat", "entr_stat"},
+    {"OtcLendParaModify", "m_btnFind", "tableWidget", "entr_stat", "entr_stat"},
+    {"OtcPortOperation", "m_btnFind", "tableWidget", "otc_port_operation_state", "close_position_apply_state"},
+    {"OtcWarehouseAdjust", "tab1_m_btnFind", "tab1_tableWidget", "otc_entr_stat", "otc_entr_stat"},
+    {"OtcWarehouseAdjust", "tab2_m_btnFind", "tab2_tableWidget", "otc_entr_stat", "otc_entr_stat"},
+};
+
+class PostTradeStates : public PostTradeList
+{
+protected:
+    // The list of `lists` over the deals of the given states (one row
+    // each, the session's customer, contract `prod`), queried.
+    GtTableWidget* Listed(QWidget* window, const StateList& list, const std::vector<std::string>& states,
+                          const char* prod = "AU9999.S")
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (size_t n = 0; n < states.size(); ++n)
+            rows.push_back({"M" + std::to_string(n + 1), prod, kCustCode, kMember, states[n], "0"});
+        comm.answers["I427"] = {
+            0, "00000000",
+            DealAnswer({"match_no", "prod_code", "cust_id", "member_id", list.column, "otc_match_state"}, rows)};
+        Child<QPushButton>(window, list.find)->click();
+        return Child<GtTableWidget>(window, list.table);
+    }
+    static std::vector<bool> Actions(QWidget* detail)
+    {
+        std::vector<bool> enabled;
+        for (const char* name : {"m_btnApply", "m_btnCancel", "m_btnAgree", "m_btnRefuse"})
+            enabled.push_back(Child<QPushButton>(detail, name)->isEnabled());
+        return enabled;
+    }
+};
+
+// The server sends the states as codes. Every list shows "0" to "3" as
+// "未申请", "本方已申请", "对方已申请" and "取消申请" whatever code tables it
+// sent (none for these states, or one of other texts), and a detail of a
+// deal the counterparty applied for offers only "同意" and "拒绝"; a code no
+// text is known for shows as it came, and its detail offers no action.
+TEST_F(PostTradeStates, CodesShowTheirTextsAndTheDetailActsOnThem)
+{
+    for (bool misleadingTable : {false, true}) {
+        CCodeTableMgr::Instance().Clear();
+        if (misleadingTable)
+            for (const char* code : {"0", "1", "2", "3"})
+                CCodeTableMgr::Instance().AddCode("b_post_apply_state", CodeItem{code, "本方已申请"});
+        for (const StateList& list : kStateLists) {
+            SCOPED_TRACE(std::string(list.table) + " of " + list.key + (misleadingTable ? ", other texts" : ""));
+            QWidget* window = OpenByKey(list.key);
+            ASSERT_NE(window, nullptr);
+            GtTableWidget* table = Listed(window, list, {"0", "1", "2", "3", "9"});
+            ASSERT_EQ(table->rowCount(), 5);
+            const char* const shown[] = {"未申请", "本方已申请", "对方已申请", "取消申请", "9"};
+            for (int row = 0; row < 5; ++row)
+                EXPECT_EQ(table->CellText(row, list.column), shown[row]);
+            struct Seen
+            {
+                QString state;
+                std::vector<bool> actions;
+            };
+            std::vector<Seen> seen;
+            DetailWatch watch([&](CPostTradeDetailDlg* detail) {
+                seen.push_back({detail->ValueText(list.detailLabel), Actions(detail)});
+            });
+            for (int row : {2, 4})
+                emit table->doubleClicked(table->model()->index(row, 0));
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[0].state, "对方已申请");
+            EXPECT_EQ(seen[0].actions, (std::vector<bool>{false, false, true, true})) << "apply, cancel, agree, refuse";
+            EXPECT_EQ(seen[1].state, "9");
+            EXPECT_EQ(seen[1].actions, (std::vector<bool>{false, false, false, false}));
+            delete window;
+        }
+    }
+}
+
+// With one deal selected, a double-click on another with Ctrl or Shift held
+// opens the deal under the pointer, and the list then selects that deal
+// alone; so also in the lists whose detail reads the list's table itself.
+TEST_F(PostTradeStates, DoubleClickWithCtrlOrShiftOpensTheDealUnderThePointer)
+{
+    const struct
+    {
+        const char* key;
+        const char* find;
+        const char* table;
+        const char* prod;
+    } lists[] = {
+        {"OtcInputParaByHand", "m_btnFind", "tableWidget", "AU9999.S"},
+        {"EcoSuppleInput", "m_btnFind", "tableWidget", "AU9999.S"},
+        {"OtcWarehouseAdjust", "tab1_m_btnFind", "tab1_tableWidget", "PAg99.99"},
+        {"OtcWarehouseAdjust", "tab2_m_btnFind", "tab2_tableWidget", "OAg99.99"},
+    };
+    for (const auto& l : lists) {
+        for (Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::ShiftModifier}) {
+            SCOPED_TRACE(std::string(l.table) + " of " + l.key + (held == Qt::ControlModifier ? ", Ctrl" : ", Shift"));
+            QWidget* window = OpenByKey(l.key);
+            ASSERT_NE(window, nullptr);
+            window->show();
+            const StateList list = {l.key, l.find, l.table, "entr_stat", ""};
+            GtTableWidget* table = Listed(window, list, {"0", "0", "0", "0"}, l.prod);
+            ASSERT_EQ(table->rowCount(), 4);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            const auto centre = [table](int row) { return table->visualRect(table->model()->index(row, 0)).center(); };
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre(0));
+            std::vector<QString> seen;
+            DetailWatch watch([&](CPostTradeDetailDlg* detail) { seen.push_back(detail->ValueText("match_no")); });
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, held, centre(2));
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, held, centre(2));
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0], "M3");
+            EXPECT_EQ(table->SelectedRows(), (std::vector<int>{2}));
+            delete window;
+        }
+    }
 }
 
 } // namespace

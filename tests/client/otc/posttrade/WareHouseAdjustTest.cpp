@@ -96,8 +96,8 @@ protected:
                 {"M2612180001", prod, tradeType, state, cust, kMember, newStore, newFarStore, "S03", ""});
         Table(tab)->setCurrentCell(0, 0);
         if (tab.index == 0)
-            return new SfsDetail(dlg, Table(tab));
-        return new OptionDetail(dlg, Table(tab));
+            return new SfsDetail(dlg, Table(tab), 0);
+        return new OptionDetail(dlg, Table(tab), 0);
     }
     static std::vector<std::string> Items(QComboBox* combo)
     {
@@ -434,7 +434,7 @@ TEST_F(WareHouseAdjust, ApplyNeedsTheNewWarehouse)
     // No instrument for the deal: nothing to choose.
     ListOne(kTabs[1], kDealColumns, {"M2612180001", "OAG-UNKNOWN", "29", "0", kCustCode, kMember, "", "", "", ""});
     Table(kTabs[1])->setCurrentCell(0, 0);
-    OptionDetail unknown(dlg, Table(kTabs[1]));
+    OptionDetail unknown(dlg, Table(kTabs[1]), 0);
     EXPECT_EQ(unknown.NearStore()->count(), 0) << "an unknown variety lists no warehouse, not every one";
 }
 
