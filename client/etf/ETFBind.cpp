@@ -12,6 +12,7 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/WholeFigureField.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,6 +51,9 @@ ETFBind::ETFBind(QWidget* parent) : QWidget(parent)
     comboBox->Reload(true, std::string());
     leAcctNo->setReadOnly(true);
     leCustName->setReadOnly(true);
+    // The customer's number is shown whole; the name shows its start, with
+    // the whole of it as the tooltip.
+    WholeFigureField::Keep(leAcctNo);
 
     connect(btnQuery, &QPushButton::clicked, this, &ETFBind::on_btnQuery_clicked);
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

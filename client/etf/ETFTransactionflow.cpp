@@ -21,6 +21,7 @@
 #include "client/ui/ComboCurrentData.h"
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/WholeFigureField.h"
 
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -197,6 +198,8 @@ QWidget* ETFTransactionflow::BuildAccountData(QWidget* parent)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, row, 0);
         *r.edit = LineEdit(widget, r.field, true);
+        // Sums, quantities and numbers: never shown cut.
+        WholeFigureField::Keep(*r.edit);
         grid->addWidget(*r.edit, row, 1);
         ++row;
     }

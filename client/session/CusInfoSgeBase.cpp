@@ -223,6 +223,12 @@ void CusInfoSgeBase::ReadStorage(const CAlmRecordSet& table)
     }
 }
 
+void CusInfoSgeBase::ClearFund()
+{
+    std::lock_guard<std::mutex> lock(m_fundMutex);
+    m_fund = FundSummary();
+}
+
 void CusInfoSgeBase::ReadFund(const StrMap& fields)
 {
     auto number = [&fields](const char* key) { return StrUtil::ReadNumber<double>(fields.GetValue(key)); };
@@ -242,6 +248,7 @@ void CusInfoSgeBase::ReadFund(const StrMap& fields)
     m_fund.used_offset_quota = number("f_used_offset_quota");
     m_fund.offset_entr_margin = number("f_offset_entr_margin");
     m_fund.day_long_froz = number("day_long_froz");
+    m_fund.received = true;
     m_fund.float_pl = SumFloatPL();
 }
 

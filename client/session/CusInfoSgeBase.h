@@ -44,6 +44,8 @@ public:
     void ReadForwardPositions(const CAlmRecordSet& table);
     void ReadStorage(const CAlmRecordSet& table);
     void ReadFund(const StrMap& fields);
+    // Forgets the fund summary: no figure is known until the next answer.
+    void ClearFund();
 
     // A stored quotation re-prices the held position of its instrument (bus
     // 50, then 51 with a copy of the position).

@@ -20,4 +20,7 @@ struct FundSummary
     double used_offset_quota = 0;     // "f_used_offset_quota"
     double offset_entr_margin = 0;    // "f_offset_entr_margin"
     double day_long_froz = 0;         // "day_long_froz"
+    // Whether an answer has given the funds: until then every figure above
+    // is no figure of the customer's but a zero.
+    bool received = false;
 };

@@ -1,6 +1,9 @@
 #include "client/shell/GtTitleBar.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QHoverEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -120,10 +123,30 @@ void GtTitleBar::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
 
 void GtTitleBar::OnMenuItem(const QString& key)
 {
+    DropStaleHover();
     if (Handler())
         Handler()(key);
     else
         BuiltInHandler(key);
+    DropStaleHover();
+}
+
+void GtTitleBar::DropStaleHover()
+{
+    std::vector<QToolButton*> buttons = m_menuButtons;
+    if (m_viewButton)
+        buttons.push_back(m_viewButton);
+    const QPoint cursor = QCursor::pos();
+    for (QToolButton* button : buttons) {
+        if (!button->underMouse() || button->rect().contains(button->mapFromGlobal(cursor)))
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QHoverEvent hoverLeave(QEvent::HoverLeave, QPoint(-1, -1), button->mapFromGlobal(cursor));
+        QCoreApplication::sendEvent(button, &hoverLeave);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->update();
+    }
 }
 
 QToolButton* GtTitleBar::NewDropDownButton(const QString& text)
@@ -158,7 +181,7 @@ void GtTitleBar::BuildMenus(const TitleMenuEntry& root)
         insertWidget(buttonActions[1], m_viewButton);
     else
         addWidget(m_viewButton);
-    connect(m_mapper, &QSignalMapper::mappedString, this, &GtTitleBar::OnMenuItem);
+    connect(m_mapper, &QSignalMapper::mappedString, this, &GtTitleBar::OnMenuItem, Qt::QueuedConnection);
 }
 
 bool GtTitleBar::BuildMenu(QMenu* menu, const TitleMenuEntry* entry)

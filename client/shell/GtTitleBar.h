@@ -65,6 +65,10 @@ public:
     QToolButton* MaxButton() const { return m_max; }
 
 public slots:
+    // Opens the window of a menu key. A menu entry's choice comes here once
+    // its menu has closed and its button is up again (queued); the buttons'
+    // hover marks are dropped before and after the window runs where the
+    // pointer no longer is: a modal window keeps the leave from them.
     void OnMenuItem(const QString& key);
     void MaximizeButtonClicked();
 
@@ -79,6 +83,7 @@ protected:
 private:
     QToolButton* NewDropDownButton(const QString& text);
     void UpdateIcon();
+    void DropStaleHover();
 
     QMainWindow* m_window = nullptr;
     QSignalMapper* m_mapper = nullptr;

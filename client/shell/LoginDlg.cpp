@@ -68,6 +68,15 @@ QString ErrorText(const std::string& code, const std::string& message)
     return QStringLiteral("错误码：%1\r\n错误信息：%2").arg(QString::fromStdString(code), QString::fromStdString(message));
 }
 
+// The colour laid over the background picture in the dark theme (RGBA).
+constexpr int kDarkVeil[4] = {24, 26, 30, 215};
+constexpr int kDarkTheme = 2;
+
+bool DarkTheme()
+{
+    return CSysConfig::Instance().m_SysTheme == kDarkTheme;
+}
+
 void Wipe(std::string& text)
 {
     std::fill(text.begin(), text.end(), '\0');
@@ -97,6 +106,10 @@ LoginDlg::Services& LoginDlg::GetServices()
 
 LoginDlg::LoginDlg(QWidget* parent) : QDialog(parent)
 {
+    // The login rules of the style sheets pick the dark theme's colours by
+    // this property; it is set before any child is styled.
+    if (DarkTheme())
+        setProperty("theme", QStringLiteral("dark"));
     BuildForm();
     CSysConfig& config = CSysConfig::Instance();
     config.SetLanguage(0);
@@ -617,6 +630,9 @@ void LoginDlg::paintEvent(QPaintEvent* event)
         const QPixmap scaled =
             background.scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         painter.drawPixmap(rect(), scaled);
+        // The dark theme dims the light picture under the dark controls.
+        if (DarkTheme())
+            painter.fillRect(rect(), QColor(kDarkVeil[0], kDarkVeil[1], kDarkVeil[2], kDarkVeil[3]));
     }
     QDialog::paintEvent(event);
 }

@@ -12,7 +12,9 @@
 #include "client/ui/CtrlUtl.h"
 #include "client/ui/StandardBoxes.h"
 
+#include <QAbstractSpinBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
@@ -45,9 +47,56 @@ QString Text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// A caption's text without its mark, and whether the business asks its
+// field to be filled: a leading "*" in the business's text.
+const char* const kCaptionProperty = "captionText";
+const char* const kRequiredProperty = "fillRequired";
+const QChar kRequiredMark = QLatin1Char('*');
+
+void SetCaption(QLabel* label, const QString& text)
+{
+    const bool required = text.startsWith(kRequiredMark);
+    label->setProperty(kCaptionProperty, required ? text.mid(1) : text);
+    label->setProperty(kRequiredProperty, required);
+    label->setText(text);
+}
+
+// Whether the customer can change what the field holds.
+bool Editable(const QWidget* field)
+{
+    if (!field->isEnabled())
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return !edit->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return !spin->isReadOnly();
+    return true;
+}
+
+// A press on a field the customer cannot use takes the focus away from the
+// field that had it: what he types next lands in no field.
+class DisabledFieldPress : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* field = qobject_cast<QWidget*>(watched);
+            if (field && !field->isEnabled())
+                if (QWidget* focused = field->window()->focusWidget())
+                    focused->clearFocus();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QLabel* Caption(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(Text(text), parent);
+    auto* label = new QLabel(parent);
+    SetCaption(label, Text(text));
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -144,6 +193,9 @@ void LRadditional::Form::setupUi(QDialog* dialog)
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 8 && rows[row][column]; ++column)
             gridLayout->addWidget(rows[row][column], row, column);
+    for (const auto& row : rows)
+        for (int column = 0; column + 1 < 8 && row[column]; column += 2)
+            static_cast<QLabel*>(row[column])->setBuddy(row[column + 1]);
     verticalLayout->addWidget(widget);
 
     lbTips = Named(new QLabel(dialog), "lbTips");
@@ -216,13 +268,15 @@ void LRadditional::Form::ApplyCaptions(int mode)
         return;
     for (const Row& row : rows)
         if (const char* text = row.texts[mode - kModeLend])
-            (this->*row.label)->setText(Text(text));
+            SetCaption(this->*row.label, Text(text));
 }
 
 void LRadditional::Form::PlacePair(int row, int pair, QWidget* caption, QWidget* field)
 {
     for (QWidget* w : {caption, field})
         gridLayout->removeWidget(w);
+    if (auto* label = qobject_cast<QLabel*>(caption))
+        label->setBuddy(field);
     gridLayout->addWidget(caption, row, 2 * pair);
     gridLayout->addWidget(field, row, 2 * pair + 1);
 }
@@ -241,6 +295,7 @@ LRadditional::LRadditional(QWidget* parent) : BaseDialog(parent), ui(std::make_u
 {
     ui->setupUi(this);
     resetLayout(this);
+    m_disabledPress = new DisabledFieldPress(this);
     CtrlUtl::SetOkStyle(ui->btnOK);
     CtrlUtl::SetCancelStyle(ui->btnCancel);
 
@@ -274,8 +329,9 @@ LRadditional::LRadditional(QWidget* parent) : BaseDialog(parent), ui(std::make_u
     HandleLendFlagIndexChanged(ui->cmbLendFlag->currentIndex());
     ui->cmbTradePurpose->hide();
     ui->lbTradePurpose->hide();
-    ui->lbInAcctNo->setText(Text("*借入方客户号"));
-    ui->lbOutAcctNo->setText(Text("*借出方客户号"));
+    SetCaption(ui->lbInAcctNo, Text("*借入方客户号"));
+    SetCaption(ui->lbOutAcctNo, Text("*借出方客户号"));
+    MarkRequiredFields();
 }
 
 LRadditional::~LRadditional() = default;
@@ -301,7 +357,7 @@ void LRadditional::InitMode(int mode, int operation)
         ui->widgetLendDetail->SetKind(EntrDetailKind::kImpawnCancel);
         SetUpImpawnCancel();
         if (operation == kOperAdd)
-            ui->lbState->setText(Text("质押单状态"));
+            SetCaption(ui->lbState, Text("质押单状态"));
         break;
     default:
         break;
@@ -314,6 +370,19 @@ void LRadditional::InitMode(int mode, int operation)
     }
     m_mode = mode;
     m_operation = operation;
+    MarkRequiredFields();
+}
+
+void LRadditional::MarkRequiredFields()
+{
+    for (QLabel* label : ui->widget->findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (!field || !label->property(kCaptionProperty).isValid())
+            continue;
+        const bool mark = label->property(kRequiredProperty).toBool() && Editable(field);
+        label->setText((mark ? QString(kRequiredMark) : QString()) + label->property(kCaptionProperty).toString());
+        field->installEventFilter(m_disabledPress);
+    }
 }
 
 void LRadditional::SetUpImpawn()
@@ -403,6 +472,7 @@ void LRadditional::HandleLendFlagIndexChanged(int)
         }
     }
     ui->widgetLendDetail->SetAcctNo(own);
+    MarkRequiredFields();
 }
 
 void LRadditional::HandleEndDateChange()

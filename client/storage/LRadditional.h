@@ -38,6 +38,7 @@ class CAlmList;
 class CCmbCodeTable;
 class CusDateEdit;
 class LendEntrInfo;
+class QObject;
 class QWidget;
 struct Req5035;
 struct Req5037;
@@ -100,6 +101,11 @@ private:
 
     void SetUpImpawn();
     void SetUpImpawnCancel();
+    // Each caption carries the "*" of a field to fill while the customer can
+    // edit its field, none while he cannot (a read-only, disabled or
+    // session-filled field); the fields he cannot use keep his typing out of
+    // the others (a press on one takes the focus from the field that had it).
+    void MarkRequiredFields();
     // The data of the current declaring-side item.
     std::string DeclaringSide() const;
     // The day count from `from` to the end date into leDays, or the box
@@ -126,6 +132,7 @@ private:
     void ShowSides(const std::string& side, const std::string& otherSeat);
 
     std::unique_ptr<Form> ui;
+    QObject* m_disabledPress = nullptr;  // child: the press filter of the fields
     int m_mode = kModeNone;
     int m_operation = kOperAdd;
     bool m_sending = false;

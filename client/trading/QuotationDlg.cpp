@@ -256,9 +256,11 @@ int QuotationDlg::InitData()
                               : QString::fromStdString(CCodeTableMgr::Instance().GetInstStateName(state, key.bourseId)));
         m_table->SetCellStd(row, "name", insts.GetProdName(key));
         const int decimals = PriceDecimalsOf(key);
+        // An instrument without a quotation shows empty cells until its
+        // first one comes: zeros would read as prices.
         QtCommon quote(key);
-        QuoteFacade::GetQuote(quote);
-        FillQuote(quote, row, decimals);
+        if (QuoteFacade::GetQuote(quote))
+            FillQuote(quote, row, decimals);
         if (keyed && m_table->RowCount() > row) {
             const QStandardItem* cell = m_table->Item(row, m_table->KeyColumn());
             if (cell && !m_rows.contains(IndexKey(key)))
@@ -355,8 +357,13 @@ void QuotationDlg::FillQuote(const QtCommon& q, int row, int dec)
         if (f.level > 5)
             level(f);
     SetCell(row, kSequenceNo, QString::number(q.sequenceNo));
-    SetCell(row, kQuoteDate, QString::fromStdString(Util::FormatDateText(std::to_string(q.quoteDate))));
-    SetCell(row, kQuoteTime, QString::fromStdString(Util::FormatTimeText(std::to_string(q.quoteTime))));
+    // A quotation without date (and time) leaves its cells empty: "0" is none.
+    const bool dated = q.quoteDate != 0;
+    SetCell(row, kQuoteDate,
+            dated ? QString::fromStdString(Util::FormatDateText(std::to_string(q.quoteDate))) : QString());
+    SetCell(row, kQuoteTime,
+            dated || q.quoteTime != 0 ? QString::fromStdString(Util::FormatTimeText(std::to_string(q.quoteTime)))
+                                      : QString());
 }
 
 void QuotationDlg::HandleRevQuotation(const QtCommon* quote, int)

@@ -464,7 +464,10 @@ void TradeDlg::UpdateMaxAmount()
     FillOrderFromForm(order);
     order.ins.bourseId = CGlobalMgr::NormalizeBourseId(order.ins.bourseId);
     m_maxLots = CCustomInfoMgr::Instance().GetMaxAmount(order);
-    m_form->lbMaxAmt->setText(QString::number(m_maxLots));
+    // Until the funds have come there is no maximum to show: "<= 0" would
+    // tell the customer he can place nothing.
+    const bool known = CCustomInfoMgr::Instance().GetFund(order.ins.bourseId).received;
+    m_form->lbMaxAmt->setText(known ? QString::number(m_maxLots) : QStringLiteral("-"));
 }
 
 bool TradeDlg::IsAutoOpenClose() const

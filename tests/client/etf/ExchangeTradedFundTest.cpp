@@ -13,6 +13,7 @@
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/ui/BusinessPages.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/ui/WholeFigureField.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -109,6 +110,34 @@ TEST_F(EtfPage, TheRegisteredPageReloadsTheFundsThenDocksItsThreeWidgets)
     EXPECT_EQ(bind.x(), funds.x());
     EXPECT_GT(bind.y(), funds.y()) << "the binding form below the funds";
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Laid out in the room a maximised main window leaves its page on a
+// 1366x768 screen, every figure of the trade panel and the binding form
+// reads whole: the funds and the customer's number.
+TEST_F(EtfPage, EveryFigureReadsWholeOnALaptopScreen)
+{
+    Answer("1020", "#rsp_msg=ok#oper_flag=1#f_can_use_bal=4810156.44#r_surplus=-1000#");
+    std::unique_ptr<ExchangeTradedFund> page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* canUse = page->TransactionFlow()->findChild<QLineEdit*>(QStringLiteral("leCanUseFund"));
+    auto* surplus = page->TransactionFlow()->findChild<QLineEdit*>(QStringLiteral("leSurplusFund"));
+    auto* acctNo = page->Bind()->findChild<QLineEdit*>(QStringLiteral("leAcctNo"));
+    ASSERT_TRUE(canUse && surplus && acctNo);
+    ASSERT_EQ(canUse->text().toStdString(), "4,810,156.44");
+    ASSERT_EQ(surplus->text().toStdString(), "4,809,156.44");
+    // Room for the customer's number as the stand-in gives it.
+    acctNo->setText(QStringLiteral("1000000001"));
+    for (const QSize& room : {QSize(1246, 640), QSize(1366, 700)}) {
+        page->resize(room);
+        page->show();
+        WaitMs(50);
+        for (QLineEdit* edit : {canUse, surplus, acctNo}) {
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 1, WholeFigureField::TextRoom(edit))
+                << edit->objectName().toStdString() << " at " << room.width() << " shows "
+                << edit->text().toStdString() << " cut";
+        }
+    }
 }
 
 TEST_F(EtfPage, ASavedLayoutComesBackAfterTheBuiltOne)

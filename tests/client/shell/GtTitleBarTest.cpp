@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include "client/shell/GtTitleBar.h"
+#include "tests/client/settings/HelpersGuiApp.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
 
 namespace {
@@ -79,11 +81,48 @@ TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
         ASSERT_NE(reports, nullptr);
         EXPECT_EQ(Texts(reports), QStringList{QStringLiteral("日报")});
 
+        // A choice opens its window once the menu has gone.
         reports->actions()[0]->trigger();
         system->actions()[0]->trigger();
-        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened.empty());
+        ASSERT_TRUE(WaitUntil([&] { return opened.size() == 2u; }, 1000));
         EXPECT_EQ(opened[0], QStringLiteral("DayReport"));
         EXPECT_EQ(opened[1], QStringLiteral("LockScreen"));
+    }
+    GtTitleBar::SetMenuSource(nullptr);
+    GtTitleBar::SetMenuHandler(nullptr);
+}
+
+// The pointer left a menu title for its menu's window: once that window
+// has closed (and while it runs) the title no longer shows the pointer over
+// it, whatever the theme paints for a hovered title.
+TEST(GtTitleBarTest, AMenuTitleLosesItsHoverWhenItsWindowOpensAndCloses)
+{
+    ShellEnv env;
+    TitleMenuEntry root = Entry("", "", true, {Entry("系统", "", true, {Entry("锁屏", "Window")})});
+    GtTitleBar::SetMenuSource([root] { return root; });
+    {
+        MainWindow window;
+        window.resize(800, 400);
+        window.show();
+        QToolButton* title = window.TitleBar()->MenuButtons()[0];
+        std::vector<bool> hoveredWhileOpen;
+        GtTitleBar::SetMenuHandler([&](const QString&) { hoveredWhileOpen.push_back(title->underMouse()); });
+        // The pointer came over the title, then went down into its menu and
+        // on to the window the entry opened.
+        title->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(window.mapToGlobal(QPoint(400, 300)));
+        title->menu()->actions()[0]->trigger();
+        ASSERT_TRUE(WaitUntil([&] { return !hoveredWhileOpen.empty(); }, 1000));
+        EXPECT_FALSE(hoveredWhileOpen[0]);
+        EXPECT_FALSE(title->underMouse());
+
+        // Still under the pointer: the title keeps its mark.
+        title->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(title->mapToGlobal(title->rect().center()));
+        title->menu()->actions()[0]->trigger();
+        ASSERT_TRUE(WaitUntil([&] { return hoveredWhileOpen.size() == 2u; }, 1000));
+        EXPECT_TRUE(hoveredWhileOpen[1]);
     }
     GtTitleBar::SetMenuSource(nullptr);
     GtTitleBar::SetMenuHandler(nullptr);

@@ -7,6 +7,7 @@
 #include "client/session/CGlobalMgr.h"
 #include "client/session/LoginAnswer.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
 #include "client/shell/LoginDlg.h"
 #include "client/shell/VerificationCodeLabel.h"
 #include "client/ui/CmbData.h"
@@ -14,6 +15,7 @@
 #include "tests/client/StandInFixture.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
@@ -174,6 +176,50 @@ TEST_F(LoginDlgTest, OfflineBoxHiddenWithoutTheSettingAndAuthenticationOn)
     EXPECT_TRUE(login.UsesAuthentication());
     EXPECT_EQ(login.InitParams().count("ip_info"), 1u);
     EXPECT_EQ(login.InitParams().count("use_auth"), 0u);
+}
+
+// The login window follows the chosen theme: light in the default theme,
+// dark (picture and fields) in the dark one, its texts readable on both.
+TEST_F(LoginDlgTest, TheLoginWindowTakesTheDarkTheme)
+{
+    CSysConfig& config = CSysConfig::Instance();
+    const int theme = config.m_SysTheme;
+    const std::string programDir = config.m_exeDir;
+    auto lightness = [](const QImage& image) {
+        long sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7, ++count)
+                sum += image.pixelColor(x, y).lightness();
+        return count ? static_cast<int>(sum / count) : 0;
+    };
+    for (const int chosen : {0, 2}) {
+        config.m_SysTheme = chosen;
+        // The shipped style sheets and pictures.
+        config.m_exeDir = KORVANE_BIN_DIR "/";
+        Util::ApplyStyleSheets();
+        config.m_exeDir = programDir;
+        LoginDlg& login = Open();
+        login.show();
+        QCoreApplication::processEvents();
+        const int window = lightness(login.grab().toImage());
+        QLineEdit* user = login.UserNameEdit();
+        const QImage field = user->grab().toImage();
+        const QColor fieldBack = field.pixelColor(field.width() - 4, field.height() / 2);
+        const QColor text = user->palette().color(QPalette::Text);
+        if (chosen == 2) {
+            EXPECT_LT(window, 90) << "the dark theme's login window";
+            EXPECT_LT(fieldBack.lightness(), 90) << fieldBack.name().toStdString();
+        } else {
+            EXPECT_GT(window, 150) << "the default theme's login window";
+            EXPECT_GT(fieldBack.lightness(), 200) << fieldBack.name().toStdString();
+        }
+        EXPECT_GE(std::abs(text.lightness() - fieldBack.lightness()), 100)
+            << "theme " << chosen << ": text " << text.name().toStdString() << " on " << fieldBack.name().toStdString();
+        dialog.reset();
+    }
+    config.m_SysTheme = theme;
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(LoginDlgTest, FailedInitialisationShowsItsBoxAndTheDialogStillOpens)

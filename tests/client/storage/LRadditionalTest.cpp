@@ -9,11 +9,14 @@
 
 #include "client/ui/CmbTradePurpose.h"
 
+#include <QApplication>
 #include <QDoubleValidator>
+#include <QTest>
 #include <QIntValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cfloat>
 #include <set>
 #include <utility>
@@ -71,8 +74,8 @@ TEST_F(ApplicationForm, EachBusinessShowsItsFields)
     const Case cases[] = {
         {"lend", 1, 1, "新增", "租借申报单",
          {{"lbPreLendNo", "租借预申报编号"}, {"lbLendCodeNo", "*租借合约编号"}, {"lbNotionalPrincipal", "*名义本金"},
-          {"lbLendFlag", "*申报方"}, {"lbInAcctNo", "*借入方客户号"}, {"lbInMemberId", "*借入方席位代码"},
-          {"lbOutAcctNo", "*借出方客户号"}, {"lbOutCustName", "借出方客户名称"}, {"lbDateEntr", "申报日期"},
+          {"lbLendFlag", "*申报方"}, {"lbInAcctNo", "借入方客户号"}, {"lbInMemberId", "*借入方席位代码"},
+          {"lbOutAcctNo", "借出方客户号"}, {"lbOutCustName", "借出方客户名称"}, {"lbDateEntr", "申报日期"},
           {"lbDateEnd", "*租借到期日期"}, {"lbDays", "*天数"}, {"lbLendRate", "*租借年费率"}},
          {"lbTips", "lbTradePurpose", "cmbTradePurpose"}, lendFields, "借出方"},
         {"pledge", 2, 1, "新增", "质押申报单",
@@ -83,7 +86,7 @@ TEST_F(ApplicationForm, EachBusinessShowsItsFields)
          {"lbTips", "lbTradePurpose", "cmbTradePurpose"}, lendFields, "出质方"},
         {"pledge cancel", 3, 1, "新增", "质押注销申请单据",
          {{"lbPreLendNo", "本地质押申报编号"}, {"lbLendCodeNo", "质押注销申报编号"},
-          {"lbNotionalPrincipal", "原质押申报编号"}, {"lbInAcctNo", "质权方客户号"}, {"lbOutMemberId", "*出质方席位代码"},
+          {"lbNotionalPrincipal", "原质押申报编号"}, {"lbInAcctNo", "质权方客户号"}, {"lbOutMemberId", "出质方席位代码"},
           {"lbImpawnCheckNo", "原质押登记编号"}, {"lbState", "质押单状态"}},
          cancelHidden, {"lbTips", "leImpawnCheckNo", "cmbState"}, "出质方"},
         {"pledge cancel modified", 3, 2, "修改", "质押注销申请单据", {{"lbState", "质押注销状态"}}, cancelHidden,
@@ -217,6 +220,60 @@ TEST_F(ApplicationForm, DeclaringSideIsTheLoggedInCustomer)
         form->DetailTable()->RowEditor(0)->GetDetail(row);
         EXPECT_EQ(row.acct_no, kOwn) << s.side;
     }
+}
+
+// A "*" asks the customer to fill a field: it stands before the captions of
+// the fields he can edit only, and follows the declaring side. A field he
+// cannot use takes no typing meant for another.
+TEST_F(ApplicationForm, OnlyFieldsTheCustomerCanEditAreMarkedToFill)
+{
+    auto marked = [](LRadditional* form) {
+        std::vector<std::string> names;
+        for (QLabel* label : form->findChildren<QLabel*>())
+            if (!label->isHidden() && label->text().startsWith(QLatin1Char('*')))
+                names.push_back(label->objectName().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    LRadditional* lend = Open(1, 1);
+    const std::vector<std::string> outDeclares = {"lbDateEnd",    "lbDays",     "lbInCustID",  "lbInMemberId",
+                                                  "lbLendCodeNo", "lbLendFlag", "lbLendRate",  "lbNotionalPrincipal"};
+    EXPECT_EQ(marked(lend), outDeclares);
+    EXPECT_EQ(Caption(lend, "lbInAcctNo"), "借入方客户号");
+    EXPECT_EQ(Caption(lend, "lbOutMemberId"), "借出方席位代码");
+    SelectSide(lend, "2");
+    const std::vector<std::string> inDeclares = {"lbDateEnd",    "lbDays",     "lbLendCodeNo", "lbLendFlag",
+                                                 "lbLendRate",   "lbNotionalPrincipal", "lbOutCustID", "lbOutMemberId"};
+    EXPECT_EQ(marked(lend), inDeclares);
+    EXPECT_EQ(Caption(lend, "lbOutAcctNo"), "借出方客户号");
+    EXPECT_EQ(Caption(lend, "lbInMemberId"), "借入方席位代码");
+    for (QLabel* label : lend->findChildren<QLabel*>())
+        if (label->text().startsWith(QLatin1Char('*')) && label->buddy()) {
+            EXPECT_TRUE(label->buddy()->isEnabled()) << label->objectName().toStdString();
+            if (auto* edit = qobject_cast<QLineEdit*>(label->buddy()))
+                EXPECT_FALSE(edit->isReadOnly()) << label->objectName().toStdString();
+        }
+    // Nothing of a pledge cancel is typed: nothing is marked.
+    EXPECT_EQ(marked(Open(3, 1)), std::vector<std::string>{});
+
+    // The customer lends: the borrower's number is no field of his. A click
+    // on it takes the focus out of "名义本金", and his digits go nowhere.
+    LRadditional* form = Open(1, 1);
+    form->show();
+    QApplication::setActiveWindow(form);
+    QLineEdit* principal = Get(form, "leNotionalPrincipal");
+    QLineEdit* borrower = Get(form, "leInAcctNo");
+    ASSERT_FALSE(borrower->isEnabled());
+    principal->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), principal);
+    QTest::keyClicks(principal, "1");
+    QTest::mouseClick(borrower, Qt::LeftButton, Qt::NoModifier, borrower->rect().center());
+    QWidget* typedInto = QApplication::focusWidget();
+    EXPECT_NE(typedInto, principal);
+    if (typedInto)
+        QTest::keyClicks(typedInto, "45000012");
+    EXPECT_EQ(principal->text().toStdString(), "1");
+    EXPECT_EQ(borrower->text().toStdString(), "");
 }
 
 TEST_F(ApplicationForm, DayCountsFromDeclarationOrStartToEnd)

@@ -133,9 +133,9 @@ TEST_F(Board, RowsOfAllOrChosenInstrumentsWithoutRepeatsOrMarkets05And60)
     config.m_QtLoadAllInst = false;
     board.InitData();
     EXPECT_EQ(Rows(board), std::vector<std::string>({"Au(T+D)", "Au99.99"}));
-    // A fresh board shows zeros for an instrument without quotation.
-    EXPECT_EQ(Cell(board, Key("Au(T+D)"), "last"), "0.00");
-    EXPECT_EQ(Cell(board, Key("Au(T+D)"), "bidLot1"), "0");
+    // An instrument without quotation shows no figure until its first one.
+    for (const char* id : {"last", "upDown", "bid1", "bidLot1", "weight", "quoteTime"})
+        EXPECT_EQ(Cell(board, Key("Au(T+D)"), id).toStdString(), "") << id;
 
     // Bus 32 rebuilds the rows; bus 8 reloads the columns only for "QtSel".
     COptionalInstMgr::Instance().Clear();

@@ -2,6 +2,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/StrMap.h"
 #include "client/refdata/QtCommon.h"
 #include "client/trading/TradeDlg.h"
 #include "client/ui/CCmbInst.h"
@@ -267,6 +268,24 @@ TEST_F(TradePanel, QuoteBoxWithTheTickDecimals)
     EXPECT_EQ(f.lbBuy1->text(), "452.30 / 5");
     EXPECT_EQ(f.lbUpLimit->text(), "481.60");
     EXPECT_EQ(f.lbDownLimit->text(), "418.50");
+}
+
+// Before the customer's funds have come the panel knows no maximum: the
+// hint shows "-", not "<= 0"; the funds' message brings the number.
+TEST_F(TradePanel, MaximumLotsWaitForTheFunds)
+{
+    CusInfoSgeBase& calc = CusInfoSge::Instance().Select("01");
+    calc.ClearFund();
+    const auto panel = Open({Key("Au(T+D)")});
+    const TradeDlgForm& f = panel->Form();
+    EXPECT_EQ(f.lbMaxAmt->text().toStdString(), "-");
+    StrMap fields;
+    fields["f_can_use_bal"] = "0";
+    calc.ReadFund(fields);
+    CMessageBus::Instance().Publish(BusMsgId::kFunds, 0, 0, 1);
+    EXPECT_TRUE(WaitUntil([&] { return f.lbMaxAmt->text() != QStringLiteral("-"); }, 1000));
+    EXPECT_EQ(f.lbMaxAmt->text().toStdString(), "0") << "known funds that pay for nothing";
+    calc.ClearFund();
 }
 
 TEST_F(TradePanel, TheFiveQuoteLinesStackWithoutOverlapInsideTheirBox)

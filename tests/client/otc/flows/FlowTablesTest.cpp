@@ -445,6 +445,11 @@ TEST_F(FlowTablesTest, OrderCellsByKindInBothTables)
         {"no rate", lend([](OtcLendOrder& o) { o.annualrate.clear(); }), "annualrate", "", nullptr},
         {"unknown warehouse", lend([](OtcLendOrder& o) { o.warehouseID = "NOPE"; }), "warehouseID", "", ""},
         {"silver warehouse", sfs("25"), "silverWarehouseID1", "上海一号库", "上海一号库"},
+        // Dates read as the page's date inputs show them.
+        {"due date", sfs("26", [](OtcSfsOrder& o) { o.dueDate1 = "20261223"; }), "dueDate", "2026-12-23", nullptr},
+        {"due date", sfs("26", [](OtcSfsOrder& o) { o.dueDate1 = "20261223"; }), "dueDate1", nullptr, "2026-12-23"},
+        {"payment date", lend([](OtcLendOrder& o) { o.payDate = "20270119"; }), "payDate", "2027-01-19",
+         "2027-01-19"},
     };
     for (const Case& c : cases) {
         for (bool isSent : {true, false}) {

@@ -70,6 +70,7 @@ TEST_F(LendRenewal, TheQueryListsTheDealsOfAMatchNumberAndFailuresLeaveItEmpty)
     EXPECT_EQ(table->GetCellText(1, "counter_acct_abbr"), "乙银行客户");
     EXPECT_EQ(table->GetCellText(0, "annualrate"), "3.50") << "the fraction as percent";
     EXPECT_EQ(table->GetCellText(2, "annualrate"), "3.125") << "to its last digit";
+    EXPECT_EQ(table->GetCellText(1, "pay_date"), "2024-01-12") << "as the page's date inputs show dates";
 
     // An empty match number is sent as it stands; a refusal or an answer
     // without rows leaves the table empty and says nothing.

@@ -110,14 +110,18 @@ TEST_F(OtcCurves, AnswerRowsSpreadOverTheirColumns)
     const CusTableView* table = forward.Table();
     ASSERT_EQ(table->RowCount(), 4);
     const std::vector<std::string> ids = {"ann_date", "inst_id", "1W", "1M", "3M"};
-    EXPECT_EQ(Row(table, 0, ids), (std::vector<std::string>{"20240105", "AUX.CNY", "1.5", "2.5", "3.5"}))
+    EXPECT_EQ(Row(table, 0, ids), (std::vector<std::string>{"2024-01-05", "AUX.CNY", "1.5", "2.5", "3.5"}))
         << "a trailing separator adds no tenor";
-    EXPECT_EQ(Row(table, 1, ids), (std::vector<std::string>{"20240105", "AUY.CNY", "", "", ""}))
+    EXPECT_EQ(Row(table, 1, ids), (std::vector<std::string>{"2024-01-05", "AUY.CNY", "", "", ""}))
         << "two tenors against three prices: no point";
-    EXPECT_EQ(Row(table, 2, ids), (std::vector<std::string>{"20240104", "AUX.CNY", "4", "5", ""}))
+    EXPECT_EQ(Row(table, 2, ids), (std::vector<std::string>{"2024-01-04", "AUX.CNY", "4", "5", ""}))
         << "blanks after the separator are trimmed";
-    EXPECT_EQ(Row(table, 3, ids), (std::vector<std::string>{"20240104", "AUX.CNY", "7", "", "9"}))
+    EXPECT_EQ(Row(table, 3, ids), (std::vector<std::string>{"2024-01-04", "AUX.CNY", "7", "", "9"}))
         << "a tenor without column is skipped";
+
+    // The rows' dates read as the date inputs above them do.
+    forward.StartDate()->SetDateText("20240105");
+    EXPECT_EQ(table->CellText(0, "ann_date"), forward.StartDate()->text());
 
     comm.Refuse("I501");
     forward.FindButton()->click();
@@ -130,7 +134,9 @@ TEST_F(OtcCurves, AnswerRowsSpreadOverTheirColumns)
     ImpliedVolatilityCurve volatility;
     volatility.FindButton()->click();
     EXPECT_EQ(Row(volatility.Table(), 0, {"ann_date", "inst_id", "period", "ATM", "25DC", "25DP"}),
-              (std::vector<std::string>{"20240105", "AU9999.O", "1M", "18.5", "19.1", ""}));
+              (std::vector<std::string>{"2024-01-05", "AU9999.O", "1M", "18.5", "19.1", ""}));
+    volatility.EndDate()->SetDateText("20240105");
+    EXPECT_EQ(volatility.Table()->CellText(0, "ann_date"), volatility.EndDate()->text());
 }
 
 // The demo data's one curve section serves both views.
