@@ -135,6 +135,13 @@ std::string CSimulateMgr::AnswerKey(const std::string& code, const CReqPacket& r
         MakeKey(key, "acct_no", req);
         return key;
     }
+    // The forward and the volatility curves are one request of two curve
+    // types, each with rows of its own shape: each type has its section.
+    if (code == "I501") {
+        key += "_" + req.Value("oper_flag");
+        MakeKey(key, "curve_type", req);
+        return key;
+    }
     return code + "_" + req.Value("oper_flag");
 }
 

@@ -140,6 +140,9 @@ TEST_F(SimulateTest, AnswerKeyOfEachRequestCode)
         {"1020", {{"acct_no", "A"}}, "1020_A"},
         {"4041", {}, "4041_"},
         {"4041", {{"oper_flag", "1"}}, "4041_1"},
+        {"I501", {{"oper_flag", "3"}, {"curve_type", "1"}}, "I501_3_1"},
+        {"I501", {{"oper_flag", "3"}, {"curve_type", "3"}}, "I501_3_3"},
+        {"I501", {{"oper_flag", "3"}}, "I501_3"},
     };
     for (const Case& c : cases) {
         CReqPacket req = MakeReq(c.fields);

@@ -139,22 +139,28 @@ TEST_F(OtcCurves, AnswerRowsSpreadOverTheirColumns)
     EXPECT_EQ(volatility.Table()->CellText(0, "ann_date"), volatility.EndDate()->text());
 }
 
-// The demo data's one curve section serves both views.
-TEST_F(OtcCurves, TheDemoCurvesFillBothViews)
+// The demo data answers each curve type from a section of its own: the
+// forward view lists prices per tenor, the volatility view its targets, and
+// neither lists the other's rows (whose tenors would show as a raw list).
+TEST_F(OtcCurves, TheDemoCurvesFillEachViewWithItsOwnRows)
 {
     const auto sections = otctest::IniSections(std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini");
-    ASSERT_TRUE(sections.count("I501_3"));
-    comm.Set("I501", sections.at("I501_3").at("rsp_body"));
+    ASSERT_TRUE(sections.count("I501_3_1"));
+    ASSERT_TRUE(sections.count("I501_3_3"));
+    comm.Set("I501", sections.at("I501_3_1").at("rsp_body"));
     ForwardPriceCurve forward;
     forward.FindButton()->click();
+    comm.Set("I501", sections.at("I501_3_3").at("rsp_body"));
     ImpliedVolatilityCurve volatility;
     volatility.FindButton()->click();
     ASSERT_GT(forward.Table()->RowCount(), 0);
-    EXPECT_FALSE(forward.Table()->CellText(0, "1M").isEmpty());
-    bool target = false;
-    for (int row = 0; row < volatility.Table()->RowCount(); ++row)
-        target = target || !volatility.Table()->CellText(row, "ATM").isEmpty();
-    EXPECT_TRUE(target);
+    ASSERT_GT(volatility.Table()->RowCount(), 0);
+    for (int row = 0; row < forward.Table()->RowCount(); ++row)
+        EXPECT_FALSE(forward.Table()->CellText(row, "1M").isEmpty()) << row;
+    for (int row = 0; row < volatility.Table()->RowCount(); ++row) {
+        EXPECT_FALSE(volatility.Table()->CellText(row, "ATM").isEmpty()) << row;
+        EXPECT_FALSE(volatility.Table()->CellText(row, "period").contains('^')) << row;
+    }
 }
 
 QString g_opened;
