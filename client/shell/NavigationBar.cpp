@@ -18,7 +18,16 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_tabWidget->setTabPosition(QTabWidget::West);
     m_tabWidget->setMovable(false);
     grid->addWidget(m_tabWidget, 0, 0, 1, 1);
-    connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked);
+    // Queued: the tab bar emits the click from inside its press handler and
+    // then selects the tab under the pointer itself. Selecting and building
+    // from inside that handler can scroll a bar taller than the window (the
+    // page put back into its tab lays the bar out again, and the bar scrolls
+    // its current tab into view), and the tab bar would then select the tab
+    // that scrolled under the pointer, a placeholder nobody builds. Run after
+    // the press, the selection is the clicked tab's and the page shown is the
+    // one built.
+    connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked,
+            Qt::QueuedConnection);
 }
 
 void NavigationBar::on_tabWidget_tabBarClicked(int index)

@@ -26,6 +26,8 @@ signals:
     void sig_tabClicked(int index, QString text);
 
 public slots:
+    // The tab bar's click, queued so that it runs once the tab bar's own
+    // press handling is over; SelectTab with the clicked tab's text.
     void on_tabWidget_tabBarClicked(int index);
 
 private:
