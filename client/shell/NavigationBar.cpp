@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "client/settings/NbTabWidget.h"
 
@@ -35,6 +39,17 @@ void NavigationBar::on_tabWidget_tabBarClicked(int index)
     if (index < 0 || index >= m_tabWidget->count())
         return;
     SelectTab(m_tabWidget->tabText(index));
+}
+
+QRect NavigationBar::TabShownRect(int index) const
+{
+    QTabBar* bar = m_tabWidget->tabBar();
+    int bottom = bar->height();
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            bottom = std::min(bottom, button->y());
+    }
+    return bar->tabRect(index).intersected(QRect(0, 0, bar->width(), bottom));
 }
 
 void NavigationBar::SelectTab(const QString& text)

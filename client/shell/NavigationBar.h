@@ -2,6 +2,7 @@
 // (or, until its first selection, a placeholder label).
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ public:
     void RemoveTab(int index);
 
     NbTabWidget* TabWidget() const { return m_tabWidget; }
+    // The part of tab `index` that shows between the tab bar's top and its
+    // scroll buttons, in the tab bar's coordinates (empty when scrolled away).
+    QRect TabShownRect(int index) const;
 
 signals:
     void sig_tabClicked(int index, QString text);

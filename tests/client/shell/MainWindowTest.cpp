@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
 #include <future>
@@ -99,20 +98,6 @@ TEST(MainWindowTest, AnOptionalTabShowsThePlaceholderUntilChosenAndIsBuiltOnce)
     EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
-namespace {
-// The part of tab `index` that shows between the bar's top and its scroll
-// buttons, in the bar's coordinates.
-QRect VisiblePart(QTabBar* bar, int index)
-{
-    int bottom = bar->height();
-    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
-        if (button->isVisible())
-            bottom = std::min(bottom, button->y());
-    }
-    return bar->tabRect(index).intersected(QRect(0, 0, bar->width(), bottom));
-}
-} // namespace
-
 TEST(MainWindowTest, AClickOnEitherHalfOfATabAboveTheScrollButtonsShowsThatTabsOwnPage)
 {
     ShellEnv env("[module]\nRoutineTransaction=1\nEnquiryPrice=0\nEarnestMoney=0\nFocusPricing=1\n"
@@ -124,8 +109,9 @@ TEST(MainWindowTest, AClickOnEitherHalfOfATabAboveTheScrollButtonsShowsThatTabsO
         MainWindow window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.TitleBar()->MaximizeButtonClicked();
-        NbTabWidget* tabs = window.NavBar()->TabWidget();
+        window.TitleBar()->MaximizeButtonClicked();  // restored, to be made shorter
+        NavigationBar* nav = window.NavBar();
+        NbTabWidget* tabs = nav->TabWidget();
         QTabBar* bar = tabs->tabBar();
         ASSERT_EQ(tabs->count(), 4);
         ASSERT_EQ(tabs->tabText(2), kEtf);
@@ -133,15 +119,15 @@ TEST(MainWindowTest, AClickOnEitherHalfOfATabAboveTheScrollButtonsShowsThatTabsO
         // below it: building the ETF page puts it back into its tab, and the
         // bar then scrolls "仓储" into view by half a tab.
         const QRect last = bar->tabRect(3);
-        window.resize(window.width(), window.height() - (VisiblePart(bar, 3).bottom() - last.center().y()));
+        window.resize(window.width(), window.height() - (nav->TabShownRect(3).bottom() - last.center().y()));
         QTest::qWait(50);
-        ASSERT_EQ(VisiblePart(bar, 2), bar->tabRect(2)) << half;
-        const int lastShown = VisiblePart(bar, 3).height();
+        ASSERT_EQ(nav->TabShownRect(2), bar->tabRect(2)) << half;
+        const int lastShown = nav->TabShownRect(3).height();
         ASSERT_GT(lastShown, last.height() / 3) << half;
         ASSERT_LT(lastShown, last.height() * 2 / 3) << half;
 
         std::vector<QString> clicked;
-        QObject::connect(window.NavBar(), &NavigationBar::sig_tabClicked,
+        QObject::connect(nav, &NavigationBar::sig_tabClicked,
                          [&clicked](int, const QString& text) { clicked.push_back(text); });
         const QRect tab = bar->tabRect(2);
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
