@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHoverEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalMapper>
 #include <QToolButton>
 
@@ -214,15 +216,37 @@ QMenu* GtTitleBar::ViewMenu() const
     return m_viewButton ? m_viewButton->menu() : nullptr;
 }
 
+QRect GtTitleBar::RestoredGeometry(const QRect& normal, const QRect& available)
+{
+    if (!available.isValid())
+        return QRect(normal.topLeft(), QSize(kRestoreWidth, kRestoreHeight));
+    const QSize size = QSize(kRestoreWidth, kRestoreHeight).boundedTo(available.size());
+    QRect rect(normal.topLeft(), size);
+    if (rect.right() > available.right())
+        rect.moveRight(available.right());
+    if (rect.bottom() > available.bottom())
+        rect.moveBottom(available.bottom());
+    if (rect.left() < available.left())
+        rect.moveLeft(available.left());
+    if (rect.top() < available.top())
+        rect.moveTop(available.top());
+    return rect;
+}
+
 void GtTitleBar::MaximizeButtonClicked()
 {
     QWidget* w = window();
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
     if (w->isMaximized()) {
+        // The geometry from before maximising, which showNormal goes back to.
+        const QRect normal = w->normalGeometry();
         w->showNormal();
-        w->resize(kRestoreWidth, kRestoreHeight);
+        w->setGeometry(RestoredGeometry(normal, available));
         m_max->setToolTip(QStringLiteral("最大化"));
     } else {
-        w->resize(kRestoreWidth, kRestoreHeight);
+        // What the window manager keeps as the window's normal geometry.
+        w->setGeometry(RestoredGeometry(w->geometry(), available));
         w->showMaximized();
         m_max->setToolTip(QStringLiteral("向下还原"));
     }

@@ -7,6 +7,7 @@
 // factory installed with SetMenuHandler (the lock screen opens without one).
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QToolBar>
 
@@ -38,6 +39,11 @@ public:
     static constexpr int kHeight = 35;
     static constexpr int kRestoreWidth = 1440;
     static constexpr int kRestoreHeight = 900;
+    // Where a window restored from maximised goes: 1440 x 900 where the
+    // screen's available area is larger, else as much of it as there is;
+    // `normal` (the geometry before maximising) shifted as little as needed
+    // to lie inside `available`.
+    static QRect RestoredGeometry(const QRect& normal, const QRect& available);
     // Bus messages carrying a menu key to open (w = const char*).
     static constexpr int kOpenKeyMsg = 137;
     static constexpr int kOpenKeyMsg2 = 150;

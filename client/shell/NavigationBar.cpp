@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "client/settings/NbTabWidget.h"
 
@@ -18,7 +22,16 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_tabWidget->setTabPosition(QTabWidget::West);
     m_tabWidget->setMovable(false);
     grid->addWidget(m_tabWidget, 0, 0, 1, 1);
-    connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked);
+    // Queued: the tab bar emits the click from inside its press handler and
+    // then selects the tab under the pointer itself. Selecting and building
+    // from inside that handler can scroll a bar taller than the window (the
+    // page put back into its tab lays the bar out again, and the bar scrolls
+    // its current tab into view), and the tab bar would then select the tab
+    // that scrolled under the pointer, a placeholder nobody builds. Run after
+    // the press, the selection is the clicked tab's and the page shown is the
+    // one built.
+    connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked,
+            Qt::QueuedConnection);
 }
 
 void NavigationBar::on_tabWidget_tabBarClicked(int index)
@@ -26,6 +39,17 @@ void NavigationBar::on_tabWidget_tabBarClicked(int index)
     if (index < 0 || index >= m_tabWidget->count())
         return;
     SelectTab(m_tabWidget->tabText(index));
+}
+
+QRect NavigationBar::TabShownRect(int index) const
+{
+    QTabBar* bar = m_tabWidget->tabBar();
+    int bottom = bar->height();
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            bottom = std::min(bottom, button->y());
+    }
+    return bar->tabRect(index).intersected(QRect(0, 0, bar->width(), bottom));
 }
 
 void NavigationBar::SelectTab(const QString& text)

@@ -2,6 +2,7 @@
 // (or, until its first selection, a placeholder label).
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -21,11 +22,16 @@ public:
     void RemoveTab(int index);
 
     NbTabWidget* TabWidget() const { return m_tabWidget; }
+    // The part of tab `index` that shows between the tab bar's top and its
+    // scroll buttons, in the tab bar's coordinates (empty when scrolled away).
+    QRect TabShownRect(int index) const;
 
 signals:
     void sig_tabClicked(int index, QString text);
 
 public slots:
+    // The tab bar's click, queued so that it runs once the tab bar's own
+    // press handling is over; SelectTab with the clicked tab's text.
     void on_tabWidget_tabBarClicked(int index);
 
 private:

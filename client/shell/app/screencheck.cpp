@@ -2,15 +2,19 @@
 // (scripts/check-screens): log in, the quotation board of the first screen
 // lists the chosen instruments and its prices move, "显示全部合约" shows
 // every instrument with its code and name columns wide enough for their
-// texts, then every business tab is opened, maximised and in a smaller
-// window, and the main window never grows past the screen. Every step is
-// pictured.
+// texts, then every tab is clicked at its lower and its upper half and
+// opens, every business tab is opened maximised, restored from maximised
+// and in a smaller window, and the main window never grows past the screen.
+// Every step is pictured.
 // Usage: korvane_screencheck <picture dir> [--offline] [user] [password]
 // Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -113,6 +117,63 @@ void TabsPhase(MainWindow& window, const QString& mode)
     Wait(500);
 }
 
+
+void ClickAt(QWidget* widget, const QPoint& pos)
+{
+    const QPoint global = widget->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Clicks every tab of a fresh window, at the lower half of the part that
+// shows and then at its upper half, from top to bottom: the tab clicked is
+// the one selected and shows its own page, built by the click.
+void ClicksPhase(MainWindow& window)
+{
+    NbTabWidget* tabs = window.NavBar()->TabWidget();
+    QTabBar* bar = tabs->tabBar();
+    std::printf("tab bar %d px high for %d tabs\n", bar->height(), tabs->count());
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString tab = tabs->tabText(i);
+        const QString name = QString(tab).remove('\n');
+        for (const bool lower : {true, false}) {
+            const QRect part = window.NavBar()->TabShownRect(i);
+            const QPoint at(part.center().x(), part.top() + part.height() * (lower ? 3 : 1) / 4);
+            ClickAt(bar, at);
+            Wait(lower ? 2500 : 800);
+            const QString half = lower ? QStringLiteral("lower") : QStringLiteral("upper");
+            const QString current = tabs->tabText(tabs->currentIndex()).remove('\n');
+            std::printf("click on the %s half of %s at y %d (tab %d..%d): %s selected\n", qPrintable(half), qPrintable(name),
+                        at.y(), part.top(), part.bottom(), qPrintable(current));
+            const QByteArray what = ("a click on the " + half + " half of " + name + " opens " + name).toUtf8();
+            Check(current == name && window.Page(tab) && tabs->currentWidget() == window.Page(tab), what.constData());
+            if (lower)
+                scripted::NumberedPicture(QStringLiteral("click-") + name);
+        }
+    }
+    window.SwitchToTab(tabs->tabText(0));
+    Wait(500);
+}
+
+// Restores the maximised window with the title bar's button: it stays inside
+// the screen, 1440 x 900 where the screen has room for it.
+void RestorePhase(MainWindow& window)
+{
+    window.TitleBar()->MaxButton()->click();
+    Wait(1200);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QSize expected = QSize(GtTitleBar::kRestoreWidth, GtTitleBar::kRestoreHeight).boundedTo(screen.size());
+    std::printf("restored: window %dx%d at %d,%d, screen %dx%d\n", frame.width(), frame.height(), frame.x(), frame.y(),
+                screen.width(), screen.height());
+    Check(!window.isMaximized(), "the restore button restores the window");
+    Check(screen.contains(frame), "the restored window inside the screen");
+    Check(window.size() == expected, "the restored window 1440x900, or the screen where it is smaller");
+    scripted::NumberedPicture(QStringLiteral("restored"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,7 +182,13 @@ int main(int argc, char** argv)
         Wait(2000);
         BoardPhase(window);
         Check(window.isMaximized(), "the window opens maximised");
+        ClicksPhase(window);
         TabsPhase(window, QStringLiteral("maximised"));
+        // Restored from maximised, as a customer does with the title bar.
+        RestorePhase(window);
+        TabsPhase(window, QStringLiteral("restored"));
+        window.TitleBar()->MaximizeButtonClicked();
+        Wait(800);
         // A smaller window, the way a customer leaves it beside another one.
         window.TitleBar()->MaximizeButtonClicked();
         Wait(800);

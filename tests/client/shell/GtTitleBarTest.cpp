@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
 
 #include "client/shell/GtTitleBar.h"
@@ -152,20 +153,45 @@ TEST(GtTitleBarTest, WithoutMenusThereIsNoViewButton)
     EXPECT_EQ(window.GetViewMenu(), nullptr);
 }
 
-TEST(GtTitleBarTest, RestoreReturnsTo1440By900AndTheTitleFollowsTheWindow)
+TEST(GtTitleBarTest, RestoreKeepsTheWindowInsideTheScreenAndTheTitleFollowsTheWindow)
 {
     ShellEnv env;
     MainWindow window;
     window.show();
     EXPECT_TRUE(window.isMaximized());
+    // The test screen is smaller than 1440 x 900.
+    const QRect available = window.screen()->availableGeometry();
+    ASSERT_LT(available.width(), GtTitleBar::kRestoreWidth);
     window.TitleBar()->MaximizeButtonClicked();
     EXPECT_FALSE(window.isMaximized());
-    EXPECT_EQ(window.size(), QSize(1440, 900));
+    EXPECT_TRUE(available.contains(window.frameGeometry())) << window.frameGeometry().width() << "x"
+                                                             << window.frameGeometry().height();
+    EXPECT_EQ(window.size(), QSize(1440, 900).boundedTo(available.size()));
     EXPECT_EQ(window.TitleBar()->MaxButton()->toolTip(), QStringLiteral("最大化"));
     window.TitleBar()->MaximizeButtonClicked();
     EXPECT_TRUE(window.isMaximized());
     window.setWindowTitle(QStringLiteral("新标题"));
     EXPECT_EQ(window.TitleBar()->TitleLabel()->text(), QStringLiteral("新标题"));
+}
+
+TEST(GtTitleBarTest, ARestoredWindowIs1440By900OnlyWhereTheScreenHasRoomForIt)
+{
+    struct Case
+    {
+        const char* screen;
+        QRect normal;
+        QRect available;
+        QRect restored;
+    };
+    const Case cases[] = {
+        {"1920x1080", {100, 50, 700, 400}, {0, 0, 1920, 1040}, {100, 50, 1440, 900}},
+        {"1366x768 with a panel", {0, 0, 693, 451}, {0, 0, 1366, 738}, {0, 0, 1366, 738}},
+        {"1600x900, moved in", {300, 100, 1440, 900}, {0, 30, 1600, 870}, {160, 30, 1440, 870}},
+        {"second screen", {1900, -20, 1440, 900}, {1920, 0, 1280, 1024}, {1920, 0, 1280, 900}},
+        {"unknown screen", {10, 20, 0, 0}, {}, {10, 20, 1440, 900}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GtTitleBar::RestoredGeometry(c.normal, c.available), c.restored) << c.screen;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
+#include <QTabBar>
+#include <QTest>
 
 #include <algorithm>
 #include <future>
@@ -23,6 +25,7 @@
 #include "client/settings/CSysMsgList.h"
 #include "client/settings/NbTabWidget.h"
 #include "client/ui/BusinessPages.h"
+#include "client/shell/GtTitleBar.h"
 #include "client/shell/GtToolBar.h"
 #include "client/shell/MessageDialog.h"
 #include "client/shell/NavigationBar.h"
@@ -93,6 +96,51 @@ TEST(MainWindowTest, AnOptionalTabShowsThePlaceholderUntilChosenAndIsBuiltOnce)
     EXPECT_EQ(window.Page(kStorage), page);
     EXPECT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST(MainWindowTest, AClickOnEitherHalfOfATabAboveTheScrollButtonsShowsThatTabsOwnPage)
+{
+    ShellEnv env("[module]\nRoutineTransaction=1\nEnquiryPrice=0\nEarnestMoney=0\nFocusPricing=1\n"
+                 "ExchangeTradedFund=1\nStorage=1\n");
+    // Pages built without a server tell so in boxes.
+    BoxAnswerer boxes;
+    for (const bool lower : {true, false}) {
+        const char* half = lower ? "lower half" : "upper half";
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.TitleBar()->MaximizeButtonClicked();  // restored, to be made shorter
+        NavigationBar* nav = window.NavBar();
+        NbTabWidget* tabs = nav->TabWidget();
+        QTabBar* bar = tabs->tabBar();
+        ASSERT_EQ(tabs->count(), 4);
+        ASSERT_EQ(tabs->tabText(2), kEtf);
+        // A window whose bar shows "ETF" whole and the upper half of "仓储"
+        // below it: building the ETF page puts it back into its tab, and the
+        // bar then scrolls "仓储" into view by half a tab.
+        const QRect last = bar->tabRect(3);
+        window.resize(window.width(), window.height() - (nav->TabShownRect(3).bottom() - last.center().y()));
+        QTest::qWait(50);
+        ASSERT_EQ(nav->TabShownRect(2), bar->tabRect(2)) << half;
+        const int lastShown = nav->TabShownRect(3).height();
+        ASSERT_GT(lastShown, last.height() / 3) << half;
+        ASSERT_LT(lastShown, last.height() * 2 / 3) << half;
+
+        std::vector<QString> clicked;
+        QObject::connect(nav, &NavigationBar::sig_tabClicked,
+                         [&clicked](int, const QString& text) { clicked.push_back(text); });
+        const QRect tab = bar->tabRect(2);
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(tab.center().x(), tab.top() + tab.height() * (lower ? 7 : 1) / 8));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Page(kEtf) != nullptr; }, 3000)) << half;
+        QTest::qWait(50);
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), kEtf) << half;
+        EXPECT_NE(tabs->currentWidget(), nullptr) << half;
+        EXPECT_EQ(tabs->currentWidget(), window.Page(kEtf)) << half;
+        EXPECT_EQ(window.Page(kStorage), nullptr) << half;
+        for (const QString& text : clicked)
+            EXPECT_EQ(text, kEtf) << half;
+    }
 }
 
 namespace {
