@@ -3,12 +3,14 @@
 void RegisterRecordSetBenchmarks();
 void RegisterRecordListBenchmarks();
 void RegisterPledgeQueryBenchmarks();
+void RegisterRecordCollisionBenchmarks();
 
 int main(int argc, char** argv)
 {
     RegisterRecordSetBenchmarks();
     RegisterRecordListBenchmarks();
     RegisterPledgeQueryBenchmarks();
+    RegisterRecordCollisionBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
