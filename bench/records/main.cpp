@@ -4,6 +4,7 @@ void RegisterRecordSetBenchmarks();
 void RegisterRecordListBenchmarks();
 void RegisterPledgeQueryBenchmarks();
 void RegisterRecordCollisionBenchmarks();
+void RegisterOrderFlowBenchmarks();
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     RegisterRecordListBenchmarks();
     RegisterPledgeQueryBenchmarks();
     RegisterRecordCollisionBenchmarks();
+    RegisterOrderFlowBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
