@@ -29,6 +29,7 @@
 
 #include <fstream>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +152,58 @@ void BM_FillRows(benchmark::State& state)
         state.SkipWithError("the table does not show every row");
 }
 BENCHMARK(BM_FillRows)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Rows of the lend list's names with every cell empty (each row its "｜"
+// alone: 3 bytes a row of answer).
+CAlmRecordSet EmptyRows(int count)
+{
+    const CAlmRecordSet names = LendRows(0);
+    std::string text;
+    for (const std::string& name : names.FieldNames())
+        text.append(name).append("｜");
+    text.append("∧");
+    for (int i = 0; i < count; ++i)
+        text.append("｜");
+    CAlmRecordSet rows;
+    rows.Parse(text.append("∧"));
+    return rows;
+}
+
+// BM_FillRowsLarge/<rows>/<filled>: the column-file table filling 100,000
+// rows at once, empty (0) or every column filled (1), as an unpaged answer
+// of that size would. Counters: `us_per_row`, `heap_per_row` (malloc's heap
+// held by the filled table over its rows, from mallinfo2).
+void BM_FillRowsLarge(benchmark::State& state)
+{
+    App();
+    GtTableWidget table;
+    const std::string path = CSysConfig::Instance().GetListIniPath("LendFlow");
+    table.InitColumns(path.c_str());
+    table.resize(1280, 600);
+    table.show();
+    const int count = static_cast<int>(state.range(0));
+    const CAlmRecordSet rows = state.range(1) ? LendRows(count) : EmptyRows(count);
+    Settle();
+    double heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.ClearRows();
+        Settle();
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        table.FillRows(rows);
+        Settle();
+        state.PauseTiming();
+        heap = static_cast<double>(mallinfo2().uordblks - before);
+        state.ResumeTiming();
+    }
+    state.counters["heap_per_row"] = heap / count;
+    state.counters["us_per_row"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (table.rowCount() != count || table.GetCellText(count - 1, "lend_no") != rows.GetString(count - 1, "lend_no"))
+        state.SkipWithError("the table does not show every row");
+}
+BENCHMARK(BM_FillRowsLarge)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Refill(benchmark::State& state)
 {

@@ -214,12 +214,18 @@ int GtTableWidget::FindRow(int startRow, const std::string& id, const std::strin
 void GtTableWidget::FillRows(const CAlmRecordSet& records)
 {
     ClearRows();
+    // Every row is made at once, and the cells are written with the view's
+    // updates off: rows inserted one at a time made the header and the view
+    // take in each row on its own, most of the time of a large answer.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    setRowCount(static_cast<int>(records.RowCount()));
     for (size_t i = 0; i < records.RowCount(); ++i) {
         const int row = static_cast<int>(i);
-        insertRow(row);
         for (const auto& column : m_columns)
             SetCell(row, column.get(), records.GetString(i, column->id), std::string());
     }
+    setUpdatesEnabled(updates);
 }
 
 void GtTableWidget::SetHeaderText(int n, const QString& text)
