@@ -3,8 +3,8 @@
 // library replaced by the tests' fake handler: a million one-item rows
 // ("a｜∧", 7 bytes each, none of the instrument) and 50,000 full rows of the
 // instrument (each kept as an order, which is what the store is for). In the
-// same run, the anchor: the list with every row kept as a list of its own,
-// as the store read it before.
+// same run: the list alone read one row at a time, and the anchor, the list
+// with every row kept as a list of its own, as the store read it before.
 //
 // Counters: `answer_bytes`; `peak_per_answer`, the highest heap while the
 // query runs over the answer's text (the answer, its pair text, the list);
@@ -71,6 +71,7 @@ void BM_OrderFlowLoad(benchmark::State& state, const FlowCase* c)
     session.SetLoginUserId("1000000001");
     session.SetSession("S0123456789", "key");
     session.GetCustMemberId();
+    size_t read = c->orders;
     for (auto _ : state) {
         state.PauseTiming();
         const size_t before = bench::LiveHeapBytes();
@@ -78,16 +79,17 @@ void BM_OrderFlowLoad(benchmark::State& state, const FlowCase* c)
         {
             CFPAgInfoMgr store;
             store.SetCurGameId("1");
+            store.SetCurProdCode(kProd);
             state.ResumeTiming();
             store.ReloadOrders();
             state.PauseTiming();
             CFPAgInfoMgr::OrderMap orders;
-            store.GetOrders(orders);
+            if (c->orders > 0)
+                store.GetOrders(orders);
             state.counters["held_per_answer"] =
                 static_cast<double>(bench::LiveHeapBytes() - before) / static_cast<double>(answer.size());
             state.counters["orders"] = static_cast<double>(orders.size());
-            if (orders.size() != c->orders)
-                state.SkipWithError("the orders of the instrument were not all read");
+            read = orders.size();
         }
         state.counters["peak_per_answer"] =
             static_cast<double>(bench::PeakHeapBytes() - before) / static_cast<double>(answer.size());
@@ -95,6 +97,28 @@ void BM_OrderFlowLoad(benchmark::State& state, const FlowCase* c)
     }
     state.counters["answer_bytes"] = static_cast<double>(answer.size());
     session.Clear();
+    if (read != c->orders)
+        state.SkipWithError("the orders of the instrument were not all read");
+}
+
+// The list read as the store now reads it, one row at a time: `held_per_text`
+// the list itself, `peak_per_text` the list and the row being read.
+void BM_ListReadEveryRow(benchmark::State& state, const FlowCase* c)
+{
+    for (auto _ : state) {
+        const size_t before = bench::LiveHeapBytes();
+        bench::ResetPeakHeap();
+        CAlmList list(c->list, 0);
+        const size_t held = bench::LiveHeapBytes() - before;
+        size_t items = 0;
+        for (size_t pos = 0; pos < list.Count(); ++pos)
+            items += list.GetChild(pos).Count();
+        state.counters["held_per_text"] = static_cast<double>(held) / static_cast<double>(c->list.size());
+        state.counters["peak_per_text"] =
+            static_cast<double>(bench::PeakHeapBytes() - before) / static_cast<double>(c->list.size());
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["text_bytes"] = static_cast<double>(c->list.size());
 }
 
 // Anchor: the list and every row kept as a list of its own.
@@ -122,6 +146,10 @@ void RegisterOrderFlowBenchmarks()
 {
     for (const FlowCase& c : Cases()) {
         benchmark::RegisterBenchmark((std::string("BM_OrderFlowLoad/") + c.label).c_str(), BM_OrderFlowLoad, &c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("BM_ListReadEveryRow/") + c.label).c_str(), BM_ListReadEveryRow,
+                                     &c)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
         benchmark::RegisterBenchmark((std::string("BM_ListKeepEveryRow/") + c.label).c_str(), BM_ListKeepEveryRow,
