@@ -90,8 +90,11 @@ private:
 
     // The rows of the last FillRows whose cells are not made yet: a row is
     // made when it comes into view, or when its items are asked for; every
-    // row before a sort, a column change, or rows inserted or removed. What
-    // the table reads of such a row (CellText, FindRow) it reads from the set.
+    // row before a sort through the header or sortByColumn, a column change,
+    // or rows inserted or removed. What the table reads of such a row
+    // (CellText, FindRow) it reads from the set. QTableWidget::sortItems
+    // passes none of these: it sorts the rows made so far and leaves the rest
+    // behind, so it is not used on a filled table.
     bool IsPendingRow(int row) const;
     void BuildRow(int row) const;
     void BuildAllRows();
