@@ -24,10 +24,13 @@ GtTableWidget::GtTableWidget(QWidget* parent) : QTableWidget(parent)
 {
     // Connected before the view's own sorting (which setSortingEnabled
     // connects): a sort takes every row, and rows inserted or removed by a
-    // caller move the rows not yet made.
-    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { BuildAllRows(); });
-    connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { BuildAllRows(); });
-    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { BuildAllRows(); });
+    // caller move the rows not yet made. Contents cleared leave none to make.
+    m_fillConnections = {
+        connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { DropPendingRows(); }),
+    };
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
@@ -43,6 +46,9 @@ GtTableWidget::GtTableWidget(QWidget* parent) : QTableWidget(parent)
 
 GtTableWidget::~GtTableWidget()
 {
+    // The table's own destruction empties its model after this part is gone.
+    for (const QMetaObject::Connection& connection : m_fillConnections)
+        disconnect(connection);
     ClearColumns();
 }
 

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<CAlmRecordSet> m_pending;
     std::vector<bool> m_pendingRows;
     size_t m_pendingLeft = 0;
+    std::vector<QMetaObject::Connection> m_fillConnections;
     QMenu* m_menu = nullptr;
     QAction* m_columnSettings = nullptr;
     bool m_sortHeld = false;

@@ -235,11 +235,21 @@ TEST_F(GtTableWidgetTest, FilledRowsAreMadeWhenShownOrAskedFor)
     ASSERT_NE(table.KeyItem(1500), nullptr);
     EXPECT_EQ(table.item(1500, 1)->text(), "written");
 
-    // Removing a row moves the rows after it with their values.
+    // Rows removed or inserted move the rows after them with their values;
+    // contents cleared stay cleared.
     table.removeRow(10);
     EXPECT_EQ(table.GetCellText(10, "order_no"), "N11");
     EXPECT_EQ(table.GetCellText(kRows - 2, "order_no"), "N2999");
     EXPECT_NE(table.item(2000, 0), nullptr);
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    table.insertRow(5);
+    EXPECT_EQ(table.GetCellText(5, "order_no"), "");
+    EXPECT_EQ(table.GetCellText(2001, "order_no"), "N2000");
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    table.clearContents();
+    QApplication::processEvents();
+    EXPECT_EQ(table.GetCellText(2500, "order_no"), "");
+    EXPECT_EQ(table.item(0, 0), nullptr);
 
     // A sort takes every row.
     table.FillRows(MakeRecords({"order_no", "value"}, rows));
