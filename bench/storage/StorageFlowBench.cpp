@@ -28,7 +28,9 @@
 #include <QTableWidget>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -151,6 +153,81 @@ void BM_FillRows(benchmark::State& state)
         state.SkipWithError("the table does not show every row");
 }
 BENCHMARK(BM_FillRows)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// malloc's heap in use, the blocks it maps on their own included.
+size_t HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Rows of the lend list's names with every cell empty (each row its "｜"
+// alone: 3 bytes a row of answer).
+CAlmRecordSet EmptyRows(int count)
+{
+    const CAlmRecordSet names = LendRows(0);
+    std::string text;
+    for (const std::string& name : names.FieldNames())
+        text.append(name).append("｜");
+    text.append("∧");
+    for (int i = 0; i < count; ++i)
+        text.append("｜");
+    CAlmRecordSet rows;
+    rows.Parse(text.append("∧"));
+    return rows;
+}
+
+// BM_FillRowsLarge/<rows>/<filled>/<all>: the column-file table shown
+// (1280 x 600) filling 100,000 rows at once, empty (filled 0) or every column
+// filled (1), as an unpaged answer of that size would; all 1 is the anchor,
+// every row's items made as the table did before (each row asked for by its
+// key item). Counters: `us_per_row`, `heap_per_row` (malloc's heap held by
+// the filled table over its rows, from mallinfo2, mapped blocks included).
+void BM_FillRowsLarge(benchmark::State& state)
+{
+    App();
+    const std::string path = CSysConfig::Instance().GetListIniPath("LendFlow");
+    const int count = static_cast<int>(state.range(0));
+    const CAlmRecordSet rows = state.range(1) ? LendRows(count) : EmptyRows(count);
+    double heap = 0;
+    bool same = true;
+    for (auto _ : state) {
+        // A table of its own each time: a table emptied keeps the room its
+        // rows took.
+        state.PauseTiming();
+        auto table = std::make_unique<GtTableWidget>();
+        table->InitColumns(path.c_str());
+        table->resize(1280, 600);
+        table->show();
+        Settle();
+        const size_t before = HeapBytes();
+        state.ResumeTiming();
+        table->FillRows(rows);
+        if (state.range(2))
+            for (int row = 0; row < count; ++row)
+                table->KeyItem(row);
+        Settle();
+        state.PauseTiming();
+        heap = static_cast<double>(HeapBytes() - before);
+        same = same && table->rowCount() == count &&
+               table->GetCellText(count - 1, "lend_no") == rows.GetString(count - 1, "lend_no");
+        table.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["heap_per_row"] = heap / count;
+    state.counters["us_per_row"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!same)
+        state.SkipWithError("the table does not show every row");
+}
+BENCHMARK(BM_FillRowsLarge)
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 0, 1})
+    ->Args({100000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_Refill(benchmark::State& state)
 {

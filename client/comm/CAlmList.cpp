@@ -12,9 +12,20 @@ namespace {
 // An element's length keeps its top bit for the element's kind.
 constexpr uint32_t kChildBit = 0x80000000u;
 constexpr size_t kMaxText = kChildBit - 1;
-// Room for elements is taken for one per this many bytes of the text, and
-// grows when they are shorter.
-constexpr size_t kTypicalElementBytes = 8;
+
+// The pieces ForEachPiece gives, counted first so that the index takes the
+// room it needs at once: a guess from the text's length, grown or cut to
+// fit afterwards, took twice the index at its peak.
+size_t PieceCount(std::string_view text, std::string_view sep)
+{
+    size_t count = 0;
+    size_t last = 0;
+    SeparatedText::ForEachSeparator(text, 0, text.size(), sep, [&](size_t at) {
+        ++count;
+        last = at + sep.size();
+    });
+    return count + (last < text.size() ? 1 : 0);
+}
 
 std::string_view Sep(int32_t level)
 {
@@ -61,14 +72,13 @@ public:
     {
         const size_t base = static_cast<size_t>(range.data() - text->data());
         const std::string_view next = level < AlmSep::kDeepestLevel ? Sep(level + 1) : std::string_view();
-        pieces.reserve(range.size() / kTypicalElementBytes + 1);
+        pieces.reserve(PieceCount(range, Sep(level)));
         SeparatedText::ForEachPiece(range, Sep(level), [&](std::string_view piece) {
             const bool child = !next.empty() && SeparatedText::Contains(piece, next);
             pieces.emplace_back(static_cast<uint32_t>(base + static_cast<size_t>(piece.data() - range.data())),
                                 static_cast<uint32_t>(piece.size()) | (child ? kChildBit : 0));
             items += child ? 0 : 1;
         });
-        SeparatedText::FitIndex(pieces);
     }
 
     bool IsChildAt(size_t pos) const { return (pieces[pos].len & kChildBit) != 0; }

@@ -3,6 +3,7 @@
 #include "client/comm/AlmSeparators.h"
 #include "client/comm/CommLog.h"
 #include "client/comm/StrUtil.h"
+#include "framework/util/KeyedHash.h"
 #include "framework/util/SeparatedText.h"
 
 #include <algorithm>
@@ -33,16 +34,13 @@ const std::vector<std::string>& NoNames()
 // part, and grows when they are shorter.
 constexpr size_t kTypicalRowBytes = 32;
 
-// FNV-1a: names are short, and a call to the standard library's hash costs
-// more than hashing them here.
+// The names' lookup is keyed by the process's secret key: names a server
+// picks to share a slot under a fixed hash would make every name read after
+// them walk the whole run, and reading the table take time growing with the
+// square of its names.
 size_t HashOf(std::string_view name)
 {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return static_cast<size_t>(hash ^ (hash >> 29));
+    return static_cast<size_t>(KeyedHash::Of(name));
 }
 
 // Where each piece of `part` (a part of `text`) by "｜" starts in `text`,

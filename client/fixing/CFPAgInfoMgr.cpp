@@ -20,6 +20,17 @@ namespace {
 constexpr int kNotifyOnFailure = 2;
 constexpr int kNotifyNever = 3;
 
+// The items of an order flow row, by position.
+constexpr size_t kOrderNoItem = 1;
+constexpr size_t kOrderProdCodeItem = 3;
+const std::pair<size_t, std::string FpOrderInfo::*> kOrderItems[] = {
+    {0, &FpOrderInfo::applyDate},   {kOrderNoItem, &FpOrderInfo::OrderNo}, {2, &FpOrderInfo::LocalOrderNo},
+    {kOrderProdCodeItem, &FpOrderInfo::ProdCode}, {4, &FpOrderInfo::GameID}, {5, &FpOrderInfo::RoundID},
+    {6, &FpOrderInfo::buyOrSell},   {7, &FpOrderInfo::price},             {8, &FpOrderInfo::quantity},
+    {11, &FpOrderInfo::cancelFlag}, {12, &FpOrderInfo::TraderID},         {13, &FpOrderInfo::applyTime},
+    {18, &FpOrderInfo::entryPhase}, {19, &FpOrderInfo::entryType},        {20, &FpOrderInfo::MemberID},
+};
+
 // A decimal integer from the text's leading digits; 0 when it has none.
 int LeadingInt(const std::string& text)
 {
@@ -375,34 +386,27 @@ void CFPAgInfoMgr::LoadOrderFlow(const std::string& prodCode)
     request.ProdCode = prodCode;
     if (FpRequestApi::QueryOrderFlow(answer, request, kNotifyOnFailure) != 0)
         return;
+    // Each row is read in turn from the answer's list and dropped: only the
+    // declarations of the instrument are kept, as orders. Keeping every row
+    // as a list of its own would hold some 200 bytes a row whatever the row,
+    // 30 times a list of short rows.
+    OrderMap loaded;
     const CAlmList& list = answer.htm_orderInfoData;
-    std::vector<CAlmList> rows;
     for (size_t pos = 0; pos < list.Count(); ++pos) {
-        CAlmList row = list.GetChild(pos);
-        if (row.Count() > 0)
-            rows.push_back(std::move(row));
-    }
-    CMutexGuard guard(&m_orderLock);
-    for (const CAlmList& row : rows) {
-        if (row.GetString(3) != prodCode)
+        const CAlmList row = list.GetChild(pos);
+        if (row.Count() == 0 || row.GetString(kOrderProdCodeItem) != prodCode)
             continue;
-        FpOrderInfo& order = m_orders[row.GetString(1)];
-        order.OrderNo = row.GetString(1);
-        order.LocalOrderNo = row.GetString(2);
-        order.ProdCode = row.GetString(3);
-        order.GameID = row.GetString(4);
-        order.RoundID = row.GetString(5);
-        order.buyOrSell = row.GetString(6);
-        order.price = row.GetString(7);
-        order.quantity = row.GetString(8);
-        order.cancelFlag = row.GetString(11);
-        order.TraderID = row.GetString(12);
-        order.applyTime = row.GetString(13);
-        order.applyDate = row.GetString(0);
-        order.entryPhase = row.GetString(18);
-        order.entryType = row.GetString(19);
-        order.MemberID = row.GetString(20);
-        order.AcctNo = custCode;
+        FpOrderInfo& order = loaded[row.GetString(kOrderNoItem)];
+        for (const auto& [item, field] : kOrderItems)
+            order.*field = row.GetString(item);
+    }
+    // A row already held keeps the fields the list does not carry.
+    CMutexGuard guard(&m_orderLock);
+    for (auto& [orderNo, order] : loaded) {
+        FpOrderInfo& held = m_orders[orderNo];
+        for (const auto& entry : kOrderItems)
+            held.*entry.second = std::move(order.*entry.second);
+        held.AcctNo = custCode;
     }
 }
 

@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/util/KeyedHash.h"
+
 struct InstStateUpdate;
 struct QtCommon;
 struct QuoteSnapshot;
@@ -137,7 +139,7 @@ private:
     mutable CMutex m_mutex;
     std::vector<PreOrderInfo> m_list;
     int m_nextId = 0;
-    std::unordered_map<std::string, std::vector<size_t>> m_byInstrument;
+    std::unordered_map<std::string, std::vector<size_t>, KeyedHash::Hasher> m_byInstrument;
     unsigned m_listVersion = 1;  // raised whenever records are added or removed
     unsigned m_indexedVersion = 0;
 };

@@ -30,6 +30,8 @@
 #include <functional>
 #include <unordered_set>
 
+#include "framework/util/KeyedHash.h"
+
 namespace {
 
 constexpr int kValid = 1;
@@ -395,7 +397,7 @@ void EntryFlowRfq::RemoveRow(int row)
 std::vector<std::string> EntryFlowRfq::CancellableOrderNos(const std::vector<int>& rows) const
 {
     std::vector<std::string> orderNos;
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string, KeyedHash::Hasher> seen;
     for (int row : rows) {
         const D_EntryFlowRfq info = RowInfo(row);
         // An order the exchange has not numbered yet cannot be cancelled: a

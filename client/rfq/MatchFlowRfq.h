@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "framework/util/KeyedHash.h"
+
 class GtTableWidget;
 struct RfqMatchInfo;
 
@@ -51,5 +53,5 @@ private:
 
     GtTableWidget* m_table = nullptr;
     // The keys of the rows shown: a repeated match adds no row.
-    std::unordered_set<std::string> m_shown;
+    std::unordered_set<std::string, KeyedHash::Hasher> m_shown;
 };

@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/util/KeyedHash.h"
+
 class CBroadcastPacket;
 
 class OrderMgrRfq
@@ -66,8 +68,8 @@ protected:
 private:
     mutable CMutex m_orderMutex;
     std::vector<RfqOrderInfo> m_orders;
-    std::unordered_map<std::string, size_t> m_orderIndex;  // local order number -> position
+    std::unordered_map<std::string, size_t, KeyedHash::Hasher> m_orderIndex;  // local order number -> position
     mutable CMutex m_matchMutex;
     std::vector<RfqMatchInfo> m_matches;
-    std::unordered_set<std::string> m_matchKeys;
+    std::unordered_set<std::string, KeyedHash::Hasher> m_matchKeys;
 };

@@ -22,6 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/util/KeyedHash.h"
+
 struct OrderCancelRtn;
 
 class COrderHandler
@@ -93,11 +95,11 @@ private:
     // Deques: a growing day never moves the stored records.
     mutable CMutex m_orderMutex;
     std::deque<OrderInfo> m_orders;
-    std::unordered_map<std::string, size_t> m_byLocalNo;
+    std::unordered_map<std::string, size_t, KeyedHash::Hasher> m_byLocalNo;
     // Every order that holds an exchange number (two bourses may give the
     // same one), in book order: a lookup finds the first.
-    std::unordered_map<std::string, std::set<size_t>> m_byOrderNo;
+    std::unordered_map<std::string, std::set<size_t>, KeyedHash::Hasher> m_byOrderNo;
     mutable CMutex m_matchMutex;
     std::deque<MatchInfo> m_matches;
-    std::unordered_set<std::string> m_matchKeys;
+    std::unordered_set<std::string, KeyedHash::Hasher> m_matchKeys;
 };

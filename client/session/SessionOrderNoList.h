@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/util/KeyedHash.h"
+
 struct OrderInfo;
 
 class SessionOrderNoList
@@ -22,5 +24,5 @@ public:
 private:
     CMutex m_mutex;
     std::vector<std::string> m_numbers;  // order of arrival
-    std::unordered_set<std::string> m_index;
+    std::unordered_set<std::string, KeyedHash::Hasher> m_index;
 };

@@ -23,6 +23,7 @@
 
 #include "client/comm/BusTypes.h"
 #include "client/comm/CSubscriberBase.h"
+#include "framework/util/KeyedHash.h"
 
 class CusTableView;
 class FrameCentral;
@@ -81,5 +82,5 @@ private:
     std::string m_listName = kListName;
     // The keys of the rows shown, with their bourse; only rows that carry a
     // key (the column file has "instCode") are in it.
-    std::unordered_set<std::string> m_shown;
+    std::unordered_set<std::string, KeyedHash::Hasher> m_shown;
 };

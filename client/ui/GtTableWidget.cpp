@@ -22,6 +22,15 @@ void RegisterStringType()
 
 GtTableWidget::GtTableWidget(QWidget* parent) : QTableWidget(parent)
 {
+    // Connected before the view's own sorting (which setSortingEnabled
+    // connects): a sort takes every row, and rows inserted or removed by a
+    // caller move the rows not yet made. Contents cleared leave none to make.
+    m_fillConnections = {
+        connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { BuildAllRows(); }),
+        connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { DropPendingRows(); }),
+    };
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
@@ -37,11 +46,15 @@ GtTableWidget::GtTableWidget(QWidget* parent) : QTableWidget(parent)
 
 GtTableWidget::~GtTableWidget()
 {
+    // The table's own destruction empties its model after this part is gone.
+    for (const QMetaObject::Connection& connection : m_fillConnections)
+        disconnect(connection);
     ClearColumns();
 }
 
 int GtTableWidget::InitColumns(const char* path)
 {
+    BuildAllRows();
     QStringList headers;
     if (LoadDataFromFile(headers, path) != 0)
         return -1;
@@ -77,6 +90,7 @@ void GtTableWidget::ClearAll()
 
 void GtTableWidget::ClearRows()
 {
+    DropPendingRows();
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     clearContents();
     setRowCount(0);
@@ -85,8 +99,14 @@ void GtTableWidget::ClearRows()
 QString GtTableWidget::CellText(int row, const std::string& id) const
 {
     const ColumnInfo* column = ShownColumn(row, id);
-    const QTableWidgetItem* cell = column ? item(row, column->index) : nullptr;
-    return cell ? cell->text() : QString();
+    if (!column)
+        return QString();
+    if (const QTableWidgetItem* cell = item(row, column->index))
+        return cell->text();
+    // A row not made yet reads as it will show.
+    if (IsPendingRow(row))
+        return QString::fromStdString(CellValueText(*column, m_pending->GetString(static_cast<size_t>(row), id), {}));
+    return QString();
 }
 
 QVariant GtTableWidget::RowData(int row, int role) const
@@ -125,6 +145,7 @@ void GtTableWidget::ResumeSort()
 {
     if (!m_sortHeld)
         return;
+    BuildAllRows();
     m_sortHeld = false;
     setSortingEnabled(true);  // sorts once by the indicator
 }
@@ -188,17 +209,23 @@ QTableWidgetItem* GtTableWidget::KeyItem(int row) const
 {
     if (row < 0 || m_keyColumn < 0)
         return nullptr;
+    BuildRow(row);
     return item(row, m_keyColumn);
 }
 
 QTableWidgetItem* GtTableWidget::ItemByKey(int row, const std::string& id) const
 {
     const ColumnInfo* column = ShownColumn(row, id);
-    return column ? item(row, column->index) : nullptr;
+    if (!column)
+        return nullptr;
+    BuildRow(row);
+    return item(row, column->index);
 }
 
 std::string GtTableWidget::RowKeyText(int row) const
 {
+    if (row >= 0)
+        BuildRow(row);
     const QTableWidgetItem* cell = row < 0 ? nullptr : item(row, 0);
     return cell ? cell->data(Qt::UserRole).toString().toStdString() : std::string();
 }
@@ -214,12 +241,79 @@ int GtTableWidget::FindRow(int startRow, const std::string& id, const std::strin
 void GtTableWidget::FillRows(const CAlmRecordSet& records)
 {
     ClearRows();
-    for (size_t i = 0; i < records.RowCount(); ++i) {
-        const int row = static_cast<int>(i);
-        insertRow(row);
-        for (const auto& column : m_columns)
-            SetCell(row, column.get(), records.GetString(i, column->id), std::string());
+    // The rows are all made at once, their cells only when a row first comes
+    // into view or is asked for: an item per cell costs some 270 bytes and a
+    // microsecond, and an answer can hold far more rows than anyone scrolls
+    // through. The set's copy shares its text.
+    setRowCount(static_cast<int>(records.RowCount()));
+    if (records.RowCount() == 0)
+        return;
+    m_pending = std::make_unique<CAlmRecordSet>(records);
+    m_pendingRows.assign(records.RowCount(), true);
+    m_pendingLeft = records.RowCount();
+    BuildRowsInView();
+}
+
+bool GtTableWidget::IsPendingRow(int row) const
+{
+    return m_pending && row >= 0 && static_cast<size_t>(row) < m_pendingRows.size() &&
+           m_pendingRows[static_cast<size_t>(row)];
+}
+
+void GtTableWidget::BuildRow(int row) const
+{
+    if (!IsPendingRow(row))
+        return;
+    auto* self = const_cast<GtTableWidget*>(this);
+    self->m_pendingRows[static_cast<size_t>(row)] = false;
+    // A cell written since the fill keeps what was written.
+    for (const auto& column : m_columns) {
+        if (column->index == -1 || item(row, column->index))
+            continue;
+        self->SetCell(row, column.get(), m_pending->GetString(static_cast<size_t>(row), column->id), std::string());
     }
+    if (--self->m_pendingLeft == 0)
+        self->DropPendingRows();
+}
+
+void GtTableWidget::BuildAllRows()
+{
+    if (!m_pending)
+        return;
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (int row = 0; m_pending && row < static_cast<int>(m_pendingRows.size()); ++row)
+        BuildRow(row);
+    setUpdatesEnabled(updates);
+}
+
+void GtTableWidget::BuildRowsInView()
+{
+    if (!m_pending)
+        return;
+    constexpr int kMarginRows = 16;
+    const int last = static_cast<int>(m_pendingRows.size()) - 1;
+    int first = rowAt(0);
+    int end = rowAt(viewport()->height());
+    first = first < 0 ? 0 : std::max(0, first - kMarginRows);
+    end = end < 0 ? std::min(last, first + 2 * kMarginRows + viewport()->height() / 8)
+                  : std::min(last, end + kMarginRows);
+    for (int row = first; m_pending && row <= end; ++row)
+        BuildRow(row);
+}
+
+void GtTableWidget::DropPendingRows()
+{
+    m_pending.reset();
+    m_pendingRows.clear();
+    m_pendingRows.shrink_to_fit();
+    m_pendingLeft = 0;
+}
+
+void GtTableWidget::paintEvent(QPaintEvent* event)
+{
+    BuildRowsInView();
+    QTableWidget::paintEvent(event);
 }
 
 void GtTableWidget::SetHeaderText(int n, const QString& text)

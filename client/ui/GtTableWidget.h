@@ -13,6 +13,7 @@
 
 #include <QTableWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,32 @@ public:
 public slots:
     void MenuRequestedSlot(const QPoint& pos);
 
+protected:
+    // Makes the rows in view before they are painted.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Called before a write into `column`: holds the sort when it is the
     // sorted column (writes elsewhere never move a row).
     void HoldSort(int column);
 
+    // The rows of the last FillRows whose cells are not made yet: a row is
+    // made when it comes into view, or when its items are asked for; every
+    // row before a sort through the header or sortByColumn, a column change,
+    // or rows inserted or removed. What the table reads of such a row
+    // (CellText, FindRow) it reads from the set. QTableWidget::sortItems
+    // passes none of these: it sorts the rows made so far and leaves the rest
+    // behind, so it is not used on a filled table.
+    bool IsPendingRow(int row) const;
+    void BuildRow(int row) const;
+    void BuildAllRows();
+    void BuildRowsInView();
+    void DropPendingRows();
+
+    std::unique_ptr<CAlmRecordSet> m_pending;
+    std::vector<bool> m_pendingRows;
+    size_t m_pendingLeft = 0;
+    std::vector<QMetaObject::Connection> m_fillConnections;
     QMenu* m_menu = nullptr;
     QAction* m_columnSettings = nullptr;
     bool m_sortHeld = false;

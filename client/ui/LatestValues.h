@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/util/KeyedHash.h"
+
 template <class Value>
 class LatestValues
 {
@@ -55,5 +57,5 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<std::pair<std::string, Value>> m_items;
-    std::unordered_map<std::string, size_t> m_index;
+    std::unordered_map<std::string, size_t, KeyedHash::Hasher> m_index;
 };

@@ -72,7 +72,12 @@ bool ExportTableToXlsx(const std::string& tableName, GtTableWidget* table)
     const XlsxTableSnapshot snapshot = TakeSnapshot(
         table->columnCount(), table->rowCount(),
         [&](int c) { return text(table->horizontalHeaderItem(c)); },
-        [&](int r, int c) { return text(table->item(r, c)); },
+        [&](int r, int c) {
+            // A row filled from a record set is made when first asked for.
+            if (c == 0)
+                table->KeyItem(r);
+            return text(table->item(r, c));
+        },
         [&](int c) { return table->ColumnAlignment(c); });
     return SaveAndOpen(tableName, snapshot, table);
 }

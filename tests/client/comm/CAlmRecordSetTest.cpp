@@ -243,3 +243,40 @@ TEST(CAlmRecordSet, HasFieldIsWhatTheRowMapHolds)
         EXPECT_EQ(set.HasField(0, field), set.Row(0).count(field) != 0) << field;
     EXPECT_FALSE(set.HasField(1, "a"));
 }
+
+// Names that all shared one run of slots under the fixed hash the lookup once
+// used (FNV-1a, folded, masked to the table): each is still read as its own
+// column, a repeated one as its first, and an absent one not at all.
+TEST(CAlmRecordSet, NamesChosenToCollideAreEachFound)
+{
+    constexpr size_t kNames = 3000;
+    constexpr size_t kMask = 4096 - 1; // the table the fixed lookup took for 3,000 names
+    auto fixedSlot = [](const std::string& name) {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return (hash ^ (hash >> 29)) & kMask;
+    };
+    std::vector<std::string> names;
+    for (size_t n = 0; names.size() < kNames; ++n) {
+        const std::string name = "n" + std::to_string(n);
+        if (fixedSlot(name) < 16)
+            names.push_back(name);
+    }
+    std::string text;
+    for (const std::string& name : names)
+        text += name + P;
+    text += names[7] + P + A;
+    for (size_t i = 0; i <= names.size(); ++i)
+        text += (i == names.size() ? "again" : "v" + std::to_string(i)) + C;
+    text += P + A;
+
+    CAlmRecordSet set;
+    set.Parse(text);
+    ASSERT_EQ(set.RowCount(), 1u);
+    ASSERT_EQ(set.FieldNames().size(), kNames + 1);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(set.GetString(0, names[i]), "v" + std::to_string(i)) << names[i];
+    EXPECT_FALSE(set.HasField(0, "n-absent"));
+    EXPECT_EQ(set.ToString(), text.substr(0, text.rfind("again")) + "v7" + C + P + A);
+}

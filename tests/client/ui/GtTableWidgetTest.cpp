@@ -198,6 +198,71 @@ TEST_F(GtTableWidgetTest, FillsRowsFromRecordsAndFindsThem)
     EXPECT_EQ(table.FindRow(3, "order_no", "A1"), -1);
 }
 
+// A large answer makes items only for the rows in view and the rows asked
+// for; every row still reads, finds, sorts, exports and takes writes as if
+// all were made.
+TEST_F(GtTableWidgetTest, FilledRowsAreMadeWhenShownOrAskedFor)
+{
+    constexpr int kRows = 3000;
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({"N" + std::to_string(i), std::to_string(kRows - i)});
+    table.resize(400, 200);
+    table.show();
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    QApplication::processEvents();
+    ASSERT_EQ(table.rowCount(), kRows);
+    ASSERT_NE(table.item(0, 0), nullptr);
+    EXPECT_EQ(table.item(2500, 0), nullptr) << "a row far out of view was made";
+
+    // Read and found without being made.
+    EXPECT_EQ(table.GetCellText(2500, "order_no"), "N2500");
+    EXPECT_EQ(table.FindRow(0, "value", "1"), kRows - 1);
+    EXPECT_EQ(table.item(2500, 0), nullptr);
+
+    // Asked for by its items, or scrolled into view.
+    ASSERT_NE(table.ItemByKey(2500, "value"), nullptr);
+    EXPECT_EQ(table.item(2500, 1)->text(), "500");
+    table.scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_NE(table.item(kRows - 1, 0), nullptr);
+    EXPECT_EQ(table.item(kRows - 1, 0)->text(), "N2999");
+
+    // A write to a row not made yet stays when the row is made.
+    EXPECT_TRUE(table.SetCellText(1500, "value", "written"));
+    EXPECT_EQ(table.GetCellText(1500, "value"), "written");
+    EXPECT_EQ(table.GetCellText(1500, "order_no"), "N1500");
+    ASSERT_NE(table.KeyItem(1500), nullptr);
+    EXPECT_EQ(table.item(1500, 1)->text(), "written");
+
+    // Rows removed or inserted move the rows after them with their values;
+    // contents cleared stay cleared.
+    table.removeRow(10);
+    EXPECT_EQ(table.GetCellText(10, "order_no"), "N11");
+    EXPECT_EQ(table.GetCellText(kRows - 2, "order_no"), "N2999");
+    EXPECT_NE(table.item(2000, 0), nullptr);
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    table.insertRow(5);
+    EXPECT_EQ(table.GetCellText(5, "order_no"), "");
+    EXPECT_EQ(table.GetCellText(2001, "order_no"), "N2000");
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    table.clearContents();
+    QApplication::processEvents();
+    EXPECT_EQ(table.GetCellText(2500, "order_no"), "");
+    EXPECT_EQ(table.item(0, 0), nullptr);
+
+    // A sort takes every row.
+    table.FillRows(MakeRecords({"order_no", "value"}, rows));
+    table.sortByColumn(table.ColumnIndex("value"), Qt::AscendingOrder);
+    EXPECT_EQ(table.GetCellText(0, "value"), "1");
+    EXPECT_EQ(table.GetCellText(kRows - 1, "value"), std::to_string(kRows));
+    EXPECT_EQ(table.item(kRows - 1, 0)->text(), "N0");
+
+    table.ClearRows();
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_EQ(table.GetCellText(0, "order_no"), "");
+}
+
 TEST_F(GtTableWidgetTest, RightClickCopiesTheCellAndTheMenuPublishesTheListName)
 {
     table.resize(400, 200);
