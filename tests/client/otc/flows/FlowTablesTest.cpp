@@ -255,7 +255,7 @@ TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
     Push(sfs);
     EXPECT_EQ(Cell(flow, sfs, "SpotPrice/annualrate/optionMoney"), "453.10");
     EXPECT_EQ(Cell(flow, sfs, "tradeVolume"), "2");
-    EXPECT_EQ(Cell(flow, sfs, "dueDate1"), "20270105");
+    EXPECT_EQ(Cell(flow, sfs, "dueDate1"), "2027-01-05");
 
     OtcOptionOrder option = Option(false);
     Push(option);
@@ -266,7 +266,7 @@ TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
     option.exeDate = "20270301";
     Push(option);
     EXPECT_EQ(Cell(flow, option, "SpotPrice/annualrate/optionMoney"), "3.50");
-    EXPECT_EQ(Cell(flow, option, "exeDate"), "20270301");
+    EXPECT_EQ(Cell(flow, option, "exeDate"), "2027-03-01");
 
     // Another account's reply takes the row; the inquiry's next message
     // brings it back with the inquiry's own figures.
