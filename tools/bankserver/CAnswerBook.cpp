@@ -67,24 +67,24 @@ void CAnswerBook::Set(const std::string& section, const Answer& answer)
     m_answers[section] = answer;
 }
 
-CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link) const
+CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link, const std::string& customer) const
 {
     std::lock_guard<std::mutex> g(m_lock);
     for (const std::string& key : {code + "@" + std::to_string(link), code, std::string("default")}) {
         auto it = m_answers.find(key);
         if (it != m_answers.end())
-            return Finish(key, it->second);
+            return Finish(key, it->second, customer);
     }
     return Answer();
 }
 
-bool CAnswerBook::Lookup(const std::string& section, Answer& answer) const
+bool CAnswerBook::Lookup(const std::string& section, Answer& answer, const std::string& customer) const
 {
     std::lock_guard<std::mutex> g(m_lock);
     auto it = m_answers.find(section);
     if (it == m_answers.end())
         return false;
-    answer = Finish(section, it->second);
+    answer = Finish(section, it->second, customer);
     return true;
 }
 
@@ -187,8 +187,24 @@ std::string CAnswerBook::TableText(const std::vector<std::string>& names,
     return text.append(CAlmTable::kPartSep);
 }
 
-CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer) const
+CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer, const std::string& customer) const
 {
+    const auto own = customer.empty() ? m_answers.end() : m_answers.find(section + " " + customer);
+    if (own != m_answers.end()) {
+        // A section without a body of its own holds keys only (a paged
+        // query's rows).
+        const std::string body = own->second.body == Answer().body ? std::string() : own->second.body;
+        for (size_t pos = 0; pos < body.size();) {
+            const size_t hash = body.find('#', pos);
+            const size_t stop = hash == std::string::npos ? body.size() : hash;
+            const size_t eq = body.find('=', pos);
+            if (eq != std::string::npos && eq > pos && eq < stop)
+                answer.body = SetBodyField(answer.body, body.substr(pos, eq - pos), body.substr(eq + 1, stop - eq - 1));
+            pos = stop + 1;
+        }
+        for (const auto& [key, value] : own->second.extra)
+            answer.extra[key] = value;
+    }
     const auto adds = m_additions.find(section);
     if (adds != m_additions.end())
         for (const auto& [field, text] : adds->second)

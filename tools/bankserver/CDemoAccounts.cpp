@@ -237,6 +237,7 @@ CDemoAccounts::CDemoAccounts(CBankServer& bank) : m_bank(bank)
         server.SetAnswerFilter([this](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
             Rewrite(request, answer);
         });
+        server.SetCustomerRule([this](const CShortLinkServer::Received& request) { return CustomerOf(request); });
     }
 }
 
@@ -247,6 +248,7 @@ CDemoAccounts::~CDemoAccounts()
     for (int link = 1; link <= 4; ++link) {
         m_bank.Link(link).SetNamedAnswerRule(kRuleName, nullptr);
         m_bank.Link(link).SetAnswerFilter(nullptr);
+        m_bank.Link(link).SetCustomerRule(nullptr);
     }
 }
 
@@ -604,7 +606,7 @@ bool CDemoAccounts::EtfTrade(int link, const CShortLinkServer::Received& request
     trade["local_serial_no"] = serial;
     account.etfTrades.push_back(trade);
     if (!m_bank.Link(link).FindByFields(request, answer))
-        answer = m_bank.Answers().Find(request.code, link);
+        answer = m_bank.Answers().Find(request.code, link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "local_serial_no", serial);
     answer.body = CAnswerBook::SetBodyField(answer.body, "etf_id", FieldOf(fields, "etf_id"));
     return true;
@@ -614,7 +616,7 @@ bool CDemoAccounts::EtfFlow(int link, const CShortLinkServer::Received& request,
 {
     const Fields fields = CShortLinkServer::RequestFields(request);
     if (!m_bank.Link(link).FindByFields(request, answer))
-        answer = m_bank.Answers().Find(request.code, link);
+        answer = m_bank.Answers().Find(request.code, link, request.customer);
     std::vector<std::string> names;
     std::vector<Fields> rows;
     ParseTable(CAnswerBook::BodyField(answer.body, "htm_result"), names, rows);

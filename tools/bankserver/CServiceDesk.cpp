@@ -100,7 +100,7 @@ bool CServiceDesk::Authenticated(const CShortLinkServer::Received& request, CAns
     const std::string digest = users ? users->Digest(Get(CShortLinkServer::RequestFields(request), "user_id")) : "";
     if (digest.empty())
         return false;
-    answer = m_bank.Answers().Find(request.code, request.link);
+    answer = m_bank.Answers().Find(request.code, request.link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "user_pwd", digest);
     return true;
 }
@@ -110,7 +110,7 @@ bool CServiceDesk::FirstLogin(const CShortLinkServer::Received& request, CAnswer
     if (Get(CShortLinkServer::RequestFields(request), "oper_flag") != "1" || access(m_firstLoginFile.c_str(), F_OK) != 0)
         return false;
     unlink(m_firstLoginFile.c_str());
-    answer = m_bank.Answers().Find(request.code, request.link);
+    answer = m_bank.Answers().Find(request.code, request.link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "first_login", "1");
     return true;
 }

@@ -233,7 +233,7 @@ bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CA
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
     if (std::none_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.code == kind->application; }) ||
-        !m_bank.Answers().Lookup(request.code + "_1", answer))
+        !m_bank.Answers().Lookup(request.code + "_1", answer, request.customer))
         return false;
     std::string table = CAnswerBook::BodyField(answer.body, kind->table);
     CAlmTable names;
