@@ -17,6 +17,11 @@ const char* const kRuleName = "storage";
 constexpr int kTradingLink = 2;
 const char* const kStorageCodes[] = {"5034", "5035", "5036", "5037", "5105", "5106", "5107", "5108", "5109",
                                      "5101", "5103"};
+// The queries besides oper_flag 1 (a detail or list query of every code):
+// what a pledge can still cancel, what a lend can still return; and the
+// pickup sheet.
+const std::pair<const char*, const char*> kQueryFlags[] = {{"5106", "8"}, {"5109", "9"}};
+const char* const kSheetCode = "5103";
 
 // The applications that name their declaring party, with the field of its side.
 struct Declared
@@ -163,11 +168,19 @@ bool CStorageAnswers::IsStorageCode(const std::string& code)
     return std::find(std::begin(kStorageCodes), std::end(kStorageCodes), code) != std::end(kStorageCodes);
 }
 
+bool CStorageAnswers::IsQuery(const std::string& code, const std::string& operFlag)
+{
+    return code == kSheetCode || operFlag == "1" ||
+           std::any_of(std::begin(kQueryFlags), std::end(kQueryFlags),
+                       [&](const auto& query) { return code == query.first && operFlag == query.second; });
+}
+
 bool CStorageAnswers::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     if (!IsStorageCode(request.code))
         return false;
-    if (!m_refuseFile.empty() && access(m_refuseFile.c_str(), F_OK) == 0) {
+    if (!m_refuseFile.empty() && !IsQuery(request.code, Get(CShortLinkServer::RequestFields(request), "oper_flag")) &&
+        access(m_refuseFile.c_str(), F_OK) == 0) {
         unlink(m_refuseFile.c_str());
         if (!m_bank.Answers().Lookup(request.code + " refused", answer)) {
             answer = CAnswerBook::Answer();

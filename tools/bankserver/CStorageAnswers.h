@@ -2,9 +2,12 @@
 // pledge and pledge-cancel requests ("5034" to "5037", "5105" to "5109") and
 // the pickup requests ("5101", "5103") of the trading link. They are answered
 // from the answers file by oper_flag like any other code; while the file
-// `refuseFile` exists, the next of them gets the section "<code> refused" of
-// the answers file (or a refusal of the stand-in's own when the file has
-// none) and the file is removed.
+// `refuseFile` exists, the next of them that is not a query (an add, modify,
+// delete, submit, revoke, return, cancel or pickup) gets the section "<code>
+// refused" of the answers file (or a refusal of the stand-in's own when the
+// file has none) and the file is removed: the detail query the client sends
+// before a submit or revoke is answered as ever, and the refusal reaches the
+// operation itself.
 //
 // A new or modified lend, pledge or pledge cancel ("5037", "5035", "5106"
 // with oper_flag 2 or 3) whose acct_no, or whose declaring side's member id
@@ -45,6 +48,9 @@ public:
     CStorageAnswers& operator=(const CStorageAnswers&) = delete;
 
     static bool IsStorageCode(const std::string& code);
+    // A request that only reads: a list or detail query, what can still be
+    // cancelled or returned, the pickup sheet.
+    static bool IsQuery(const std::string& code, const std::string& operFlag);
     // The accounts the applications move (null: none).
     void SetAccounts(CDemoAccounts* accounts) { m_accounts = accounts; }
 

@@ -214,10 +214,10 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         const char* code;
         const char* refusal;
         const char* flag;
-    } cases[] = {{"5037", "HJ503701", "1"},
-                 {"5108", "HJ510899", "1"},
-                 {"5109", "HJ510901", "1"},
-                 {"5101", "HJ510101", "1"},
+    } cases[] = {{"5037", "HJ503701", "6"},   // a revoke
+                 {"5106", "HJ510699", "9"},   // a pledge cancel's revoke
+                 {"5109", "HJ510901", "2"},   // a lend return
+                 {"5101", "HJ510101", "3"},   // a pickup's cancel
                  {"5101", "HJ510101", "2"}};  // a pickup application
     for (const auto& c : cases) {
         std::ofstream(Switch()) << "1";
@@ -230,6 +230,15 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;
         EXPECT_EQ(AnswerCode(Send(c.code, "oper_flag=1#")), "00000000") << c.code;
     }
+    // The queries that come before an operation leave the switch for it: a
+    // revoke's detail query, say.
+    std::ofstream(Switch()) << "1";
+    for (const auto& [code, flag] : std::vector<std::pair<const char*, const char*>>{
+             {"5037", "1"}, {"5035", "1"}, {"5106", "8"}, {"5109", "9"}, {"5036", "1"}, {"5101", "1"}, {"5103", "1"}}) {
+        EXPECT_EQ(AnswerCode(Send(code, std::string("oper_flag=") + flag + "#")), "00000000") << code;
+        EXPECT_EQ(access(Switch().c_str(), F_OK), 0) << code;
+    }
+    EXPECT_EQ(AnswerCode(Send("5037", "oper_flag=6#")), "HJ503701");
     // Other codes leave the switch for the next storage request.
     std::ofstream(Switch()) << "1";
     EXPECT_EQ(AnswerCode(Send("4074", "oper_flag=2#")), "00000000");
