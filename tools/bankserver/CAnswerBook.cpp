@@ -187,6 +187,29 @@ std::string CAnswerBook::TableText(const std::vector<std::string>& names,
     return text.append(CAlmTable::kPartSep);
 }
 
+std::vector<std::vector<std::string>> CAnswerBook::ListRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find(CAlmTable::kPartSep, pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<std::string> items;
+        const std::string row = text.substr(pos, end - pos);
+        for (size_t at = 0; at < row.size();) {
+            size_t stop = row.find(CAlmTable::kItemSep, at);
+            if (stop == std::string::npos)
+                stop = row.size();
+            items.push_back(row.substr(at, stop - at));
+            at = stop + CAlmTable::kItemSep.size();
+        }
+        if (!items.empty())
+            rows.push_back(items);
+        pos = end + CAlmTable::kPartSep.size();
+    }
+    return rows;
+}
+
 CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer, const std::string& customer) const
 {
     const auto own = customer.empty() ? m_answers.end() : m_answers.find(section + " " + customer);

@@ -89,6 +89,9 @@ public:
     // row's missing cell is empty.
     static std::string TableText(const std::vector<std::string>& names,
                                  const std::vector<std::map<std::string, std::string>>& rows);
+    // The rows of a list value of a request (rows ended by "∧", items by
+    // "｜"), items in order.
+    static std::vector<std::vector<std::string>> ListRows(const std::string& text);
 
 private:
     // The customer's own fields, the additions of the section, then the

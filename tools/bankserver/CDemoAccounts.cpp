@@ -81,30 +81,6 @@ std::map<std::string, std::string> BodyPairs(const std::string& body)
     return pairs.GetFieldMap();
 }
 
-// The rows of a list value (rows ended by "∧", items by "｜"), items in order.
-std::vector<std::vector<std::string>> ListRows(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t end = text.find(CAlmTable::kPartSep, pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::vector<std::string> items;
-        const std::string row = text.substr(pos, end - pos);
-        for (size_t at = 0; at < row.size();) {
-            size_t stop = row.find(CAlmTable::kItemSep, at);
-            if (stop == std::string::npos)
-                stop = row.size();
-            items.push_back(row.substr(at, stop - at));
-            at = stop + CAlmTable::kItemSep.size();
-        }
-        if (!items.empty())
-            rows.push_back(items);
-        pos = end + CAlmTable::kPartSep.size();
-    }
-    return rows;
-}
-
 bool IsAsciiAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -336,7 +312,7 @@ void CDemoAccounts::LoadReferenceLocked()
     }
     // Product, -, fare type, -, mode, note, rate.
     if (book.Lookup(kFeeCode, answer))
-        for (const auto& items : ListRows(CAnswerBook::BodyField(answer.body, "alm_b_fare_list")))
+        for (const auto& items : CAnswerBook::ListRows(CAnswerBook::BodyField(answer.body, "alm_b_fare_list")))
             if (items.size() > 6 && items[4] == kMoneyMode)
                 m_rates[{items[0], items[2]}] = std::atof(items[6].c_str());
     if (book.Lookup(kEtfFundSection, answer)) {
@@ -512,7 +488,7 @@ bool CDemoAccounts::StorageApplication(const CShortLinkServer::Received& request
     } else if (request.code == "5035" || (request.code == "5037" && FieldOf(fields, "lend_flag") == "1")) {
         const bool pledge = request.code == "5035";
         // Detail rows: an empty item, account, warehouse, variety, weight.
-        for (const auto& items : ListRows(FieldOf(fields, pledge ? "alm_impawn_flow_detail" : "alm_lend_flow_detail")))
+        for (const auto& items : CAnswerBook::ListRows(FieldOf(fields, pledge ? "alm_impawn_flow_detail" : "alm_lend_flow_detail")))
             if (items.size() > 4)
                 lines.emplace_back(items[3], std::atof(items[4].c_str()));
         if (lines.empty())

@@ -21,7 +21,10 @@
 // reviewed (state "1", check_stat "1") the first time, reviewed ("2", "2")
 // from the next list on, as the bank's review would leave them. A modify of
 // one takes its new fields, a submit ("5") sets its state "3", a revoke ("6")
-// "4", a delete drops it.
+// "4", a delete drops it. The detail query of a kept application ("5037" or
+// "5035" with oper_flag 1 and its local number) lists the detail rows it was
+// declared with; that of one of the file's lists its section "<code>_1
+// <local number>".
 //
 // With the demo accounts set, an application the customer's storage does not
 // hold is refused by them, and an accepted one freezes its weight there.
@@ -59,12 +62,17 @@ private:
     {
         std::string code;  // "5037" or "5035"
         CAlmTable::Row row;
+        std::vector<CAlmTable::Row> details;  // as its detail query lists them
         bool listed;
     };
 
     bool Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     // An accepted application of a kept kind changes the kept rows.
     void Keep(const CShortLinkServer::Received& request);
+    // The detail query (oper_flag 1) of a lend or pledge: the rows of its own
+    // section "<code>_1 <local number>", or a kept application's own, or none
+    // for a number the stand-in does not know; false for other requests.
+    bool Details(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     // A list query of a kept kind, its rows appended; false when none is kept.
     bool ListWithKept(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
 
