@@ -5,6 +5,10 @@
 #include "client/ui/CDateEdit.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDateEditEx.h"
+#include "client/ui/MonthDateEdit.h"
+#include "client/ui/MonthTableWidget.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/settings/CSysConfig.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
 namespace {
@@ -24,6 +28,30 @@ TEST_F(CusDateEditTest, StartsTodayAndReadsWireText)
         edit.SetDateText(text);
         EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << text;
     }
+}
+
+// Offline the date inputs start from the demo data's trade date, not the
+// machine's; online, and before a login gave a trade date, from the machine's.
+TEST_F(CusDateEditTest, OfflineInputsStartFromTheSessionsTradeDate)
+{
+    const QDate trade = QDate::currentDate().addDays(-2);
+    CGlobalMgr::Instance().SetExchDate(trade.toString(QStringLiteral("yyyyMMdd")).toStdString());
+    CSysConfig::Instance().SetOffline(true);
+    {
+        CusDateEdit day;
+        MonthDateEdit month;
+        EXPECT_EQ(day.date(), trade);
+        EXPECT_EQ(month.date(), trade);
+        day.setDate(QDate(2024, 1, 5));
+        day.SetToday();
+        EXPECT_EQ(day.date(), trade);
+    }
+    CSysConfig::Instance().SetOffline(false);
+    EXPECT_EQ(CusDateEdit().date(), QDate::currentDate()) << "online: the machine's date";
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().SetExchDate("");
+    EXPECT_EQ(CusDateEdit().date(), QDate::currentDate()) << "no trade date yet";
+    CSysConfig::Instance().SetOffline(false);
 }
 
 // Both date inputs show a day the way the tables show it, whatever the locale.
