@@ -22,6 +22,10 @@ int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
             continue;
         if (line.size() >= 3 && line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
+            // A section of one application ("5037_1 L202401050001") is named
+            // by its number as the moved rows give it.
+            if (calendar)
+                section = calendar->ShiftText(section);
             const size_t plus = section.find(" +");
             addsTo = plus == std::string::npos ? std::string() : Trim(section.substr(0, plus));
             if (addsTo.empty())

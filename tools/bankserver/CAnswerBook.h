@@ -34,9 +34,9 @@
 // fund flow is his. The "+" sections of <section> then apply as they do for
 // everyone.
 //
-// Loaded with a calendar, every value of the file has its demo dates moved to
-// the calendar's trade date (CDemoCalendar); answers set in code are kept as
-// they are.
+// Loaded with a calendar, every value and section name of the file has its
+// demo dates moved to the calendar's trade date (CDemoCalendar); answers set
+// in code are kept as they are.
 
 #include <map>
 #include <mutex>

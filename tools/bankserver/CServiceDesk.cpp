@@ -15,9 +15,6 @@
 namespace {
 
 const char* const kRuleName = "service";
-// The serial numbers of the day's transfers go on from the answers file's,
-// which carry its own demo day.
-const char* const kSerialDay = "20240105";
 // "3101" and "2022" operations.
 const char* const kTransferOp = "3";
 const char* const kFlowOp = "5";
@@ -177,9 +174,11 @@ bool CServiceDesk::Transfer(const CShortLinkServer::Received& request, CAnswerBo
     }
     {
         std::lock_guard<std::mutex> g(m_lock);
-        // Numbered after the answers file's rows of the day.
+        // Numbered after the answers file's rows of the day, whose numbers
+        // carry the trade date.
         char serial[32];
-        std::snprintf(serial, sizeof serial, "T%s%04zu", kSerialDay, kFirstRunSerial + m_transfers.size());
+        std::snprintf(serial, sizeof serial, "T%s%04zu", m_bank.Calendar().TradeDate().c_str(),
+                      kFirstRunSerial + m_transfers.size());
         m_transfers.push_back({FlowTime(m_bank.Calendar().TradeDate()), serial, way, amount, customer});
     }
     if (!m_bank.Answers().Lookup("3101_3", answer))
