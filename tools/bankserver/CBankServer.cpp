@@ -107,8 +107,6 @@ int CBankServer::Start(const Options& options)
     }
     if (options.broadcast) {
         m_brc = std::make_unique<CBrcServer>();
-        if (!options.usersFile.empty())
-            m_brc->SetUserRule([this](const std::string& id) { return m_users.UserOf(id); });
         if (m_brc->Start(options.host, options.brcPort) != 0)
             return -1;
     }

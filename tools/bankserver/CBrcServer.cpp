@@ -196,10 +196,11 @@ int CBrcServer::Broadcast(const Fields& fields, const std::string& user)
 {
     if (m_silent.load())
         return 0;
-    if (user.empty())
+    // The pushes of somebody the stand-in cannot tell go to every link.
+    const std::string named = UserOf(user);
+    if (named.empty())
         return SendRaw(Encode(fields), true);
     const std::string bytes = Encode(fields);
-    const std::string named = UserOf(user);
     int n = 0;
     for (auto& c : Snapshot(true))
         if ((c->user.empty() || c->user == named) && SendTo(c, bytes) == 0)

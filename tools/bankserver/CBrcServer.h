@@ -58,7 +58,9 @@ public:
     // Sends one broadcast to every logged-in connection (unless silent), or,
     // with `user`, only to those whose login named that user ("user_id") or
     // named none: the returns of one customer's orders reach his links and
-    // never another customer's. Returns the number of connections it went to.
+    // never another customer's (a user the rule below does not know is
+    // nobody's: his pushes go to every link). Returns the number of
+    // connections it went to.
     int Broadcast(const Fields& fields, const std::string& user = std::string());
     // Broadcasts that a connection gets right after its login is accepted,
     // before anything else (what a feed has running, say), under a name of
@@ -66,7 +68,8 @@ public:
     // of the old one is under way. Called on the I/O thread.
     using LoginPushes = std::function<std::vector<Fields>()>;
     // The user an id of a login or a push names (a customer logs in with his
-    // account number or trading code as well); none set: the id itself.
+    // account number or trading code as well; empty: nobody the stand-in
+    // knows); none set: the id itself.
     using UserRule = std::function<std::string(const std::string& id)>;
     void SetUserRule(UserRule rule);
     void SetLoginPushes(const std::string& name, LoginPushes pushes);

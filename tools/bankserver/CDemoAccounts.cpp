@@ -215,6 +215,13 @@ CDemoAccounts::CDemoAccounts(CBankServer& bank) : m_bank(bank)
         });
         server.SetCustomerRule([this](const CShortLinkServer::Received& request) { return CustomerOf(request); });
     }
+    // A broadcast link is a customer's when its login names one of his ids;
+    // one of anybody else gets every push.
+    if (m_bank.Settings().broadcast)
+        m_bank.Broadcast().SetUserRule([this](const std::string& id) {
+            const auto it = m_ids.find(id);
+            return it == m_ids.end() ? std::string() : it->second;
+        });
 }
 
 CDemoAccounts::~CDemoAccounts()
@@ -226,6 +233,8 @@ CDemoAccounts::~CDemoAccounts()
         m_bank.Link(link).SetAnswerFilter(nullptr);
         m_bank.Link(link).SetCustomerRule(nullptr);
     }
+    if (m_bank.Settings().broadcast)
+        m_bank.Broadcast().SetUserRule(nullptr);
 }
 
 std::string CDemoAccounts::CustomerOf(const CShortLinkServer::Received& request) const

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 
 #include "client/ui/CDateEdit.h"
 #include "client/ui/CusDateEdit.h"
@@ -45,6 +47,14 @@ TEST_F(CusDateEditTest, OfflineInputsStartFromTheSessionsTradeDate)
         day.setDate(QDate(2024, 1, 5));
         day.SetToday();
         EXPECT_EQ(day.date(), trade);
+        // An empty date input that a digit fills starts from that day too.
+        CDateEdit empty;
+        empty.setNullable(true);
+        empty.setDate(QDate());
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+        QApplication::sendEvent(&empty, &digit);
+        EXPECT_EQ(empty.date().day(), trade.day());
+        EXPECT_EQ(empty.date().month(), trade.month());
     }
     CSysConfig::Instance().SetOffline(false);
     EXPECT_EQ(CusDateEdit().date(), QDate::currentDate()) << "online: the machine's date";

@@ -212,14 +212,15 @@ public:
         std::snprintf(head, sizeof head, "%08zu", login.size());
         const std::string frame = head + login;
         EXPECT_EQ(::send(m_fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
-        EXPECT_NE(Received(kWaitMs).find("RspLogin"), std::string::npos) << user;
+        EXPECT_NE(Received(kWaitMs, "RspLogin").find("RspLogin"), std::string::npos) << user;
     }
     ~CustomerLink() { ::close(m_fd); }
     CustomerLink(const CustomerLink&) = delete;
     CustomerLink& operator=(const CustomerLink&) = delete;
 
-    // What arrived within `ms` (the pushes of a poll are sent before it returns).
-    std::string Received(int ms)
+    // What arrived within `ms` (the pushes of a poll are sent before it
+    // returns), or up to `until` once that came.
+    std::string Received(int ms, const std::string& until = std::string())
     {
         std::string got;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -232,7 +233,7 @@ public:
             if (n <= 0)
                 break;
             got.append(buf, static_cast<size_t>(n));
-            if (got.find("RspLogin") != std::string::npos && ms == kWaitMs)
+            if (!until.empty() && got.find(until) != std::string::npos)
                 break;
         }
         return got;
