@@ -105,7 +105,11 @@ std::string CDemoCalendar::ShiftWrittenDates(const std::string& text) const
         return all;
     }();
     std::string current = text;
-    for (const std::regex& pattern : patterns) {
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        // The search is slow; most texts hold no such word at all.
+        if (current.find(kDateWords[k].month) == std::string::npos)
+            continue;
+        const std::regex& pattern = patterns[k];
         std::string out;
         std::size_t done = 0;
         for (auto it = std::sregex_iterator(current.begin(), current.end(), pattern); it != std::sregex_iterator(); ++it) {
