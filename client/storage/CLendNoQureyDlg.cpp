@@ -8,6 +8,7 @@
 #include "client/storage/LendRequestApi.h"
 #include "client/storage/StorageBusMsg.h"
 #include "client/ui/CtrlUtl.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/StandardBoxes.h"
 
@@ -50,7 +51,7 @@ QDateEdit* AddDateEdit(QWidget* owner, QHBoxLayout* row, const char* name)
     edit->setMinimumWidth(kDateMinWidth);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
-    edit->setDateTime(QDateTime::currentDateTime());
+    edit->setDate(CusDateEdit::Today());
     row->addWidget(edit);
     return edit;
 }

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "client/settings/DateTextHelpers.h"
+#include "client/ui/CusDateEdit.h"
 
 namespace {
 
@@ -113,9 +114,9 @@ void CDateEdit::mousePressEvent(QMouseEvent* event)
 {
     const bool wasEmpty = isNull();
     QDateEdit::mousePressEvent(event);
-    // The calendar of an empty edit opens on today.
+    // The calendar of an empty edit opens on today (the trade date offline).
     if (m_nullable && wasEmpty && calendarWidget() && calendarWidget()->isVisible())
-        setDateTime(QDateTime::currentDateTime());
+        setDate(CusDateEdit::Today());
 }
 
 void CDateEdit::keyPressEvent(QKeyEvent* event)
@@ -124,7 +125,7 @@ void CDateEdit::keyPressEvent(QKeyEvent* event)
     if (key >= Qt::Key_0 && key <= Qt::Key_9 && isNull()) {
         // Today fills the edit; with its first section selected, the digit
         // and those after it replace today's date instead of being lost.
-        setDateTime(QDateTime::currentDateTime());
+        setDate(CusDateEdit::Today());
         setSelectedSection(sectionAt(0));
     }
 

@@ -1,5 +1,7 @@
 #include "client/ui/CusDateEdit.h"
 
+#include "client/session/CGlobalMgr.h"
+#include "client/settings/CSysConfig.h"
 #include "client/settings/DateTextHelpers.h"
 #include "framework/log/CLogger.h"
 
@@ -13,7 +15,18 @@ CusDateEdit::~CusDateEdit() = default;
 
 void CusDateEdit::SetToday()
 {
-    setDate(QDate::currentDate());
+    setDate(Today());
+}
+
+QDate CusDateEdit::Today()
+{
+    if (CSysConfig::Instance().IsOffline()) {
+        const QDate trade = QDate::fromString(QString::fromStdString(CGlobalMgr::Instance().GetExchDate()),
+                                              QStringLiteral("yyyyMMdd"));
+        if (trade.isValid())
+            return trade;
+    }
+    return QDate::currentDate();
 }
 
 std::string CusDateEdit::DateText(const QString& format) const

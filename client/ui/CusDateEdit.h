@@ -1,5 +1,6 @@
-// Internal: a plain date edit that starts at today and reads and writes its
-// date as text in the wire format ("yyyyMMdd").
+// Internal: a plain date edit that starts at today (the session's trade
+// date offline, see Today) and reads and writes its date as text in the wire
+// format ("yyyyMMdd").
 #pragma once
 
 #include <QDateEdit>
@@ -14,6 +15,10 @@ public:
     ~CusDateEdit() override;
 
     void SetToday();
+    // The day date inputs start from: offline, the trade date of the demo
+    // data's login (which need not be the machine's day); else, or before a
+    // login gave one, the machine's date.
+    static QDate Today();
     // The date in the Qt date format, UTF-8.
     std::string DateText(const QString& format) const;
     // A "yyyyMMdd" text; a text that names no day, or a day outside the

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/MonthTableWidget.h"
 
 namespace {
@@ -37,7 +38,7 @@ MonthDateEdit::MonthDateEdit(QWidget* parent) : QDateEdit(parent)
     connect(m_button, &QPushButton::clicked, this, &MonthDateEdit::TogglePopup);
     connect(m_popup, &MonthTableWidget::SigItemClicked, this, &QDateEdit::setDate);
 
-    setDate(QDate::currentDate());
+    setDate(CusDateEdit::Today());
     setDisplayFormat(QStringLiteral("yyyy年M月"));
     setMinimumWidth(kMinimumWidth);
     setCurrentSection(QDateTimeEdit::MonthSection);

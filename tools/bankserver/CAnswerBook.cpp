@@ -22,6 +22,10 @@ int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
             continue;
         if (line.size() >= 3 && line.front() == '[' && line.back() == ']') {
             section = line.substr(1, line.size() - 2);
+            // A section of one application ("5037_1 L202401050001") is named
+            // by its number as the moved rows give it.
+            if (calendar)
+                section = calendar->ShiftText(section);
             const size_t plus = section.find(" +");
             addsTo = plus == std::string::npos ? std::string() : Trim(section.substr(0, plus));
             if (addsTo.empty())
@@ -67,24 +71,24 @@ void CAnswerBook::Set(const std::string& section, const Answer& answer)
     m_answers[section] = answer;
 }
 
-CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link) const
+CAnswerBook::Answer CAnswerBook::Find(const std::string& code, int link, const std::string& customer) const
 {
     std::lock_guard<std::mutex> g(m_lock);
     for (const std::string& key : {code + "@" + std::to_string(link), code, std::string("default")}) {
         auto it = m_answers.find(key);
         if (it != m_answers.end())
-            return Finish(key, it->second);
+            return Finish(key, it->second, customer);
     }
     return Answer();
 }
 
-bool CAnswerBook::Lookup(const std::string& section, Answer& answer) const
+bool CAnswerBook::Lookup(const std::string& section, Answer& answer, const std::string& customer) const
 {
     std::lock_guard<std::mutex> g(m_lock);
     auto it = m_answers.find(section);
     if (it == m_answers.end())
         return false;
-    answer = Finish(section, it->second);
+    answer = Finish(section, it->second, customer);
     return true;
 }
 
@@ -187,8 +191,47 @@ std::string CAnswerBook::TableText(const std::vector<std::string>& names,
     return text.append(CAlmTable::kPartSep);
 }
 
-CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer) const
+std::vector<std::vector<std::string>> CAnswerBook::ListRows(const std::string& text)
 {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find(CAlmTable::kPartSep, pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::vector<std::string> items;
+        const std::string row = text.substr(pos, end - pos);
+        for (size_t at = 0; at < row.size();) {
+            size_t stop = row.find(CAlmTable::kItemSep, at);
+            if (stop == std::string::npos)
+                stop = row.size();
+            items.push_back(row.substr(at, stop - at));
+            at = stop + CAlmTable::kItemSep.size();
+        }
+        if (!items.empty())
+            rows.push_back(items);
+        pos = end + CAlmTable::kPartSep.size();
+    }
+    return rows;
+}
+
+CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answer, const std::string& customer) const
+{
+    const auto own = customer.empty() ? m_answers.end() : m_answers.find(section + " " + customer);
+    if (own != m_answers.end()) {
+        // A section without a body of its own holds keys only (a paged
+        // query's rows).
+        const std::string body = own->second.body == Answer().body ? std::string() : own->second.body;
+        for (size_t pos = 0; pos < body.size();) {
+            const size_t hash = body.find('#', pos);
+            const size_t stop = hash == std::string::npos ? body.size() : hash;
+            const size_t eq = body.find('=', pos);
+            if (eq != std::string::npos && eq > pos && eq < stop)
+                answer.body = SetBodyField(answer.body, body.substr(pos, eq - pos), body.substr(eq + 1, stop - eq - 1));
+            pos = stop + 1;
+        }
+        for (const auto& [key, value] : own->second.extra)
+            answer.extra[key] = value;
+    }
     const auto adds = m_additions.find(section);
     if (adds != m_additions.end())
         for (const auto& [field, text] : adds->second)

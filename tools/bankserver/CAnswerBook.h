@@ -27,9 +27,16 @@
 // sections of one answer apply in file order, so that a feature adds what
 // it needs (a code table to the login answer, say) in lines of its own.
 //
-// Loaded with a calendar, every value of the file has its demo dates moved to
-// the calendar's trade date (CDemoCalendar); answers set in code are kept as
-// they are.
+// A section "<section> <customer>" (a demo customer's login id) holds that
+// customer's own figures: asked for him, <section> is answered with the
+// fields of his section's body in place of its own (missing ones added) and
+// his section's other keys in place of its own, so that his statement or
+// fund flow is his. The "+" sections of <section> then apply as they do for
+// everyone.
+//
+// Loaded with a calendar, every value and section name of the file has its
+// demo dates moved to the calendar's trade date (CDemoCalendar); answers set
+// in code are kept as they are.
 
 #include <map>
 #include <mutex>
@@ -56,11 +63,13 @@ public:
     // 0, or -1 when the file cannot be read (the book is then left empty).
     int Load(const std::string& path, const CDemoCalendar* calendar = nullptr);
     void Set(const std::string& section, const Answer& answer);
-    // The answer for a code on a link: "code@link", then "code", then "default".
-    Answer Find(const std::string& code, int link) const;
-    // The answer of one section only; false (answer untouched) when the file
-    // has no such section.
-    bool Lookup(const std::string& section, Answer& answer) const;
+    // The answer for a code on a link: "code@link", then "code", then
+    // "default"; as `customer` receives it (see above; empty: as the file
+    // gives it).
+    Answer Find(const std::string& code, int link, const std::string& customer = std::string()) const;
+    // The answer of one section only, as `customer` receives it; false
+    // (answer untouched) when the file has no such section.
+    bool Lookup(const std::string& section, Answer& answer, const std::string& customer = std::string()) const;
     // The section "<code> refused", or else a made-up refusal: the code
     // "ERR" followed by the code's digits and "0", and `message` (GBK).
     Answer Refusal(const std::string& code, const std::string& message) const;
@@ -80,10 +89,14 @@ public:
     // row's missing cell is empty.
     static std::string TableText(const std::vector<std::string>& names,
                                  const std::vector<std::map<std::string, std::string>>& rows);
+    // The rows of a list value of a request (rows ended by "∧", items by
+    // "｜"), items in order.
+    static std::vector<std::vector<std::string>> ListRows(const std::string& text);
 
 private:
-    // The additions of the section, then the variables. m_lock held.
-    Answer Finish(const std::string& section, Answer answer) const;
+    // The customer's own fields, the additions of the section, then the
+    // variables. m_lock held.
+    Answer Finish(const std::string& section, Answer answer, const std::string& customer = std::string()) const;
 
     mutable std::mutex m_lock;
     std::map<std::string, Answer> m_answers;

@@ -176,11 +176,36 @@ int CBrcServer::SendHeartbeat()
     return Broadcast({{"ApiName", "ConnectTest"}});
 }
 
-int CBrcServer::Broadcast(const Fields& fields)
+void CBrcServer::SetUserRule(UserRule rule)
+{
+    std::lock_guard<std::mutex> g(m_settingsLock);
+    m_userRule = std::move(rule);
+}
+
+std::string CBrcServer::UserOf(const std::string& id) const
+{
+    UserRule rule;
+    {
+        std::lock_guard<std::mutex> g(m_settingsLock);
+        rule = m_userRule;
+    }
+    return rule && !id.empty() ? rule(id) : id;
+}
+
+int CBrcServer::Broadcast(const Fields& fields, const std::string& user)
 {
     if (m_silent.load())
         return 0;
-    return SendRaw(Encode(fields), true);
+    // The pushes of somebody the stand-in cannot tell go to every link.
+    const std::string named = UserOf(user);
+    if (named.empty())
+        return SendRaw(Encode(fields), true);
+    const std::string bytes = Encode(fields);
+    int n = 0;
+    for (auto& c : Snapshot(true))
+        if ((c->user.empty() || c->user == named) && SendTo(c, bytes) == 0)
+            ++n;
+    return n;
 }
 
 int CBrcServer::SendRaw(const std::string& bytes, bool loggedInOnly)
@@ -346,6 +371,7 @@ void CBrcServer::OnPacket(const std::shared_ptr<Conn>& conn, const std::string& 
         // either misses it or waits for them.
         std::lock_guard<std::mutex> s(conn->sendLock);
         if (accepted) {
+            conn->user = UserOf(r.fields.count("user_id") ? r.fields["user_id"] : std::string());
             conn->loggedIn = true;
             ++m_logins;
         }
@@ -500,7 +526,7 @@ std::string FieldOf(const CBrcServer::Fields& fields, const char* key)
 
 } // namespace
 
-int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
+int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo, const std::string& user)
 {
     auto get = [&](const char* k) { return FieldOf(order, k); };
     const bool deferred = get("b_market_id") == "02";
@@ -538,7 +564,7 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
     // "offSetFlag", matches "offsetFlag").
     if (deferred && !application)
         rtn["offSetFlag"] = get("offset_flag");
-    int n = Broadcast(rtn);
+    int n = Broadcast(rtn, user);
     Fields match{{"ApiName", matchName},
                  {"matchNo", std::to_string(200000 + no)},
                  {"orderNo", orderNo},
@@ -552,17 +578,17 @@ int CBrcServer::PushOrderReturns(const Fields& order, std::string* assignedNo)
         match["middleFlag"] = deliFlag == "1" ? "0" : "1";
     else if (deferred)
         match["offsetFlag"] = get("offset_flag");
-    Broadcast(match);
+    Broadcast(match, user);
     // The client takes an order's state from its order returns only, never
     // from matches: the match filled the whole amount, so the order is
     // reported filled ("c") and leaves the working orders.
     rtn["remainAmount"] = "0";
     rtn["status"] = "c";
-    Broadcast(rtn);
+    Broadcast(rtn, user);
     return n;
 }
 
-int CBrcServer::PushCancelReturn(const Fields& order, const std::string& orderNo)
+int CBrcServer::PushCancelReturn(const Fields& order, const std::string& orderNo, const std::string& user)
 {
     auto get = [&](const char* k) { return FieldOf(order, k); };
     const bool deferred = get("b_market_id") == "02";
@@ -580,7 +606,7 @@ int CBrcServer::PushCancelReturn(const Fields& order, const std::string& orderNo
                {"amount", get("entr_amount")},
                {"remainAmount", "0"},
                {"status", "d"}};
-    return Broadcast(rtn);
+    return Broadcast(rtn, user);
 }
 
 void CBrcServer::StartStream(int ratePerSecond, std::uint64_t count, bool mixed, bool packedOnly, int stateEvery,

@@ -55,14 +55,23 @@ public:
     // A "ConnectTest" of the server to every connection.
     int SendHeartbeat();
 
-    // Sends one broadcast to every logged-in connection (unless silent);
-    // returns the number of connections it went to.
-    int Broadcast(const Fields& fields);
+    // Sends one broadcast to every logged-in connection (unless silent), or,
+    // with `user`, only to those whose login named that user ("user_id") or
+    // named none: the returns of one customer's orders reach his links and
+    // never another customer's (a user the rule below does not know is
+    // nobody's: his pushes go to every link). Returns the number of
+    // connections it went to.
+    int Broadcast(const Fields& fields, const std::string& user = std::string());
     // Broadcasts that a connection gets right after its login is accepted,
     // before anything else (what a feed has running, say), under a name of
     // the feed's own; a null function removes them and returns once no call
     // of the old one is under way. Called on the I/O thread.
     using LoginPushes = std::function<std::vector<Fields>()>;
+    // The user an id of a login or a push names (a customer logs in with his
+    // account number or trading code as well; empty: nobody the stand-in
+    // knows); none set: the id itself.
+    using UserRule = std::function<std::string(const std::string& id)>;
+    void SetUserRule(UserRule rule);
     void SetLoginPushes(const std::string& name, LoginPushes pushes);
     int SendRaw(const std::string& bytes, bool loggedInOnly = true);
 
@@ -88,10 +97,12 @@ public:
     // "onRecvRtnDeferDeliveryAppMatch" with "middleFlag" 0 or 1.
     // The order's request fields; "local_order_no" is the number its answer
     // gave. orderNo, when given, receives the order number the returns carry.
-    int PushOrderReturns(const Fields& order, std::string* orderNo = nullptr);
+    // They go to the links of `user` (the customer who sent the order; empty:
+    // every link).
+    int PushOrderReturns(const Fields& order, std::string* orderNo = nullptr, const std::string& user = std::string());
     // The cancel return ("onRecvRtnDeferOrderCancel"/"onRecvRtnSpotOrderCancel",
     // status "d") of such an order, under the order number its returns carried.
-    int PushCancelReturn(const Fields& order, const std::string& orderNo);
+    int PushCancelReturn(const Fields& order, const std::string& orderNo, const std::string& user = std::string());
 
     // Streams quotations round-robin over the instruments at ratePerSecond
     // until count were sent (0: until StopStream), the rounds over the
@@ -136,6 +147,7 @@ private:
         std::atomic<int> fd{-1}; // -1 once closed; sends then fail
         int id = 0;
         std::atomic<bool> loggedIn{false};
+        std::string user;  // the user its login named; set before loggedIn, then kept
         std::string inbuf;
         std::mutex sendLock;
     };
@@ -151,6 +163,7 @@ private:
     std::vector<std::shared_ptr<Conn>> Snapshot(bool loggedInOnly) const;
     void Wake();
 
+    std::string UserOf(const std::string& id) const;
     static std::string Encode(const Fields& fields);
     static Fields DecodePairs(const std::string& text);
 
@@ -169,6 +182,7 @@ private:
     mutable std::mutex m_settingsLock;
     std::string m_refuseCode = "1001";
     std::string m_refuseMsg;
+    UserRule m_userRule;  // under m_settingsLock
 
     // Held while the login pushes are looked up and made.
     std::mutex m_loginPushLock;

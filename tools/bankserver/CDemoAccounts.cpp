@@ -81,30 +81,6 @@ std::map<std::string, std::string> BodyPairs(const std::string& body)
     return pairs.GetFieldMap();
 }
 
-// The rows of a list value (rows ended by "∧", items by "｜"), items in order.
-std::vector<std::vector<std::string>> ListRows(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (size_t pos = 0; pos < text.size();) {
-        size_t end = text.find(CAlmTable::kPartSep, pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::vector<std::string> items;
-        const std::string row = text.substr(pos, end - pos);
-        for (size_t at = 0; at < row.size();) {
-            size_t stop = row.find(CAlmTable::kItemSep, at);
-            if (stop == std::string::npos)
-                stop = row.size();
-            items.push_back(row.substr(at, stop - at));
-            at = stop + CAlmTable::kItemSep.size();
-        }
-        if (!items.empty())
-            rows.push_back(items);
-        pos = end + CAlmTable::kPartSep.size();
-    }
-    return rows;
-}
-
 bool IsAsciiAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -237,7 +213,15 @@ CDemoAccounts::CDemoAccounts(CBankServer& bank) : m_bank(bank)
         server.SetAnswerFilter([this](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
             Rewrite(request, answer);
         });
+        server.SetCustomerRule([this](const CShortLinkServer::Received& request) { return CustomerOf(request); });
     }
+    // A broadcast link is a customer's when its login names one of his ids;
+    // one of anybody else gets every push.
+    if (m_bank.Settings().broadcast)
+        m_bank.Broadcast().SetUserRule([this](const std::string& id) {
+            const auto it = m_ids.find(id);
+            return it == m_ids.end() ? std::string() : it->second;
+        });
 }
 
 CDemoAccounts::~CDemoAccounts()
@@ -247,7 +231,10 @@ CDemoAccounts::~CDemoAccounts()
     for (int link = 1; link <= 4; ++link) {
         m_bank.Link(link).SetNamedAnswerRule(kRuleName, nullptr);
         m_bank.Link(link).SetAnswerFilter(nullptr);
+        m_bank.Link(link).SetCustomerRule(nullptr);
     }
+    if (m_bank.Settings().broadcast)
+        m_bank.Broadcast().SetUserRule(nullptr);
 }
 
 std::string CDemoAccounts::CustomerOf(const CShortLinkServer::Received& request) const
@@ -334,7 +321,7 @@ void CDemoAccounts::LoadReferenceLocked()
     }
     // Product, -, fare type, -, mode, note, rate.
     if (book.Lookup(kFeeCode, answer))
-        for (const auto& items : ListRows(CAnswerBook::BodyField(answer.body, "alm_b_fare_list")))
+        for (const auto& items : CAnswerBook::ListRows(CAnswerBook::BodyField(answer.body, "alm_b_fare_list")))
             if (items.size() > 6 && items[4] == kMoneyMode)
                 m_rates[{items[0], items[2]}] = std::atof(items[6].c_str());
     if (book.Lookup(kEtfFundSection, answer)) {
@@ -510,7 +497,7 @@ bool CDemoAccounts::StorageApplication(const CShortLinkServer::Received& request
     } else if (request.code == "5035" || (request.code == "5037" && FieldOf(fields, "lend_flag") == "1")) {
         const bool pledge = request.code == "5035";
         // Detail rows: an empty item, account, warehouse, variety, weight.
-        for (const auto& items : ListRows(FieldOf(fields, pledge ? "alm_impawn_flow_detail" : "alm_lend_flow_detail")))
+        for (const auto& items : CAnswerBook::ListRows(FieldOf(fields, pledge ? "alm_impawn_flow_detail" : "alm_lend_flow_detail")))
             if (items.size() > 4)
                 lines.emplace_back(items[3], std::atof(items[4].c_str()));
         if (lines.empty())
@@ -604,7 +591,7 @@ bool CDemoAccounts::EtfTrade(int link, const CShortLinkServer::Received& request
     trade["local_serial_no"] = serial;
     account.etfTrades.push_back(trade);
     if (!m_bank.Link(link).FindByFields(request, answer))
-        answer = m_bank.Answers().Find(request.code, link);
+        answer = m_bank.Answers().Find(request.code, link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "local_serial_no", serial);
     answer.body = CAnswerBook::SetBodyField(answer.body, "etf_id", FieldOf(fields, "etf_id"));
     return true;
@@ -614,7 +601,7 @@ bool CDemoAccounts::EtfFlow(int link, const CShortLinkServer::Received& request,
 {
     const Fields fields = CShortLinkServer::RequestFields(request);
     if (!m_bank.Link(link).FindByFields(request, answer))
-        answer = m_bank.Answers().Find(request.code, link);
+        answer = m_bank.Answers().Find(request.code, link, request.customer);
     std::vector<std::string> names;
     std::vector<Fields> rows;
     ParseTable(CAnswerBook::BodyField(answer.body, "htm_result"), names, rows);

@@ -27,7 +27,10 @@
 //     of his own metal freezes withdrawable storage (one of leased metal,
 //     with its lend_check_no, none), a pledge ("5035" 2) and a lend-out
 //     ("5037" 2, lend_flag 1) usable storage; beyond it they are refused.
-// "1020" is answered from the account on every link. Requests name their
+// A broadcast link whose login names one of a customer's ids is his (the
+// order returns of his requests go to his links only, COrderReturnFeed).
+// "1020" is answered from the account on every link; every other answer
+// from the customer's own sections where the file has them (CAnswerBook). Requests name their
 // customer by the header's user id or by one of his ids in user_id, acct_no
 // or cust_id; a request that names none is the owner's.
 //

@@ -1,9 +1,20 @@
 #include "tools/bankserver/CDemoCalendar.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
 namespace {
 
 // Demo dates farther from the base day than this are kept as they are.
 constexpr int kWindowDays = 5 * 366;
+// A number of digits alone that begins with a date is at most this long (a
+// date and a time, "yyyyMMddHHmmss").
+constexpr std::size_t kLongestDatedNumber = 14;
+// Letters, then a short date "yyMMdd" and at least four digits more.
+constexpr std::size_t kShortDatedDigits = 10;
+const char* const kCentury = "20";
 
 bool IsDigit(char c)
 {
@@ -30,6 +41,25 @@ bool ReadDate(const std::string& text, CDateValue& date)
 {
     return text.size() == 8 && AllDigits(text, 0, 8) && date.Parse(text, "") && date.IsValid();
 }
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "年", "月", "日" as the demo data writes them: GBK (the answers file), UTF-8
+// and UTF-8 escaped for a URL (a bulletin's content).
+struct DateWords
+{
+    const char* year;
+    const char* month;
+    const char* day;
+};
+const DateWords kDateWords[] = {
+    {"\xC4\xEA", "\xD4\xC2", "\xC8\xD5"},
+    {"\xE5\xB9\xB4", "\xE6\x9C\x88", "\xE6\x97\xA5"},
+    {"%E5%B9%B4", "%E6%9C%88", "%E6%97%A5"},
+};
 
 } // namespace
 
@@ -65,10 +95,84 @@ std::string CDemoCalendar::Shift(const std::string& date) const
     return day.PlusDays(m_shift).ToText(dashed ? "-" : "");
 }
 
+std::string CDemoCalendar::ShiftWrittenDates(const std::string& text) const
+{
+    static const std::vector<std::regex> patterns = [] {
+        std::vector<std::regex> all;
+        for (const DateWords& words : kDateWords)
+            all.emplace_back(std::string("([0-9]{4})") + words.year + "([0-9]{1,2})" + words.month + "([0-9]{1,2})" +
+                             words.day);
+        return all;
+    }();
+    std::string current = text;
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        // The search is slow; most texts hold no such word at all.
+        if (current.find(kDateWords[k].month) == std::string::npos)
+            continue;
+        const std::regex& pattern = patterns[k];
+        std::string out;
+        std::size_t done = 0;
+        for (auto it = std::sregex_iterator(current.begin(), current.end(), pattern); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            const std::size_t at = static_cast<std::size_t>(m.position(0));
+            char plain[16];
+            std::snprintf(plain, sizeof plain, "%s%02d%02d", m.str(1).c_str(), std::atoi(m.str(2).c_str()),
+                          std::atoi(m.str(3).c_str()));
+            const std::string moved = Shift(plain);
+            // A year glued to a longer number is none.
+            if ((at > 0 && IsDigit(current[at - 1])) || moved == plain)
+                continue;
+            // The words between the numbers as they were; month and day
+            // without leading zeros, as written.
+            const std::string whole = m.str(0);
+            const auto offset = [&](int group) { return static_cast<std::size_t>(m.position(group)) - at; };
+            const auto number = [&](std::size_t from) { return std::to_string(std::atoi(moved.substr(from, 2).c_str())); };
+            const std::string written = moved.substr(0, 4) + whole.substr(4, offset(2) - 4) + number(4) +
+                                        whole.substr(offset(2) + m.length(2), offset(3) - offset(2) - m.length(2)) +
+                                        number(6) + whole.substr(offset(3) + m.length(3));
+            out.append(current, done, at - done).append(written);
+            done = at + whole.size();
+        }
+        out.append(current, done, std::string::npos);
+        current.swap(out);
+    }
+    return current;
+}
+
+std::string CDemoCalendar::ShiftNumber(const std::string& run) const
+{
+    std::size_t letters = 0;
+    while (letters < run.size() && IsLetter(run[letters]))
+        ++letters;
+    const std::size_t digits = run.size() - letters;
+    if (!AllDigits(run, letters, digits))
+        return run;
+    // A number that begins with a date: "20240105001", "L202401050001".
+    if ((letters > 0 && digits >= 8) || (letters == 0 && digits > 8 && digits <= kLongestDatedNumber)) {
+        const std::string date = run.substr(letters, 8);
+        const std::string moved = Shift(date);
+        if (moved != date)
+            return run.substr(0, letters) + moved + run.substr(letters + 8);
+    }
+    // A number whose letters are followed by a short date: "L240105000001".
+    if (letters > 0 && digits >= kShortDatedDigits) {
+        const std::string date = kCentury + run.substr(letters, 6);
+        const std::string moved = Shift(date);
+        if (moved != date)
+            return run.substr(0, letters) + moved.substr(2) + run.substr(letters + 6);
+    }
+    return run;
+}
+
 std::string CDemoCalendar::ShiftText(const std::string& text) const
 {
     if (m_shift == 0)
         return text;
+    return ShiftWords(ShiftWrittenDates(text));
+}
+
+std::string CDemoCalendar::ShiftWords(const std::string& text) const
+{
     std::string out;
     out.reserve(text.size());
     const std::size_t n = text.size();
@@ -99,7 +203,7 @@ std::string CDemoCalendar::ShiftText(const std::string& text) const
             out += Shift(text.substr(i, 10));
             end += 6;
         } else {
-            out.append(text, i, length);
+            out += ShiftNumber(text.substr(i, length));
         }
         i = end;
     }

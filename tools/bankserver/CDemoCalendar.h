@@ -12,11 +12,18 @@
 // between the two, so that the rows keep their distances to the trade date:
 // yesterday's rows stay yesterday's, a one-month tenor stays a month ahead.
 //
-// Dates it moves: "yyyyMMdd" and "yyyy-MM-dd" standing alone (not part of a
-// longer run of letters or digits, so order numbers that embed a date stay as
-// they are), within five years of kBaseDay; others (a fund's founding day of
-// long ago) are kept. Texts may be GBK: a two-byte character never counts as
-// a letter or digit.
+// Dates it moves, within five years of kBaseDay (others, a fund's founding
+// day of long ago, are kept):
+//   - "yyyyMMdd" and "yyyy-MM-dd" standing alone (not part of a longer run of
+//     letters or digits);
+//   - the date a number begins with: digits alone up to 14 long
+//     ("20240105001", a bulletin's number; "20240105093000"), or after its
+//     letters ("L202401050001", "ETF202401050001"), or a short one "yyMMdd"
+//     after its letters with at least four digits more ("L240105000001");
+//     numbers that hold a date elsewhere, or none, stay as they are;
+//   - a date written out, "2024年1月8日", in GBK, UTF-8 or UTF-8 escaped for
+//     a URL ("2024%E5%B9%B41%E6%9C%888%E6%97%A5").
+// Texts may be GBK: a two-byte character never counts as a letter or digit.
 class CDemoCalendar
 {
 public:
@@ -43,6 +50,11 @@ public:
     static bool IsDate(const std::string& text);
 
 private:
+    std::string ShiftWords(const std::string& text) const;
+    std::string ShiftWrittenDates(const std::string& text) const;
+    // One run of letters and digits.
+    std::string ShiftNumber(const std::string& run) const;
+
     CDateValue m_base;
     std::string m_tradeDate;
     int m_shift = 0;

@@ -100,7 +100,7 @@ int COrderReturnFeed::PollLocked()
             // The scenario of a lost cancel return: accepted, never reported.
             if (m_scenarios.withholdCancelLots > 0 && it->second.lots == m_scenarios.withholdCancelLots)
                 continue;
-            m_brc.PushCancelReturn(it->second.fields, it->first);
+            m_brc.PushCancelReturn(it->second.fields, it->first, it->second.user);
             continue;
         }
         if (!accepted || !IsOrderCode(r.code))
@@ -114,19 +114,21 @@ int COrderReturnFeed::PollLocked()
         const int lots = std::atoi(Value(fields, "entr_amount").c_str());
         // Applications ("deli_flag") keep their own returns.
         const bool plain = Value(fields, "deli_flag").empty() || Value(fields, "deli_flag") == "0";
+        const std::string user = CShortLinkServer::HeaderUserId(r);
         std::string orderNo;
         if (plain && m_scenarios.partialLots > 0 && lots == m_scenarios.partialLots) {
-            orderNo = PushPartialFillLocked(fields);
+            orderNo = PushPartialFillLocked(fields, user);
         } else {
             if (m_fillSink)
                 m_fillSink(fields, lots);
-            m_brc.PushOrderReturns(fields, &orderNo);
+            m_brc.PushOrderReturns(fields, &orderNo, user);
             if (plain && m_scenarios.noOrderNoLots > 0 && lots == m_scenarios.noOrderNoLots)
-                PushScenarioReturnLocked(fields, orderNo, "o", 0, false);
+                PushScenarioReturnLocked(fields, orderNo, "o", 0, false, user);
         }
         Order& order = m_orders[orderNo];
         order.fields = fields;
         order.lots = lots;
+        order.user = user;
         ++pushed;
     }
     m_seen = seen;
@@ -250,7 +252,7 @@ void COrderReturnFeed::SetFillSink(FillSink sink)
 
 void COrderReturnFeed::PushScenarioReturnLocked(const std::map<std::string, std::string>& fields,
                                                 const std::string& orderNo, const std::string& status, int remain,
-                                                bool withOrderNo)
+                                                bool withOrderNo, const std::string& user)
 {
     const bool deferred = Value(fields, "b_market_id") == "02";
     const std::time_t now = std::time(nullptr);
@@ -272,11 +274,11 @@ void COrderReturnFeed::PushScenarioReturnLocked(const std::map<std::string, std:
         rtn["orderNo"] = orderNo;
     if (deferred)
         rtn["offSetFlag"] = Value(fields, "offset_flag");
-    m_brc.Broadcast(rtn);
+    m_brc.Broadcast(rtn, user);
 }
 
 void COrderReturnFeed::PushScenarioMatchLocked(const std::map<std::string, std::string>& fields,
-                                               const std::string& orderNo, int volume)
+                                               const std::string& orderNo, int volume, const std::string& user)
 {
     const bool deferred = Value(fields, "b_market_id") == "02";
     CBrcServer::Fields match{{"ApiName", deferred ? "onRecvRtnDeferMatch" : "onRecvRtnSpotMatch"},
@@ -291,22 +293,23 @@ void COrderReturnFeed::PushScenarioMatchLocked(const std::map<std::string, std::
         match["offsetFlag"] = Value(fields, "offset_flag");
     if (m_fillSink)
         m_fillSink(fields, volume);
-    m_brc.Broadcast(match);
+    m_brc.Broadcast(match, user);
 }
 
-std::string COrderReturnFeed::PushPartialFillLocked(const std::map<std::string, std::string>& fields)
+std::string COrderReturnFeed::PushPartialFillLocked(const std::map<std::string, std::string>& fields,
+                                                    const std::string& user)
 {
     const std::string orderNo = std::to_string(300000 + m_scenarioSeq++);
     const int lots = std::atoi(Value(fields, "entr_amount").c_str());
     const int first = lots > 1 ? lots / 2 : lots;
-    PushScenarioReturnLocked(fields, orderNo, "o", lots, true);
-    PushScenarioMatchLocked(fields, orderNo, first);
+    PushScenarioReturnLocked(fields, orderNo, "o", lots, true, user);
+    PushScenarioMatchLocked(fields, orderNo, first, user);
     if (first >= lots) {
-        PushScenarioReturnLocked(fields, orderNo, "c", 0, true);
+        PushScenarioReturnLocked(fields, orderNo, "c", 0, true, user);
         m_orders[orderNo].filled = true;
         return orderNo;
     }
-    PushScenarioReturnLocked(fields, orderNo, "p", lots - first, true);
+    PushScenarioReturnLocked(fields, orderNo, "p", lots - first, true, user);
     m_pendingFills.push_back(
         {orderNo, std::chrono::steady_clock::now() + std::chrono::milliseconds(m_scenarios.partialRestMs)});
     return orderNo;
@@ -324,8 +327,9 @@ void COrderReturnFeed::PushDueFillsLocked()
         if (order != m_orders.end() && !order->second.cancelRequested && !order->second.cancelReturned) {
             const std::map<std::string, std::string>& fields = order->second.fields;
             const int lots = order->second.lots;
-            PushScenarioMatchLocked(fields, it->orderNo, lots - (lots > 1 ? lots / 2 : lots));
-            PushScenarioReturnLocked(fields, it->orderNo, "c", 0, true);
+            const std::string& user = order->second.user;
+            PushScenarioMatchLocked(fields, it->orderNo, lots - (lots > 1 ? lots / 2 : lots), user);
+            PushScenarioReturnLocked(fields, it->orderNo, "c", 0, true, user);
             order->second.filled = true;
         }
         it = m_pendingFills.erase(it);

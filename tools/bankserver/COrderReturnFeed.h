@@ -22,7 +22,9 @@ class CBrcServer;
 // request ("4011", "4012", "4021", "4022", "4041" to "4048") that its answer
 // book accepts ("00000000"), the broadcast server pushes the order return,
 // the match of the whole amount and the order return of the filled order
-// ("c") to every logged-in broadcast link. The order keeps the local order
+// ("c") to the logged-in broadcast links of the customer who sent it (the
+// user id of the request's header; every link when it has none), as every
+// later return of that order. The order keeps the local order
 // number its answer gave and gets an order number of the returns.
 //
 // Cancels ("4061", field "cancel_order_no") are decided here while the trading
@@ -97,6 +99,7 @@ private:
         bool cancelReturned = false;
         int lots = 0;                              // "entr_amount"
         bool filled = false;                       // fully matched: no cancel
+        std::string user;                          // whose links get its returns
     };
     // The rest of a partly filled order, due at a time.
     struct PendingFill
@@ -108,15 +111,16 @@ private:
     int PollLocked();
     bool DecideCancel(const std::string& requestText, CAnswerBook::Answer& answer);
     bool DecideRefusal(const std::string& code, CAnswerBook::Answer& answer);
-    // Under m_lock: the "p" return and first match of a partly filled order; its order number.
-    std::string PushPartialFillLocked(const std::map<std::string, std::string>& fields);
+    // Under m_lock: the "p" return and first match of a partly filled order
+    // of `user`; its order number.
+    std::string PushPartialFillLocked(const std::map<std::string, std::string>& fields, const std::string& user);
     // Under m_lock: the rests that are due and whose order is still open.
     void PushDueFillsLocked();
-    // Under m_lock: one order or match return of a scenario.
+    // Under m_lock: one order or match return of a scenario, to the links of `user`.
     void PushScenarioReturnLocked(const std::map<std::string, std::string>& fields, const std::string& orderNo,
-                                  const std::string& status, int remain, bool withOrderNo);
+                                  const std::string& status, int remain, bool withOrderNo, const std::string& user);
     void PushScenarioMatchLocked(const std::map<std::string, std::string>& fields, const std::string& orderNo,
-                                 int volume);
+                                 int volume, const std::string& user);
     // Under m_lock: whether a refuse-next (file or call) takes this order.
     bool TakeRefuseNextLocked(const std::string& code);
 

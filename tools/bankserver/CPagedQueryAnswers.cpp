@@ -56,7 +56,8 @@ int ToInt(const std::string& text)
 
 }  // namespace
 
-bool CPagedQueryAnswers::Build(const CAnswerBook& book, const std::string& requestText, CAnswerBook::Answer& answer)
+bool CPagedQueryAnswers::Build(const CAnswerBook& book, const std::string& requestText, CAnswerBook::Answer& answer,
+                               const std::string& customer)
 {
     CKVBase parsed;
     if (requestText.size() > kBodyOffset)
@@ -70,7 +71,7 @@ bool CPagedQueryAnswers::Build(const CAnswerBook& book, const std::string& reque
     };
 
     CAnswerBook::Answer data;
-    if (field("query_id").empty() || !book.Lookup(std::string(kCode) + " " + field("query_id"), data))
+    if (field("query_id").empty() || !book.Lookup(std::string(kCode) + " " + field("query_id"), data, customer))
         return false;
     const std::vector<std::string> columns = SplitList(Utf8(Extra(data, "fields", "")), kValueSep);
     std::map<std::string, std::size_t> position;

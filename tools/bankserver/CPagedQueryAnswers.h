@@ -16,7 +16,8 @@
 // The answer holds the page asked for (paginal_num rows, page curr_page) of
 // the rows that pass the conditions, each with the columns the request names
 // in alm_view_field, in that order. A query id without a section is answered
-// by the section "6002".
+// by the section "6002". A customer's own section "6002 <query_id> <login>"
+// holds his own rows (see CAnswerBook).
 
 #include "tools/bankserver/CAnswerBook.h"
 
@@ -28,7 +29,8 @@ public:
     static constexpr const char* kCode = "6002";
 
     // `requestText`: the request as it arrived (length, header, "#", pairs;
-    // GBK). False, answer untouched, when the book has no section for the
-    // request's query id.
-    static bool Build(const CAnswerBook& book, const std::string& requestText, CAnswerBook::Answer& answer);
+    // GBK), asked by `customer`. False, answer untouched, when the book has
+    // no section for the request's query id.
+    static bool Build(const CAnswerBook& book, const std::string& requestText, CAnswerBook::Answer& answer,
+                      const std::string& customer = std::string());
 };

@@ -204,7 +204,7 @@ int CRfqFeed::PushOrder(const Order& o, const char* apiName, const std::string& 
                         const std::string& rspMsg)
 {
     const Fields& r = o.request;
-    return m_brc.Broadcast({{"ApiName", apiName},
+    return m_brc.Broadcast(Fields{{"ApiName", apiName},
                             {"quoteLocalOrderNo", o.localNo},
                             {"quoteOrderNo", o.orderNo},
                             {"orderStatus", state},
@@ -221,7 +221,8 @@ int CRfqFeed::PushOrder(const Order& o, const char* apiName, const std::string& 
                             {"applyTime", NowHms()},
                             {"NodeType", "10"},
                             {"RspCode", rspCode},
-                            {"RspMsg", rspMsg}});
+                            {"RspMsg", rspMsg}},
+                           o.user);
 }
 
 int CRfqFeed::PollOrders()
@@ -253,6 +254,7 @@ int CRfqFeed::PollOrders()
         }
         Order o;
         o.request = request;
+        o.user = CShortLinkServer::HeaderUserId(f);
         o.localNo = Value(tradeframe::AnswerFields(f.answer), "local_order_no");
         char number[32];
         std::snprintf(number, sizeof number, "R%015llu", static_cast<unsigned long long>(m_nextOrder++));
@@ -275,7 +277,7 @@ int CRfqFeed::PollOrders()
         for (int part = 0; part < 2 && o.remain > 0; ++part) {
             char matchNo[32];
             std::snprintf(matchNo, sizeof matchNo, "M%015llu", static_cast<unsigned long long>(m_nextMatch++));
-            pushed += m_brc.Broadcast({{"ApiName", "onRecVtCBonRtnT222"},
+            pushed += m_brc.Broadcast(Fields{{"ApiName", "onRecVtCBonRtnT222"},
                                        {"quoteMatchNo", matchNo},
                                        {"quoteOrderNo", o.orderNo},
                                        {"quoteLocalOrderNo", o.localNo},
@@ -291,7 +293,8 @@ int CRfqFeed::PollOrders()
                                        {"tradeOrRegist", "0"},
                                        {"matchType", Value(r, "isClickMatch") == "1" ? "1" : "0"},
                                        {"nearOrFar", "n"},
-                                       {"NodeType", "10"}}) > 0;
+                                       {"NodeType", "10"}},
+                                      o.user) > 0;
             o.remain -= 1;
             o.open = o.remain > 0;
             pushed += PushOrder(o, "onRecVtCBonRtnT202", o.open ? "p" : "c", "RSP000000", o.open ? "部分成交" : "全部成交") > 0;

@@ -84,6 +84,7 @@ private:
         std::string orderNo;
         int remain = 0;
         bool open = false;
+        std::string user;  // the customer whose links get its returns (empty: every link)
     };
     int PushOrder(const Order& order, const char* apiName, const std::string& state, const std::string& rspCode,
                   const std::string& rspMsg);

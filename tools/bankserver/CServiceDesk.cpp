@@ -15,9 +15,6 @@
 namespace {
 
 const char* const kRuleName = "service";
-// The serial numbers of the day's transfers go on from the answers file's,
-// which carry its own demo day.
-const char* const kSerialDay = "20240105";
 // "3101" and "2022" operations.
 const char* const kTransferOp = "3";
 const char* const kFlowOp = "5";
@@ -100,7 +97,7 @@ bool CServiceDesk::Authenticated(const CShortLinkServer::Received& request, CAns
     const std::string digest = users ? users->Digest(Get(CShortLinkServer::RequestFields(request), "user_id")) : "";
     if (digest.empty())
         return false;
-    answer = m_bank.Answers().Find(request.code, request.link);
+    answer = m_bank.Answers().Find(request.code, request.link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "user_pwd", digest);
     return true;
 }
@@ -110,7 +107,7 @@ bool CServiceDesk::FirstLogin(const CShortLinkServer::Received& request, CAnswer
     if (Get(CShortLinkServer::RequestFields(request), "oper_flag") != "1" || access(m_firstLoginFile.c_str(), F_OK) != 0)
         return false;
     unlink(m_firstLoginFile.c_str());
-    answer = m_bank.Answers().Find(request.code, request.link);
+    answer = m_bank.Answers().Find(request.code, request.link, request.customer);
     answer.body = CAnswerBook::SetBodyField(answer.body, "first_login", "1");
     return true;
 }
@@ -177,9 +174,11 @@ bool CServiceDesk::Transfer(const CShortLinkServer::Received& request, CAnswerBo
     }
     {
         std::lock_guard<std::mutex> g(m_lock);
-        // Numbered after the answers file's rows of the day.
+        // Numbered after the answers file's rows of the day, whose numbers
+        // carry the trade date.
         char serial[32];
-        std::snprintf(serial, sizeof serial, "T%s%04zu", kSerialDay, kFirstRunSerial + m_transfers.size());
+        std::snprintf(serial, sizeof serial, "T%s%04zu", m_bank.Calendar().TradeDate().c_str(),
+                      kFirstRunSerial + m_transfers.size());
         m_transfers.push_back({FlowTime(m_bank.Calendar().TradeDate()), serial, way, amount, customer});
     }
     if (!m_bank.Answers().Lookup("3101_3", answer))

@@ -150,6 +150,12 @@ void CShortLinkServer::SetAnswerFilter(AnswerFilter filter)
     m_filter = std::move(filter);
 }
 
+void CShortLinkServer::SetCustomerRule(CustomerRule rule)
+{
+    std::lock_guard<std::mutex> g(m_ruleLock);
+    m_customerRule = std::move(rule);
+}
+
 std::vector<CShortLinkServer::Received> CShortLinkServer::ReceivedFrames() const
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -311,13 +317,13 @@ bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& an
     // A named parameter answers from its own section "9030 <para_id>".
     const auto paraId = all.find("para_id");
     if (rec.code == "9030" && paraId != all.end() && !paraId->second.empty() &&
-        m_book.Lookup(rec.code + " " + paraId->second, answer))
+        m_book.Lookup(rec.code + " " + paraId->second, answer, rec.customer))
         return true;
     const auto operFlag = all.find("oper_flag");
     // A month's report ("6007" with a six-digit exch_date) has answers of its own.
     const auto exchDate = all.find("exch_date");
     if (operFlag != all.end() && !operFlag->second.empty() && exchDate != all.end() &&
-        exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer)) {
+        exchDate->second.size() == 6 && m_book.Lookup(rec.code + "_" + operFlag->second + "_month", answer, rec.customer)) {
         if (rec.code == "6007")
             DateStatement(exchDate->second, answer);
         return true;
@@ -325,10 +331,10 @@ bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& an
     // An operation on one gold ETF fund ("4530_2 518880") before the operation's own.
     const auto etfId = all.find("etf_id");
     if (operFlag != all.end() && !operFlag->second.empty() && etfId != all.end() && !etfId->second.empty() &&
-        m_book.Lookup(rec.code + "_" + operFlag->second + " " + etfId->second, answer))
+        m_book.Lookup(rec.code + "_" + operFlag->second + " " + etfId->second, answer, rec.customer))
         return true;
     if (operFlag != all.end() && !operFlag->second.empty() &&
-        m_book.Lookup(rec.code + "_" + operFlag->second, answer)) {
+        m_book.Lookup(rec.code + "_" + operFlag->second, answer, rec.customer)) {
         if (rec.code == "6007" && exchDate != all.end())
             DateStatement(exchDate->second, answer);
         return true;
@@ -336,7 +342,7 @@ bool CShortLinkServer::FindByFields(const Received& rec, CAnswerBook::Answer& an
     // Forecast orders travel under the order codes with a send type of their own.
     const auto sendType = all.find("order_send_type");
     return sendType != all.end() && !sendType->second.empty() &&
-           m_book.Lookup(rec.code + "_send" + sendType->second, answer);
+           m_book.Lookup(rec.code + "_send" + sendType->second, answer, rec.customer);
 }
 
 void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
@@ -360,6 +366,11 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
     if (decoded) {
         if (rec.text.size() >= 21)
             rec.code = rec.text.substr(17, 4);
+        {
+            std::lock_guard<std::mutex> g(m_ruleLock);
+            if (m_customerRule)
+                rec.customer = m_customerRule(rec);
+        }
         bool ruled = RefusesLogin(rec, answer);
         if (!ruled) {
             std::lock_guard<std::mutex> g(m_ruleLock);
@@ -370,11 +381,11 @@ void CShortLinkServer::Serve(const CLoopbackListener& listener, int fd)
             }
         }
         if (!ruled && rec.code == CPagedQueryAnswers::kCode)
-            ruled = CPagedQueryAnswers::Build(m_book, rec.text, answer);
+            ruled = CPagedQueryAnswers::Build(m_book, rec.text, answer, rec.customer);
         if (!ruled)
             ruled = FindByFields(rec, answer);
         if (!ruled)
-            answer = m_book.Find(rec.code, m_settings.link);
+            answer = m_book.Find(rec.code, m_settings.link, rec.customer);
         {
             std::lock_guard<std::mutex> g(m_ruleLock);
             if (m_filter)

@@ -44,6 +44,9 @@ public:
         bool enciphered = false;
         bool answered = false;
         std::string answer;  // the answer text (before its envelope), empty when none was made
+        // The demo customer who sent it (his login id; empty without demo
+        // customers): the answers file answers him with his own sections.
+        std::string customer;
     };
 
     // Decides the answer to a request itself (true) or leaves it to the
@@ -73,6 +76,11 @@ public:
     // filter is running.
     using AnswerFilter = std::function<void(const Received& request, CAnswerBook::Answer& answer)>;
     void SetAnswerFilter(AnswerFilter filter);
+
+    // Tells the customer of each request (see Received::customer) before any
+    // rule is asked. An empty one: none.
+    using CustomerRule = std::function<std::string(const Received& request)>;
+    void SetCustomerRule(CustomerRule rule);
 
     std::vector<Received> ReceivedFrames() const;
     // The frames after the first `seen` (every frame when the record was
@@ -117,4 +125,5 @@ private:
     std::mutex m_ruleLock;
     std::map<std::string, AnswerRule> m_rules; // "" holds SetAnswerRule's
     AnswerFilter m_filter; // under m_ruleLock
+    CustomerRule m_customerRule; // under m_ruleLock
 };

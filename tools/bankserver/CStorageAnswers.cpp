@@ -17,6 +17,11 @@ const char* const kRuleName = "storage";
 constexpr int kTradingLink = 2;
 const char* const kStorageCodes[] = {"5034", "5035", "5036", "5037", "5105", "5106", "5107", "5108", "5109",
                                      "5101", "5103"};
+// The queries besides oper_flag 1 (a detail or list query of every code):
+// what a pledge can still cancel, what a lend can still return; and the
+// pickup sheet.
+const std::pair<const char*, const char*> kQueryFlags[] = {{"5106", "8"}, {"5109", "9"}};
+const char* const kSheetCode = "5103";
 
 // The applications that name their declaring party, with the field of its side.
 struct Declared
@@ -88,9 +93,10 @@ bool RefuseForeignIds(CAnswerBook& book, const CDemoAccounts* accounts, const CS
     return false;
 }
 
-// A kept kind of application: its code, its list's code, table, local
-// number and state columns, the prefix of its local numbers, its side field
-// and the columns of the counterparty's seat and member.
+// A kept kind of application: its code, its list's code, table (of the list
+// and of the detail query alike), local number and state columns, the prefix
+// of its local numbers, its side field, the columns of the counterparty's
+// seat and member, and its detail list and weight.
 struct KeptKind
 {
     const char* application;
@@ -102,13 +108,18 @@ struct KeptKind
     const char* sideField;
     const char* seatColumn;
     const char* memberColumn;
+    const char* details;
+    const char* weight;
 };
 const KeptKind kKeptKinds[] = {
     {"5037", "5036", "htm_lend_flow_detail", "local_lend_no", "lend_stat", "L", "lend_flag", "op_member_id",
-     "op_member_no"},
+     "op_member_no", "alm_lend_flow_detail", "lend_std_amt"},
     {"5035", "5034", "htm_impawn_flow_detail", "local_impawn_no", "impawn_stat", "P", "impawn_flag", "op_seat_id",
-     "op_member_id"},
+     "op_member_id", "alm_impawn_flow_detail", "impawn_std_amt"},
 };
+// A detail line of an application's detail list: an empty item, account,
+// warehouse, variety, weight.
+constexpr size_t kDetailItems = 5;
 constexpr size_t kMemberLength = 4;  // a seat id begins with its member's
 constexpr size_t kShownDecimals = 2;
 // What a submit and a revoke make of a kept application's state.
@@ -142,6 +153,23 @@ CAlmTable::Row ListRow(const KeptKind& kind, const std::map<std::string, std::st
     return row;
 }
 
+// The detail rows of an application as its detail query lists them, from
+// the request's detail list (or its single warehouse, variety and weight
+// when the list is empty).
+std::vector<CAlmTable::Row> DetailRows(const KeptKind& kind, const std::map<std::string, std::string>& fields)
+{
+    std::vector<CAlmTable::Row> rows;
+    for (const auto& items : CAnswerBook::ListRows(Get(fields, kind.details)))
+        if (items.size() >= kDetailItems)
+            rows.push_back({{"acct_no", items[1]}, {"stor_id", items[2]}, {"variety_id", items[3]}, {kind.weight, items[4]}});
+    if (rows.empty() && !Get(fields, "stor_id").empty())
+        rows.push_back({{"acct_no", Get(fields, "acct_no")},
+                        {"stor_id", Get(fields, "stor_id")},
+                        {"variety_id", Get(fields, "variety_id")},
+                        {kind.weight, Get(fields, kind.weight)}});
+    return rows;
+}
+
 }  // namespace
 
 CStorageAnswers::CStorageAnswers(CBankServer& bank, const std::string& refuseFile)
@@ -163,11 +191,19 @@ bool CStorageAnswers::IsStorageCode(const std::string& code)
     return std::find(std::begin(kStorageCodes), std::end(kStorageCodes), code) != std::end(kStorageCodes);
 }
 
+bool CStorageAnswers::IsQuery(const std::string& code, const std::string& operFlag)
+{
+    return code == kSheetCode || operFlag == "1" ||
+           std::any_of(std::begin(kQueryFlags), std::end(kQueryFlags),
+                       [&](const auto& query) { return code == query.first && operFlag == query.second; });
+}
+
 bool CStorageAnswers::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     if (!IsStorageCode(request.code))
         return false;
-    if (!m_refuseFile.empty() && access(m_refuseFile.c_str(), F_OK) == 0) {
+    if (!m_refuseFile.empty() && !IsQuery(request.code, Get(CShortLinkServer::RequestFields(request), "oper_flag")) &&
+        access(m_refuseFile.c_str(), F_OK) == 0) {
         unlink(m_refuseFile.c_str());
         if (!m_bank.Answers().Lookup(request.code + " refused", answer)) {
             answer = CAnswerBook::Answer();
@@ -184,6 +220,8 @@ bool CStorageAnswers::Answer(const CShortLinkServer::Received& request, CAnswerB
     if (accounts && accounts->StorageApplication(request, answer))
         return true;
     Keep(request);
+    if (Details(request, answer))
+        return true;
     // Everything else by oper_flag from the answers file.
     return ListWithKept(request, answer);
 }
@@ -200,7 +238,7 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
     const std::string customerName = CAnswerBook::BodyField(customer.body, "cust_name");
     std::lock_guard<std::mutex> guard(m_lock);
     if (oper == "2") {
-        Kept kept{request.code, ListRow(*kind, fields, customerName), false};
+        Kept kept{request.code, ListRow(*kind, fields, customerName), DetailRows(*kind, fields), false};
         kept.row[kind->number] = kind->prefix + Get(fields, "o_date") + std::to_string(9000 + ++m_serial);
         kept.row[kind->state] = "1";
         m_kept.push_back(std::move(kept));
@@ -217,6 +255,7 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
         found->row = ListRow(*kind, fields, customerName);
         found->row[kind->number] = number;
         found->row[kind->state] = state;
+        found->details = DetailRows(*kind, fields);
     } else if (oper == "4") {
         m_kept.erase(found);
     } else {
@@ -226,6 +265,34 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
     }
 }
 
+bool CStorageAnswers::Details(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
+{
+    const KeptKind* kind = KindOf(request.code, &KeptKind::application);
+    const auto fields = CShortLinkServer::RequestFields(request);
+    const std::string number = Get(fields, kind ? kind->number : "");
+    if (!kind || Get(fields, "oper_flag") != "1" || number.empty())
+        return false;
+    CAnswerBook& book = m_bank.Answers();
+    // The file's applications have detail sections of their own.
+    const std::string section = request.code + "_1";
+    if (book.Lookup(section + " " + number, answer, request.customer))
+        return true;
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) {
+        return k.code == request.code && Get(k.row, kind->number) == number;
+    });
+    if (!book.Lookup(section, answer, request.customer))
+        return false;
+    CAlmTable names;
+    names.Parse(CAnswerBook::BodyField(answer.body, kind->table));
+    // An application the stand-in does not know has no details.
+    const std::vector<CAlmTable::Row> none;
+    const auto& rows = found == m_kept.end() ? none : found->details;
+    answer.body = CAnswerBook::SetBodyField(answer.body, kind->table,
+                                            CAnswerBook::TableText(names.Names(), rows));
+    return true;
+}
+
 bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     const KeptKind* kind = KindOf(request.code, &KeptKind::list);
@@ -233,7 +300,7 @@ bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CA
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
     if (std::none_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.code == kind->application; }) ||
-        !m_bank.Answers().Lookup(request.code + "_1", answer))
+        !m_bank.Answers().Lookup(request.code + "_1", answer, request.customer))
         return false;
     std::string table = CAnswerBook::BodyField(answer.body, kind->table);
     CAlmTable names;

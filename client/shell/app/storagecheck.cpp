@@ -98,6 +98,7 @@ class Answerer : public scripted::DialogWatcher
 public:
     int previews = 0;
     int viewers = 0;
+    int viewerRows = -1;  // the detail rows the last viewer showed
     int pickers = 0;
     // The declaring side a new pledge is given before it is filled; null:
     // the side it shows first.
@@ -188,8 +189,10 @@ private:
             }
             if (auto* viewer = qobject_cast<StorageInfoDlg*>(w); viewer && Claim(viewer)) {
                 ++viewers;
-                Later<StorageInfoDlg>(viewer, QStringLiteral("application-viewer"), 600,
-                                      [](StorageInfoDlg* v) { v->close(); });
+                Later<StorageInfoDlg>(viewer, QStringLiteral("application-viewer"), 600, [this](StorageInfoDlg* v) {
+                    viewerRows = v->DetailTable() ? v->DetailTable()->RowCount() : -1;
+                    v->close();
+                });
                 return;
             }
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && Claim(preview)) {
@@ -398,9 +401,14 @@ void LendPhase(StorageForm* page, Answerer& answers, bool online)
     SubmitAdded(lend, "pushButton_get", list, answers, online, "a lend", "lend_stat");
     Picture(QStringLiteral("lend-submitted"));
 
+    // Online the new lend is viewed: its own declared row, no other.
     const int viewers = answers.viewers;
-    Check(ClickRowButton(list, FlowButtons::kView, 1500), "a lend row offers 查看");
+    const std::vector<int> added = RowsDeclaredToday(list);
+    const int viewed = online && !added.empty() ? added.front() : -1;
+    Check(ClickRowButton(list, FlowButtons::kView, 1500, viewed), "a lend row offers 查看");
     Check(answers.viewers > viewers, "查看 shows the lend application");
+    if (online)
+        Check(answers.viewerRows == 1, "查看 of the new lend shows the one row it declared");
 
     Check(ClickRowButton(list, FlowButtons::kPayback, 4000), "a lend row offers 还金");
     Check(answers.Saw(QStringLiteral("是否执行租借还金申请")), "还金 asked before it sends");

@@ -608,7 +608,10 @@ TEST(ShippedSimulation, TheStreamedQuotationsCarryTenLevelsEveryRound)
         }
 }
 
-TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
+// The login's replay fills the quotations and states and brings no order the
+// customer never sent (offline shows only what he does); the demo day's
+// returns lie in a section of their own.
+TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndNoOrdersHeNeverSent)
 {
     const std::string base = std::string(KORVANE_SOURCE_DIR) + "/resources/Simulate/";
     CGlobalMgr::Instance().Clear();
@@ -627,6 +630,16 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
         EXPECT_EQ(CQuotationStore::GetInstance().GetInstStateText(inst), "5") << inst;
     }
     OrderInfo o;
+    EXPECT_FALSE(COrderHandler::Instance().GetOrderByLocalNo("904", o)) << "a failed order he never sent";
+    EXPECT_TRUE(COrderHandler::Instance().GetMatches().empty());
+    EXPECT_EQ(bus.Count(BusMsgId::kMatch), 0);
+    EXPECT_EQ(bus.Count(BusMsgId::kRiskNotice), 1);
+
+    CConfigMgrL orders;
+    ASSERT_EQ(orders.Load(base + "brc.ini", "orders"), 0);
+    ASSERT_NE(orders.FindSection("orders"), nullptr);
+    for (const std::string& line : orders.FindSection("orders")->lines)
+        BrcHandler::OnRevPacket(line);
     ASSERT_TRUE(COrderHandler::Instance().GetOrderByLocalNo("902", o));
     EXPECT_EQ(o.status, "d");
     ASSERT_TRUE(COrderHandler::Instance().GetOrderByLocalNo("904", o));
@@ -634,7 +647,6 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndTheOrderBook)
     // Two order matches and the matches of a delivery and a middle-position application.
     EXPECT_EQ(COrderHandler::Instance().GetMatches().size(), 4u);
     EXPECT_EQ(bus.Count(BusMsgId::kMatch), 4);
-    EXPECT_EQ(bus.Count(BusMsgId::kRiskNotice), 1);
     COrderHandler::Instance().Clear();
     CQuotationStore::GetInstance().ClearAll();
     CGlobalMgr::Instance().Clear();

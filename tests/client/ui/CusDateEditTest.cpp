@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 
 #include "client/ui/CDateEdit.h"
 #include "client/ui/CusDateEdit.h"
 #include "client/ui/CusDateEditEx.h"
+#include "client/ui/MonthDateEdit.h"
+#include "client/ui/MonthTableWidget.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/settings/CSysConfig.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 
 namespace {
@@ -24,6 +30,38 @@ TEST_F(CusDateEditTest, StartsTodayAndReadsWireText)
         edit.SetDateText(text);
         EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << text;
     }
+}
+
+// Offline the date inputs start from the demo data's trade date, not the
+// machine's; online, and before a login gave a trade date, from the machine's.
+TEST_F(CusDateEditTest, OfflineInputsStartFromTheSessionsTradeDate)
+{
+    const QDate trade = QDate::currentDate().addDays(-2);
+    CGlobalMgr::Instance().SetExchDate(trade.toString(QStringLiteral("yyyyMMdd")).toStdString());
+    CSysConfig::Instance().SetOffline(true);
+    {
+        CusDateEdit day;
+        MonthDateEdit month;
+        EXPECT_EQ(day.date(), trade);
+        EXPECT_EQ(month.date(), trade);
+        day.setDate(QDate(2024, 1, 5));
+        day.SetToday();
+        EXPECT_EQ(day.date(), trade);
+        // An empty date input that a digit fills starts from that day too.
+        CDateEdit empty;
+        empty.setNullable(true);
+        empty.setDate(QDate());
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+        QApplication::sendEvent(&empty, &digit);
+        EXPECT_EQ(empty.date().day(), trade.day());
+        EXPECT_EQ(empty.date().month(), trade.month());
+    }
+    CSysConfig::Instance().SetOffline(false);
+    EXPECT_EQ(CusDateEdit().date(), QDate::currentDate()) << "online: the machine's date";
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().SetExchDate("");
+    EXPECT_EQ(CusDateEdit().date(), QDate::currentDate()) << "no trade date yet";
+    CSysConfig::Instance().SetOffline(false);
 }
 
 // Both date inputs show a day the way the tables show it, whatever the locale.

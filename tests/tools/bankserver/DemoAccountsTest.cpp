@@ -323,4 +323,50 @@ TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
     EXPECT_NE(owners.find(std::string(kOwner) + "ˇ上海金穗贵金属有限公司"), std::string::npos);
 }
 
+// Each customer reads his own figures: the day and month statements, the
+// fund flow, the storage history, the risk degree, the close trial, the
+// forced-close orders. Those of the second customer add up to his account.
+TEST_F(DemoAccountsTest, EachCustomerReadsHisOwnStatementsAndFlows)
+{
+    const auto cell = [](const Fields& answer, const std::string& table, const std::string& column) {
+        std::string text = answer.count(table) ? answer.at(table) : std::string();
+        Utf8ToAnsi(text);
+        CAlmTable rows;
+        rows.Parse(text);
+        return rows.RowCount() == 0 ? std::string("(no row)") : rows.GetRow(0)[column];
+    };
+    const std::string day = "oper_flag=1#exch_date=20240104#";
+    const std::string month = "oper_flag=1#exch_date=202401#";
+    for (const auto& [user, balance, usable] : {std::tuple<std::string, std::string, std::string>{kOwner, "5000000.00", "4841873.50"},
+                                                {kOther, "2000000.00", "1936748.00"}}) {
+        const Fields funds = Funds(user);
+        const Fields statement = Send(kQuery, "6007", day, user).second;
+        EXPECT_EQ(cell(statement, "AcctSettleFund", "curr_bal"), balance) << user;
+        EXPECT_EQ(cell(statement, "AcctSettleFund", "can_use_bal"), usable) << user;
+        EXPECT_EQ(cell(statement, "AcctSettleFund", "curr_bal"), funds.at("f_curr_bal")) << user;
+        EXPECT_EQ(cell(statement, "AcctSettleRisk", "acct_no"), user);
+        EXPECT_EQ(cell(Send(kQuery, "6007", month, user).second, "AcctSettleFundMonth", "curr_bal"), balance) << user;
+        // The fund flow's last balance is the statement's.
+        const Fields flow = Send(kQuery, "6002", "oper_flag=1#query_id=AcctFundFlow#paginal_num=20#curr_page=1#", user).second;
+        const std::string rows = flow.at("alm_result");
+        const std::string lastRow = rows.substr(rows.rfind("∧", rows.size() - std::string("∧").size() - 1) + 1);
+        EXPECT_NE(lastRow.find(balance), std::string::npos) << user << ": " << rows;
+    }
+    const Fields statement = Send(kQuery, "6007", day, kOther).second;
+    EXPECT_EQ(cell(statement, "AcctSettleDefer", "long_amt"), "2");
+    EXPECT_EQ(cell(statement, "AcctSettleStorage", "curr_amt"), "2000");
+    const double last = std::atof(cell(statement, "AcctSettleFund", "last_bal").c_str());
+    const double moved = std::atof(cell(statement, "AcctSettleFundDetail", "ga_cha").c_str());
+    EXPECT_NEAR(last + moved, 2000000.00, 0.005);
+    EXPECT_NEAR(std::atof(cell(statement, "AcctSettleFundDetail", "surplus").c_str()) -
+                    std::atof(cell(statement, "AcctSettleFundDetail", "exch_fare").c_str()),
+                moved, 0.005);
+    EXPECT_EQ(Send(kQuery, "4071", "oper_flag=1#prod_code=Au(T+D)#", kOther).second.at("remain_short"), "0");
+    EXPECT_EQ(Send(kQuery, "3069", "oper_flag=1#", kOther).second.at("alm_result"), "");
+    EXPECT_NE(Send(kQuery, "3069", "oper_flag=1#").second.at("alm_result"), "");
+    EXPECT_EQ(Send(kQuery, "3099", "oper_flag=0#", kOther).second.at("risk_degree1"), "0.0316");
+    const Fields storage = Send(kQuery, "6002", "oper_flag=1#query_id=AcctStorageHis#variety_id=Au99.99#", kOther).second;
+    EXPECT_NE(storage.at("alm_result").find("2000｜2000"), std::string::npos) << storage.at("alm_result");
+}
+
 }  // namespace

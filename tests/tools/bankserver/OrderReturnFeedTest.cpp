@@ -2,10 +2,17 @@
 // answers in its record, returns read on a logged-in broadcast connection.
 
 #include "StandInTestSupport.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/COrderReturnFeed.h"
 #include "tools/bankserver/CRequestRecorder.h"
+#include "tools/bankserver/CRfqFeed.h"
 
 #include <cstdlib>
+#include <tuple>
+#include <sys/socket.h>
+#include <poll.h>
+#include <cstdio>
+#include <chrono>
 #include <set>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -191,6 +198,87 @@ TEST_F(OrderReturnFeedTest, ChosenOrderCodesAreRefusedWithTheAnswersFileRefusalA
     EXPECT_EQ(m_feed->PollOnce(), 1);
     m_feed->SetRefusedOrders("");
     EXPECT_EQ(AnswerCode(Send("4042", body)), "00000000");
+}
+
+// A broadcast link logged in as one customer ("user_id" of its login), that
+// tells which pushes reached it.
+class CustomerLink
+{
+public:
+    CustomerLink(int port, const std::string& user) : m_fd(ConnectLoopback(port))
+    {
+        const std::string login = "user_key=7#user_type=2#user_id=" + user + "#again_flag=0#";
+        char head[16];
+        std::snprintf(head, sizeof head, "%08zu", login.size());
+        const std::string frame = head + login;
+        EXPECT_EQ(::send(m_fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+        EXPECT_NE(Received(kWaitMs, "RspLogin").find("RspLogin"), std::string::npos) << user;
+    }
+    ~CustomerLink() { ::close(m_fd); }
+    CustomerLink(const CustomerLink&) = delete;
+    CustomerLink& operator=(const CustomerLink&) = delete;
+
+    // What arrived within `ms` (the pushes of a poll are sent before it
+    // returns), or up to `until` once that came.
+    std::string Received(int ms, const std::string& until = std::string())
+    {
+        std::string got;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            got.append(buf, static_cast<size_t>(n));
+            if (!until.empty() && got.find(until) != std::string::npos)
+                break;
+        }
+        return got;
+    }
+
+private:
+    int m_fd;
+};
+
+// Two customers logged in at once: the returns of each one's orders and
+// cancels, RFQ orders too, reach his own links only.
+TEST(OrderReturnFeed, EachCustomersReturnsReachHisOwnLinksOnly)
+{
+    CBankServer bank;
+    ASSERT_EQ(bank.Start(ShippedAnswersAndUsers()), 0);
+    {
+        CDemoAccounts accounts(bank);
+        COrderReturnFeed feed(bank, bank.Broadcast());
+        CustomerLink first(bank.Broadcast().Port(), "1000000001");
+        // A link of a login with his trading code is his as well.
+        CustomerLink second(bank.Broadcast().Port(), "1081000001");
+        CustomerLink firstAgain(bank.Broadcast().Port(), "1000000001");
+        const std::string order = "b_market_id=02#prod_code=Au(T+D)#bs=b#offset_flag=0#entr_price=451.80#entr_amount=1#";
+        for (const auto& [user, own, own2, other] :
+             {std::tuple<const char*, CustomerLink*, CustomerLink*, CustomerLink*>{"1000000001", &first, &firstAgain, &second},
+              {"1001000001", &second, nullptr, &first}}) {
+            const auto r = SendRecorded(bank, 2, "4041", order, user);
+            ASSERT_EQ(AnswerCode(r), "00000000");
+            const std::string local = AnswerFields(r).at("local_order_no");
+            ASSERT_EQ(feed.PollOnce(), 1);
+            EXPECT_NE(own->Received(300).find(local), std::string::npos) << user;
+            if (own2) {
+                EXPECT_NE(own2->Received(300).find(local), std::string::npos) << user << ": each of his links";
+            }
+            EXPECT_EQ(other->Received(300), "") << user << "'s returns reached the other customer";
+        }
+        CRfqFeed rfq(bank.Broadcast(), &bank);
+        ASSERT_EQ(AnswerCode(SendRecorded(bank, 2, "R401", "instno=Au99.99_RFQ#entr_price=450.00#entr_amount=2#bs=b#",
+                                          "1001000001")),
+                  "00000000");
+        EXPECT_GT(rfq.PollOrders(), 0);
+        EXPECT_NE(second.Received(300).find("onRecVtCBonRtnT222"), std::string::npos);
+        EXPECT_EQ(first.Received(300), "") << "his RFQ returns reached the other customer";
+    }
+    bank.Stop();
 }
 
 TEST(StandInQuotations, TenLevelsStepOneTickAwayFromTheBestPrices)

@@ -4,10 +4,12 @@
 
 #include "RfqStandInFixture.h"
 #include "framework/packet/CAlmTable.h"
+#include "framework/packet/CodePage.h"
 #include "tools/bankserver/CStorageAnswers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <unistd.h>
@@ -193,6 +195,85 @@ TEST_F(StorageStandInTest, AcceptedApplicationsAreListed)
     }
 }
 
+// The detail query (oper_flag 1) of a lend or pledge lists that
+// application's own rows: those the customer declared for a new one, rows
+// adding up to its weight for each of the file's, none for a number the
+// stand-in does not know.
+TEST_F(StorageStandInTest, DetailQueryListsTheApplicationsOwnRows)
+{
+    const auto rows = [](const CShortLinkServer::Received& r, const char* table) {
+        CAlmTable parsed;
+        parsed.Parse(AnswerFields(r)[table]);
+        std::vector<CAlmTable::Row> all;
+        for (size_t i = 0; i < parsed.RowCount(); ++i)
+            all.push_back(parsed.GetRow(i));
+        return all;
+    };
+    const auto total = [](const std::vector<CAlmTable::Row>& lines, const char* weight) {
+        long sum = 0;
+        for (const auto& line : lines)
+            sum += std::atol(line.at(weight).c_str());
+        return sum;
+    };
+    const struct
+    {
+        const char* list;
+        const char* application;
+        const char* table;
+        const char* number;
+        const char* weight;
+    } kinds[] = {{"5036", "5037", "htm_lend_flow_detail", "local_lend_no", "lend_std_amt"},
+                 {"5034", "5035", "htm_impawn_flow_detail", "local_impawn_no", "impawn_std_amt"}};
+    for (const auto& kind : kinds) {
+        const auto listed = rows(Send(kind.list, "oper_flag=1#"), kind.table);
+        ASSERT_FALSE(listed.empty()) << kind.list;
+        for (const auto& application : listed) {
+            const std::string number = application.at(kind.number);
+            const auto details = rows(Send(kind.application, std::string("oper_flag=1#") + kind.number + "=" + number + "#"),
+                                      kind.table);
+            ASSERT_FALSE(details.empty()) << number;
+            EXPECT_EQ(total(details, kind.weight), std::atol(application.at(kind.weight).c_str())) << number;
+        }
+        EXPECT_TRUE(rows(Send(kind.application, std::string("oper_flag=1#") + kind.number + "=X1#"), kind.table).empty());
+    }
+
+    // A new lend of one line, viewed before and after a modification.
+    CAnswerBook::Answer customer;
+    ASSERT_TRUE(m_bank.Answers().Lookup("2012", customer));
+    const std::string own = "acct_no=" + CAnswerBook::BodyField(customer.body, "acct_no") +
+                            "#in_member_id=" + CAnswerBook::BodyField(customer.body, "member_id") +
+                            "#in_cust_id=" + CAnswerBook::BodyField(customer.body, "cust_id") +
+                            "#out_member_id=001700#o_date=20261218#lend_flag=2#";
+    const auto detailList = [](std::vector<std::pair<const char*, int>> lines) {
+        std::string list;
+        for (const auto& [stor, grams] : lines)
+            list += "｜1000000001｜" + std::string(stor) + "｜Au99.99｜" + std::to_string(grams) + "｜∧";
+        Utf8ToAnsi(list);
+        return list;
+    };
+    ASSERT_EQ(AnswerCode(Send("5037", "oper_flag=2#count=1#stor_id=S01#variety_id=Au99.99#lend_std_amt=1000#" + own +
+                                          "alm_lend_flow_detail=" + detailList({{"S01", 1000}}) + "#")),
+              "00000000");
+    std::string number;
+    for (const auto& row : rows(Send("5036", "oper_flag=1#"), "htm_lend_flow_detail"))
+        if (row.at("o_date") == "20261218")
+            number = row.at("local_lend_no");
+    ASSERT_FALSE(number.empty());
+    const std::string view = "oper_flag=1#local_lend_no=" + number + "#";
+    auto details = rows(Send("5037", view), "htm_lend_flow_detail");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].at("stor_id"), "S01");
+    EXPECT_EQ(details[0].at("variety_id"), "Au99.99");
+    EXPECT_EQ(details[0].at("lend_std_amt"), "1000");
+    EXPECT_EQ(AnswerCode(Send("5037", "oper_flag=3#count=2#lend_std_amt=3000#local_lend_no=" + number + "#" + own +
+                                          "alm_lend_flow_detail=" + detailList({{"S01", 1000}, {"B01", 2000}}) + "#")),
+              "00000000");
+    details = rows(Send("5037", view), "htm_lend_flow_detail");
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[1].at("stor_id"), "B01");
+    EXPECT_EQ(total(details, "lend_std_amt"), 3000);
+}
+
 // "9030" by para_id: the designated pickup person of variety "211" in four
 // parts; a parameter without a section of its own finds no row.
 TEST_F(StorageStandInTest, NamedParameterAnswersByItsId)
@@ -214,10 +295,10 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         const char* code;
         const char* refusal;
         const char* flag;
-    } cases[] = {{"5037", "HJ503701", "1"},
-                 {"5108", "HJ510899", "1"},
-                 {"5109", "HJ510901", "1"},
-                 {"5101", "HJ510101", "1"},
+    } cases[] = {{"5037", "HJ503701", "6"},   // a revoke
+                 {"5106", "HJ510699", "9"},   // a pledge cancel's revoke
+                 {"5109", "HJ510901", "2"},   // a lend return
+                 {"5101", "HJ510101", "3"},   // a pickup's cancel
                  {"5101", "HJ510101", "2"}};  // a pickup application
     for (const auto& c : cases) {
         std::ofstream(Switch()) << "1";
@@ -230,6 +311,15 @@ TEST_F(StorageStandInTest, SwitchRefusesTheNextStorageRequestOnce)
         EXPECT_NE(access(Switch().c_str(), F_OK), 0) << c.code;
         EXPECT_EQ(AnswerCode(Send(c.code, "oper_flag=1#")), "00000000") << c.code;
     }
+    // The queries that come before an operation leave the switch for it: a
+    // revoke's detail query, say.
+    std::ofstream(Switch()) << "1";
+    for (const auto& [code, flag] : std::vector<std::pair<const char*, const char*>>{
+             {"5037", "1"}, {"5035", "1"}, {"5106", "8"}, {"5109", "9"}, {"5036", "1"}, {"5101", "1"}, {"5103", "1"}}) {
+        EXPECT_EQ(AnswerCode(Send(code, std::string("oper_flag=") + flag + "#")), "00000000") << code;
+        EXPECT_EQ(access(Switch().c_str(), F_OK), 0) << code;
+    }
+    EXPECT_EQ(AnswerCode(Send("5037", "oper_flag=6#")), "HJ503701");
     // Other codes leave the switch for the next storage request.
     std::ofstream(Switch()) << "1";
     EXPECT_EQ(AnswerCode(Send("4074", "oper_flag=2#")), "00000000");

@@ -5,6 +5,7 @@
 #include "StandInTestSupport.h"
 #include "tools/bankserver/CDemoCalendar.h"
 #include "tools/bankserver/COtcDesk.h"
+#include "tools/bankserver/CStorageAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,20 @@ TEST(DemoCalendar, MovesDemoDatesThatStandAloneAndLeavesTheRest)
         {"\xa1\xa6" "2024-01-08\xa1\xa6" "2024-01-05 09:45:12\xa1\xa6", "\xa1\xa6" "2026-12-22\xa1\xa6" "2026-12-19 09:45:12\xa1\xa6"},
         {"20240205|20240229|20250117", "20270119|20270212|20280101"},  // a month, a leap day, a year on
         {"20190101 20290108", "20211215 20311223"},                    // the window's ends
-        // Numbers that only embed a date, or are no demo date, stay.
-        {"T202401050001 F24010500001 M28240105003 20240105001", "T202401050001 F24010500001 M28240105003 20240105001"},
+        // Numbers that begin with a date, after their letters or alone, move
+        // with it; those that hold one elsewhere stay.
+        {"T202401050001 F24010500001 M28240105003 20240105001", "T202612190001 F26121900001 M28240105003 20261219001"},
+        {"ETF202401051002|RA2024010503|OTCQ2401050005|20240105093000", "ETF202612191002|RA2026121903|OTCQ2612190005|20261219093000"},
+        {"F240105001 L24010500 2024010500000001 91310000MA1FL00001", "F240105001 L24010500 2024010500000001 91310000MA1FL00001"},
+        // Dates written out, in GBK, UTF-8 and escaped for a URL.
+        {"\xd7\xd4" "2024\xc4\xea" "1\xd4\xc2" "8\xc8\xd5", "\xd7\xd4" "2026\xc4\xea" "12\xd4\xc2" "22\xc8\xd5"},
+        {"自2024年1月8日起", "自2026年12月22日起"},
+        {"%E8%87%AA2024%E5%B9%B41%E6%9C%888%E6%97%A5%E7%BB%93", "%E8%87%AA2026%E5%B9%B412%E6%9C%8822%E6%97%A5%E7%BB%93"},
+        {"12024年1月8日 2013年7月8日", "12024年1月8日 2013年7月8日"},
         {"20130708 20290110 20240230 20000000 2024-1-05 2024-01-051", "20130708 20290110 20240230 20000000 2024-1-05 2024-01-051"},
         // The second byte of a GBK character ("丄", 81 41) is no letter before the date.
         {"\x81\x41" "20240105\xa3\xfc", "\x81\x41" "20261219\xa3\xfc"},
-        {"A20240105", "A20240105"},
+        {"A20240105", "A20261219"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calendar.ShiftText(c.text), c.moved) << c.text;
@@ -109,6 +118,27 @@ TEST_F(ServedTradeDate, StatementsAreOfTheDayAndMonthAsked)
     const Fields month = Ask("6007", "oper_flag=1#exch_date=202611#alm_ds_list=#");
     EXPECT_NE(month.at("TitleMonth").find("202611"), std::string::npos) << month.at("TitleMonth");
     EXPECT_TRUE(month.count("AcctSettleRiskMonth"));
+}
+
+// The numbers and texts of the demo data that carry a date follow the trade
+// date: the bulletin's number and text, the lends and their own detail rows,
+// the gold ETF trades.
+TEST_F(ServedTradeDate, NumbersAndTextsCarryTheTradeDate)
+{
+    const std::string bulletin = Ask("8031", "oper_flag=1#")["alm_result"];
+    EXPECT_EQ(bulletin.find("2024"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("20261219001"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("2026%E5%B9%B412%E6%9C%8822%E6%97%A5"), std::string::npos) << bulletin;
+    CStorageAnswers storage(m_server, std::string());
+    const std::string lends = AnswerFields(SendRecorded(m_server, 2, "5036", "oper_flag=1#"))["htm_lend_flow_detail"];
+    EXPECT_NE(lends.find("L202612190001"), std::string::npos);
+    EXPECT_EQ(lends.find("L20240105"), std::string::npos);
+    const std::string details =
+        AnswerFields(SendRecorded(m_server, 2, "5037", "oper_flag=1#local_lend_no=L202612190003#"))["htm_lend_flow_detail"];
+    EXPECT_NE(details.find("2000"), std::string::npos) << "the moved lend keeps its own rows: " << details;
+    const std::string trades = Ask("4553", "oper_flag=1#")["htm_result"];
+    EXPECT_NE(trades.find("ETF20261219"), std::string::npos) << trades;
+    EXPECT_EQ(trades.find("ETF2024"), std::string::npos);
 }
 
 TEST_F(ServedTradeDate, CurvesAreOfTheDatesAndInstrumentAsked)
