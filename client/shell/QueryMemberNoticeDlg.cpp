@@ -8,6 +8,7 @@
 #include "client/session/CTradeHandler.h"
 #include "client/shell/MemberNoticeDetailsDlg.h"
 #include "client/shell/ShellWidgets.h"
+#include "client/ui/CusDateEdit.h"
 #include "client/ui/StandardBoxes.h"
 
 #include <QDate>
@@ -34,9 +35,11 @@ QLabel* Label(const char* name, const QString& text, QWidget* parent)
     return ShellWidgets::MakeLabel(parent, text, name);
 }
 
+// Starts from the day every date input starts from: offline, the demo data's
+// trade date.
 QDateEdit* DateEdit(const char* name, QWidget* parent)
 {
-    auto* edit = new QDateEdit(QDate::currentDate(), parent);
+    auto* edit = new QDateEdit(CusDateEdit::Today(), parent);
     edit->setObjectName(QLatin1String(name));
     edit->setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
     edit->setCalendarPopup(true);
@@ -110,7 +113,7 @@ QString QueryMemberNoticeDlg::DateRangeError(const QDate& start, const QDate& en
 
 bool QueryMemberNoticeDlg::CheckDates()
 {
-    const QString error = DateRangeError(m_start->date(), m_end->date(), QDate::currentDate());
+    const QString error = DateRangeError(m_start->date(), m_end->date(), CusDateEdit::Today());
     if (error.isEmpty())
         return true;
     ShowInfoBox(this, error, QStringLiteral("提示"));

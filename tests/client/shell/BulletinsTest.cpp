@@ -2,6 +2,8 @@
 #include "client/shell/MemberNoticeDetailsDlg.h"
 #include "client/shell/QueryMemberNoticeDlg.h"
 #include "client/shell/UnReadBulletinsDlg.h"
+#include "client/session/CGlobalMgr.h"
+#include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/ui/GtTableWidget.h"
 #include "tests/client/comm/FakeCommHandler.h"
@@ -190,6 +192,21 @@ TEST_F(BulletinsTest, RefusedDatesSendNothing)
     query.on_btnQuery_clicked();
     EXPECT_TRUE(comm.Requests().empty());
     EXPECT_TRUE(boxes.Has(QStringLiteral("开始日期需小于结束日期!")));
+}
+
+// Offline the dates start from the demo data's trade date.
+TEST_F(BulletinsTest, OfflineTheDatesStartFromTheTradeDate)
+{
+    const QDate trade = QDate::currentDate().addDays(-3);
+    CGlobalMgr::Instance().SetExchDate(trade.toString(QStringLiteral("yyyyMMdd")).toStdString());
+    CSysConfig::Instance().SetOffline(true);
+    {
+        QueryMemberNoticeDlg query;
+        EXPECT_EQ(query.StartEdit()->date(), trade);
+        EXPECT_EQ(query.EndEdit()->date(), trade);
+    }
+    CSysConfig::Instance().SetOffline(false);
+    CGlobalMgr::Instance().SetExchDate("");
 }
 
 } // namespace
