@@ -32,6 +32,19 @@ NavigationBar::NavigationBar(QWidget* parent)
     // one built.
     connect(m_tabWidget, &QTabWidget::tabBarClicked, this, &NavigationBar::on_tabWidget_tabBarClicked,
             Qt::QueuedConnection);
+    // A tab chosen without a click (arrow keys on the bar, Ctrl+Tab) is taken
+    // as chosen too, so that its page is built rather than its placeholder
+    // left showing. Queued like the click, and only while it is still the
+    // current tab: the tabs that are current for a moment while a built page
+    // takes its placeholder's place are not chosen.
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, &NavigationBar::OnCurrentChanged,
+            Qt::QueuedConnection);
+}
+
+void NavigationBar::OnCurrentChanged(int index)
+{
+    if (index == m_tabWidget->currentIndex())
+        on_tabWidget_tabBarClicked(index);
 }
 
 void NavigationBar::on_tabWidget_tabBarClicked(int index)

@@ -35,5 +35,7 @@ public slots:
     void on_tabWidget_tabBarClicked(int index);
 
 private:
+    void OnCurrentChanged(int index);
+
     NbTabWidget* m_tabWidget = nullptr;
 };

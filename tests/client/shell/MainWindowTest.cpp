@@ -143,6 +143,32 @@ TEST(MainWindowTest, AClickOnEitherHalfOfATabAboveTheScrollButtonsShowsThatTabsO
     }
 }
 
+// A tab chosen from the keyboard shows its own built page, not the
+// placeholder, and the page is built once.
+TEST(MainWindowTest, ATabChosenFromTheKeyboardShowsItsOwnBuiltPage)
+{
+    ShellEnv env;
+    BoxAnswerer boxes;
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    NbTabWidget* tabs = window.NavBar()->TabWidget();
+    ASSERT_EQ(tabs->count(), 2);
+    QTabBar* bar = tabs->tabBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Page(kStorage) != nullptr; }, 3000));
+    QWidget* page = window.Page(kStorage);
+    EXPECT_EQ(tabs->currentWidget(), page);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::qWait(50);
+    EXPECT_EQ(window.Page(kStorage), page);
+    EXPECT_EQ(tabs->currentWidget(), page);
+    EXPECT_EQ(tabs->count(), 2);
+}
+
 namespace {
 std::vector<QString>* g_messages = nullptr;
 void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text)
