@@ -1,42 +1,5 @@
-# The sanitizers' defaults of every program of a build with KORVANE_SANITIZE.
+# The sanitizers' defaults of every program of a sanitized build.
 # Called once the whole tree is read, when every program and its links exist.
-
-# korvane_links_qt(<target> <out-var>): TRUE when the target links Qt, itself
-# or through any library of ours it links.
-function(korvane_links_qt target out)
-  set(pending ${target})
-  set(seen)
-  while(pending)
-    list(POP_FRONT pending current)
-    if(current IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${current})
-    get_target_property(imported ${current} IMPORTED)
-    if(imported)
-      continue()
-    endif()
-    set(links)
-    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(found ${current} ${property})
-      if(found)
-        list(APPEND links ${found})
-      endif()
-    endforeach()
-    foreach(link IN LISTS links)
-      if(link MATCHES "Qt5::")
-        set(${out} TRUE PARENT_SCOPE)
-        return()
-      endif()
-      # A static library's own links come as $<LINK_ONLY:name>.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      if(TARGET ${link})
-        list(APPEND pending ${link})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
 
 # korvane_programs_below(<dir> <out-var>): every executable defined in the
 # folder or below it.
@@ -61,11 +24,6 @@ function(korvane_add_sanitizer_defaults)
   add_subdirectory(${CMAKE_SOURCE_DIR}/cmake/sanitizer ${CMAKE_BINARY_DIR}/sanitizer-defaults)
   korvane_programs_below(${CMAKE_SOURCE_DIR} programs)
   foreach(program IN LISTS programs)
-    korvane_links_qt(${program} with_qt)
-    if(with_qt)
-      target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults_qt>)
-    else()
-      target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults>)
-    endif()
+    target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults>)
   endforeach()
 endfunction()

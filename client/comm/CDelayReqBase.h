@@ -9,6 +9,7 @@
 #include "framework/threads/CMutexGuard.h"
 #include "framework/threads/CThreadInferface.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <deque>
@@ -29,7 +30,7 @@ public:
         m_cond.Signal();
     }
 
-    int DelayMs() const { return m_delayMs; }
+    int DelayMs() const { return m_delayMs.load(); }
 
     // A copy of the waiting items in queue order (tests and diagnostics).
     std::deque<T> Queued()
@@ -91,17 +92,20 @@ protected:
 
     std::deque<T> m_queue;
     CCondMutex m_cond;
-    int m_delayMs;
+    // Set again by a later Start while the thread runs (a second login): the
+    // next wait takes the new delay.
+    std::atomic<int> m_delayMs;
 
 private:
     // Sleeps the delay; returns false as soon as a stop is requested, so shutdown
     // never waits for the delay nor runs a batch after it.
     bool SleepUnlessStopped()
     {
+        const int delayMs = m_delayMs.load();
         struct timespec deadline;
         clock_gettime(CLOCK_REALTIME, &deadline);
-        deadline.tv_sec += m_delayMs / 1000;
-        deadline.tv_nsec += static_cast<long>(m_delayMs % 1000) * 1000000L;
+        deadline.tv_sec += delayMs / 1000;
+        deadline.tv_nsec += static_cast<long>(delayMs % 1000) * 1000000L;
         if (deadline.tv_nsec >= 1000000000L) {
             deadline.tv_sec += 1;
             deadline.tv_nsec -= 1000000000L;

@@ -117,7 +117,8 @@ QVariant GtTableWidget::RowData(int row, int role) const
 
 bool GtTableWidget::SetCell(int row, const ColumnInfo* column, const std::string& value, std::string extra)
 {
-    if (row < 0 || !column || column->index == -1)
+    // A row outside the table has no cell to take the item: the write fails.
+    if (row < 0 || row >= rowCount() || !column || column->index == -1)
         return false;
     const QString text = QString::fromStdString(CellValueText(*column, value, extra));
     // A cell that already shows the text is left alone: live panels write

@@ -1,4 +1,5 @@
 #include "client/comm/CDelayReqHandler.h"
+#include "client/comm/CommSettings.h"
 
 #include "FakeCommHandler.h"
 
@@ -150,6 +151,29 @@ TEST(CDelayReqHandler, StopDuringTheDelayRunsNothingAndReturnsPromptly)
     handler.StopAndJoin();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
     EXPECT_TRUE(handler.WaitForRuns(1, 0).empty());
+}
+
+TEST(CDelayReqHandler, ASecondStartWhileTheThreadWaitsSetsTheNextDelay)
+{
+    // A second login in one process starts the handler again while its thread
+    // waits out the delay of a batch: that batch and later ones run, each once,
+    // and the handler keeps the new delay for its next waits.
+    struct SlowSettings : SettingsServices
+    {
+        int RefreshDelayMs() const override { return 900; }
+    } slow;
+    RecordingDelayHandler handler;
+    ASSERT_EQ(handler.Start(), 0);
+    handler.PostCustInfoRefresh("01");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SettingsServices::Install(&slow);
+    const int restarted = handler.Start();
+    SettingsServices::Install(nullptr);
+    EXPECT_EQ(restarted, 0);
+    EXPECT_EQ(handler.DelayMs(), 900);
+    EXPECT_EQ(handler.WaitForRuns(1).size(), 1u);
+    handler.PostCustInfoRefresh("02");
+    EXPECT_EQ(handler.WaitForRuns(2).size(), 2u);
 }
 
 TEST(CDelayReqHandler, RefreshSendsOneUserInformationRequest)

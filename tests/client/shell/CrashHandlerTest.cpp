@@ -124,6 +124,14 @@ TEST(CrashHandlerDeathTest, AFatalSignalWritesAnOwnerOnlyTextReport)
 
 TEST(CrashHandlerDeathTest, AFaultInsideTheHandlerEndsTheReportWithoutACore)
 {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    // ThreadSanitizer runs every signal handler with all signals blocked, so
+    // a fault inside the handler ends the process at once; the other builds
+    // test this path.
+    GTEST_SKIP() << "ThreadSanitizer blocks signals inside the handler";
+#endif
+#endif
     QTemporaryDir dir;
     const std::string dumps = dir.path().toStdString() + "/Dumps";
     EXPECT_EXIT(

@@ -438,7 +438,7 @@ TEST_F(LoginDlgOfflineTest, OfflineLoginIsAnsweredLocallyAndReplaysTheDefaultBro
     ASSERT_EQ(login.DoLogin(), 0);
     EXPECT_TRUE(Codes(start).empty());
     EXPECT_EQ(postLoginUsers, std::vector<std::string>{"SIM1"});
-    EXPECT_TRUE(WaitUntil([&] { return !bulletins.messages.empty(); }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return bulletins.Count() > 0; }, 2000));  // from the broadcast thread
 }
 
 #if defined(HAVE_REAL_VANTORAPI) && defined(HAVE_BANKSERVER)

@@ -157,10 +157,15 @@ TEST_F(GtTableWidgetTest, ClearRowsDropsTheSortSoNewRowsKeepTheirOrder)
     EXPECT_EQ(Column("value"), (std::vector<std::string>{"3", "1", "2"}));
 }
 
-TEST_F(GtTableWidgetTest, CellWritersRefuseNegativeRowsAndUnknownColumns)
+TEST_F(GtTableWidgetTest, CellWritersRefuseRowsOutsideTheTableAndUnknownColumns)
 {
     table.setRowCount(1);
     EXPECT_FALSE(table.SetCellText(-1, "value", "x"));
+    // Past the last row nothing is written (nor kept: the leak check sees it).
+    EXPECT_FALSE(table.SetCellText(1, "value", "x"));
+    EXPECT_FALSE(table.SetCellByIndex(5, 1, "x"));
+    EXPECT_FALSE(table.SetCellTextAt(1, 0, QStringLiteral("x")));
+    EXPECT_EQ(table.rowCount(), 1);
     EXPECT_FALSE(table.SetCellText(0, "nope", "x"));
     EXPECT_FALSE(table.SetCellByIndex(0, 7, "x"));
     EXPECT_TRUE(table.SetCellInt(0, "value", 42));

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,9 @@ bool WaitDeleted(const QPointer<T>& object, int timeoutMs = 1000)
 }
 
 // Records what the bus delivers; the text of a std::string* wparam is copied
-// during the call.
+// during the call. A test whose messages come from another thread (a
+// broadcast) waits on Count(), which reads under the listener's lock; it
+// reads `messages` itself once the deliveries are over.
 class BusListener : public CSubscriberBase
 {
 public:
@@ -56,12 +59,20 @@ public:
     void OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag) override
     {
         const auto* text = reinterpret_cast<const std::string*>(wparam);
+        std::lock_guard<std::mutex> lock(m_mutex);
         messages.push_back({msgId, (m_readsString && text) ? *text : std::string(), lparam, flag});
+    }
+
+    size_t Count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return messages.size();
     }
 
     std::vector<Message> messages;
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<int> m_ids;
     bool m_readsString;
 };
