@@ -184,7 +184,9 @@ bool GtTableWidget::SetCellTextAt(int row, int n, const QString& value)
 bool GtTableWidget::SetItemAt(int row, const std::string& id, QTableWidgetItem* newItem)
 {
     const ColumnInfo* column = ShownColumn(row, id);
-    if (!column || !newItem)
+    // As for a cell: a row outside the table takes no item, and the caller
+    // keeps the one it gave.
+    if (row < 0 || row >= rowCount() || !column || column->index == -1 || !newItem)
         return false;
     newItem->setTextAlignment(column->alignment);
     HoldSort(column->index);

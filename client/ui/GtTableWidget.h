@@ -50,7 +50,8 @@ public:
     // With the row's instrument code for "FmtInstPrice".
     bool SetCellByIndexEx(int row, int n, const std::string& value, const std::string& extra);
     bool SetCellTextAt(int row, int n, const QString& value);
-    // The table takes the item over.
+    // The table takes the item over; on false (no such row or column) the
+    // caller still owns it.
     bool SetItemAt(int row, const std::string& id, QTableWidgetItem* item);
 
     void SetRowData(int row, const QVariant& data, int role);

@@ -165,6 +165,12 @@ TEST_F(GtTableWidgetTest, CellWritersRefuseRowsOutsideTheTableAndUnknownColumns)
     EXPECT_FALSE(table.SetCellText(1, "value", "x"));
     EXPECT_FALSE(table.SetCellByIndex(5, 1, "x"));
     EXPECT_FALSE(table.SetCellTextAt(1, 0, QStringLiteral("x")));
+    {
+        QTableWidgetItem kept;
+        EXPECT_FALSE(table.SetItemAt(1, "value", &kept));
+        EXPECT_FALSE(table.SetItemAt(-1, "value", &kept));
+        EXPECT_EQ(kept.tableWidget(), nullptr);
+    }
     EXPECT_EQ(table.rowCount(), 1);
     EXPECT_FALSE(table.SetCellText(0, "nope", "x"));
     EXPECT_FALSE(table.SetCellByIndex(0, 7, "x"));
