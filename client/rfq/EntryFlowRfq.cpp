@@ -1,5 +1,6 @@
 #include "client/rfq/EntryFlowRfq.h"
 
+#include "client/comm/QueuedCall.h"
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
@@ -221,7 +222,7 @@ void EntryFlowRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     default:
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    PostQueuedCall(this, std::move(work));
 }
 
 void EntryFlowRfq::SetFilter(int filter)

@@ -1,5 +1,6 @@
 #include "client/rfq/MatchFlowRfq.h"
 
+#include "client/comm/QueuedCall.h"
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
@@ -106,7 +107,7 @@ void MatchFlowRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     default:
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    PostQueuedCall(this, std::move(work));
 }
 
 void MatchFlowRfq::ClearRows()

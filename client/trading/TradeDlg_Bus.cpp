@@ -10,6 +10,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/OrderRequest.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/QtCommon.h"
@@ -111,7 +112,7 @@ void TradeDlg::RunOnGuiThread(std::function<void()> work)
     if (QThread::currentThread() == thread())
         work();
     else
-        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        PostQueuedCall(this, std::move(work));
 }
 
 void TradeDlg::HandleTradeOption(const std::string& option)
