@@ -12,6 +12,7 @@
 // reads what the stand-in received when WriteConfig was asked to record.
 
 #include "client/comm/AlmSeparators.h"
+#include "tests/client/ChildWait.h"
 
 #include <gtest/gtest.h>
 
@@ -276,10 +277,10 @@ public:
     {
         if (m_pid <= 0)
             return true;
-        const bool ended = Reap(waitMs, status);
+        const bool ended = testsupport::ReapChildWithin(m_pid, waitMs, status);
         if (!ended) {
             kill(m_pid, SIGKILL);
-            Reap(kStopWaitMs, status);
+            testsupport::ReapChildWithin(m_pid, kStopWaitMs, status);
         }
         m_pid = -1;
         CloseOutput();
@@ -340,19 +341,6 @@ private:
     static constexpr int kListenWaitMs = 5000;
     static constexpr int kStopWaitMs = 5000;
 
-    // Reaps the program once it ended, waiting at most waitMs.
-    bool Reap(int waitMs, int& status) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-        for (;;) {
-            const pid_t got = waitpid(m_pid, &status, WNOHANG);
-            if (got == m_pid || (got < 0 && errno != EINTR))
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            usleep(1000);
-        }
-    }
     void CloseOutput()
     {
         if (m_out >= 0)

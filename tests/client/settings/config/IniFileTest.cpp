@@ -1,6 +1,7 @@
 #include "client/settings/IniFile.h"
 
 #include "SettingsLogCapture.h"
+#include "tests/client/ChildWait.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,13 +26,8 @@ namespace {
 // child killed.
 pid_t WaitForChild(pid_t child, int* status)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const pid_t got = waitpid(child, status, WNOHANG);
-        if (got != 0)
-            return got;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (testsupport::ReapChildWithin(child, 30000, *status))
+        return child;
     kill(child, SIGKILL);
     waitpid(child, status, 0);
     ADD_FAILURE() << "the child writer " << child << " did not end within 30 s; killed";
