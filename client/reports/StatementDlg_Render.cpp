@@ -117,6 +117,56 @@ bool FirstRowHas(const CAlmRecordSet& set, const std::string& field)
     return set.HasField(0, field);
 }
 
+// How each fund movement enters the net "轧差" built when the answer carries
+// none: what comes in is added, what goes out and every fee is taken away. A
+// signed figure (the period's profit, a loss being negative; the overage and
+// the premiums) is added as it stands, and so is a field not listed here.
+struct NetSign
+{
+    const char* field;
+    int sign;
+};
+constexpr int kInflow = 1;
+constexpr int kOutflow = -1;
+constexpr NetSign kNetSigns[] = {
+    {"in_bal", kInflow},          // 存入金额
+    {"out_bal", kOutflow},        // 转出金额
+    {"buy_bal", kOutflow},        // 买入金额: paid for what was bought
+    {"sell_bal", kInflow},        // 卖出金额: received for what was sold
+    {"surplus", kInflow},         // 本期盈亏, signed
+    {"exch_fare", kOutflow},      // 交易手续费
+    {"deli_fare", kOutflow},      // 交割手续费
+    {"impawn_fare", kOutflow},    // 质押登记费
+    {"lend_fare", kOutflow},      // 租借登记费
+    {"pt_bal", kInflow},          // 溢短金额, signed
+    {"variety_agio", kInflow},    // 品种升贴水, signed
+    {"item_agio", kInflow},       // 条块升贴水, signed
+    {"brand_agio", kInflow},      // 品牌升贴水, signed
+    {"ag_late_fee", kOutflow},    // 白银滞纳金
+    {"ag_fine", kOutflow},        // 白银罚款
+    {"stor_fare", kOutflow},      // 仓储费
+    {"trans_fare", kOutflow},     // 运保费
+    {"overdue_fare", kOutflow},   // 超期费
+    {"defer_fare", kOutflow},     // 递延费
+    {"breach_fee", kOutflow},     // 违约金
+    {"interest", kInflow},        // 入账利息
+    {"rfq_reg_fare", kOutflow},   // 询价登记
+    {"inout_fare", kOutflow},     // 出入库费
+    {"rfq_exch_fare", kOutflow},  // 询价交易手续费
+    {"lend_interest", kOutflow},  // 租借拆借利息: interest paid
+    {"swap_fare", kOutflow},      // 库存互换费
+    {"rfq_margin", kInflow},      // 保证金询价, signed
+    {"other_fare", kOutflow},     // 其它费用
+};
+
+int NetSignOf(const std::string& field)
+{
+    for (const NetSign& entry : kNetSigns)
+        if (field == entry.field)
+            return entry.sign;
+    return kInflow;
+}
+
 }  // namespace
 
 void StatementDlg::SetTemplatePaths(const QString& day, const QString& month)
@@ -387,12 +437,15 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
     ReadColumns(columns, "fund_detail");
     double net = 0;
     const FMT::DataFormat* netFormat = nullptr;
+    std::string servedNet;
     QStringList texts;
     for (const StatementColumn& column : columns) {
         std::string value = FieldOfFirstRow(set, column.field);
         if (column.field == kNetField) {
-            // The net's own row: a server that fills it must not count twice.
+            // The server's own net, when it sends one, is the figure shown.
             netFormat = column.format;
+            servedNet = value;
+            Util::Trim(servedNet);
             continue;
         }
         if (!FirstRowHas(set, column.field)) {
@@ -404,7 +457,7 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
         }
         double number = 0;
         if (ReadLeadingNumber(value, number))
-            net += number;
+            net += NetSignOf(column.field) * number;
         else
             qWarning().noquote().nospace() << "警告：列 '" << QString::fromStdString(column.field) << "' 的值 '"
                                            << QString::fromStdString(value) << "' 无法转换为数字，已跳过。\n";
@@ -414,10 +467,11 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
             column.format->FormatInPlace(value);
         texts << PageText(value);
     }
-    // Rounded half away from zero on the sum's decimal reading, as the
+    // Without the server's net: built from the movements with their signs,
+    // rounded half away from zero on the sum's decimal reading, as the
     // subtotals and totals are: 0.1 + 0.025 nets 0.13.
     if (netFormat)
-        texts << PageText(netFormat->Format(Util::FormatDoubleFixed(net, 2)));
+        texts << PageText(netFormat->Format(servedNet.empty() ? Util::FormatDoubleFixed(net, 2) : servedNet));
     FreeColumns(columns);
     FillPlaceholders(texts);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -193,23 +195,96 @@ TEST_F(StatementRenderTest, SurplusSettlePriceHasThreeDecimalsForCodesWithCOrZ)
     }
 }
 
-TEST_F(StatementRenderTest, NetGoesIntoTheNetPlaceholderWhereverGaChaStandsAndIsNotCountedTwice)
+TEST_F(StatementRenderTest, NetGoesIntoTheNetPlaceholderWhereverGaChaStands)
 {
     auto columns = NumberedColumns("d", 27);
     for (auto& column : columns)
         column[3] = "FmtMoney:2";
     columns.insert(columns.begin(), {"ga_cha", "net", "1", "FmtMoney:2"});
     WriteList({{"fund_detail", Columns(columns)}});
-    RptDataRsp data;
-    // The server's own net (999) must not be added to the sum of the others.
-    data.FundDetail = Set({"ga_cha", "d1", "d2", "d3"}, {{"999", "100.5", "-20.25", ""}});
-    const QString html = Render("20230104", data);
-    const int net = html.indexOf(QStringLiteral("轧差"));
-    ASSERT_GT(net, 0);
-    EXPECT_TRUE(html.mid(net).contains(QStringLiteral("80.25")));
-    EXPECT_FALSE(html.contains(QStringLiteral("1,079.25")));
-    EXPECT_TRUE(html.contains(QStringLiteral("0.00")));  // the empty d3
-    EXPECT_FALSE(html.contains(QStringLiteral("%")+ QString::number(49)));
+    const QRegularExpression netCell(QStringLiteral("轧差</td><td[^>]*>([^<]*)</td>"));
+    // Without the server's net the movements make it; with it, the server's
+    // 999 is shown and not mixed with the sum of the others.
+    struct Case { const char* served; const char* shown; };
+    for (const Case& c : {Case{nullptr, "80.25"}, Case{"999", "999.00"}}) {
+        RptDataRsp data;
+        data.FundDetail = c.served ? Set({"ga_cha", "d1", "d2", "d3"}, {{c.served, "100.5", "-20.25", ""}})
+                                   : Set({"d1", "d2", "d3"}, {{"100.5", "-20.25", ""}});
+        const QString html = Render("20230104", data);
+        EXPECT_EQ(netCell.match(html).captured(1).toStdString(), c.shown) << (c.served ? c.served : "none");
+        EXPECT_FALSE(html.contains(QStringLiteral("1,079.25")));
+        EXPECT_TRUE(html.contains(QStringLiteral("0.00")));  // the empty d3
+        EXPECT_FALSE(html.contains(QStringLiteral("%") + QString::number(49)));
+    }
+}
+
+// The net "轧差" under the shipped column lists, in the page, in the window
+// and in what goes to the PDF and the printer: the server's own figure where
+// the answer carries one, else what came in less what went out and the fees.
+TEST_F(StatementRenderTest, NetIsTheServersOrTheMovementsWithTheirSigns)
+{
+    CSysConfig::Instance().Load(std::string(KORVANE_BIN_DIR) + "/");
+    using Movements = std::vector<std::pair<std::string, std::string>>;
+    const Movements dayMoves = {{"in_bal", "100000.00"}, {"surplus", "1650.00"}, {"exch_fare", "48.22"},
+                                {"stor_fare", "1.78"}};
+    const Movements monthMoves = {{"in_bal", "600000.00"}, {"out_bal", "100000.00"}, {"surplus", "6100.00"},
+                                  {"exch_fare", "512.40"},  {"stor_fare", "18.60"},  {"defer_fare", "120.00"},
+                                  {"inout_fare", "30.00"}};
+    auto with = [](Movements moves, const std::string& field, const std::string& value) {
+        moves.emplace_back(field, value);
+        return moves;
+    };
+    struct Case
+    {
+        const char* what;
+        const char* date;
+        Movements moves;
+        const char* net;
+    } cases[] = {
+        {"served", "20261226", with(dayMoves, "ga_cha", "101600.00"), "101,600.00"},
+        {"served though it differs", "20261226", with(dayMoves, "ga_cha", "101650.00"), "101,650.00"},
+        {"served as zero", "20261226", {{"in_bal", "100"}, {"exch_fare", "0.5"}, {"ga_cha", "0.00"}}, "0.00"},
+        {"not served: in, profit, fees", "20261226", dayMoves, "101,600.00"},
+        {"served blank", "20261226", with(dayMoves, "ga_cha", " "), "101,600.00"},
+        {"a loss", "20261226", {{"in_bal", "5000"}, {"surplus", "-1200.50"}, {"exch_fare", "10"}}, "3,789.50"},
+        {"outflows and inflows",
+         "20261226",
+         {{"in_bal", "1000"}, {"out_bal", "300"}, {"buy_bal", "150"}, {"sell_bal", "200"}, {"interest", "5"},
+          {"breach_fee", "1"}},
+         "754.00"},
+        {"more out than in", "20261226", {{"in_bal", "100"}, {"out_bal", "500"}, {"exch_fare", "2"}}, "-402.00"},
+        {"month not served", "202612", monthMoves, "505,419.00"},
+        {"month served", "202612", with(monthMoves, "ga_cha", "505449.00"), "505,449.00"},
+    };
+    const QRegularExpression netCell(QStringLiteral("轧差</td><td[^>]*>([^<]*)</td>"));
+    const QRegularExpression netText(QStringLiteral("轧差\\s+(\\S+)"));
+    auto shown = [](const QRegularExpression& where, const QString& text) {
+        return where.match(text).captured(1).toStdString();
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names, values;
+        for (const auto& move : c.moves) {
+            names.push_back(move.first);
+            values.push_back(move.second);
+        }
+        RptDataRsp data;
+        data.FundDetail = Set(names, {values});
+        auto* viewer = new StatementDlg;
+        viewer->setAttribute(Qt::WA_DeleteOnClose, false);
+        viewer->ShowReport(c.date, data);
+        const std::string net = c.net;
+        EXPECT_EQ(shown(netCell, viewer->Html()), net) << c.what << " (page)";
+        EXPECT_EQ(shown(netText, viewer->Browser()->toPlainText()), net) << c.what << " (window)";
+        QTemporaryDir dir;
+        ASSERT_TRUE(viewer->WritePdf(dir.path() + QStringLiteral("/s.pdf"))) << c.what;
+        EXPECT_EQ(shown(netText, viewer->Browser()->document()->toPlainText()), net) << c.what << " (PDF)";
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.path() + QStringLiteral("/print.pdf"));
+        viewer->printPreview(&printer);
+        EXPECT_EQ(shown(netText, viewer->Document()->toPlainText()), net) << c.what << " (print)";
+        delete viewer;
+    }
 }
 
 // The net is rounded as the subtotals and totals are: half away from zero on
