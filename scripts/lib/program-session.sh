@@ -39,13 +39,13 @@ session_wait() {
 # to (SIGKILL) after 5 seconds.
 session_end() {
   local left i
-  left="$(session_processes)"
-  [ -n "$left" ] || return 0
-  kill $left 2>/dev/null || true
+  mapfile -t left < <(session_processes)
+  [ ${#left[@]} -gt 0 ] || return 0
+  kill "${left[@]}" 2>/dev/null || true
   for ((i = 0; i < 50; i++)); do
-    left="$(session_processes)"
-    [ -n "$left" ] || return 0
+    mapfile -t left < <(session_processes)
+    [ ${#left[@]} -gt 0 ] || return 0
     sleep 0.1
   done
-  kill -KILL $left 2>/dev/null || true
+  kill -KILL "${left[@]}" 2>/dev/null || true
 }
