@@ -1,4 +1,5 @@
-# What the scripted runs (scripts/check-*) share; sourced, not run.
+# What the scripted runs (scripts/check-*) and scripts/run share; sourced,
+# not run.
 #
 # A run starts from the preferences the program ships with and gives the
 # customer's own back when it ends, however it ends (scripted_build sets this
@@ -56,11 +57,17 @@ scripted_give_back_preferences() {
   rm -rf "$kept"
 }
 
-# The EXIT trap of every run: ends the programs it started (their ids in the
-# array `pids`), gives the customer's preferences back and ends its turn.
-scripted_cleanup() {
+# Ends the programs a run started: their ids in the array `pids`.
+scripted_end_programs() {
   local p
   for p in "${pids[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+  return 0
+}
+
+# The EXIT trap of every run: ends the programs it started, gives the
+# customer's preferences back and ends its turn.
+scripted_cleanup() {
+  scripted_end_programs
   scripted_give_back_preferences
   if [ -n "${lock_taken:-}" ]; then rm -rf "$lock"; fi
 }
@@ -108,6 +115,60 @@ scripted_take_turn() {
   done
   echo $$ >"$lock/pid"
   lock_taken=1
+}
+
+# A virtual display for the run, WxH (default 1600x900) at 24 bits, on
+# display number N (any free one when empty), with openbox on it when
+# installed (bare Xvfb ignores maximising); both stay up until the run ends
+# (in `pids`). Exports DISPLAY and unsets QT_QPA_PLATFORM. Stops the run
+# with a message when the display does not come up within 10 seconds.
+#   scripted_display <script name> "<N>" [WxH]
+scripted_display() {
+  local name=$1 number=$2 size=${3:-1600x900} ready server i
+  ready="$(mktemp)"
+  # Xvfb writes the display's number to the file once it takes connections.
+  Xvfb ${number:+":$number"} -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  server=$!
+  pids+=("$server")
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$ready" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  number="$(head -n 1 "$ready" 2>/dev/null || true)"
+  rm -f "$ready"
+  if [ -z "$number" ]; then
+    echo "$name: Xvfb did not start${2:+ on display :$2 (is it taken?)}" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
+  unset QT_QPA_PLATFORM
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 & pids+=($!)
+    sleep 1
+  else
+    echo "$name: no window manager (scripts/setup installs openbox)" >&2
+  fi
+}
+
+# Starts the bank-server stand-in from $bin (in `pids`, its id in `standin`)
+# with certificates for the authentication link (made once, when there are
+# none, never committed): the stand-in keeps its key, the library beside
+# the program gets server.crt and client.pfx. Its output goes to the file
+# given, else to the terminal.
+#   scripted_standin [log file]
+scripted_standin() {
+  local certs="$bin/bankserver_data/certs"
+  [ -f "$certs/client.pfx" ] || scripts/make-certs "$certs" >/dev/null
+  cp "$certs/server.crt" "$certs/client.pfx" "$bin/"
+  if [ -n "${1:-}" ]; then
+    (cd "$bin" && exec ./bankserver) >"$1" 2>&1 &
+  else
+    (cd "$bin" && exec ./bankserver) &
+  fi
+  standin=$!
+  pids+=("$standin")
+  sleep 1
 }
 
 # The end of a run's output; after a failure, the end of each driver's error

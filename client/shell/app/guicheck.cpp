@@ -20,8 +20,10 @@
 //                   then log out and exit without the question (benchmark);
 //   phase "shot":    log in, close the start-up prompts, choose Au(T+D) on
 //                   the quotation board and save the main window as
-//                   <picture dir>/shot/main-window.png (the README's picture).
+//                   main-window.png (the README's picture).
 // Usage: korvane_guicheck first|second|startup|login|shot <picture dir> [--offline] [user] [password]
+// The pictures of a phase go to <picture dir>/online/<phase>/, or
+// <picture dir>/offline/<phase>/ with --offline.
 // Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
 #include <QAction>
 #include <QApplication>
@@ -463,8 +465,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString phase = QString::fromLocal8Bit(argv[1]);
-    g_pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + "/" + phase;
-    QDir().mkpath(g_pictures);
     bool offline = false;
     QStringList rest;
     for (int i = 3; i < argc; ++i) {
@@ -474,6 +474,8 @@ int main(int argc, char** argv)
         else
             rest << arg;
     }
+    g_pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + (offline ? "/offline/" : "/online/") + phase;
+    QDir().mkpath(g_pictures);
     const QString user = rest.value(0, QStringLiteral("1000000001"));
     const QString password = rest.value(1, QStringLiteral("abc123"));
     qputenv("KORVANE_CHECK_PASSWORD", password.toLocal8Bit());
