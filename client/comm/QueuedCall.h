@@ -5,32 +5,51 @@
 //
 // Qt orders what the posting thread did before it posted and the call when
 // it runs, but under its own locks, which a data-race checker cannot see in
-// an uninstrumented Qt. The function object is also handed over through an
-// atomic flag, released once the object (and every copy it captured) is
-// built and acquired before it runs: an order such a checker does see.
+// an uninstrumented Qt. So the function object that Qt keeps in its call
+// object also hands itself over through an atomic flag: every construction
+// of it (the last one builds it inside Qt's call object) ends with a release
+// of the flag, its call begins with an acquire and ends with a release, and
+// its destruction begins with an acquire. What the work captured, and the
+// call object around it, are then ordered for such a checker too: built
+// before the work runs, and used before the call object is freed, on
+// whichever thread Qt frees it (the posting thread does when the call has
+// run before the post returned) and whether the call ran or was dropped
+// with its target.
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <atomic>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace queuedcall {
 template <class Work>
-struct HandOver
+class HandOver
 {
-    explicit HandOver(Work&& w) : work(std::move(w)) { built.store(true, std::memory_order_release); }
-    void Run()
+public:
+    explicit HandOver(Work&& work) : m_work(std::move(work)) { Release(); }
+    HandOver(HandOver&& other) : m_work(std::move(other.m_work)) { Release(); }
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+    HandOver& operator=(HandOver&&) = delete;
+    ~HandOver() { Acquire(); }
+
+    void operator()()
     {
-        if (built.load(std::memory_order_acquire))
-            work();
+        Acquire();
+        m_work();
+        Release();
     }
 
-    Work work;
-    // Left without an initialiser: its one write is the release above.
-    std::atomic<bool> built;
+private:
+    void Release() { m_handedOver.store(true, std::memory_order_release); }
+    void Acquire() const { (void)m_handedOver.load(std::memory_order_acquire); }
+
+    Work m_work;
+    // Left without an initialiser: it is only ever written by a release.
+    std::atomic<bool> m_handedOver;
 };
 } // namespace queuedcall
 
@@ -40,7 +59,17 @@ template <class F>
 bool PostQueuedCall(QObject* target, F&& work)
 {
     using Work = std::decay_t<F>;
-    auto handOver = std::make_shared<queuedcall::HandOver<Work>>(Work(std::forward<F>(work)));
-    return QMetaObject::invokeMethod(
-        target, [handOver] { handOver->Run(); }, Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(target, queuedcall::HandOver<Work>(Work(std::forward<F>(work))),
+                                     Qt::QueuedConnection);
+}
+
+// Runs `work` at once when the caller is on the thread of `target`, else
+// queues it as PostQueuedCall does. Returns whether it ran or was posted.
+template <class F>
+bool RunOnThreadOf(QObject* target, F&& work)
+{
+    if (QThread::currentThread() != target->thread())
+        return PostQueuedCall(target, std::forward<F>(work));
+    work();
+    return true;
 }

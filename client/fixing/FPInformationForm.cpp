@@ -1,6 +1,7 @@
 #include "client/fixing/FPInformationForm.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FPOrderFlowTableWidget.h"
 #include "client/fixing/FpBusMsg.h"
@@ -161,12 +162,12 @@ void FPInformationForm::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     switch (msgId) {
     case FpBusMsg::kGameState: {
         const FpGameState state = *reinterpret_cast<const FpGameState*>(wparam);
-        QMetaObject::invokeMethod(this, [this, state] { OnGameState(state); });
+        RunOnThreadOf(this, [this, state] { OnGameState(state); });
         break;
     }
     case FpBusMsg::kRoundQuotation: {
         const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
-        QMetaObject::invokeMethod(this, [this, round] { OnRoundQuotation(round); });
+        RunOnThreadOf(this, [this, round] { OnRoundQuotation(round); });
         break;
     }
     case FpBusMsg::kInstChanged: // GUI thread

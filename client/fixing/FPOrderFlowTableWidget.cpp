@@ -1,6 +1,7 @@
 #include "client/fixing/FPOrderFlowTableWidget.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FpBusMsg.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -61,10 +62,10 @@ void FPOrderFlowTableWidget::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     // queued call and is released with it, also when the table is gone first.
     if (msgId == FpBusMsg::kOrder) {
         const FpOrderInfo order = *reinterpret_cast<const FpOrderInfo*>(wparam);
-        QMetaObject::invokeMethod(this, [this, order] { OnFpOrderFlow(order); });
+        RunOnThreadOf(this, [this, order] { OnFpOrderFlow(order); });
     } else if (msgId == FpBusMsg::kOrderCancel) {
         const FpOrderCancel cancel = *reinterpret_cast<const FpOrderCancel*>(wparam);
-        QMetaObject::invokeMethod(this, [this, cancel] { OnFpOrderCancel(cancel); });
+        RunOnThreadOf(this, [this, cancel] { OnFpOrderCancel(cancel); });
     }
 }
 

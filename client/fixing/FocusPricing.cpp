@@ -3,6 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/NumberCast.h"
+#include "client/comm/QueuedCall.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FPInformationForm.h"
 #include "client/fixing/FPStatisticsDeclarationForm.h"
@@ -125,7 +126,7 @@ void FocusPricing::ReleaseForms()
 template <class Work>
 void FocusPricing::Post(Work work)
 {
-    QMetaObject::invokeMethod(this, [this, work] {
+    RunOnThreadOf(this, [this, work] {
         if (!m_formsGone)
             work();
     });
@@ -203,15 +204,12 @@ void FocusPricing::RequestStatisticsRefresh()
 {
     if (m_statsQueued.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            // Pushes from here on queue the next refresh: this one may not see them.
-            m_statsQueued.store(false);
-            if (!m_formsGone)
-                RefreshStatistics();
-        },
-        Qt::QueuedConnection);
+    PostQueuedCall(this, [this] {
+        // Pushes from here on queue the next refresh: this one may not see them.
+        m_statsQueued.store(false);
+        if (!m_formsGone)
+            RefreshStatistics();
+    });
 }
 
 void FocusPricing::OnInstChanged(const std::string& prodCode)

@@ -1,6 +1,7 @@
 #include "client/fixing/FpQuotationDlg.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FpBusMsg.h"
 #include "client/fixing/FpNumbers.h"
@@ -294,5 +295,5 @@ void FpQuotationDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     if (msgId != FpBusMsg::kRoundQuotation || !wparam)
         return;
     const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
-    QMetaObject::invokeMethod(this, [this, round] { UpdateRound(round); }, Qt::QueuedConnection);
+    PostQueuedCall(this, [this, round] { UpdateRound(round); });
 }

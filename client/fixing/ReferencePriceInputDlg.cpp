@@ -1,6 +1,7 @@
 #include "client/fixing/ReferencePriceInputDlg.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/fixing/CFPAgInfoMgr.h"
 #include "client/fixing/FpBusMsg.h"
 #include "client/fixing/FpNumbers.h"
@@ -450,17 +451,17 @@ void ReferencePriceInputDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     // The record lives only during this call: copy it, apply it on the GUI thread.
     if (msgId == FpBusMsg::kGameState) {
         const FpGameState state = *reinterpret_cast<const FpGameState*>(wparam);
-        QMetaObject::invokeMethod(this, [this, state] {
+        PostQueuedCall(this, [this, state] {
             if (state.ProdCode != m_prodCode)
                 return;
             UpdateGameName(state);
             UpdateTradeState(state);
-        }, Qt::QueuedConnection);
+        });
     } else if (msgId == FpBusMsg::kInitPrice) {
         const FpInitPrice price = *reinterpret_cast<const FpInitPrice*>(wparam);
-        QMetaObject::invokeMethod(this, [this, price] {
+        PostQueuedCall(this, [this, price] {
             if (price.ProdCode == m_prodCode)
                 UpdateInitPrice(price);
-        }, Qt::QueuedConnection);
+        });
     }
 }

@@ -3,6 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/QueuedCall.h"
 #include "client/orders/CPreOrderMgr.h"
 #include "client/orders/PreModifyDlg.h"
 #include "client/orders/PreOrderTexts.h"
@@ -276,8 +277,7 @@ void PreOrderFlowDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
         // Any thread: the change is applied on the GUI thread, in order.
         const int id = static_cast<int>(static_cast<LPARAM>(wparam));
         const int change = static_cast<int>(lparam);
-        QMetaObject::invokeMethod(
-            this, [this, id, change] { HandlePreOrderChange(id, change); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this, id, change] { HandlePreOrderChange(id, change); });
         return;
     }
     if (msgId == BusMsgId::kColumnsChanged) {

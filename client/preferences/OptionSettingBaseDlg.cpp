@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/preferences/PreferencesBusMsg.h"
 #include "client/ui/CtrlUtl.h"
 
@@ -118,7 +119,7 @@ void OptionSettingBaseDlg::OnMessage(int msgId, WPARAM, LPARAM, int)
     if (msgId != PreferencesBusMsg::kPageChanged)
         return;
     // The pages publish on the GUI thread; a publisher elsewhere is moved there.
-    QMetaObject::invokeMethod(this, [this] { btnApply->setEnabled(true); }, Qt::AutoConnection);
+    RunOnThreadOf(this, [this] { btnApply->setEnabled(true); });
 }
 
 void OptionSettingBaseDlg::keyPressEvent(QKeyEvent* event)

@@ -13,6 +13,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/InsInfo.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/QuoteFacade.h"
@@ -162,11 +163,9 @@ void CTradeStateDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         // The record lives only during this call; the copy goes with the
         // queued call and is dropped with it when the window is gone first.
         auto copy = std::make_shared<InstStateUpdate>(*reinterpret_cast<const InstStateUpdate*>(wparam));
-        QMetaObject::invokeMethod(
-            this, [this, copy] { HandleInstStateChange(reinterpret_cast<WPARAM>(copy.get()), 0); },
-            Qt::QueuedConnection);
+        PostQueuedCall(this, [this, copy] { HandleInstStateChange(reinterpret_cast<WPARAM>(copy.get()), 0); });
     } else if (msgId == BusMsgId::kSysInit) {
-        QMetaObject::invokeMethod(this, [this] { RebuildTables(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { RebuildTables(); });
     }
 }
 

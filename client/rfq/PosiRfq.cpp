@@ -2,6 +2,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/PosiMgrRfq.h"
 #include "client/rfq/RfqRequests.h"
@@ -93,24 +94,18 @@ void PosiRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         // every refill that comes before it runs.
         if (m_reloadQueued.exchange(true))
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_reloadQueued = false;
-                Reload();
-            },
-            Qt::QueuedConnection);
+        PostQueuedCall(this, [this] {
+            m_reloadQueued = false;
+            Reload();
+        });
     } else if (msgId == BusMsgId::kColumnsChanged && wparam) {
         if (*reinterpret_cast<const std::string*>(wparam) != kListId)
             return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_table->ClearAll();
-                LoadColumns();
-                Reload();
-            },
-            Qt::QueuedConnection);
+        PostQueuedCall(this, [this] {
+            m_table->ClearAll();
+            LoadColumns();
+            Reload();
+        });
     }
 }
 

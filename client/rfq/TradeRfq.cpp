@@ -2,6 +2,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/rfq/InstMgrRfq.h"
 #include "client/rfq/MultiQuotation.h"
 #include "client/rfq/QuoteMgrRfq.h"
@@ -249,30 +250,24 @@ void TradeRfq::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
         // The record lives only during the publication: copy, then go to the GUI thread.
         const auto& q = *reinterpret_cast<const RfqStdQuote*>(wparam);
         auto copy = std::make_shared<RfqStdQuote>(q);
-        QMetaObject::invokeMethod(
-            this,
-            [this, copy] {
-                // A standard quotation on the dates of a "Broken" line is
-                // another book: the depth (and a double click on it) keeps
-                // to the book of the line the ticket shows.
-                if (!ShowsBrokenLine() && m_line.Matches(copy->key))
-                    ShowLevels(copy->ask, copy->bid, 3);
-            },
-            Qt::QueuedConnection);
+        PostQueuedCall(this, [this, copy] {
+            // A standard quotation on the dates of a "Broken" line is
+            // another book: the depth (and a double click on it) keeps
+            // to the book of the line the ticket shows.
+            if (!ShowsBrokenLine() && m_line.Matches(copy->key))
+                ShowLevels(copy->ask, copy->bid, 3);
+        });
     } else if (msgId == RfqBusMsg::kUnStdQuote && wparam) {
         const auto& q = *reinterpret_cast<const RfqUnStdQuote*>(wparam);
         auto copy = std::make_shared<RfqUnStdQuote>(q);
-        QMetaObject::invokeMethod(
-            this,
-            [this, copy] {
-                if (ShowsBrokenLine() && m_line.Matches(copy->key))
-                    ShowBooks(copy->ask, copy->bid, 3);
-            },
-            Qt::QueuedConnection);
+        PostQueuedCall(this, [this, copy] {
+            if (ShowsBrokenLine() && m_line.Matches(copy->key))
+                ShowBooks(copy->ask, copy->bid, 3);
+        });
     } else if (msgId == BusMsgId::kSysInit || msgId == RfqBusMsg::kRefDataReloaded) {
         // Published on the broadcast thread after the tenor table was loaded
         // again; the payload is not needed.
-        QMetaObject::invokeMethod(this, [this] { FollowTenorTable(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { FollowTenorTable(); });
     }
 }
 

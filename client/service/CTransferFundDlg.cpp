@@ -21,6 +21,7 @@
 #include "client/comm/CDelayReqHandler.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/service/SMSVerificationBtn.h"
 #include "client/service/ServiceRecords.h"
@@ -290,7 +291,7 @@ void CTransferFundDlg::OnMessage(int msgId, WPARAM, LPARAM, int)
         RefreshFundPanel();
     else
         // Dropped with the dialog when it is destroyed before the call runs.
-        QMetaObject::invokeMethod(this, [this] { RefreshFundPanel(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { RefreshFundPanel(); });
 }
 
 std::string CTransferFundDlg::AmountText() const

@@ -4,6 +4,7 @@
 #include "client/comm/CConnectStateMgr.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/BusinessTexts.h"
 #include "client/session/AccountQueryRecords.h"
 #include "client/session/CGlobalMgr.h"
@@ -199,14 +200,14 @@ void GtStatusBar::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
     switch (msgId) {
     case kConnectStateMsg: {
         const int state = static_cast<int>(wparam);
-        QMetaObject::invokeMethod(this, [this, state] { SetConnectState(state); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this, state] { SetConnectState(state); });
         break;
     }
     case kSysInitMsg:
-        QMetaObject::invokeMethod(this, [this] { UpdateExchDate(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { UpdateExchDate(); });
         break;
     case kSysMsg:
-        QMetaObject::invokeMethod(this, [this] { UpdateMessageCounts(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { UpdateMessageCounts(); });
         break;
     case kRiskDegreeMsg: {
         const auto* degree = reinterpret_cast<const CustRiskDegree*>(wparam);
@@ -214,7 +215,7 @@ void GtStatusBar::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
             break;
         const int percent = RiskPercent(degree->risk_degree1);
         const std::string grade = degree->risk_grade;
-        QMetaObject::invokeMethod(this, [this, percent, grade] { SetRisk(percent, grade); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this, percent, grade] { SetRisk(percent, grade); });
         break;
     }
     default:

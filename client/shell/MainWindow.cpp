@@ -19,6 +19,7 @@
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/comm/QueuedCopy.h"
 #include "client/comm/ResourceMgr.h"
 #include "client/comm/StrRecord2.h"
@@ -74,12 +75,9 @@ void CallWithCopy(MainWindow* window, void (MainWindow::*handler)(WPARAM, LPARAM
 {
     if (!wparam)
         return;
-    QMetaObject::invokeMethod(
-        window,
-        [window, handler, copy = CopyPayload<Record>(wparam)]() mutable {
-            (window->*handler)(HandOverPayload(copy), 0);
-        },
-        Qt::AutoConnection);
+    RunOnThreadOf(window, [window, handler, copy = CopyPayload<Record>(wparam)]() mutable {
+        (window->*handler)(HandOverPayload(copy), 0);
+    });
 }
 
 void DefaultLogout()
@@ -293,7 +291,7 @@ void MainWindow::SetLocked(bool locked)
     // Held pop-ups come once the unlock has put the main window back on
     // screen: they are placed over it.
     if (!locked && !m_held.empty())
-        QMetaObject::invokeMethod(this, [this] { ReleaseHeld(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { ReleaseHeld(); });
 }
 
 bool MainWindow::HoldWhileLocked(std::function<void()> show)

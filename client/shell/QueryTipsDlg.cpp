@@ -1,6 +1,7 @@
 #include "client/shell/QueryTipsDlg.h"
 
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
 #include "client/ui/GtTableWidget.h"
@@ -75,7 +76,7 @@ void QueryTipsDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
     if (QThread::currentThread() == thread())
         RefreshIfShown();
     else
-        QMetaObject::invokeMethod(this, [this] { RefreshIfShown(); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { RefreshIfShown(); });
 }
 
 void QueryTipsDlg::RefreshIfShown()

@@ -2,6 +2,7 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/CCityInfoMgr.h"
 #include "client/refdata/CCodeTableMgr.h"
 #include "client/refdata/CStorInfoMgr.h"
@@ -161,7 +162,7 @@ void CTakeGoodDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
     if (QThread::currentThread() == thread())
         SetLendNo(lendCheckNo);
     else
-        QMetaObject::invokeMethod(this, [this, lendCheckNo] { SetLendNo(lendCheckNo); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this, lendCheckNo] { SetLendNo(lendCheckNo); });
 }
 
 void CTakeGoodDlg::SetLendNo(const std::string& lendCheckNo)

@@ -2,6 +2,7 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/storage/FlowButtons.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditional.h"
@@ -363,7 +364,7 @@ StorageQueryPage::~StorageQueryPage()
 void StorageQueryPage::OnMessage(int msgId, WPARAM /*wparam*/, LPARAM /*lparam*/, int /*flag*/)
 {
     if (msgId == StorageBusMsg::kLendFlowsChanged)
-        QMetaObject::invokeMethod(this, [this] { QueryFlow(false); }, Qt::QueuedConnection);
+        PostQueuedCall(this, [this] { QueryFlow(false); });
 }
 
 void StorageQueryPage::QueryFlow(bool report)

@@ -20,6 +20,7 @@
 #include "client/comm/MatchInfo.h"
 #include "client/comm/OrderCancelRtn.h"
 #include "client/comm/OrderInfo.h"
+#include "client/comm/QueuedCall.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
 #include "client/refdata/CCodeTableMgr.h"
@@ -273,27 +274,21 @@ void EntryFlowDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
         return;
     case BusMsgId::kColumnsChanged:
         if (wparam != 0 && *reinterpret_cast<const std::string*>(wparam) == m_listName)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    // The order-number filter follows its column to its new place.
-                    CusTreeView* table = m_ui->tableView;
-                    table->SetFilter(table->ColumnIndex("orderNo"), QStringList());
-                    table->ClearAll();
-                    LoadColumns();
-                    RefreshOrders();
-                    ApplyOrderNoFilter();
-                },
-                Qt::AutoConnection);
+            RunOnThreadOf(this, [this] {
+                // The order-number filter follows its column to its new place.
+                CusTreeView* table = m_ui->tableView;
+                table->SetFilter(table->ColumnIndex("orderNo"), QStringList());
+                table->ClearAll();
+                LoadColumns();
+                RefreshOrders();
+                ApplyOrderNoFilter();
+            });
         return;
     case BusMsgId::kSysInit:
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_ui->tableView->StopAllBlinks();
-                m_ui->tableView->ClearRows();
-            },
-            Qt::AutoConnection);
+        RunOnThreadOf(this, [this] {
+            m_ui->tableView->StopAllBlinks();
+            m_ui->tableView->ClearRows();
+        });
         return;
     default:
         return;

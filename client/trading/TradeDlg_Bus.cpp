@@ -109,10 +109,7 @@ void TradeDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
 
 void TradeDlg::RunOnGuiThread(std::function<void()> work)
 {
-    if (QThread::currentThread() == thread())
-        work();
-    else
-        PostQueuedCall(this, std::move(work));
+    RunOnThreadOf(this, std::move(work));
 }
 
 void TradeDlg::HandleTradeOption(const std::string& option)

@@ -7,6 +7,7 @@
 #include <QMetaType>
 
 #include "client/comm/CAlmRecordSet.h"
+#include "client/comm/QueuedCall.h"
 #include "client/ui/ColumnSettingsAction.h"
 #include "client/ui/SortTableWidgetItem.h"
 
@@ -139,7 +140,7 @@ void GtTableWidget::HoldSort(int column)
         return;
     m_sortHeld = true;
     setSortingEnabled(false);
-    QMetaObject::invokeMethod(this, [this] { ResumeSort(); }, Qt::QueuedConnection);
+    PostQueuedCall(this, [this] { ResumeSort(); });
 }
 
 void GtTableWidget::ResumeSort()

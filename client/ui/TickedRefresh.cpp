@@ -1,5 +1,7 @@
 #include "client/ui/TickedRefresh.h"
 
+#include "client/comm/QueuedCall.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -40,7 +42,7 @@ public:
         if (QThread::currentThread() == m_timer.thread())
             m_timer.start();
         else
-            QMetaObject::invokeMethod(&m_timer, [this] { m_timer.start(); }, Qt::QueuedConnection);
+            PostQueuedCall(&m_timer, [this] { m_timer.start(); });
     }
 
     long long TicksRun() const { return m_ticks.load(); }

@@ -2,6 +2,7 @@
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
+#include "client/comm/QueuedCall.h"
 #include "client/comm/QueuedCopy.h"
 #include "client/otc/flows/OtcFlowCells.h"
 #include "client/otc/inquiry/InquiryBusMsg.h"
@@ -83,16 +84,14 @@ void CQpTradeInfoBaseFlowDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam,
     (void)flag;
     // Each queued call owns its copy (see CopyDeleter).
     auto orderCall = [this, lparam](int kind, auto copy) {
-        QMetaObject::invokeMethod(
-            this, [this, kind, lparam, copy = std::move(copy)]() mutable {
-                OnOTCOrderFlowType(kind, HandOverPayload(copy), lparam);
-            }, Qt::AutoConnection);
+        RunOnThreadOf(this, [this, kind, lparam, copy = std::move(copy)]() mutable {
+            OnOTCOrderFlowType(kind, HandOverPayload(copy), lparam);
+        });
     };
     auto replyCall = [this, lparam](int kind, auto copy) {
-        QMetaObject::invokeMethod(
-            this, [this, kind, lparam, copy = std::move(copy)]() mutable {
-                onOTCOrderReplyType(kind, HandOverPayload(copy), lparam);
-            }, Qt::AutoConnection);
+        RunOnThreadOf(this, [this, kind, lparam, copy = std::move(copy)]() mutable {
+            onOTCOrderReplyType(kind, HandOverPayload(copy), lparam);
+        });
     };
     switch (msgId) {
     case OtcBusMsg::kSfsOrder:
@@ -114,21 +113,18 @@ void CQpTradeInfoBaseFlowDlg::OnMessage(int msgId, WPARAM wparam, LPARAM lparam,
         replyCall(kOption, CopyPayload<OtcOptionReply>(wparam));
         break;
     case OtcBusMsg::kInquiryState:
-        QMetaObject::invokeMethod(
-            this, [this, lparam, copy = CopyPayload<OtcInquiryStateNotice>(wparam)]() mutable {
-                OnChangeState(HandOverPayload(copy), lparam);
-            }, Qt::AutoConnection);
+        RunOnThreadOf(this, [this, lparam, copy = CopyPayload<OtcInquiryStateNotice>(wparam)]() mutable {
+            OnChangeState(HandOverPayload(copy), lparam);
+        });
         break;
     case OtcBusMsg::kReplyState:
-        QMetaObject::invokeMethod(
-            this, [this, lparam, copy = CopyPayload<OtcReplyStateNotice>(wparam)]() mutable {
-                OnChangeReplyState(HandOverPayload(copy), lparam);
-            }, Qt::AutoConnection);
+        RunOnThreadOf(this, [this, lparam, copy = CopyPayload<OtcReplyStateNotice>(wparam)]() mutable {
+            OnChangeReplyState(HandOverPayload(copy), lparam);
+        });
         break;
     case BusMsgId::kSysInit:
     case kClearFlows:
-        QMetaObject::invokeMethod(this, [this, wparam, lparam] { OnRecvSysInit(wparam, lparam); },
-                                  Qt::AutoConnection);
+        RunOnThreadOf(this, [this, wparam, lparam] { OnRecvSysInit(wparam, lparam); });
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CommLog.h"
+#include "client/comm/QueuedCall.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/inquiry/OtcOrderWPara.h"
 #include "client/otc/refdata/COtcDataMgr.h"
@@ -104,7 +105,7 @@ void OtcOrderForm::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
             // The flow tables publish on the GUI thread; any other publisher
             // gets the same through a copy.
             OtcOrderWPara copy = *payload;
-            QMetaObject::invokeMethod(this, [this, copy, lparam] { LoadOrder(&copy, lparam); }, Qt::QueuedConnection);
+            PostQueuedCall(this, [this, copy, lparam] { LoadOrder(&copy, lparam); });
         }
         return;
     }
@@ -115,9 +116,8 @@ void OtcOrderForm::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int)
         std::string localOrderNo = notice->localOrderNo;
         std::string localSeqNo = notice->localSeqNo;
         std::string bidState = notice->bidState;
-        QMetaObject::invokeMethod(
-            this, [this, localOrderNo, localSeqNo, bidState] { ApplyReplyState(localOrderNo, localSeqNo, bidState); },
-            Qt::QueuedConnection);
+        PostQueuedCall(
+            this, [this, localOrderNo, localSeqNo, bidState] { ApplyReplyState(localOrderNo, localSeqNo, bidState); });
     }
 }
 

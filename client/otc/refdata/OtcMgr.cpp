@@ -3,6 +3,7 @@
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/otc/api/OtcRecords.h"
 #include "client/otc/refdata/OtcBusMsg.h"
 #include "client/otc/refdata/OtcInstList.h"
@@ -166,7 +167,7 @@ void OtcMgr::OnMessage(int msgId, WPARAM, LPARAM, int)
         return;
     }
     // On the GUI thread at once; from the receiver thread, queued to it.
-    QMetaObject::invokeMethod(app, [this] { ReloadPeriods(); }, Qt::AutoConnection);
+    RunOnThreadOf(app, [this] { ReloadPeriods(); });
 }
 
 void OtcMgr::Clear()

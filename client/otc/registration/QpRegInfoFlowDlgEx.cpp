@@ -2,6 +2,7 @@
 
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
+#include "client/comm/QueuedCall.h"
 #include "client/otc/api/OtcRequestApi.h"
 #include "client/otc/refdata/OtcCombos.h"
 #include "client/otc/registration/COtcLendRegInfoDlg.h"
@@ -261,7 +262,7 @@ void QpRegInfoFlowDlgEx::OnMessage(int msgId, WPARAM, LPARAM, int)
     if (msgId != kSysInitMsg && msgId != kRegListResetMsg)
         return;
     // Direct on the GUI thread, queued from any other.
-    QMetaObject::invokeMethod(this, [this] { ClearList(); }, Qt::AutoConnection);
+    RunOnThreadOf(this, [this] { ClearList(); });
 }
 
 void QpRegInfoFlowDlgEx::ClearList()

@@ -3,6 +3,7 @@
 // double click that makes the order-entry panel declare.
 
 #include "TradeDlgTestSupport.h"
+#include "PublishWhileHandling.h"
 
 #include "tests/client/BrcTestSupport.h"
 
@@ -191,6 +192,26 @@ TEST_F(DeliveryList, FeeRateNoticesFillDirectionAndRateOrDashes)
     EXPECT_EQ(key.prodCode, "Au(T+D)");
     EXPECT_EQ(key.bourseId, "01");
     EXPECT_TRUE(key.instCode.empty());
+}
+
+TEST_F(DeliveryList, QuotationsAndFeeRatesPublishedWhileTheListHandlesThemEndOnTheLastOnes)
+{
+    CDeliveryQtDlg list;
+    // Record i: a fee-rate notice of i millionths, then a delivery quotation of i lots.
+    const auto rate = [](int i) { return "0.000" + std::to_string(1000 + i).substr(1); };
+    EXPECT_TRUE(PublishWhileHandling(
+        200,
+        [&](int i) {
+            FeeRate("Au(T+D)", i % 2 == 0 ? "2" : "1", rate(i));
+            Deliver("Au(T+D)", i, i + 1, i + 2, i + 3);
+        },
+        [&] {
+            const std::string bid = RowOf(list, "Au(T+D)")[0];
+            return bid.empty() ? 0 : std::stoi(bid);
+        }));
+    EXPECT_EQ(RowOf(list, "Au(T+D)"), (std::vector<std::string>{"200", "201", "202", "203", "空付多", rate(200)}));
+    for (const char* other : {"Ag(T+D)", "mAu(T+D)"})
+        EXPECT_EQ(RowOf(list, other)[5], "") << other << " keeps its own";
 }
 
 TEST_F(DeliveryList, DoubleClickPublishesCodeAndColumn)

@@ -3,6 +3,7 @@
 // orders, the order-number filter, and the cancels.
 
 #include "EntryFlowTestSupport.h"
+#include "PublishWhileHandling.h"
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
@@ -291,6 +292,34 @@ TEST_F(EntryFlow, MatchesStandNewestFirstUnderTheirOrderWhichBlinks)
     // A refresh rebuilds orders only.
     flow.RefreshOrders();
     EXPECT_EQ(model->rowCount(flow.Table()->ModelIndex(0)), 0);
+}
+
+TEST_F(EntryFlow, OrdersAndMatchesPublishedWhileTheFlowHandlesThemAreAllShown)
+{
+    RecordingFlow flow;
+    constexpr int kOrders = 150;
+    const auto local = [](int i) { return "O" + std::to_string(i); };
+    // Record i: order O<i>, a second later than the one before, and a match of one of its lots.
+    EXPECT_TRUE(PublishWhileHandling(
+        kOrders,
+        [&](int i) {
+            COrderHandler::Instance().OnOrder(
+                MakeOrder(local(i), "o", QTime(9, 30).addSecs(i).toString("hh:mm:ss").toStdString()));
+            COrderHandler::Instance().OnMatch(Match(local(i), "M" + std::to_string(i), 1));
+        },
+        [&] {
+            if (flow.Table()->RowCount() == 0)
+                return 0;
+            const int top = std::stoi(flow.Table()->GetCellText(0, "localOrderNo").substr(1));
+            return flow.Table()->BlinkModel()->rowCount(flow.Table()->ModelIndex(0)) == 1 ? top : top - 1;
+        }));
+    std::vector<std::string> expected;
+    for (int i = kOrders; i >= 1; --i)
+        expected.push_back(local(i));
+    EXPECT_EQ(Column(flow), expected);
+    BlinkStandardModel* model = flow.Table()->BlinkModel();
+    for (int row = 0; row < flow.Table()->RowCount(); ++row)
+        EXPECT_EQ(model->rowCount(flow.Table()->ModelIndex(row)), 1) << "order " << Column(flow)[row];
 }
 
 TEST_F(EntryFlow, FilterKeepsMatchingOrderNumbersAndCancelAllStillCancelsHiddenRows)

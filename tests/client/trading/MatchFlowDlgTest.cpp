@@ -3,6 +3,7 @@
 // change and matches that arrive from the broadcast thread.
 
 #include "TradeDlgTestSupport.h"
+#include "PublishWhileHandling.h"
 
 #include "client/comm/BusMsgId.h"
 #include "client/comm/CMessageBus.h"
@@ -222,6 +223,23 @@ TEST_F(MatchFlow, MatchesFromTheBroadcastThreadAreShownOnceOnTheGuiThread)
     EXPECT_TRUE(WaitUntil([&] { return panel.Table()->RowCount() == 2; }, 2000));
     WaitMs(20);
     EXPECT_EQ(Rows(panel), (Names{"B", "A"}));
+}
+
+TEST_F(MatchFlow, MatchesPublishedWhileThePanelHandlesThemAreEachShownOnceNewestFirst)
+{
+    MatchFlowDlg panel;
+    constexpr int kMatches = 200;
+    // Record i is match "M<i>" reaching the book from the broadcast thread.
+    EXPECT_TRUE(PublishWhileHandling(
+        kMatches, [](int i) { COrderHandler::Instance().OnMatch(Match("M" + std::to_string(i), "1")); },
+        [&] {
+            const CusTableView& t = *panel.Table();
+            return t.RowCount() == 0 ? 0 : std::stoi(t.GetCellText(0, "matchNo").substr(1));
+        }));
+    Names expected;
+    for (int i = kMatches; i >= 1; --i)
+        expected.push_back("M" + std::to_string(i));
+    EXPECT_EQ(Rows(panel), expected);
 }
 
 TEST_F(MatchFlow, MissingColumnFileGivesAnEmptyTable)

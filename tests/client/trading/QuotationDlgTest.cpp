@@ -3,6 +3,7 @@
 // and the hand-over of quotations from another thread.
 
 #include "TradeDlgTestSupport.h"
+#include "PublishWhileHandling.h"
 
 #include "tests/client/ui/UiTestSupport.h"
 
@@ -394,6 +395,21 @@ TEST_F(Board, TheCodeAndNameColumnsFitTheTextsOfTheListShown)
         board.Table()->resizeColumnToContents(column);
         EXPECT_EQ(width, header->sectionSize(column)) << id << " is as wide as its widest text";
     }
+}
+
+TEST_F(Board, QuotationsPublishedWhileTheBoardHandlesThemEndOnTheLastOne)
+{
+    QuotationDlg board;
+    const InsInfo autd = Key("Au(T+D)");
+    // Record i moves the last price to 400 and i hundredths.
+    EXPECT_TRUE(PublishWhileHandling(
+        300, [](int i) { StoreQuote("Au(T+D)", {{"last", QString::number(400 + i * 0.01, 'f', 2).toStdString()}}); },
+        [&] {
+            const QString last = Cell(board, autd, "last");
+            return last.isEmpty() ? 0 : qRound((last.toDouble() - 400) * 100);
+        }));
+    EXPECT_EQ(Cell(board, autd, "last"), "403.00");
+    EXPECT_EQ(Cell(board, Key("Au99.99"), "last"), "") << "no quotation of its own";
 }
 
 TEST_F(Board, QuotationsFromAWorkerThreadReachTheTableOnTheGuiThreadOnly)
