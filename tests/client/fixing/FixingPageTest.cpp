@@ -19,6 +19,7 @@
 #include "client/fixing/FpBusMsg.h"
 #include "client/fixing/FpFixingPriceFlow.h"
 #include "client/fixing/FpKeepSwitch.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/fixing/FpPageQueryDlg.h"
 #include "client/fixing/FpQuotationDlg.h"
 #include "client/fixing/PriceDisplayWidget.h"
@@ -699,28 +700,42 @@ TEST_F(FixingPage, RoundDisplayAndFixingPrices)
     EXPECT_EQ(form->totalDiff->Value(), "0");
     EXPECT_EQ(form->marketDiff->Value(), "-4");
     EXPECT_EQ(form->supplementAmount->Value(), "3");
-    EXPECT_EQ(form->curPrice->Value(), "5700");
-    EXPECT_EQ(CFPAgInfoMgr::GetInstance().GetCurRoundPrice(), "5700");
+    // Every price of the dock reads as the round table writes it.
+    EXPECT_EQ(form->curPrice->Value(), "5,700.00");
+    EXPECT_EQ(Column(*page.InformationForm()->twFixingPrice, "price"), QStringList{"5,700.00"});
+    EXPECT_EQ(CFPAgInfoMgr::GetInstance().GetCurRoundPrice(), "5700") << "the server's price is what is sent";
     GameState("SHAG", "1", "2", "5", "1", "20230105-10:03:20", "30");
     Round("1", "2", "5712", "10", "4", "3", "");
     EXPECT_EQ(form->totalDiff->Value(), "9");
     EXPECT_EQ(form->changePrice->Value(), "12.00");
-    EXPECT_EQ(form->priceDisplay->lbMInitPrice->text(), "5700");
-    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5712");
+    EXPECT_EQ(form->priceDisplay->lbMInitPrice->text(), "5,700.00");
+    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5,712.00");
     EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "--");
+    EXPECT_EQ(form->curPrice->Value(), "5,712.00");
 
     // A quotation of a new game: "--" first, then its own figures.
     GameState("SHAG", "2", "1", "5", "1", "20230105-10:03:20", "30");
     Round("2", "1", "5716", "5", "5");
     EXPECT_EQ(page.RoundDisplay().marketBuy, "5");
     EXPECT_EQ(form->lbGame->text(), "午盘");
-    EXPECT_EQ(form->priceDisplay->lbNInitPrice->text(), "5716");
-    EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "5723");
-    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5712");
+    EXPECT_EQ(form->priceDisplay->lbNInitPrice->text(), "5,716.00");
+    EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "5,723.00");
+    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5,712.00");
 
     const size_t before = SentOf("F302").size();
     GameState("SHAG", "2", "1", "6", "4", "", "");
     EXPECT_EQ(SentOf("F302").size(), before + 1) << "the game ended: its prices are asked for";
+}
+
+// The page's one way of writing a price, its round table's: grouped by
+// thousands with two decimals; no price stays as it is.
+TEST(FixingPrices, APriceIsGroupedWithTwoDecimals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"5700", "5,700.00"}, {"5712.5", "5,712.50"}, {"498.37", "498.37"},
+        {"12345678.9", "12,345,678.90"}, {"--", "--"}, {"", ""}};
+    for (const auto& [price, text] : cases)
+        EXPECT_EQ(FpNumbers::PriceText(price), text) << price;
 }
 
 // Lot counts of the pushes and of the statistics answer at the ends of the
@@ -782,7 +797,6 @@ TEST_F(FixingPage, EveryDisplayOfAnAfternoonRoundsChangeAgrees)
 TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
 {
     BoxCloser boxes;
-    const std::string prices = fake.answers["F302"].text;
     Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=#");
     GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "200");
     FocusPricing page(nullptr, Ticks());
@@ -794,13 +808,18 @@ TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
     EXPECT_LE(SentOf("F302").size(), opened + 1) << "at most once in one phase";
     const size_t waiting = SentOf("F302").size();
 
-    Answer("F302", prices);
+    // Calculated: the server has the initial price, the fixing price comes
+    // at the game's end.
+    const std::string calculated =
+        TableText({"prod_code", "game_id", "init_price", "fp_price"}, {{"SHAG", "1", "5700", ""}});
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=" + calculated + "#");
     GameState("SHAG", "1", "1", "4", "0", "20230105-10:03:20", "30");
     EXPECT_EQ(SentOf("F302").size(), waiting + 1);
-    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5,700.00");
+    EXPECT_EQ(shown->lbMFixingPrice->text(), "--") << "no fixing price yet";
     GameState("SHAG", "1", "1", "5", "1", "20230105-10:03:50", "30");
     EXPECT_EQ(SentOf("F302").size(), waiting + 1) << "a stored price is not asked for again";
-    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5,700.00");
 }
 
 TEST_F(FixingPage, StatisticsFollowOwnDeclarationsAndCoalesce)
