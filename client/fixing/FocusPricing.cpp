@@ -36,8 +36,13 @@ namespace {
 constexpr int kNotifyNever = 3;
 constexpr int kTickMs = 1000;
 constexpr int kLastPrice = 1; // price type of "last"
-constexpr int kInfoWidth = 560;
+// The built layout's shares of the page: the trade form has the width and the
+// height to stand whole on a 1366x768 screen, the round table the rest of the
+// width, the statistics (one row) a fifth of the height.
+constexpr int kInfoWidth = 460;
 constexpr int kTradeWidth = 1000;
+constexpr int kTradeHeight = 480;
+constexpr int kStatisticsHeight = 120;
 const char* const kNoValue = "--";
 const char* const kNoTime = "--:--:--";
 const char* const kClockFormat = "yyyy-MM-dd hh:mm:ss";
@@ -77,8 +82,8 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
     ads::CDockAreaWidget* infoArea = manager->addDockWidget(ads::LeftDockWidgetArea, Dock(kInfoDock, m_infoForm));
     ads::CDockAreaWidget* tradeArea = manager->addDockWidget(ads::RightDockWidgetArea, Dock(kTradeDock, m_tradeForm));
     manager->addDockWidget(ads::BottomDockWidgetArea, Dock(kStatisticsDock, m_statsForm), tradeArea);
-    // The round table needs about a third of the width, the trade form the rest.
     manager->setSplitterSizes(infoArea, {kInfoWidth, kTradeWidth});
+    manager->setSplitterSizes(tradeArea, {kTradeHeight, kStatisticsHeight});
     CollectDockGroups();
     SaveDefaultLayout(0);
     RestoreUserLayoutLater();

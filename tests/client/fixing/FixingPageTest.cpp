@@ -31,6 +31,8 @@
 #include "client/ui/BusinessPages.h"
 #include "client/ui/CCmbInst.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
 #include "client/ui/ssTitleMenu.h"
 
 #include <QAction>
@@ -41,6 +43,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -497,6 +502,84 @@ TEST_F(FixingPage, PageDocksAndRegistration)
     QWidget* built = BusinessPages::Build("FP");
     EXPECT_NE(qobject_cast<FocusPricing*>(built), nullptr);
     delete built;
+}
+
+// ---- on a laptop screen -----------------------------------------------------------------
+
+// The program's look: the default theme's style sheets, over the application
+// and the page's dock manager, and the shipped column files.
+class ShippedLook
+{
+public:
+    ShippedLook() : m_dir(CSysConfig::Instance().m_exeDir), m_theme(CSysConfig::Instance().m_SysTheme)
+    {
+        CSysConfig::Instance().m_exeDir = KORVANE_BIN_DIR "/";
+        CSysConfig::Instance().m_SysTheme = 0;
+        Util::ApplyStyleSheets();
+    }
+    ~ShippedLook()
+    {
+        CSysConfig::Instance().m_exeDir = m_dir;
+        CSysConfig::Instance().m_SysTheme = m_theme;
+        qApp->setStyleSheet(QString());
+    }
+
+private:
+    std::string m_dir;
+    int m_theme;
+};
+
+// The key figures of the trade dock, by what a customer calls them.
+std::vector<std::pair<const char*, QWidget*>> KeyFigures(const FPTradeForm& form)
+{
+    return {{"刷新服务器时间", form.btnRefreshTime}, {"轮次", form.lbRound},
+            {"市场申报", form.lbTradeState},       {"市场申报倒计时", form.lbBalanceTime},
+            {"补充申报", form.lbTradeState2},      {"补充申报倒计时", form.lbBalanceTime2},
+            {"服务器时间", form.lbSerTime},        {"当前价格", form.curPrice->findChild<QLabel*>("label_val")},
+            {"早盘初始价", form.priceDisplay->lbMInitPrice}, {"午盘初始价", form.priceDisplay->lbNInitPrice}};
+}
+
+// The page as large as a maximised main window leaves it on a 1366x768
+// screen (a restored window fills the available area there), and as a
+// maximised and a restored (1440x900) one leave it on a 1600x900 screen, in
+// the program's look, in the market phase of round 2 with the morning's
+// prices known: every key figure of the trade dock stands whole in the
+// dock's visible part, with nothing scrolled.
+TEST_F(FixingPage, TheKeyFiguresStandWholeInTheTradeDockOnALaptopScreen)
+{
+    BoxCloser boxes;
+    QTemporaryDir store;
+    UseLayoutStores(store);
+    ShippedLook look;
+    GameState("SHAG", "1", "2", "5", "1", "20230105-10:03:20", "30");
+    Round("1", "1", "5700", "10", "4");
+    Round("1", "2", "5712", "10", "4");
+    FocusPricing page(nullptr, Ticks());
+    FPTradeForm* form = page.TradeForm();
+    ads::CDockWidget* dock = page.DockManager()->findDockWidget("定价交易窗口");
+    ASSERT_NE(dock, nullptr);
+    auto* scroll = dock->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr) << "the form scrolls in its dock";
+    QWidget* viewport = scroll->viewport();
+    for (const QSize& room : {QSize(1317, 636), QSize(1391, 768), QSize(1551, 768)}) {
+        page.resize(room);
+        page.show();
+        WaitMs(60);
+        const std::string at = std::to_string(room.width()) + "x" + std::to_string(room.height());
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+        for (const auto& [name, widget] : KeyFigures(*form)) {
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_TRUE(widget->isVisible()) << name << " shown in the market phase";
+            const QRect where(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+            const QRegion cut = QRegion(widget->rect()) - widget->visibleRegion();
+            EXPECT_TRUE(cut.isEmpty() && viewport->rect().contains(where))
+                << name << " at " << at << ": " << where.x() << "," << where.y() << " " << where.width() << "x"
+                << where.height() << " in the dock's " << viewport->width() << "x" << viewport->height();
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << name << " reads whole at " << at;
+        }
+    }
+    EXPECT_EQ(form->lbSerTime->text(), "2023-01-05 10:03:20");
 }
 
 TEST_F(FixingPage, SavedLayoutComesBack)
