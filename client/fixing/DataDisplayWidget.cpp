@@ -12,8 +12,10 @@ DataDisplayWidget::DataDisplayWidget(const std::string& title, const std::string
     resize(119, 82);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setVerticalSpacing(15);
-    grid->setContentsMargins(20, 20, 20, 20);
+    // Tight: seven of them stand in the trade form beside the prices and
+    // panels, all in a dock on a 1366x768 screen.
+    grid->setVerticalSpacing(6);
+    grid->setContentsMargins(10, 8, 10, 8);
     label_Title = new QLabel(QStringLiteral("市场买量"), this);
     label_Title->setObjectName(QStringLiteral("label_Title"));
     label_val = new QLabel(QStringLiteral("0"), this);

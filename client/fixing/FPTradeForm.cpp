@@ -35,6 +35,9 @@ namespace {
 constexpr int kNotifyOnFailure = 2;
 constexpr int kTitleMenuStyle = 1; // "default_2"
 const char* const kNoValue = "--";
+// Above and below the state, statistics and panels rows: tight enough for the
+// whole form to stand in its dock on a 1366x768 screen.
+constexpr int kRowMargin = 6;
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int pointSize = 0)
 {
@@ -105,7 +108,8 @@ void FPTradeForm::InitForm()
     stateRow->setObjectName(QStringLiteral("widget"));
     auto* state = new QHBoxLayout(stateRow);
     state->setObjectName(QStringLiteral("horizontalLayout"));
-    state->setContentsMargins(state->contentsMargins().left(), 18, state->contentsMargins().right(), 18);
+    state->setContentsMargins(state->contentsMargins().left(), kRowMargin, state->contentsMargins().right(),
+                              kRowMargin);
     lbInst = Label(stateRow, "lbInst", QString::fromLatin1(kNoValue), 12);
     lbGame = Label(stateRow, "lbGame", QString::fromLatin1(kNoValue), 12);
     lbRound = new TimesLabel(stateRow);
@@ -120,6 +124,11 @@ void FPTradeForm::InitForm()
     lbTradeState2 = Label(stateRow, "lbTradeState2", QString::fromLatin1(kNoValue));
     lbBalanceTime2 = Label(stateRow, "lbBalanceTime2", QString::fromLatin1(kNoValue));
     lbSerTime = Label(stateRow, "lbSerTime", QStringLiteral("--:--:--"));
+    // Room for a whole server time from the start, in the font the style
+    // sheet gives: "--:--:--" gives way to "yyyy-MM-dd hh:mm:ss" without
+    // widening the form past its dock.
+    lbSerTime->ensurePolished();
+    lbSerTime->setMinimumWidth(lbSerTime->fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88 88:88:88")));
     for (QWidget* w : std::initializer_list<QWidget*>{lbInst, lbGame, Label(stateRow, "label_3", QStringLiteral("第"), 12),
                                                       lbRound, Label(stateRow, "label_6", QStringLiteral("轮"), 12),
                                                       btnState, lbTradeState, lbBalanceTime, lbTradeState2,
@@ -134,7 +143,7 @@ void FPTradeForm::InitForm()
     auto* statsRow = new QWidget(frame);
     auto* stats = new QHBoxLayout(statsRow);
     stats->setSpacing(9);
-    stats->setContentsMargins(9, 18, 9, 18);
+    stats->setContentsMargins(9, kRowMargin, 9, kRowMargin);
     auto* statsBox = new QWidget(statsRow);
     auto* statsBoxLayout = new QHBoxLayout(statsBox);
     statsBoxLayout->setSpacing(0);
@@ -154,7 +163,7 @@ void FPTradeForm::InitForm()
     auto* panelsRow = new QWidget(frame);
     auto* panels = new QGridLayout(panelsRow);
     panels->setSpacing(9);
-    panels->setContentsMargins(9, 18, 9, 18);
+    panels->setContentsMargins(9, kRowMargin, 9, kRowMargin);
     auto* fundsRow = new QWidget(panelsRow);
     fundsRow->setObjectName(QStringLiteral("widget_3"));
     auto* funds = new QHBoxLayout(fundsRow);

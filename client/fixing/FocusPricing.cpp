@@ -37,8 +37,13 @@ namespace {
 constexpr int kNotifyNever = 3;
 constexpr int kTickMs = 1000;
 constexpr int kLastPrice = 1; // price type of "last"
-constexpr int kInfoWidth = 560;
+// The built layout's shares of the page: the trade form has the width and the
+// height to stand whole on a 1366x768 screen, the round table the rest of the
+// width, the statistics (one row) a fifth of the height.
+constexpr int kInfoWidth = 460;
 constexpr int kTradeWidth = 1000;
+constexpr int kTradeHeight = 480;
+constexpr int kStatisticsHeight = 120;
 const char* const kNoValue = "--";
 const char* const kNoTime = "--:--:--";
 const char* const kClockFormat = "yyyy-MM-dd hh:mm:ss";
@@ -78,8 +83,8 @@ FocusPricing::FocusPricing(QWidget* parent, FpServerClock::TickSource ticks)
     ads::CDockAreaWidget* infoArea = manager->addDockWidget(ads::LeftDockWidgetArea, Dock(kInfoDock, m_infoForm));
     ads::CDockAreaWidget* tradeArea = manager->addDockWidget(ads::RightDockWidgetArea, Dock(kTradeDock, m_tradeForm));
     manager->addDockWidget(ads::BottomDockWidgetArea, Dock(kStatisticsDock, m_statsForm), tradeArea);
-    // The round table needs about a third of the width, the trade form the rest.
     manager->setSplitterSizes(infoArea, {kInfoWidth, kTradeWidth});
+    manager->setSplitterSizes(tradeArea, {kTradeHeight, kStatisticsHeight});
     CollectDockGroups();
     SaveDefaultLayout(0);
     RestoreUserLayoutLater();
@@ -401,6 +406,20 @@ void FocusPricing::ShowTotalVolumes(const FpEntrStatistics& s)
     m_tradeForm->SetSellTotals(Q(std::to_string(sell)), Q(Util::IntToString(sellWeight)));
 }
 
+void FocusPricing::ShowGamePrices(const std::optional<FpPriceInfo>& prices,
+                                  void (FPTradeForm::*show)(const std::string&, const std::string&))
+{
+    // Written as the round table writes its prices; "--" for a price the
+    // server has not given yet (the fixing price of a game still running).
+    const auto text = [](const std::string& price) {
+        return price.empty() ? std::string(kNoValue) : FpNumbers::PriceText(price);
+    };
+    if (prices)
+        (m_tradeForm->*show)(text(prices->init_price), text(prices->fp_price));
+    else
+        (m_tradeForm->*show)(kNoValue, kNoValue);
+}
+
 void FocusPricing::ShowFixingPrices()
 {
     // A game without a stored price is asked for at most once per phase:
@@ -418,19 +437,12 @@ void FocusPricing::ShowFixingPrices()
     };
     const int g = FpNumbers::ToInt(m_gameId);
     if (g < 2) {
-        const std::optional<FpPriceInfo> r = price(m_gameId);
-        if (r)
-            m_tradeForm->SetMorningPrices(r->init_price, r->fp_price);
-        else
-            m_tradeForm->SetMorningPrices(kNoValue, kNoValue);
-        m_tradeForm->SetAfternoonPrices(kNoValue, kNoValue);
+        ShowGamePrices(price(m_gameId), &FPTradeForm::SetMorningPrices);
+        ShowGamePrices(std::nullopt, &FPTradeForm::SetAfternoonPrices);
         return;
     }
-    const std::optional<FpPriceInfo> afternoon = price(m_gameId);
-    const std::optional<FpPriceInfo> morning = price(Util::IntToString(g - 1));
-    m_tradeForm->SetAfternoonPrices(afternoon ? afternoon->init_price : kNoValue,
-                                    afternoon ? afternoon->fp_price : kNoValue);
-    m_tradeForm->SetMorningPrices(morning ? morning->init_price : kNoValue, morning ? morning->fp_price : kNoValue);
+    ShowGamePrices(price(m_gameId), &FPTradeForm::SetAfternoonPrices);
+    ShowGamePrices(price(Util::IntToString(g - 1)), &FPTradeForm::SetMorningPrices);
 }
 
 // ---- game states ------------------------------------------------------------------------
@@ -614,7 +626,7 @@ FPTradeForm::RoundStatistics FocusPricing::BuildRoundDisplay(const FpRoundQuotat
 {
     const FpNumbers::LotFigures lots = FpNumbers::Lots(q);
     FPTradeForm::RoundStatistics r;
-    r.curPrice = q.price;
+    r.curPrice = FpNumbers::PriceText(q.price);
     // The change of the quotation's own round against the round before in the
     // same game: quotations stored before the page knew the current round (a
     // page opened during a game) are shown with their change too, and the

@@ -23,6 +23,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ private:
     // Queues one statistics refresh unless one is already waiting.
     void RequestStatisticsRefresh();
     void SetPanels(bool buy, bool sell, bool keep);
+    // The initial and fixing price of a game (none: "--") through `show`.
+    void ShowGamePrices(const std::optional<FpPriceInfo>& prices,
+                        void (FPTradeForm::*show)(const std::string&, const std::string&));
     std::string PhaseText() const;
 
     FPInformationForm* m_infoForm = nullptr;

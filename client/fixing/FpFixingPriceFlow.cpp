@@ -67,7 +67,7 @@ int FpFixingPriceFlow::AddRound(const FpRoundQuotation& q)
     SetCellText(row, "ProdCode", q.ProdCode);
     SetCellText(row, "GameID", CFPAgInfoMgr::GetInstance().GetGameName(q.ProdCode, q.GameID));
     SetCellText(row, "RoundID", q.RoundID);
-    SetCellText(row, "price", Util::FormatMoney(q.price, 2));
+    SetCellText(row, "price", FpNumbers::PriceText(q.price));
     WriteAdjust(row);
     // A round placed above a later one: that round's change is now measured
     // against this one.

@@ -1,6 +1,7 @@
 #include "client/fixing/FpNumbers.h"
 
 #include "client/fixing/FpRecords.h"
+#include "client/settings/NumberText.h"
 
 #include <climits>
 #include <cstdlib>
@@ -29,6 +30,14 @@ LotFigures Lots(const FpRoundQuotation& round)
     if (!round.bidLot1.empty() && !round.askLot1.empty())
         figures.difference = (bid1 + bid2) - (ask1 + ask2);
     return figures;
+}
+
+std::string PriceText(const std::string& price)
+{
+    constexpr int kPriceDecimals = 2;
+    if (price.empty() || price == "--")
+        return price;
+    return Util::FormatMoney(price, kPriceDecimals);
 }
 
 } // namespace FpNumbers

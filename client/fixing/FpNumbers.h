@@ -25,4 +25,9 @@ struct LotFigures
 };
 LotFigures Lots(const FpRoundQuotation& round);
 
+// A price of the auction as every display of the page writes it, the round
+// table's way: grouped by thousands with two decimals ("5700" reads
+// "5,700.00"); "--" (no price yet) and "" stay as they are.
+std::string PriceText(const std::string& price);
+
 } // namespace FpNumbers

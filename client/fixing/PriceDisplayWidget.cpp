@@ -25,8 +25,9 @@ PriceDisplayWidget::PriceDisplayWidget(QWidget* parent) : QWidget(parent)
     resize(326, 88);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setVerticalSpacing(12);
-    grid->setContentsMargins(18, 18, 18, 18);
+    // Tight, as the statistics beside it.
+    grid->setVerticalSpacing(8);
+    grid->setContentsMargins(12, 8, 12, 8);
     lbMInitPrice = Label(this, "lbMInitPrice", QStringLiteral("--"));
     lbMFixingPrice = Label(this, "lbMFixingPrice", QStringLiteral("--"));
     lbNInitPrice = Label(this, "lbNInitPrice", QStringLiteral("--"));

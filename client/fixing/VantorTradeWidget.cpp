@@ -50,13 +50,17 @@ VantorTradeWidget::VantorTradeWidget(int direction, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("VantorTradeWidget"));
     resize(342, 176);
+    // One margin around the panel, none again inside it: the panel stands
+    // beside the prices in a dock a laptop screen has room for.
     auto* outer = new QVBoxLayout(this);
     outer->setObjectName(QStringLiteral("verticalLayout"));
+    outer->setContentsMargins(8, 8, 8, 8);
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("widget_2"));
     auto* grid = new QGridLayout(top);
     grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
     spinBox = new QSpinBox(top);
     spinBox->setObjectName(QStringLiteral("spinBox"));
     spinBox->setRange(0, kMaxLots);
@@ -82,6 +86,7 @@ VantorTradeWidget::VantorTradeWidget(int direction, QWidget* parent) : QWidget(p
     bottom->setObjectName(QStringLiteral("widget"));
     auto* totals = new QHBoxLayout(bottom);
     totals->setObjectName(QStringLiteral("horizontalLayout_3"));
+    totals->setContentsMargins(0, 0, 0, 0);
     label_com = Label(bottom, "label_com", IsBuy() ? QStringLiteral("合计买量") : QStringLiteral("合计卖量"));
     totals->addWidget(label_com, 1);
     auto* amount = new QHBoxLayout;

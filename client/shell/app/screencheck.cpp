@@ -5,19 +5,32 @@
 // texts, then every tab is clicked at its lower and its upper half and
 // opens, every business tab is opened maximised, restored from maximised
 // and in a smaller window, and the main window never grows past the screen.
+// Maximised and restored, the fixing-price page shows its key figures whole
+// in the visible part of its trade dock, without scrolling.
 // Every step is pictured.
 // Usage: korvane_screencheck <picture dir> [--offline] [user] [password]
 // Prints "CHECK ok ..." / "CHECK FAIL ..." lines; exit code 0 when all held.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <cstdio>
+#include <iterator>
 
+#include "client/fixing/DataDisplayWidget.h"
+#include "client/fixing/FPTradeForm.h"
+#include "client/fixing/FocusPricing.h"
+#include "client/fixing/PriceDisplayWidget.h"
+#include "client/fixing/TimesLabel.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/NbTabWidget.h"
 #include "client/shell/GtTitleBar.h"
@@ -27,6 +40,9 @@
 #include "client/trading/QuotationDlg.h"
 #include "client/trading/RoutineTransaction.h"
 #include "client/ui/CusTableView.h"
+
+#include <qtadvanceddocking/DockManager.h>
+#include <qtadvanceddocking/DockWidget.h>
 
 namespace {
 
@@ -92,8 +108,71 @@ void BoardPhase(MainWindow& window)
     Check(board->Table()->RowCount() == 4, "显示自选合约 goes back to the chosen ones");
 }
 
-// Opens every tab and checks that the window stays inside the screen.
-void TabsPhase(MainWindow& window, const QString& mode)
+// The fixing-price page's key figures, as a customer calls them: each one
+// shown lies whole inside the visible part of the trade dock (nothing of it
+// clipped by the dock's scroll area or the window) and is as wide as its
+// text, with the dock not scrolled. The round, the server time, the current
+// price, the refresh button and the day's initial prices are always shown,
+// the state once a game is known; the countdowns and the second phase's
+// state show in the phases that have them.
+void FixingFiguresPhase(MainWindow& window, const QString& mode)
+{
+    auto* page = qobject_cast<FocusPricing*>(window.Page(QStringLiteral("定\n价")));
+    Check(page != nullptr, "the fixing-price page is built");
+    if (!page)
+        return;
+    FPTradeForm* form = page->TradeForm();
+    ads::CDockWidget* dock = page->DockManager()->findDockWidget(QString::fromUtf8(FocusPricing::kTradeDock));
+    auto* scroll = dock ? dock->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    Check(scroll != nullptr, "the trade dock holds its form in a scroll area");
+    if (!scroll)
+        return;
+    QWidget* viewport = scroll->viewport();
+    std::printf("%s 定价: page %dx%d, trade dock shows %dx%d of a form of %dx%d (smallest %dx%d)\n", qPrintable(mode),
+                page->width(), page->height(), viewport->width(), viewport->height(), form->width(), form->height(),
+                form->minimumSizeHint().width(), form->minimumSizeHint().height());
+    const QByteArray unscrolled = (mode + QStringLiteral(" 定价: the trade dock is not scrolled")).toUtf8();
+    Check(scroll->verticalScrollBar()->value() == 0 && scroll->horizontalScrollBar()->value() == 0,
+          unscrolled.constData());
+    const std::pair<const char*, QWidget*> figures[] = {
+        {"当前价格", form->curPrice->findChild<QLabel*>(QStringLiteral("label_val"))},
+        {"轮次", form->lbRound},
+        {"市场申报", form->lbTradeState},
+        {"市场申报倒计时", form->lbBalanceTime},
+        {"补充申报", form->lbTradeState2},
+        {"补充申报倒计时", form->lbBalanceTime2},
+        {"服务器时间", form->lbSerTime},
+        {"刷新服务器时间", form->btnRefreshTime},
+        {"早盘初始价", form->priceDisplay->lbMInitPrice},
+        {"午盘初始价", form->priceDisplay->lbNInitPrice},
+    };
+    // The state shows once the page knows a game (offline, before any broadcast, it does not).
+    const bool inGame = !page->GameId().empty();
+    const bool alwaysShown[] = {true, true, inGame, false, false, false, true, true, true, true};
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const auto& [name, widget] = figures[i];
+        const QByteArray what = (mode + QStringLiteral(" 定价: ") + QString::fromUtf8(name) +
+                                 QStringLiteral(" whole in the visible part of its dock")).toUtf8();
+        if (!widget || !widget->isVisible()) {
+            std::printf("%s 定价: %s not shown\n", qPrintable(mode), name);
+            if (alwaysShown[i])
+                Check(false, what.constData());
+            continue;
+        }
+        const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        const bool clipped = !(QRegion(widget->rect()) - widget->visibleRegion()).isEmpty();
+        const int needed = widget->sizeHint().width();
+        std::printf("%s 定价: %s at %d,%d %dx%d of the dock's %dx%d, %d px for its text of %d px: \"%s\"\n",
+                    qPrintable(mode), name, at.x(), at.y(), at.width(), at.height(), viewport->width(),
+                    viewport->height(), widget->width(), needed,
+                    qPrintable(widget->property("text").toString()));
+        Check(!clipped && viewport->rect().contains(at) && widget->width() >= needed, what.constData());
+    }
+}
+
+// Opens every tab and checks that the window stays inside the screen; with
+// `figures`, the fixing-price page's key figures as well.
+void TabsPhase(MainWindow& window, const QString& mode, bool figures = false)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     NbTabWidget* tabs = window.NavBar()->TabWidget();
@@ -111,6 +190,8 @@ void TabsPhase(MainWindow& window, const QString& mode)
         Check(screen.contains(frame), what.constData());
         const QByteArray fits = (mode + ' ' + name + ": the smallest window fits the screen").toUtf8();
         Check(minimum.width() <= screen.width() && minimum.height() <= screen.height(), fits.constData());
+        if (figures && name == QStringLiteral("定价"))
+            FixingFiguresPhase(window, mode);
         scripted::NumberedPicture(mode + '-' + name);
     }
     window.SwitchToTab(tabs->tabText(0));
@@ -183,10 +264,10 @@ int main(int argc, char** argv)
         BoardPhase(window);
         Check(window.isMaximized(), "the window opens maximised");
         ClicksPhase(window);
-        TabsPhase(window, QStringLiteral("maximised"));
+        TabsPhase(window, QStringLiteral("maximised"), true);
         // Restored from maximised, as a customer does with the title bar.
         RestorePhase(window);
-        TabsPhase(window, QStringLiteral("restored"));
+        TabsPhase(window, QStringLiteral("restored"), true);
         window.TitleBar()->MaximizeButtonClicked();
         Wait(800);
         // A smaller window, the way a customer leaves it beside another one.

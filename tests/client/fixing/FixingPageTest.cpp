@@ -19,6 +19,7 @@
 #include "client/fixing/FpBusMsg.h"
 #include "client/fixing/FpFixingPriceFlow.h"
 #include "client/fixing/FpKeepSwitch.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/fixing/FpPageQueryDlg.h"
 #include "client/fixing/FpQuotationDlg.h"
 #include "client/fixing/PriceDisplayWidget.h"
@@ -30,6 +31,8 @@
 #include "client/ui/BusinessPages.h"
 #include "client/ui/CCmbInst.h"
 #include "client/ui/GtTableWidget.h"
+#include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
 #include "client/ui/ssTitleMenu.h"
 
 #include <QAction>
@@ -40,6 +43,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -498,6 +504,84 @@ TEST_F(FixingPage, PageDocksAndRegistration)
     delete built;
 }
 
+// ---- on a laptop screen -----------------------------------------------------------------
+
+// The program's look: the default theme's style sheets, over the application
+// and the page's dock manager, and the shipped column files.
+class ShippedLook
+{
+public:
+    ShippedLook() : m_dir(CSysConfig::Instance().m_exeDir), m_theme(CSysConfig::Instance().m_SysTheme)
+    {
+        CSysConfig::Instance().m_exeDir = KORVANE_BIN_DIR "/";
+        CSysConfig::Instance().m_SysTheme = 0;
+        Util::ApplyStyleSheets();
+    }
+    ~ShippedLook()
+    {
+        CSysConfig::Instance().m_exeDir = m_dir;
+        CSysConfig::Instance().m_SysTheme = m_theme;
+        qApp->setStyleSheet(QString());
+    }
+
+private:
+    std::string m_dir;
+    int m_theme;
+};
+
+// The key figures of the trade dock, by what a customer calls them.
+std::vector<std::pair<const char*, QWidget*>> KeyFigures(const FPTradeForm& form)
+{
+    return {{"刷新服务器时间", form.btnRefreshTime}, {"轮次", form.lbRound},
+            {"市场申报", form.lbTradeState},       {"市场申报倒计时", form.lbBalanceTime},
+            {"补充申报", form.lbTradeState2},      {"补充申报倒计时", form.lbBalanceTime2},
+            {"服务器时间", form.lbSerTime},        {"当前价格", form.curPrice->findChild<QLabel*>("label_val")},
+            {"早盘初始价", form.priceDisplay->lbMInitPrice}, {"午盘初始价", form.priceDisplay->lbNInitPrice}};
+}
+
+// The page as large as a maximised main window leaves it on a 1366x768
+// screen (a restored window fills the available area there), and as a
+// maximised and a restored (1440x900) one leave it on a 1600x900 screen, in
+// the program's look, in the market phase of round 2 with the morning's
+// prices known: every key figure of the trade dock stands whole in the
+// dock's visible part, with nothing scrolled.
+TEST_F(FixingPage, TheKeyFiguresStandWholeInTheTradeDockOnALaptopScreen)
+{
+    BoxCloser boxes;
+    QTemporaryDir store;
+    UseLayoutStores(store);
+    ShippedLook look;
+    GameState("SHAG", "1", "2", "5", "1", "20230105-10:03:20", "30");
+    Round("1", "1", "5700", "10", "4");
+    Round("1", "2", "5712", "10", "4");
+    FocusPricing page(nullptr, Ticks());
+    FPTradeForm* form = page.TradeForm();
+    ads::CDockWidget* dock = page.DockManager()->findDockWidget("定价交易窗口");
+    ASSERT_NE(dock, nullptr);
+    auto* scroll = dock->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr) << "the form scrolls in its dock";
+    QWidget* viewport = scroll->viewport();
+    for (const QSize& room : {QSize(1317, 636), QSize(1391, 768), QSize(1551, 768)}) {
+        page.resize(room);
+        page.show();
+        WaitMs(60);
+        const std::string at = std::to_string(room.width()) + "x" + std::to_string(room.height());
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+        for (const auto& [name, widget] : KeyFigures(*form)) {
+            ASSERT_NE(widget, nullptr) << name;
+            EXPECT_TRUE(widget->isVisible()) << name << " shown in the market phase";
+            const QRect where(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+            const QRegion cut = QRegion(widget->rect()) - widget->visibleRegion();
+            EXPECT_TRUE(cut.isEmpty() && viewport->rect().contains(where))
+                << name << " at " << at << ": " << where.x() << "," << where.y() << " " << where.width() << "x"
+                << where.height() << " in the dock's " << viewport->width() << "x" << viewport->height();
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << name << " reads whole at " << at;
+        }
+    }
+    EXPECT_EQ(form->lbSerTime->text(), "2023-01-05 10:03:20");
+}
+
 TEST_F(FixingPage, SavedLayoutComesBack)
 {
     BoxCloser boxes;
@@ -699,28 +783,42 @@ TEST_F(FixingPage, RoundDisplayAndFixingPrices)
     EXPECT_EQ(form->totalDiff->Value(), "0");
     EXPECT_EQ(form->marketDiff->Value(), "-4");
     EXPECT_EQ(form->supplementAmount->Value(), "3");
-    EXPECT_EQ(form->curPrice->Value(), "5700");
-    EXPECT_EQ(CFPAgInfoMgr::GetInstance().GetCurRoundPrice(), "5700");
+    // Every price of the dock reads as the round table writes it.
+    EXPECT_EQ(form->curPrice->Value(), "5,700.00");
+    EXPECT_EQ(Column(*page.InformationForm()->twFixingPrice, "price"), QStringList{"5,700.00"});
+    EXPECT_EQ(CFPAgInfoMgr::GetInstance().GetCurRoundPrice(), "5700") << "the server's price is what is sent";
     GameState("SHAG", "1", "2", "5", "1", "20230105-10:03:20", "30");
     Round("1", "2", "5712", "10", "4", "3", "");
     EXPECT_EQ(form->totalDiff->Value(), "9");
     EXPECT_EQ(form->changePrice->Value(), "12.00");
-    EXPECT_EQ(form->priceDisplay->lbMInitPrice->text(), "5700");
-    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5712");
+    EXPECT_EQ(form->priceDisplay->lbMInitPrice->text(), "5,700.00");
+    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5,712.00");
     EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "--");
+    EXPECT_EQ(form->curPrice->Value(), "5,712.00");
 
     // A quotation of a new game: "--" first, then its own figures.
     GameState("SHAG", "2", "1", "5", "1", "20230105-10:03:20", "30");
     Round("2", "1", "5716", "5", "5");
     EXPECT_EQ(page.RoundDisplay().marketBuy, "5");
     EXPECT_EQ(form->lbGame->text(), "午盘");
-    EXPECT_EQ(form->priceDisplay->lbNInitPrice->text(), "5716");
-    EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "5723");
-    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5712");
+    EXPECT_EQ(form->priceDisplay->lbNInitPrice->text(), "5,716.00");
+    EXPECT_EQ(form->priceDisplay->lbNFixingPrice->text(), "5,723.00");
+    EXPECT_EQ(form->priceDisplay->lbMFixingPrice->text(), "5,712.00");
 
     const size_t before = SentOf("F302").size();
     GameState("SHAG", "2", "1", "6", "4", "", "");
     EXPECT_EQ(SentOf("F302").size(), before + 1) << "the game ended: its prices are asked for";
+}
+
+// The page's one way of writing a price, its round table's: grouped by
+// thousands with two decimals; no price stays as it is.
+TEST(FixingPrices, APriceIsGroupedWithTwoDecimals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"5700", "5,700.00"}, {"5712.5", "5,712.50"}, {"498.37", "498.37"},
+        {"12345678.9", "12,345,678.90"}, {"--", "--"}, {"", ""}};
+    for (const auto& [price, text] : cases)
+        EXPECT_EQ(FpNumbers::PriceText(price), text) << price;
 }
 
 // Lot counts of the pushes and of the statistics answer at the ends of the
@@ -782,7 +880,6 @@ TEST_F(FixingPage, EveryDisplayOfAnAfternoonRoundsChangeAgrees)
 TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
 {
     BoxCloser boxes;
-    const std::string prices = fake.answers["F302"].text;
     Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=#");
     GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "200");
     FocusPricing page(nullptr, Ticks());
@@ -794,13 +891,18 @@ TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
     EXPECT_LE(SentOf("F302").size(), opened + 1) << "at most once in one phase";
     const size_t waiting = SentOf("F302").size();
 
-    Answer("F302", prices);
+    // Calculated: the server has the initial price, the fixing price comes
+    // at the game's end.
+    const std::string calculated =
+        TableText({"prod_code", "game_id", "init_price", "fp_price"}, {{"SHAG", "1", "5700", ""}});
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=" + calculated + "#");
     GameState("SHAG", "1", "1", "4", "0", "20230105-10:03:20", "30");
     EXPECT_EQ(SentOf("F302").size(), waiting + 1);
-    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5,700.00");
+    EXPECT_EQ(shown->lbMFixingPrice->text(), "--") << "no fixing price yet";
     GameState("SHAG", "1", "1", "5", "1", "20230105-10:03:50", "30");
     EXPECT_EQ(SentOf("F302").size(), waiting + 1) << "a stored price is not asked for again";
-    EXPECT_EQ(shown->lbMInitPrice->text(), "5700");
+    EXPECT_EQ(shown->lbMInitPrice->text(), "5,700.00");
 }
 
 TEST_F(FixingPage, StatisticsFollowOwnDeclarationsAndCoalesce)
