@@ -258,6 +258,11 @@ void CSimulateMgr::SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const s
     const bool deferred = market == kDeferMarket;
     if (!deferred && market != kSpotMarket)
         return;
+    // The answer names the order's local number, as the server's does (the
+    // order success message shows it), and the broadcasts carry the same
+    // number, under which the order book keeps the order.
+    if (rsp.Value("local_order_no").empty())
+        rsp.SetString("local_order_no", NextLocalNo());
     // A delivery ("deli_flag" 1) or middle-position ("deli_flag" 2)
     // application of the deferred market has broadcasts of its own, which
     // tell the client its trade type; they carry no open or close flag.
@@ -286,7 +291,7 @@ void CSimulateMgr::SimulateOrder(CRspPacket& rsp, const CReqPacket& req, const s
     packet.SetString("price", req.Value("entr_price"));
     packet.SetString("remainAmount", req.Value("entr_amount"));
     packet.SetString("matchType", req.Value("match_type"));
-    packet.SetString("localOrderNo", NextLocalNo());
+    packet.SetString("localOrderNo", rsp.Value("local_order_no"));
     const SessionServices& session = SessionServices::Get();
     packet.SetString("acctNo", session.CustId());
     packet.SetString("applyDate", session.ExchDate());

@@ -95,7 +95,9 @@ public:
     static std::string AppendToField(const std::string& body, const std::string& field, const std::string& text);
 
     // An accepted order yields a request echo (status "1") and a return (status
-    // "o" with an order number); a refused one only gets a local order number.
+    // "o" with an order number) under the local order number of its answer,
+    // given to the answer unless its body has one; a refused one only gets a
+    // local order number.
     // A deferred delivery or middle-position application ("deli_flag" 1 or 2)
     // is echoed as "ReqDeferDeliveryAppOrder" or "ReqMiddleAppOrder" and
     // returned as "onRecvRtnDeferDeliveryAppOrder" or "onRecvRtnMiddleAppOrder",

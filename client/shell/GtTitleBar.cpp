@@ -163,6 +163,10 @@ QToolButton* GtTitleBar::NewDropDownButton(const QString& text)
     // The title-bar menus are plain captions; the style's drop-down mark
     // would stand after each like a stray full stop.
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    // However the menu closes (a choice, with or without a window, Esc or a
+    // click outside), the pointer may have left the title meanwhile without
+    // the title being told: its hover mark goes once the menu is gone.
+    connect(menu, &QMenu::aboutToHide, this, &GtTitleBar::DropStaleHover, Qt::QueuedConnection);
     return button;
 }
 

@@ -74,7 +74,8 @@ public slots:
     // Opens the window of a menu key. A menu entry's choice comes here once
     // its menu has closed and its button is up again (queued); the buttons'
     // hover marks are dropped before and after the window runs where the
-    // pointer no longer is: a modal window keeps the leave from them.
+    // pointer no longer is: a modal window keeps the leave from them. (A
+    // closing menu drops them too, whatever closed it.)
     void OnMenuItem(const QString& key);
     void MaximizeButtonClicked();
 

@@ -13,6 +13,7 @@
 #include "client/ui/StandardBoxes.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -114,6 +115,10 @@ CusDateEdit* DateField(QWidget* parent, const char* name, bool popup)
     auto* edit = Named(new CusDateEdit(parent), name);
     edit->setDisplayFormat(QLatin1String(kDateFormat));
     edit->setCalendarPopup(popup);
+    // A typed date changes the field once it is complete (Return or the
+    // field left), never digit by digit through the days it passes on the
+    // way; a pick in the calendar changes it at once.
+    edit->setKeyboardTracking(false);
     return edit;
 }
 
@@ -493,8 +498,15 @@ void LRadditional::CountDays(const CusDateEdit* from, const char* message)
     if (!from)
         return;
     // The first day counts, the last does not.
-    if (from->date() < ui->dateEnd->date())
+    if (from->date() < ui->dateEnd->date()) {
         ui->leDays->setText(QString::number(from->date().daysTo(ui->dateEnd->date())));
-    else
-        ShowInfoBox(this, Text(message), Text(Form::kBoxTitle));
+        return;
+    }
+    // A typed date completed by a press on OK or Cancel is not told here:
+    // OK checks the dates itself, and a box in the middle of the press would
+    // swallow the button's click.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused->parentWidget() == ui->frame)
+        return;
+    ShowInfoBox(this, Text(message), Text(Form::kBoxTitle));
 }

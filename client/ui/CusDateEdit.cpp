@@ -5,6 +5,9 @@
 #include "client/settings/DateTextHelpers.h"
 #include "framework/log/CLogger.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 CusDateEdit::CusDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(QString::fromLatin1(Util::kShownDateFormat));
@@ -12,6 +15,21 @@ CusDateEdit::CusDateEdit(QWidget* parent) : QDateEdit(parent)
 }
 
 CusDateEdit::~CusDateEdit() = default;
+
+void CusDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const QLineEdit* edit = lineEdit();
+    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (plain && typed.size() == 1 && !typed.at(0).isLetterOrNumber() && edit->hasSelectedText()) {
+        const int start = edit->selectionStart();
+        if (start > 0 && edit->text().at(start - 1) == typed.at(0)) {
+            event->accept();
+            return;
+        }
+    }
+    QDateEdit::keyPressEvent(event);
+}
 
 void CusDateEdit::SetToday()
 {

@@ -24,4 +24,12 @@ public:
     // A "yyyyMMdd" text; a text that names no day, or a day outside the
     // edit's range, leaves the date as it was.
     void SetDateText(const std::string& text);
+
+protected:
+    // A part of the date typed to its full length moves the edit on to the
+    // next part by itself; the separator typed after it, as the date is
+    // written, would move on once more and send the next digits into the
+    // part after. A separator typed at the start of a part it precedes is
+    // therefore taken as already passed.
+    void keyPressEvent(QKeyEvent* event) override;
 };

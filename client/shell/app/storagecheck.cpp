@@ -13,16 +13,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDate>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <qtadvanceddocking/DockAreaWidget.h>
 #include <qtadvanceddocking/DockManager.h>
@@ -36,6 +40,7 @@
 
 #include "client/session/CGlobalMgr.h"
 #include "client/settings/CSysConfig.h"
+#include "client/shell/GtTitleBar.h"
 #include "client/shell/MainWindow.h"
 #include "client/shell/app/ScriptedRun.h"
 #include "client/storage/CLendNoQureyDlg.h"
@@ -228,16 +233,58 @@ private:
         return shown;
     }
 
+public:
+    // The lend's due date as it was typed and as the field then read it.
+    QString typedDueDate;
+    QString dueDateRead;
+
+private:
+    // The lend's due date, 30 days after its declaration day, typed key by
+    // key as it is written into the field entered with Tab, then Return;
+    // from the event loop, so that the watcher answers a box it brings up.
+    void TypeDueDate(LRadditional* form, QDateEdit* end)
+    {
+        const auto* declared = Child<QDateEdit>(form, "dateEntr");
+        typedDueDate = (declared ? declared->date() : QDate::currentDate()).addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
+        QPointer<LRadditional> guard(form);
+        QTimer::singleShot(0, end, [this, guard, end] {
+            if (!guard)
+                return;
+            // Keys reach the field that has the focus of the active window.
+            QApplication::setActiveWindow(guard.data());
+            end->setFocus(Qt::TabFocusReason);
+            const bool focused = end->hasFocus();
+            for (const QChar c : typedDueDate) {
+                const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : int(Qt::Key_Minus);
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(end, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(end, &release);
+            }
+            dueDateRead = end->text();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(end, &enter);
+            const auto* days = Child<QLineEdit>(guard.data(), "leDays");
+            std::printf("due date typed %s into the %s field, which reads %s; days %s\n",
+                        typedDueDate.toUtf8().constData(), focused ? "focused" : "UNFOCUSED",
+                        dueDateRead.toUtf8().constData(), days ? days->text().toUtf8().constData() : "");
+        });
+    }
+
     // What the lend and pledge checks ask for, the other party typed in, and
     // 1000 g on the first detail row.
-    static void FillApplication(LRadditional* form)
+    void FillApplication(LRadditional* form)
     {
         if (form->FormMode() != LRadditional::kModeImpawnCancel) {
             const bool lend = form->FormMode() == LRadditional::kModeLend;
             SetText(form, "leLendCodeNo", QStringLiteral("HT-2026-01"));
             SetText(form, "leNotionalPrincipal", lend ? QStringLiteral("450000.00") : QStringLiteral("DK-01"));
-            if (auto* end = Child<QDateEdit>(form, "dateEnd"))
-                end->setDate(QDate::currentDate().addDays(30));
+            if (auto* end = Child<QDateEdit>(form, "dateEnd")) {
+                if (lend)
+                    TypeDueDate(form, end);
+                else
+                    end->setDate(QDate::currentDate().addDays(30));
+            }
             SetText(form, "leLendRate", lend ? QStringLiteral("0.0125") : QStringLiteral("99999999.99"));
             auto* side = Child<QComboBox>(form, "cmbLendFlag");
             const bool outDeclares = side && side->currentData().toString() == QLatin1String("1");
@@ -307,6 +354,37 @@ int PickupRow(CTakeGoodDlg* panel, const QString& state)
     return -1;
 }
 
+// The pointer goes over 视图, its menu opens, the pointer goes down onto
+// `action` and clicks it; the menu closes and the pointer stays where the
+// entry was, below the title bar: 视图 shows no hover frame then.
+void ChooseThroughViewMenu(MainWindow& window, QAction* action)
+{
+    QToolButton* view = window.TitleBar()->ViewButton();
+    QMenu* menu = view ? view->menu() : nullptr;
+    if (!menu)
+        return;
+    QCursor::setPos(view->mapToGlobal(view->rect().center()));
+    Wait(300);
+    QTimer::singleShot(400, menu, [menu, action] {
+        const QPoint at = menu->actionGeometry(action).center();
+        QCursor::setPos(menu->mapToGlobal(at));
+        Wait(300);
+        Picture(QStringLiteral("view-menu"));
+        QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(menu, &release);
+    });
+    // A menu the click did not close is closed after three seconds.
+    QTimer::singleShot(3000, menu, &QMenu::hide);
+    view->showMenu();
+    Wait(500);
+    Picture(QStringLiteral("view-menu-closed"));
+    Check(!view->underMouse(), "视图 drops its hover frame once its menu closed on 默认布局");
+}
+
 void LayoutPhase(MainWindow& window, StorageForm* page)
 {
     for (const char* title : {StorageForm::kLendDock, StorageForm::kLendReturnDock, StorageForm::kImpawnDock,
@@ -325,7 +403,7 @@ void LayoutPhase(MainWindow& window, StorageForm* page)
                 restore = action;
     Check(restore != nullptr, "the view menu offers &默认布局");
     if (restore)
-        restore->trigger();
+        ChooseThroughViewMenu(window, restore);
     Wait(600);
     auto* splitter = qobject_cast<QSplitter*>(Dock(page, StorageForm::kPickupDock)->dockAreaWidget()->parentWidget());
     const QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
@@ -393,6 +471,9 @@ void LendPhase(StorageForm* page, Answerer& answers, bool online)
     ClickLater(Child<QPushButton>(lend, "pushButton_add"));
     Wait(3500);
     Check(answers.Saw(QStringLiteral("操作成功!")), "the lend application went out and was accepted");
+    Check(!answers.typedDueDate.isEmpty() && answers.dueDateRead == answers.typedDueDate &&
+              !answers.Saw(QStringLiteral("到期日不能小于当前日期！")),
+          "the lend's typed due date reads as typed, with no box on the way");
     Check(list->Table()->rowCount() > 0, "the lend list after the application");
     list->Table()->scrollToBottom();
     Wait(300);

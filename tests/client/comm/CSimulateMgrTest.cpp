@@ -18,7 +18,9 @@
 #include "client/session/CTradeHandler.h"
 #include "client/session/LoginAnswer.h"
 #include "client/session/LoginRequest.h"
+#include "client/session/OrderAnswer.h"
 #include "client/settings/CSysConfig.h"
+#include "client/settings/CSysMsgList.h"
 
 #include <QDir>
 
@@ -194,7 +196,7 @@ TEST_F(SimulateTest, AcceptedDeferredOrderYieldsEchoAndReturn)
                                         {"offset_flag", "0"}, {"entr_price", "451.8"}, {"entr_amount", "2"},
                                         {"order_type", "1"}, {"match_type", "1"}});
     EXPECT_EQ(rsp.Value("rsp_msg"), "ok");
-    EXPECT_FALSE(rsp.Has("local_order_no"));
+    EXPECT_EQ(rsp.Value("local_order_no"), "001") << "the answer names the number of its broadcasts";
     const auto b = Broadcasts(2);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].GetApiName(), "ReqDeferOrder");
@@ -213,7 +215,7 @@ TEST_F(SimulateTest, AcceptedDeferredOrderYieldsEchoAndReturn)
     EXPECT_EQ(b[1].Value("price"), "451.8");
     EXPECT_EQ(b[1].Value("remainAmount"), "2");
 
-    Ask("4041", {{"b_market_id", "00"}, {"order_type", "2"}});
+    EXPECT_EQ(Ask("4041", {{"b_market_id", "00"}, {"order_type", "2"}}).Value("local_order_no"), "002");
     const auto spot = Broadcasts(4);
     ASSERT_EQ(spot.size(), 4u);
     EXPECT_EQ(spot[2].GetApiName(), "ReqSpotOrder");
@@ -652,9 +654,11 @@ TEST(ShippedSimulation, DefaultReplayFillsTheStoresAndNoOrdersHeNeverSent)
     CGlobalMgr::Instance().Clear();
 }
 
-TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
+namespace {
+// The program folder `dir` with the shipped demo answers, offline, and no
+// session yet.
+void GoOfflineWithTheDemoData(TempDir& dir)
 {
-    TempDir dir;
     QDir().mkpath(QString::fromStdString(dir.Path("Simulate")));
     ASSERT_TRUE(QFile::copy(QString(KORVANE_SOURCE_DIR) + "/resources/Simulate/Data.ini",
                             QString::fromStdString(dir.Path("Simulate/Data.ini"))));
@@ -662,6 +666,55 @@ TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
     CSysConfig::Instance().Load(dir.Dir());
     CSysConfig::Instance().SetOffline(true);
     CGlobalMgr::Instance().Clear();
+}
+} // namespace
+
+// Offline, as online, the order success message names the order's local
+// number: the number under which its broadcasts bring it into the book.
+TEST(ShippedSimulation, AnOfflineOrderIsReportedWithTheLocalNumberOfTheBookedOrder)
+{
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(GoOfflineWithTheDemoData(dir));
+    CGlobalMgr::Instance().SetLoginUserId("1001000001");
+    COrderHandler::Instance().Clear();
+    CSimulateMgr::Instance().InitSeqNum();
+    CBroadcastReciver::Instance().Start();
+
+    OrderRequest order;
+    order.ins = InsInfo("Au(T+D)");
+    order.ins.bourseId = "01";
+    order.tradeType.direction = 1;
+    order.tradeType.kind = 3;
+    order.price = 451.8;
+    order.amount = 2;
+    order.orderType = "1";
+    OrderAnswer answer;
+    const int before = CSysMsgList::Instance().Size();
+    EXPECT_EQ(CTradeHandler::Instance().SendOrder(answer, order, CommHandlerBase::kNotifyNever), 0);
+    EXPECT_EQ(answer.local_order_no, "001");
+    const std::vector<SysMsgInfo> messages = CSysMsgList::Instance().GetAll();
+    ASSERT_EQ(messages.size(), static_cast<size_t>(before) + 1);
+    EXPECT_EQ(messages.back().title, "报单成功");
+    EXPECT_NE(messages.back().content.find("本地报单号：001\r\n"), std::string::npos) << messages.back().content;
+
+    OrderInfo booked;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!COrderHandler::Instance().GetOrderByLocalNo("001", booked) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(booked.localOrderNo, "001") << "the order is booked under the number its message names";
+    EXPECT_EQ(booked.req.ins.prodCode, "Au(T+D)");
+
+    CBroadcastReciver::Instance().StopAndJoin();
+    CSysConfig::Instance().SetOffline(false);
+    COrderHandler::Instance().Clear();
+    CGlobalMgr::Instance().Clear();
+    CDelayReqHandler::Instance().DropQueued();
+}
+
+TEST(ShippedSimulation, OfflineLoginIsAnsweredFromTheDemoData)
+{
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(GoOfflineWithTheDemoData(dir));
     for (int flag : {2, 1}) {
         LoginRequest request;
         request.oper_flag = flag;

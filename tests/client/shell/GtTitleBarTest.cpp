@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "client/shell/GtTitleBar.h"
@@ -42,6 +47,27 @@ QList<QToolButton*> DropDownButtons(GtTitleBar* bar)
     }
     return buttons;
 }
+
+// A shown main window whose title bar has the one menu 系统 (锁屏, key
+// "Window"); the title bar's menu source and handler are reset after it.
+struct OneMenuWindow
+{
+    OneMenuWindow()
+    {
+        TitleMenuEntry root = Entry("", "", true, {Entry("系统", "", true, {Entry("锁屏", "Window")})});
+        GtTitleBar::SetMenuSource([root] { return root; });
+        window = std::make_unique<MainWindow>();
+        window->resize(800, 400);
+        window->show();
+    }
+    ~OneMenuWindow()
+    {
+        window.reset();
+        GtTitleBar::SetMenuSource(nullptr);
+        GtTitleBar::SetMenuHandler(nullptr);
+    }
+    std::unique_ptr<MainWindow> window;
+};
 } // namespace
 
 TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
@@ -100,12 +126,9 @@ TEST(GtTitleBarTest, MenusLeaveOutHiddenEntriesAndPutTheViewButtonSecond)
 TEST(GtTitleBarTest, AMenuTitleLosesItsHoverWhenItsWindowOpensAndCloses)
 {
     ShellEnv env;
-    TitleMenuEntry root = Entry("", "", true, {Entry("系统", "", true, {Entry("锁屏", "Window")})});
-    GtTitleBar::SetMenuSource([root] { return root; });
     {
-        MainWindow window;
-        window.resize(800, 400);
-        window.show();
+        const OneMenuWindow shown;
+        MainWindow& window = *shown.window;
         QToolButton* title = window.TitleBar()->MenuButtons()[0];
         std::vector<bool> hoveredWhileOpen;
         GtTitleBar::SetMenuHandler([&](const QString&) { hoveredWhileOpen.push_back(title->underMouse()); });
@@ -125,8 +148,59 @@ TEST(GtTitleBarTest, AMenuTitleLosesItsHoverWhenItsWindowOpensAndCloses)
         ASSERT_TRUE(WaitUntil([&] { return hoveredWhileOpen.size() == 2u; }, 1000));
         EXPECT_TRUE(hoveredWhileOpen[1]);
     }
-    GtTitleBar::SetMenuSource(nullptr);
-    GtTitleBar::SetMenuHandler(nullptr);
+}
+
+// However its menu closes, a title whose menu the pointer left drops its
+// hover mark: a choice that opens no window (视图's 默认布局 lays the docks
+// out again), Esc, or a click outside the menu.
+TEST(GtTitleBarTest, AMenuTitleLosesItsHoverWhenItsMenuClosesWithoutAWindow)
+{
+    ShellEnv env;
+    {
+        const OneMenuWindow shown;
+        MainWindow& window = *shown.window;
+        QToolButton* view = window.TitleBar()->ViewButton();
+        ASSERT_NE(view, nullptr);
+        int layouts = 0;
+        QAction* layout = view->menu()->addAction(QStringLiteral("默认布局"));
+        QObject::connect(layout, &QAction::triggered, [&layouts] { ++layouts; });
+        GtTitleBar::SetMenuHandler([](const QString&) { ADD_FAILURE() << "no window opens"; });
+        struct Case
+        {
+            const char* how;
+            std::function<void(QMenu*)> close;
+        };
+        const Case cases[] = {
+            {"a choice without a window",
+             [layout](QMenu* menu) {
+                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(layout).center());
+             }},
+            {"Esc", [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); }},
+            {"a click outside", [](QMenu* menu) { QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20)); }},
+        };
+        for (const Case& c : cases) {
+            QMenu* menu = view->menu();
+            // The pointer came over the title, went down into its menu and
+            // then away from both.
+            view->setAttribute(Qt::WA_UnderMouse, true);
+            QCursor::setPos(window.mapToGlobal(QPoint(400, 300)));
+            // The menu runs its own loop until it closes; the close comes
+            // from inside it, and a menu still open after two seconds is
+            // closed and the case fails.
+            QTimer closing;
+            closing.setSingleShot(true);
+            QObject::connect(&closing, &QTimer::timeout, [&] { c.close(menu); });
+            QTimer bound;
+            bound.setSingleShot(true);
+            QObject::connect(&bound, &QTimer::timeout, menu, &QMenu::hide);
+            closing.start(0);
+            bound.start(2000);
+            view->showMenu();
+            EXPECT_TRUE(bound.isActive()) << c.how << ": the menu did not close";
+            EXPECT_TRUE(WaitUntil([&] { return !view->underMouse(); }, 1000)) << c.how;
+        }
+        EXPECT_EQ(layouts, 1);
+    }
 }
 
 TEST(GtTitleBarTest, WithOneTopLevelEntryTheViewButtonFollowsIt)

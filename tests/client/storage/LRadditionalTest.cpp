@@ -10,6 +10,7 @@
 #include "client/ui/CmbTradePurpose.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDoubleValidator>
 #include <QTest>
 #include <QIntValidator>
@@ -788,6 +789,86 @@ TEST_F(ApplicationForm, GroupedAmountsAreReadWhole)
     QString grouped = QStringLiteral("1,000.00");
     int at = 0;
     EXPECT_EQ(Get(pledge, "leLendRate")->validator()->validate(grouped, at), QValidator::Acceptable);
+}
+
+// The due date typed key by key, as a Tab into the field leaves it: on the
+// way to 2027-01-27 the field passes 2027-01-02, before the declaration day,
+// and says nothing; the date it then reads is the date sent, with its days,
+// whether Return, leaving the field or the press on OK completes it. A
+// typed day not after the declaration day is told once it is complete (OK
+// tells it itself) and nothing goes out; a calendar pick of one is told at
+// once.
+TEST_F(ApplicationForm, ATypedDueDateIsCheckedOnceComplete)
+{
+    const QDate declared(2027, 1, 20);
+    enum Finish { kReturn, kLeave, kOk, kCalendar };
+    struct Case
+    {
+        const char* what;
+        const char* typed;  // the calendar's pick for kCalendar
+        Finish finish;
+        Boxes_t finishing;  // the boxes on completing it
+        std::string days;
+        bool sent;
+    };
+    const Boxes_t sentBoxes = {{"新增租借单", "是否新增该租借单？"}, {"提示", "操作成功!"}};
+    const Boxes_t early = {{"提示", "到期日不能小于当前日期！"}};
+    const Boxes_t refused = {{"提示", "到期日必须大于申报日"}};
+    const Case cases[] = {
+        {"typed, Return", "2027-01-27", kReturn, {}, "7", true},
+        {"typed, field left", "2027-01-27", kLeave, {}, "7", true},
+        {"typed, OK pressed at once", "2027-01-27", kOk, sentBoxes, "7", true},
+        {"an earlier day typed, Return", "2027-01-15", kReturn, early, "30", false},
+        {"an earlier day typed, field left", "2027-01-15", kLeave, early, "30", false},
+        {"an earlier day typed, OK pressed at once", "2027-01-15", kOk, refused, "30", false},
+        {"an earlier day picked", "2027-01-15", kCalendar, early, "30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        operComm.sent.clear();
+        LRadditional* form = Open(1, 1);
+        FillValid(form);
+        // The form of that declaration day, its due date still that day.
+        for (const char* name : {"dateEntr", "dateEnd"}) {
+            const QSignalBlocker quiet(Get<CusDateEdit>(form, name));
+            Get<CusDateEdit>(form, name)->setDate(declared);
+        }
+        form->show();
+        QApplication::setActiveWindow(form);
+        auto* end = Get<CusDateEdit>(form, "dateEnd");
+        auto* ok = Get<QPushButton>(form, "btnOK");
+        const QDate wanted = QDate::fromString(QString::fromLatin1(c.typed), "yyyy-MM-dd");
+        Boxes_t finishing;
+        if (c.finish == kCalendar) {
+            end->setFocus(Qt::MouseFocusReason);
+            finishing = Boxes([&] {
+                end->calendarWidget()->setSelectedDate(wanted);
+                emit end->calendarWidget()->clicked(wanted);
+            });
+        } else {
+            end->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), end);
+            EXPECT_EQ(Boxes([&] { QTest::keyClicks(end, c.typed); }), Boxes_t()) << "no box while typing";
+            EXPECT_EQ(end->text().toStdString(), c.typed);
+            finishing = Boxes([&] {
+                if (c.finish == kReturn)
+                    QTest::keyClick(end, Qt::Key_Return);
+                else if (c.finish == kLeave)
+                    Get(form, "leLendRate")->setFocus(Qt::MouseFocusReason);
+                else
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            });
+        }
+        EXPECT_EQ(finishing, c.finishing);
+        EXPECT_EQ(end->date(), wanted);
+        EXPECT_EQ(TextOf(form, "leDays"), c.days);
+        if (c.finish != kOk)
+            EXPECT_EQ(PressOk(form), c.sent ? sentBoxes : refused);
+        if (c.sent)
+            ExpectSent("5037", {{"due_date", "20270127"}, {"o_date", "20270120"}, {"days", "7"}});
+        else
+            EXPECT_TRUE(operComm.SentOf("5037").empty());
+    }
 }
 
 }  // namespace

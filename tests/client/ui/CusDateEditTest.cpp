@@ -83,6 +83,41 @@ TEST_F(CusDateEditTest, DateInputsShowTheDayAsTheTablesDo)
 
 // A real day the edit cannot show is not moved to the nearest end of the
 // range: the date stays as it was, as for a text that names no day.
+// A date typed as it is written, separators and all, from a Tab into the
+// field: a part typed to its full length has moved the edit on already, and
+// its separator does not move it past the next part.
+TEST_F(CusDateEditTest, ADateTypedWithItsSeparatorsReadsAsTyped)
+{
+    const struct
+    {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"2024-03-05", QDate(2024, 3, 5)},
+        {"20240305", QDate(2024, 3, 5)},
+        {"2024-3-5", QDate(2024, 3, 5)},
+        {"2024-1-5", QDate(2024, 1, 5)},
+        {"2024-11-30", QDate(2024, 11, 30)},
+    };
+    for (const auto& c : cases) {
+        CusDateEdit edit;
+        edit.setDate(QDate(2026, 12, 28));
+        edit.show();
+        QApplication::setActiveWindow(&edit);
+        edit.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(edit.hasFocus()) << c.typed;
+        for (const char* key = c.typed; *key; ++key) {
+            const QString text = QString(QLatin1Char(*key));
+            QKeyEvent press(QEvent::KeyPress, *key == '-' ? int(Qt::Key_Minus) : Qt::Key_0 + (*key - '0'), Qt::NoModifier,
+                            text);
+            QApplication::sendEvent(&edit, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        EXPECT_EQ(edit.date(), c.date) << c.typed << " read " << edit.text().toStdString();
+    }
+}
+
 TEST_F(CusDateEditTest, DayOutsideTheRangeLeavesTheDate)
 {
     CusDateEdit edit;
