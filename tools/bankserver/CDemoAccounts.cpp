@@ -193,6 +193,20 @@ std::string RewriteBody(const std::string& body, const IdMap& ids, const std::ve
     return JoinGbk(pairs, "#");
 }
 
+// The open and position average prices of a position side (fields
+// "<side>_open_avg_price", "<side>_posi_avg_price") after `lots` more at
+// `price` join the `held` ones.
+void AddToAverages(std::map<std::string, std::string>& row, const std::string& side, double held, double lots,
+                   double price)
+{
+    if (lots <= 0)
+        return;
+    for (const char* kind : {"_open_avg_price", "_posi_avg_price"}) {
+        const std::string field = side + kind;
+        row[field] = Money((held * Number(row, field) + lots * price) / (held + lots));
+    }
+}
+
 // The refusal of a request the account does not hold (storage or money short).
 CAnswerBook::Answer Shortage(const std::string& code, const std::string& text)
 {
@@ -511,6 +525,7 @@ void CDemoAccounts::ApplyFill(const Fields& order, int lots)
         row["t5_" + other + "_amt"] = Whole(Number(row, "t5_" + other + "_amt") - covered);
         row["t5_can_use_" + other] = Whole(std::max(0.0, Number(row, "t5_can_use_" + other) - covered));
         const double opened = lots - covered;
+        AddToAverages(row, "t5_" + own, Number(row, "t5_" + own + "_amt"), opened, price);
         row["t5_" + own + "_amt"] = Whole(Number(row, "t5_" + own + "_amt") + opened);
         row["t5_can_use_" + own] = Whole(Number(row, "t5_can_use_" + own) + opened);
         row["t5_day_open_" + own] = Whole(Number(row, "t5_day_open_" + own) + opened);
@@ -528,10 +543,7 @@ void CDemoAccounts::ApplyFill(const Fields& order, int lots)
     const double fee = price * unit * lots * RateLocked(prod, kDeferFee);
     if (open) {
         const double added = price * unit * lots * RateLocked(prod, longSide ? kLongMargin : kShortMargin);
-        for (const char* kind : {"_open_avg_price", "_posi_avg_price"}) {
-            const std::string field = "td_" + side + kind;
-            row[field] = Money((held * Number(row, field) + lots * price) / (held + lots));
-        }
+        AddToAverages(row, "td_" + side, held, lots, price);
         row["td_" + side + "_amt"] = Whole(held + lots);
         row["td_can_use_" + side] = Whole(Number(row, "td_can_use_" + side) + lots);
         row["td_day_open_" + side] = Whole(Number(row, "td_day_open_" + side) + lots);

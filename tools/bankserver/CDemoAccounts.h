@@ -24,8 +24,9 @@
 // starts from his section and follows, for the run:
 //   - the matches of his orders (COrderReturnFeed's fill sink): spot buys and
 //     sells move storage and balance, deferred opens and closes the position,
-//     its margin and the balance, forward orders the forward position; fees
-//     and margins by the rates of "2040", lots by the instruments of "1002";
+//     its margin and the balance, forward orders the forward position and
+//     its average prices; fees and margins by the rates of "2040", lots by
+//     the instruments of "1002";
 //   - his transfers ("3101", through CServiceDesk): an out-transfer above the
 //     withdrawable balance is refused;
 //   - his gold ETF trades ("4550" subscription and "4551" purchase deliver

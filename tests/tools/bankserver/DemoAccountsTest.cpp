@@ -154,12 +154,17 @@ TEST_F(DemoAccountsTest, FillsMoveThePositionsTheStorageAndTheFunds)
     EXPECT_EQ(Cell(sold, "s_curr_amt"), 1000);
     EXPECT_EQ(Cell(sold, "s_can_use_amt"), 0);
 
-    // A forward buy, then a sell of more: the long side closes, the rest goes short.
+    // A forward buy, then a sell of more: the long side closes, the rest goes
+    // short; the averages follow the opened lots.
     Fill("4021", "b_market_id=01#prod_code=Au(T+5)#bs=b#entr_price=452.00#entr_amount=1#");
+    const auto longer = Row(Funds(), "htm_t5_info", "t5_prod_code", "Au(T+5)");
+    EXPECT_NEAR(Cell(longer, "t5_long_open_avg_price"), (2 * 450.50 + 452.00) / 3, 0.005);
+    EXPECT_NEAR(Cell(longer, "t5_long_posi_avg_price"), (2 * 450.50 + 452.00) / 3, 0.005);
     Fill("4022", "b_market_id=01#prod_code=Au(T+5)#bs=s#entr_price=452.00#entr_amount=5#");
     const auto forward = Row(Funds(), "htm_t5_info", "t5_prod_code", "Au(T+5)");
     EXPECT_EQ(Cell(forward, "t5_long_amt"), 0);
     EXPECT_EQ(Cell(forward, "t5_short_amt"), 2);
+    EXPECT_NEAR(Cell(forward, "t5_short_open_avg_price"), 452.00, 0.005);
 }
 
 TEST_F(DemoAccountsTest, BothStepsOfAPartialFillMoveThePosition)
