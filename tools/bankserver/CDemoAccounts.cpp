@@ -90,12 +90,14 @@ std::map<std::string, std::string> BodyPairs(const std::string& body)
 // that is the owner's becomes the asking customer's; no other field and no
 // other value changes (a remark, a counterparty, a name of another).
 const char* const kOwnIdFields[] = {
-    "acct_no",   "c_acct_no",  "user_id",    "acctno",     "opacctno",    "in_acct_no",      "out_acct_no",
-    "sys_trade_no", "report_teller_id",
-    "cust_id",   "c_cust_id",  "clientid",   "clientID",   "opclientid",  "in_cust_id",      "out_cust_id",
-    "counter_cust_id",
-    "user_name", "cust_name",  "in_cust_name", "out_cust_name",
-    "cust_abbr", "c_cust_abbr", "acct_abbr",  "counter_acct_abbr"};
+    // account number
+    "acct_no", "c_acct_no", "user_id", "acctno", "opacctno", "in_acct_no", "out_acct_no", "sys_trade_no",
+    "report_teller_id",
+    // gold trading code
+    "cust_id", "c_cust_id", "clientid", "clientID", "opclientid", "in_cust_id", "out_cust_id", "counter_cust_id",
+    // names and short names
+    "user_name", "cust_name", "in_cust_name", "out_cust_name", "cust_abbr", "c_cust_abbr", "acct_abbr",
+    "counter_acct_abbr"};
 const char* const kPagedCode = "6002";
 const char* const kPagedRows = "alm_result";
 
