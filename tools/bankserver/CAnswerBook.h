@@ -58,6 +58,10 @@ public:
         int cutBytes = -1;
         bool garble = false;
         std::map<std::string, std::string> extra;  // other keys, values as in the file
+        // True once the answer names the customer who asked by his own ids:
+        // the demo accounts' rewrite of the file's figures leaves it alone
+        // then (what a customer sent comes back as he sent it).
+        bool forCustomer = false;
     };
 
     // 0, or -1 when the file cannot be read (the book is then left empty).

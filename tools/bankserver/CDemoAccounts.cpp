@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -27,7 +29,7 @@ const char* const kUsable = "f_can_use_bal";
 const char* const kWithdrawable = "f_can_get_bal";
 const char* const kMargin = "f_posi_margin";
 const char* const kFundFields[] = {kCurrent, kUsable, kWithdrawable, kMargin};
-// The texts of a customer that the owner's are replaced by.
+// The ids and names of a customer that the owner's become.
 const char* const kIdentityKeys[] = {"acct_no", "cust_id", "user_name", "cust_name", "cust_abbr", "c_cust_abbr"};
 // Fee and margin rates of "2040" by fare type.
 const char* const kSpotBuyFee = "101";
@@ -81,41 +83,130 @@ std::map<std::string, std::string> BodyPairs(const std::string& body)
     return pairs.GetFieldMap();
 }
 
-bool IsAsciiAlnum(char c)
+// The fields that name the customer an answer is for, as the file writes
+// them for the owner: his account number, gold trading code, names and short
+// names, also where a record names him as the other side (a registration or
+// a confirmation that another seat began). The file's value of one of them
+// that is the owner's becomes the asking customer's; no other field and no
+// other value changes (a remark, a counterparty, a name of another).
+const char* const kOwnIdFields[] = {
+    // account number
+    "acct_no", "c_acct_no", "user_id", "acctno", "opacctno", "in_acct_no", "out_acct_no", "sys_trade_no",
+    "report_teller_id",
+    // gold trading code
+    "cust_id", "c_cust_id", "clientid", "clientID", "opclientid", "in_cust_id", "out_cust_id", "counter_cust_id",
+    // names and short names
+    "user_name", "cust_name", "in_cust_name", "out_cust_name", "cust_abbr", "c_cust_abbr", "acct_abbr",
+    "counter_acct_abbr"};
+const char* const kPagedCode = "6002";
+const char* const kPagedRows = "alm_result";
+
+bool IsOwnIdField(const std::string& name)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return std::any_of(std::begin(kOwnIdFields), std::end(kOwnIdFields), [&](const char* f) { return name == f; });
 }
 
-// The body with every whole occurrence of each `from` replaced by its `to`,
-// pairs longest first. GBK-aware: a match starts on a character; a text that
-// begins (ends) with a letter or digit matches only where none stands
-// before (after) it, so that "1080000001" is no part of "10800000012".
-std::string Replace(const std::string& body, const std::vector<std::pair<std::string, std::string>>& pairs)
+// The pieces of a GBK text between its separators, a separator counting only
+// where a character starts; joined again with the separator they give the
+// text back as it was.
+std::vector<std::string> SplitGbk(const std::string& text, std::string_view sep)
 {
-    std::string out;
-    out.reserve(body.size());
-    for (size_t i = 0; i < body.size();) {
-        bool replaced = false;
-        for (const auto& [from, to] : pairs) {
-            if (body.compare(i, from.size(), from) != 0)
-                continue;
-            const bool before = IsAsciiAlnum(from.front()) && i > 0 && IsAsciiAlnum(body[i - 1]);
-            const size_t end = i + from.size();
-            const bool after = IsAsciiAlnum(from.back()) && end < body.size() && IsAsciiAlnum(body[end]);
-            if (before || after)
-                continue;
-            out += to;
-            i = end;
-            replaced = true;
-            break;
-        }
-        if (replaced)
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, sep.size(), sep) == 0) {
+            parts.emplace_back();
+            i += sep.size();
             continue;
-        const size_t width = static_cast<unsigned char>(body[i]) >= 0x81 && i + 1 < body.size() ? 2 : 1;
-        out.append(body, i, width);
+        }
+        const size_t width = static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+        parts.back().append(text, i, width);
         i += width;
     }
-    return out;
+    return parts;
+}
+
+std::string JoinGbk(const std::vector<std::string>& parts, std::string_view sep)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text.append(i ? std::string(sep) : std::string()).append(parts[i]);
+    return text;
+}
+
+using IdMap = std::map<std::string, std::string>;
+
+// A value of the field `name` as the customer of `ids` (owner's text -> his) receives it.
+void RewriteCell(const std::string& name, std::string& value, const IdMap& ids)
+{
+    if (!IsOwnIdField(name))
+        return;
+    const auto own = ids.find(value);
+    if (own != ids.end())
+        value = own->second;
+}
+
+// Rows of cells by position (`rowSep` between rows, `cellSep` between or
+// after cells), the cells named by `names` in order.
+std::string RewriteRows(const std::string& text, const std::vector<std::string>& names, std::string_view rowSep,
+                        std::string_view cellSep, const IdMap& ids)
+{
+    std::vector<std::string> rows = SplitGbk(text, rowSep);
+    for (std::string& row : rows) {
+        std::vector<std::string> cells = SplitGbk(row, cellSep);
+        for (size_t c = 0; c < cells.size() && c < names.size(); ++c)
+            RewriteCell(names[c], cells[c], ids);
+        row = JoinGbk(cells, cellSep);
+    }
+    return JoinGbk(rows, rowSep);
+}
+
+// A value that holds a table (its column names, "∧", rows of cells) with its
+// rows rewritten by column; any other value as it stands.
+std::string RewriteTable(const std::string& value, const IdMap& ids)
+{
+    std::vector<std::string> parts = SplitGbk(value, CAlmTable::kPartSep);
+    if (parts.size() < 2 || SplitGbk(parts[0], CAlmTable::kCellSep).size() > 1 ||
+        value.find(CAlmTable::kCellSep) == std::string::npos)
+        return value;  // no table: a plain value or a list of positional items
+    const std::vector<std::string> names = SplitGbk(parts[0], CAlmTable::kItemSep);
+    for (size_t i = 1; i < parts.size(); ++i)
+        parts[i] = RewriteRows(parts[i], names, CAlmTable::kItemSep, CAlmTable::kCellSep, ids);
+    return JoinGbk(parts, CAlmTable::kPartSep);
+}
+
+// A body ("k=v#k=v#") with its own-id fields, the cells of its tables and,
+// given `pagedColumns`, the items of a paged query's rows rewritten.
+std::string RewriteBody(const std::string& body, const IdMap& ids, const std::vector<std::string>& pagedColumns)
+{
+    std::vector<std::string> pairs = SplitGbk(body, "#");
+    for (std::string& pair : pairs) {
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string name = pair.substr(0, eq);
+        std::string value = pair.substr(eq + 1);
+        if (name == kPagedRows && !pagedColumns.empty())
+            value = RewriteRows(value, pagedColumns, CAlmTable::kPartSep, CAlmTable::kItemSep, ids);
+        else
+            value = RewriteTable(value, ids);
+        RewriteCell(name, value, ids);
+        pair = name + "=" + value;
+    }
+    return JoinGbk(pairs, "#");
+}
+
+// The open and position average prices of a position side (fields
+// "<side>_open_avg_price", "<side>_posi_avg_price") after `lots` more at
+// `price` join the `held` ones.
+void AddToAverages(std::map<std::string, std::string>& row, const std::string& side, double held, double lots,
+                   double price)
+{
+    if (lots <= 0)
+        return;
+    for (const char* kind : {"_open_avg_price", "_posi_avg_price"}) {
+        const std::string field = side + kind;
+        row[field] = Money((held * Number(row, field) + lots * price) / (held + lots));
+    }
 }
 
 // The refusal of a request the account does not hold (storage or money short).
@@ -192,17 +283,14 @@ CDemoAccounts::CDemoAccounts(CBankServer& bank) : m_bank(bank)
     for (const auto& [login, customer] : m_customers) {
         if (login == m_owner)
             continue;
-        std::map<std::string, std::string> pairs = {{m_owner, login}};
+        IdMap& ids = m_ownIds[login];
+        ids.emplace(m_owner, login);
         for (const char* key : kIdentityKeys) {
             const std::string from = FieldOf(owner.ids, key);
             const std::string to = FieldOf(customer.ids, key);
             if (!from.empty() && !to.empty() && from != to)
-                pairs.emplace(from, to);
+                ids.emplace(from, to);
         }
-        auto& list = m_replacements[login];
-        list.assign(pairs.begin(), pairs.end());
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     }
     for (int link = 1; link <= 4; ++link) {
         CShortLinkServer& server = m_bank.Link(link);
@@ -270,9 +358,26 @@ bool CDemoAccounts::Answer(int link, const CShortLinkServer::Received& request, 
 
 void CDemoAccounts::Rewrite(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) const
 {
-    const auto pairs = m_replacements.find(CustomerOf(request));
-    if (pairs != m_replacements.end())
-        answer.body = Replace(answer.body, pairs->second);
+    if (answer.forCustomer)
+        return;
+    answer.forCustomer = true;
+    const std::string customer = CustomerOf(request);
+    const auto ids = m_ownIds.find(customer);
+    if (ids == m_ownIds.end())
+        return;
+    // A paged query's rows are items by position: the columns asked for, or
+    // those of its section.
+    std::vector<std::string> paged;
+    if (request.code == kPagedCode) {
+        const Fields fields = CShortLinkServer::RequestFields(request);
+        const std::string view = FieldOf(fields, "alm_view_field");
+        CAnswerBook::Answer data;
+        if (!view.empty())
+            paged = SplitGbk(view, CAlmTable::kPartSep);
+        else if (m_bank.Answers().Lookup(std::string(kPagedCode) + " " + FieldOf(fields, "query_id"), data, customer))
+            paged = SplitGbk(FieldOf(data.extra, "fields"), CAlmTable::kItemSep);
+    }
+    answer.body = RewriteBody(answer.body, ids->second, paged);
 }
 
 CDemoAccounts::Account& CDemoAccounts::AccountLocked(const std::string& customer)
@@ -422,6 +527,7 @@ void CDemoAccounts::ApplyFill(const Fields& order, int lots)
         row["t5_" + other + "_amt"] = Whole(Number(row, "t5_" + other + "_amt") - covered);
         row["t5_can_use_" + other] = Whole(std::max(0.0, Number(row, "t5_can_use_" + other) - covered));
         const double opened = lots - covered;
+        AddToAverages(row, "t5_" + own, Number(row, "t5_" + own + "_amt"), opened, price);
         row["t5_" + own + "_amt"] = Whole(Number(row, "t5_" + own + "_amt") + opened);
         row["t5_can_use_" + own] = Whole(Number(row, "t5_can_use_" + own) + opened);
         row["t5_day_open_" + own] = Whole(Number(row, "t5_day_open_" + own) + opened);
@@ -439,10 +545,7 @@ void CDemoAccounts::ApplyFill(const Fields& order, int lots)
     const double fee = price * unit * lots * RateLocked(prod, kDeferFee);
     if (open) {
         const double added = price * unit * lots * RateLocked(prod, longSide ? kLongMargin : kShortMargin);
-        for (const char* kind : {"_open_avg_price", "_posi_avg_price"}) {
-            const std::string field = "td_" + side + kind;
-            row[field] = Money((held * Number(row, field) + lots * price) / (held + lots));
-        }
+        AddToAverages(row, "td_" + side, held, lots, price);
         row["td_" + side + "_amt"] = Whole(held + lots);
         row["td_can_use_" + side] = Whole(Number(row, "td_can_use_" + side) + lots);
         row["td_day_open_" + side] = Whole(Number(row, "td_day_open_" + side) + lots);

@@ -7,16 +7,26 @@
 // ("user_name", "cust_name", "cust_abbr", "c_cust_abbr") and the section his
 // account starts from ("account", default "1020"; its fields replace those
 // of "1020"). The answers file's rows are written for one of them, the one
-// the "2012" answer names (the owner): every answer to another customer has
-// the owner's ids and names replaced by his own, so that two customers are
-// two, each with his own login answer, codes and rows.
+// the "2012" answer names (the owner). Another customer gets his own
+// figures from his own sections ("<section> <login id>", CAnswerBook); in
+// the rest, the fields that name the customer an answer is for (account
+// number, trading code, names and short names, in the answer's own fields,
+// in its tables by column and in a paged query's rows by the columns asked
+// for) have the owner's values replaced by his, field by field and never in
+// other fields: a remark, a counterparty or another's name stays as the file
+// or the customer wrote it. Lists of items by position are not rewritten;
+// the second customer's own sections hold those that name the owner. An
+// answer the stand-in made for the customer from what he sent (marked
+// `forCustomer`) is not rewritten at all. So two customers are two, each
+// with his own login answer, codes and rows.
 //
 // Each customer's account (funds, deferred and forward positions, storage)
 // starts from his section and follows, for the run:
 //   - the matches of his orders (COrderReturnFeed's fill sink): spot buys and
 //     sells move storage and balance, deferred opens and closes the position,
-//     its margin and the balance, forward orders the forward position; fees
-//     and margins by the rates of "2040", lots by the instruments of "1002";
+//     its margin and the balance, forward orders the forward position and
+//     its average prices; fees and margins by the rates of "2040", lots by
+//     the instruments of "1002";
 //   - his transfers ("3101", through CServiceDesk): an out-transfer above the
 //     withdrawable balance is refused;
 //   - his gold ETF trades ("4550" subscription and "4551" purchase deliver
@@ -80,8 +90,9 @@ public:
 
     // The "1020" answer of a customer (link: of the envelope).
     CAnswerBook::Answer FundAnswer(const std::string& customer, int link);
-    // An answer of the file as the customer who sent `request` receives it:
-    // the owner's ids and names replaced by his own.
+    // An answer of the file as the customer who sent `request` receives it
+    // (see above), then marked `forCustomer`; one already marked stays as it
+    // is.
     void Rewrite(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) const;
 
 private:
@@ -133,8 +144,8 @@ private:
     std::map<std::string, Customer> m_customers;  // by login id
     std::map<std::string, std::string> m_ids;     // every id of a customer -> his login id
     std::string m_owner;
-    // The owner's texts and each customer's replacements, longest first.
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_replacements;
+    // Per customer but the owner: the owner's ids and names -> his.
+    std::map<std::string, std::map<std::string, std::string>> m_ownIds;
 
     std::mutex m_lock;
     std::map<std::string, Account> m_accounts;

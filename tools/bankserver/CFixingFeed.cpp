@@ -91,7 +91,7 @@ CFixingFeed::CFixingFeed(CBankServer& bank, CBrcServer& brc, const std::string& 
     m_brc.SetLoginPushes("fixing", [this] { return CurrentGames(); });
     m_bank.Link(kTradingLink).SetNamedAnswerRule("fixing", [this](const CShortLinkServer::Received& request,
                                                                   CAnswerBook::Answer& answer) {
-        return IsFixingCode(request.code) && Decide(request.code, request.text, answer);
+        return IsFixingCode(request.code) && Decide(request.code, request.text, request.customer, answer);
     });
 }
 
@@ -144,7 +144,8 @@ int CFixingFeed::LoadScript(const std::string& path)
     return 0;
 }
 
-bool CFixingFeed::Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer)
+bool CFixingFeed::Decide(const std::string& code, const std::string& text, const std::string& customer,
+                         CAnswerBook::Answer& answer)
 {
     CAnswerBook& book = m_bank.Answers();
     const bool switchable = code == "F401" || code == "F402" || code == "F405" || code == "F406";
@@ -163,9 +164,9 @@ bool CFixingFeed::Decide(const std::string& code, const std::string& text, CAnsw
     if (code == "F302" && AnswerFixingPrice(text, answer))
         return true;
     const std::string flag = Value(Pairs(text, kBodyOffset), "oper_flag");
-    if (!flag.empty() && book.Lookup(code + "_" + flag, answer))
+    if (!flag.empty() && book.Lookup(code + "_" + flag, answer, customer))
         return true;
-    if (book.Lookup(code, answer))
+    if (book.Lookup(code, answer, customer))
         return true;
     return false;
 }

@@ -90,7 +90,10 @@ private:
         std::vector<Pushed> rounds;
     };
 
-    bool Decide(const std::string& code, const std::string& text, CAnswerBook::Answer& answer);
+    // The answer of a fixing-price request of the demo customer `customer`
+    // (his own sections first); false when the answers file has none.
+    bool Decide(const std::string& code, const std::string& text, const std::string& customer,
+                CAnswerBook::Answer& answer);
     // F407 from the kept declarations; false when the product has no game state.
     bool AnswerOrderFlow(const std::string& text, CAnswerBook::Answer& answer);
     // F302 from the games played; false for a date before the trade date.

@@ -43,6 +43,18 @@ std::string Get(const std::map<std::string, std::string>& fields, const std::str
     return it == fields.end() ? std::string() : it->second;
 }
 
+// The customer information ("2012") as the customer who sent `request`
+// receives it (with the demo accounts, his own); false without the section.
+bool CustomerCodes(CAnswerBook& book, const CDemoAccounts* accounts, const CShortLinkServer::Received& request,
+                   CAnswerBook::Answer& customer)
+{
+    if (!book.Lookup("2012", customer, request.customer))
+        return false;
+    if (accounts)
+        accounts->Rewrite(request, customer);
+    return true;
+}
+
 // An add or a modify (oper_flag "2", "3") of a lend, pledge or pledge cancel
 // declares for the logged-in customer: acct_no is his account number, and the
 // declaring side's member id and customer code ("1" the out_ fields, "2" the
@@ -61,10 +73,8 @@ bool RefuseForeignIds(CAnswerBook& book, const CDemoAccounts* accounts, const CS
     const auto fields = CShortLinkServer::RequestFields(request);
     const std::string oper = Get(fields, "oper_flag");
     CAnswerBook::Answer customer;
-    if ((oper != "2" && oper != "3") || !book.Lookup("2012", customer))
+    if ((oper != "2" && oper != "3") || !CustomerCodes(book, accounts, request, customer))
         return false;
-    if (accounts)
-        accounts->Rewrite(request, customer);
     const std::string side = Get(fields, declared->sideField);
     const std::string prefix = side == "1" ? "out_" : side == "2" ? "in_" : std::string();
     const struct
@@ -234,22 +244,21 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
     const auto fields = CShortLinkServer::RequestFields(request);
     const std::string oper = Get(fields, "oper_flag");
     CAnswerBook::Answer customer;
-    m_bank.Answers().Lookup("2012", customer);
+    CustomerCodes(m_bank.Answers(), m_accounts.load(), request, customer);
     const std::string customerName = CAnswerBook::BodyField(customer.body, "cust_name");
     std::lock_guard<std::mutex> guard(m_lock);
     if (oper == "2") {
-        Kept kept{request.code, ListRow(*kind, fields, customerName), DetailRows(*kind, fields), false};
+        Kept kept{request.code, request.customer, ListRow(*kind, fields, customerName), DetailRows(*kind, fields),
+                  false};
         kept.row[kind->number] = kind->prefix + Get(fields, "o_date") + std::to_string(9000 + ++m_serial);
         kept.row[kind->state] = "1";
         m_kept.push_back(std::move(kept));
         return;
     }
-    const std::string number = Get(fields, kind->number);
-    const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) {
-        return k.code == request.code && Get(k.row, kind->number) == number;
-    });
-    if (number.empty() || found == m_kept.end())
+    const auto found = FindKept(request, kind->number);
+    if (found == m_kept.end())
         return;
+    const std::string number = Get(fields, kind->number);
     if (oper == "3") {
         const std::string state = found->row[kind->state];
         found->row = ListRow(*kind, fields, customerName);
@@ -265,6 +274,16 @@ void CStorageAnswers::Keep(const CShortLinkServer::Received& request)
     }
 }
 
+std::vector<CStorageAnswers::Kept>::iterator CStorageAnswers::FindKept(const CShortLinkServer::Received& request,
+                                                                       const char* numberField)
+{
+    const std::string number = Get(CShortLinkServer::RequestFields(request), numberField);
+    return std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) {
+        return !number.empty() && k.code == request.code && k.customer == request.customer &&
+               Get(k.row, numberField) == number;
+    });
+}
+
 bool CStorageAnswers::Details(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
 {
     const KeptKind* kind = KindOf(request.code, &KeptKind::application);
@@ -278,11 +297,14 @@ bool CStorageAnswers::Details(const CShortLinkServer::Received& request, CAnswer
     if (book.Lookup(section + " " + number, answer, request.customer))
         return true;
     std::lock_guard<std::mutex> guard(m_lock);
-    const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept& k) {
-        return k.code == request.code && Get(k.row, kind->number) == number;
-    });
+    const auto found = FindKept(request, kind->number);
     if (!book.Lookup(section, answer, request.customer))
         return false;
+    // The section's own fields as the customer receives them; the rows are
+    // his as he declared them.
+    if (CDemoAccounts* accounts = m_accounts.load())
+        accounts->Rewrite(request, answer);
+    answer.forCustomer = true;
     CAlmTable names;
     names.Parse(CAnswerBook::BodyField(answer.body, kind->table));
     // An application the stand-in does not know has no details.
@@ -299,9 +321,15 @@ bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CA
     if (!kind || Get(CShortLinkServer::RequestFields(request), "oper_flag") != "1")
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
-    if (std::none_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.code == kind->application; }) ||
+    const auto his = [&](const Kept& k) { return k.code == kind->application && k.customer == request.customer; };
+    if (std::none_of(m_kept.begin(), m_kept.end(), his) ||
         !m_bank.Answers().Lookup(request.code + "_1", answer, request.customer))
         return false;
+    // The file's rows as the customer receives them, then his own as he
+    // declared them.
+    if (CDemoAccounts* accounts = m_accounts.load())
+        accounts->Rewrite(request, answer);
+    answer.forCustomer = true;
     std::string table = CAnswerBook::BodyField(answer.body, kind->table);
     CAlmTable names;
     names.Parse(table);
@@ -309,7 +337,7 @@ bool CStorageAnswers::ListWithKept(const CShortLinkServer::Received& request, CA
     // client's form: a separator after every cell and after the row.
     std::string rows;
     for (Kept& kept : m_kept) {
-        if (kept.code != kind->application)
+        if (!his(kept))
             continue;
         // The bank reviews an entered application once it has been listed.
         if (kept.listed && kept.row[kind->state] == "1" && kept.row["check_stat"] == "1") {

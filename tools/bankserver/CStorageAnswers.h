@@ -15,9 +15,11 @@
 // ("HJ<code>02"), as a server refuses an application declared for someone
 // else.
 //
-// The new lend and pledge applications it accepts are kept for the run and
-// listed after the file's rows ("5036", "5034") under a local number of
-// their own, with the counterparty's seat and member: entered and not
+// The new lend and pledge applications it accepts are kept for the run, each
+// for the customer who declared it, and listed to him after the file's rows
+// ("5036", "5034") under a local number of their own, with the
+// counterparty's seat and member, as he declared them (his counterparty,
+// names and texts as he typed them; the file's rows as he receives them): entered and not
 // reviewed (state "1", check_stat "1") the first time, reviewed ("2", "2")
 // from the next list on, as the bank's review would leave them. A modify of
 // one takes its new fields, a submit ("5") sets its state "3", a revoke ("6")
@@ -60,7 +62,8 @@ public:
 private:
     struct Kept
     {
-        std::string code;  // "5037" or "5035"
+        std::string code;      // "5037" or "5035"
+        std::string customer;  // the demo customer who declared it (Received::customer)
         CAlmTable::Row row;
         std::vector<CAlmTable::Row> details;  // as its detail query lists them
         bool listed;
@@ -75,6 +78,10 @@ private:
     bool Details(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
     // A list query of a kept kind, its rows appended; false when none is kept.
     bool ListWithKept(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
+    // The kept application of the request's code and customer that the
+    // request's local number (its field `numberField`) names; m_kept.end()
+    // when none. m_lock held.
+    std::vector<Kept>::iterator FindKept(const CShortLinkServer::Received& request, const char* numberField);
 
     CBankServer& m_bank;
     std::atomic<CDemoAccounts*> m_accounts{nullptr};

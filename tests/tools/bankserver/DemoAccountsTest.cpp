@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,12 +154,17 @@ TEST_F(DemoAccountsTest, FillsMoveThePositionsTheStorageAndTheFunds)
     EXPECT_EQ(Cell(sold, "s_curr_amt"), 1000);
     EXPECT_EQ(Cell(sold, "s_can_use_amt"), 0);
 
-    // A forward buy, then a sell of more: the long side closes, the rest goes short.
+    // A forward buy, then a sell of more: the long side closes, the rest goes
+    // short; the averages follow the opened lots.
     Fill("4021", "b_market_id=01#prod_code=Au(T+5)#bs=b#entr_price=452.00#entr_amount=1#");
+    const auto longer = Row(Funds(), "htm_t5_info", "t5_prod_code", "Au(T+5)");
+    EXPECT_NEAR(Cell(longer, "t5_long_open_avg_price"), (2 * 450.50 + 452.00) / 3, 0.005);
+    EXPECT_NEAR(Cell(longer, "t5_long_posi_avg_price"), (2 * 450.50 + 452.00) / 3, 0.005);
     Fill("4022", "b_market_id=01#prod_code=Au(T+5)#bs=s#entr_price=452.00#entr_amount=5#");
     const auto forward = Row(Funds(), "htm_t5_info", "t5_prod_code", "Au(T+5)");
     EXPECT_EQ(Cell(forward, "t5_long_amt"), 0);
     EXPECT_EQ(Cell(forward, "t5_short_amt"), 2);
+    EXPECT_NEAR(Cell(forward, "t5_short_open_avg_price"), 452.00, 0.005);
 }
 
 TEST_F(DemoAccountsTest, BothStepsOfAPartialFillMoveThePosition)
@@ -321,6 +330,118 @@ TEST_F(DemoAccountsTest, TheTwoDemoCustomersAreApart)
     for (const auto& field : Send(kQuery, "6007", "oper_flag=1#exch_date=20240104#").second)
         owners += field.second;
     EXPECT_NE(owners.find(std::string(kOwner) + "ˇ上海金穗贵金属有限公司"), std::string::npos);
+}
+
+// What a customer declares comes back as he typed it: a lend of the second
+// customer to the first (his trading code and name as the borrower) lists
+// and details the borrower, the names and the contract text as sent, and his
+// own side with his own ids; the file's rows name him where they name the
+// owner. The first customer does not see it.
+TEST_F(DemoAccountsTest, WhatACustomerTypedComesBackAsTyped)
+{
+    const std::string contract = "HT 1000000001 上海金穗贵金属有限公司 1080000001";
+    const std::string lend = std::string("oper_flag=2#lend_flag=1#lend_type=1#o_date=20240105#") +
+                             "out_member_id=001600#out_cust_id=1081000001#out_cust_name=演示客户有限公司#"
+                             "out_acct_no=1001000001#in_member_id=001600#in_cust_id=1080000001#"
+                             "in_cust_name=上海金穗贵金属有限公司#in_acct_no=1000000001#contact_no=" + contract +
+                             "#variety_id=Ag99.9#stor_id=S01#lend_std_amt=500#"
+                             "alm_lend_flow_detail=｜1001000001｜S01｜Ag99.9｜500｜∧#";
+    ASSERT_EQ(Send(kTrading, "5037", lend, kOther).first, "00000000");
+
+    const auto rows = [this](const std::string& user) {
+        std::string text = Send(kTrading, "5036", "oper_flag=1#", user).second.at("htm_lend_flow_detail");
+        Utf8ToAnsi(text);
+        CAlmTable table;
+        table.Parse(text);
+        std::map<std::string, CAlmTable::Row> byNumber;
+        for (size_t i = 0; i < table.RowCount(); ++i) {
+            CAlmTable::Row row = table.GetRow(i);
+            for (auto& cell : row)
+                AnsiToUtf8(cell.second);
+            byNumber[row["local_lend_no"]] = row;
+        }
+        return byNumber;
+    };
+    const auto his = rows(kOther);
+    const std::string number = "L202401059001";
+    ASSERT_TRUE(his.count(number)) << "his lend is listed to him";
+    const CAlmTable::Row& row = his.at(number);
+    for (const auto& [field, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"in_cust_id", "1080000001"},
+             {"in_cust_name", "上海金穗贵金属有限公司"},
+             {"in_acct_no", "1000000001"},
+             {"contact_no", contract},
+             {"out_cust_id", "1081000001"},
+             {"out_cust_name", "演示客户有限公司"},
+             {"acct_no", kOther}})
+        EXPECT_EQ(row.at(field), typed) << field;
+    // A row of the file where the owner lends: his own side is now the second customer's.
+    const CAlmTable::Row& file = his.at("L202401050001");
+    EXPECT_EQ(file.at("out_cust_id"), "1081000001");
+    EXPECT_EQ(file.at("out_cust_name"), "演示客户有限公司");
+    EXPECT_EQ(file.at("out_acct_no"), kOther);
+    EXPECT_EQ(file.at("in_cust_name"), "华东金银制品有限公司") << "the file's counterparty stays";
+    EXPECT_FALSE(rows(kOwner).count(number)) << "another customer's lend is not listed to the owner";
+
+    const Fields details = Send(kTrading, "5037", "oper_flag=1#local_lend_no=" + number + "#", kOther).second;
+    EXPECT_EQ(details.at("htm_lend_flow_detail"),
+              "stor_id｜variety_id｜acct_no｜lend_std_amt｜∧S01ˇAg99.9ˇ1001000001ˇ500ˇ｜∧");
+    EXPECT_EQ(Send(kTrading, "5037", "oper_flag=1#local_lend_no=" + number + "#").second.at("htm_lend_flow_detail"),
+              "stor_id｜variety_id｜acct_no｜lend_std_amt｜∧∧")
+        << "the owner knows no such lend";
+}
+
+// Every answer of the file that the second customer asks for names him and
+// never the owner: his own sections, and the owner's ids and names of the
+// rest turned into his.
+TEST_F(DemoAccountsTest, EveryAnswerOfTheFileNamesTheSecondCustomer)
+{
+    // The field a section's key names in a request.
+    const std::map<std::string, std::string> keyFields = {{"6002", "query_id"},      {"5035", "local_impawn_no"},
+                                                          {"5037", "local_lend_no"}, {"4530", "etf_id"},
+                                                          {"9030", "para_id"},       {"R427", "seatID"}};
+    const auto names = [](const std::string& text, const std::string& id) {
+        for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 1)) {
+            const bool before = at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]));
+            const size_t end = at + id.size();
+            const bool after = end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]));
+            if (!before && !after)
+                return true;
+        }
+        return false;
+    };
+    int asked = 0;
+    for (const std::string& section : m_bank.Answers().SectionsStartingWith("")) {
+        const size_t space = section.find(' ');
+        const std::string base = section.substr(0, space);
+        const std::string key = space == std::string::npos ? std::string() : section.substr(space + 1);
+        const std::string code = base.substr(0, base.find_first_of("_@"));
+        if (base == "default" || base == "customer" || code == "8001" || code == "8006" ||
+            key.find_first_of(" +") != std::string::npos || key == "refused" || key == kOther)
+            continue;
+        std::string body;
+        if (!key.empty()) {
+            const auto field = keyFields.find(code);
+            if (field == keyFields.end())
+                continue;
+            body += field->second + "=" + key + "#";
+        }
+        const size_t under = base.find('_');
+        if (under != std::string::npos)
+            body += "oper_flag=" + base.substr(under + 1, base.find_first_of("_@", under + 1) - under - 1) + "#";
+        body += base.find("_month") != std::string::npos ? "exch_date=202401#" : "exch_date=20240104#";
+        const size_t at = base.find('@');
+        const int link = at == std::string::npos ? kTrading : std::atoi(base.c_str() + at + 1);
+        std::string text;
+        for (const auto& field : Send(link, code, body, kOther).second)
+            text += field.first + "=" + field.second + "#";
+        ++asked;
+        for (const char* owner : {kOwner, "1080000001"})
+            EXPECT_FALSE(names(text, owner)) << section << ": " << text;
+        for (const char* owner : {"金穗", "Jinsui"})
+            EXPECT_EQ(text.find(owner), std::string::npos) << section << ": " << text;
+    }
+    EXPECT_GT(asked, 200);
 }
 
 // Each customer reads his own figures: the day and month statements, the
