@@ -142,6 +142,10 @@ void CDateEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (!isNull() && lineEdit() && CusDateEdit::IsSeparatorAlreadyPassed(*lineEdit(), *event)) {
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
 }
 

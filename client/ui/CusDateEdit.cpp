@@ -16,17 +16,21 @@ CusDateEdit::CusDateEdit(QWidget* parent) : QDateEdit(parent)
 
 CusDateEdit::~CusDateEdit() = default;
 
+bool CusDateEdit::IsSeparatorAlreadyPassed(const QLineEdit& edit, const QKeyEvent& event)
+{
+    const QString typed = event.text();
+    const bool plain = (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (!plain || typed.size() != 1 || typed.at(0).isLetterOrNumber() || !edit.hasSelectedText())
+        return false;
+    const int start = edit.selectionStart();
+    return start > 0 && edit.text().at(start - 1) == typed.at(0);
+}
+
 void CusDateEdit::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const QLineEdit* edit = lineEdit();
-    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
-    if (plain && typed.size() == 1 && !typed.at(0).isLetterOrNumber() && edit->hasSelectedText()) {
-        const int start = edit->selectionStart();
-        if (start > 0 && edit->text().at(start - 1) == typed.at(0)) {
-            event->accept();
-            return;
-        }
+    if (IsSeparatorAlreadyPassed(*lineEdit(), *event)) {
+        event->accept();
+        return;
     }
     QDateEdit::keyPressEvent(event);
 }

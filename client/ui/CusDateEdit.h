@@ -7,6 +7,9 @@
 
 #include <string>
 
+class QLineEdit;
+class QKeyEvent;
+
 class CusDateEdit : public QDateEdit
 {
     Q_OBJECT
@@ -25,11 +28,14 @@ public:
     // edit's range, leaves the date as it was.
     void SetDateText(const std::string& text);
 
-protected:
-    // A part of the date typed to its full length moves the edit on to the
-    // next part by itself; the separator typed after it, as the date is
+    // A part of the date typed to its full length moves a date edit on to
+    // the next part by itself; the separator typed after it, as the date is
     // written, would move on once more and send the next digits into the
-    // part after. A separator typed at the start of a part it precedes is
-    // therefore taken as already passed.
+    // part after. True for such a separator, typed at the start of a part it
+    // precedes: the edit takes it as already passed. Both date edits of the
+    // kit ask this of each key.
+    static bool IsSeparatorAlreadyPassed(const QLineEdit& edit, const QKeyEvent& event);
+
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -40,16 +40,25 @@ TEST_F(CDateEditTest, ADigitFillsTodayThenApplies)
 }
 
 // The first digit fills today's date and starts the first section, so a
-// whole date typed into an empty edit is the date the edit then holds.
+// whole date typed into an empty edit is the date the edit then holds, typed
+// with its separators or without them.
 TEST_F(CDateEditTest, ADateTypedIntoAnEmptyEditIsTaken)
 {
-    for (const char* format : {"yyyy-MM-dd", "yyyy/MM/dd"}) {
+    const struct
+    {
+        const char* format;
+        const char* typed;
+    } cases[] = {
+        {"yyyy-MM-dd", "20240229"},   {"yyyy/MM/dd", "20240229"}, {"yyyy-MM-dd", "2024-02-29"},
+        {"yyyy/MM/dd", "2024/02/29"}, {"yyyy-MM-dd", "2024-2-29"},
+    };
+    for (const auto& c : cases) {
         CDateEdit edit;
-        edit.setDisplayFormat(QString::fromLatin1(format));
+        edit.setDisplayFormat(QString::fromLatin1(c.format));
         ASSERT_TRUE(edit.isNull());
-        TypeText(&edit, QStringLiteral("20240229"));
-        EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << format;
-        EXPECT_EQ(edit.DateText(QStringLiteral("yyyyMMdd")), "20240229") << format;
+        TypeText(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.date(), QDate(2024, 2, 29)) << c.format << " " << c.typed << " read " << edit.text().toStdString();
+        EXPECT_EQ(edit.DateText(QStringLiteral("yyyyMMdd")), "20240229") << c.format << " " << c.typed;
     }
 }
 
