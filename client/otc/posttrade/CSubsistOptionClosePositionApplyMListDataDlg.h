@@ -6,9 +6,8 @@
 // synchronisation of the deal (oper_flag 1). The row's close-out state
 // decides what can be used: "未申请" and a withdrawn close-out ("取消申请")
 // the premium and "申请", "本方已申请" "撤销", "对方已申请" "同意" and
-// "拒绝", any other text nothing. The
-// premium is required for "申请" only; the other actions send the row's
-// premium as it stands, empty or not.
+// "拒绝", any other text nothing. The premium is required for "申请" only;
+// the other actions send the row's premium as it stands, empty or not.
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 
