@@ -43,6 +43,22 @@ size_t HashOf(std::string_view name)
     return static_cast<size_t>(KeyedHash::Of(name));
 }
 
+// The slots of the names' lookup of a table of `names` names: at most three
+// in four taken.
+size_t SlotCount(size_t names)
+{
+    size_t size = 8;
+    while (size < names + names / 3 + 1)
+        size *= 2;
+    return size;
+}
+
+// The slot where the lookup of `name` starts among `count` slots.
+size_t SlotOf(std::string_view name, size_t count)
+{
+    return HashOf(name) & (count - 1);
+}
+
 // Where each piece of `part` (a part of `text`) by "｜" starts in `text`,
 // and one place more: past the "｜" that closes the last piece, or where
 // it would be. Empty when the part has no pieces (a "｜" at the very end
@@ -128,11 +144,7 @@ public:
 
     void IndexNames()
     {
-        // At most three buckets in four taken.
-        size_t size = 8;
-        while (size < NameCount() + NameCount() / 3 + 1)
-            size *= 2;
-        buckets.assign(size, 0);
+        buckets.assign(SlotCount(NameCount()), 0);
         for (size_t column = 0; column < NameCount(); ++column) {
             const std::string_view name = Name(column);
             size_t slot = Slot(name);
@@ -155,6 +167,17 @@ public:
         return kNone;
     }
 
+    // The most slots a lookup of one of the names reads.
+    size_t LongestProbe() const
+    {
+        size_t longest = 0;
+        for (size_t slot = 0; slot < buckets.size(); ++slot) {
+            if (buckets[slot] != 0)
+                longest = std::max(longest, ((slot - Slot(Name(buckets[slot] - 1))) & (buckets.size() - 1)) + 1);
+        }
+        return longest;
+    }
+
     // The names as strings, made when first asked for.
     const std::vector<std::string>& NameList() const
     {
@@ -172,7 +195,7 @@ private:
     {
         return {text.data() + starts[i], starts[i + 1] - kItem.size() - starts[i]};
     }
-    size_t Slot(std::string_view name) const { return HashOf(name) & (buckets.size() - 1); }
+    size_t Slot(std::string_view name) const { return SlotOf(name, buckets.size()); }
 
     mutable std::once_flag m_listOnce;
     mutable std::vector<std::string> m_list;
@@ -328,6 +351,21 @@ void CAlmRecordSet::SetValue(size_t row, const std::string& field, const std::st
     const size_t column = Locate(row).first->Column(field);
     if (column != kNone)
         m_edits[{row, column}] = value;
+}
+
+size_t CAlmRecordSet::LongestNameProbe() const
+{
+    return m_names ? m_names->LongestProbe() : 0;
+}
+
+size_t CAlmRecordSet::LargestNameBucket(const std::vector<std::string>& names)
+{
+    const size_t slotCount = SlotCount(names.size());
+    std::vector<uint32_t> counts(slotCount, 0);
+    size_t largest = 0;
+    for (const std::string& name : names)
+        largest = std::max<size_t>(largest, ++counts[SlotOf(name, slotCount)]);
+    return largest;
 }
 
 void CAlmRecordSet::Clear()

@@ -51,6 +51,14 @@ public:
     void SetValue(size_t row, const std::string& field, const std::string& value);
     void Clear();
 
+    // For tests: the most slots the lookup of the set's names reads to find
+    // one of them (1 when each sits in the slot its hash picks; 0 without
+    // names). A lookup that stays fast keeps this small.
+    size_t LongestNameProbe() const;
+    // For tests: the most of these names whose lookup would start at one
+    // slot of the index a table of them builds; found without building it.
+    static size_t LargestNameBucket(const std::vector<std::string>& names);
+
 private:
     class Table;
     struct Part

@@ -246,8 +246,10 @@ void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CA
     if (code == kActiveReturn) {
         deal["return_ware_state"] = "1";
     } else if (code == kRefPriceChange && operFlag == "2") {
+        // An application names the new prices; a withdrawal leaves the deal
+        // "取消申请", open to a new application.
         const bool apply = Value(request, "apply_flag") == "1";
-        deal["entr_stat"] = apply ? "1" : "0";
+        deal["entr_stat"] = apply ? "1" : "3";
         deal["new_refprice"] = apply ? Value(request, "new_ref_price") : std::string();
         deal["new_re_refprice"] = apply ? Value(request, "new_remot_ref_price") : std::string();
     } else if (code == kRefPriceChange) {

@@ -130,6 +130,11 @@ QString CPostTradeDetailDlg::ValueText(const char* name) const
     return QString();
 }
 
+bool CPostTradeDetailDlg::OpenToApplication(const QString& state)
+{
+    return state == QStringLiteral("未申请") || state == QStringLiteral("取消申请");
+}
+
 void CPostTradeDetailDlg::FillFromRow(GtTableWidget* table, int row)
 {
     if (!table || row < 0)

@@ -70,6 +70,9 @@ public:
 
     // The text of the value label of that object name; "" without one.
     QString ValueText(const char* name) const;
+    // Whether a deal whose list shows this application state takes a new
+    // application: none yet ("未申请") or the own one withdrawn ("取消申请").
+    static bool OpenToApplication(const QString& state);
     // Whether an application of this dialog was accepted.
     bool Accepted() const { return m_accepted; }
 

@@ -154,7 +154,7 @@ CSubsistChangeRefPriceByMaualInputMListDataDlg::RefPriceEnabling(const QString& 
         return e;
     }
     e.cancel = e.agree = e.refuse = false;
-    if (entrStat != QStringLiteral("未申请")) {
+    if (!OpenToApplication(entrStat)) {
         // A state no rule knows opens nothing: the customer cannot tell
         // which action it allows.
         e.apply = false;

@@ -8,9 +8,9 @@
 // by the synchronisation of the deal (oper_flag 1).
 //
 // Which buttons and price fields are enabled follows the application state
-// ("未申请", "本方已申请", "对方已申请"; any other enables nothing), the
-// deal's state and which legs' reference price is "手工输入" (see
-// RefPriceEnabling).
+// ("未申请" and a withdrawn application, "取消申请", alike; "本方已申请",
+// "对方已申请"; any other enables nothing), the deal's state and which legs'
+// reference price is "手工输入" (see RefPriceEnabling).
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 

@@ -196,7 +196,7 @@ CSubsistLendParaModifyMListDataDlg::~CSubsistLendParaModifyMListDataDlg() = defa
 void CSubsistLendParaModifyMListDataDlg::AfterFill(GtTableWidget* table, int row)
 {
     const QString state = ValueText("entr_stat");
-    const bool open = state == QStringLiteral("未申请");
+    const bool open = OpenToApplication(state);
     {
         const QSignalBlocker blocker(m_cmbNewVarietyId);
         m_cmbNewVarietyId->clear();
@@ -226,8 +226,7 @@ void CSubsistLendParaModifyMListDataDlg::AfterFill(GtTableWidget* table, int row
     }
     m_cmbNewVarietyId->setEnabled(open);
     m_cmbNewStorId->setEnabled(open);
-    // A state other than these three (a withdrawn application, a code no
-    // text is known for) opens nothing.
+    // A state no text is known for opens nothing.
     const bool mine = state == QStringLiteral("本方已申请");
     const bool theirs = state == QStringLiteral("对方已申请");
     m_btnApply->setEnabled(open);

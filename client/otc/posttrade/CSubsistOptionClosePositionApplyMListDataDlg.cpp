@@ -167,8 +167,8 @@ void CSubsistOptionClosePositionApplyMListDataDlg::AfterFill(GtTableWidget* tabl
     if (!premium.isEmpty())
         m_editClosPositionAmount->setText(premium);
     const QString state = ValueText("close_position_apply_state");
-    // A state other than these three opens nothing.
-    const bool apply = state == QStringLiteral("未申请");
+    // A state no text is known for opens nothing.
+    const bool apply = OpenToApplication(state);
     const bool cancel = state == QStringLiteral("本方已申请");
     const bool answer = state == QStringLiteral("对方已申请");
     m_editClosPositionAmount->setEnabled(apply);

@@ -4,10 +4,10 @@
 // customer: "申请" (oper_flag 2, opt_cov_flag "1") with the premium typed,
 // "撤销" (2, "2"), "同意" (3, "3") and "拒绝" (3, "4"), each followed by the
 // synchronisation of the deal (oper_flag 1). The row's close-out state
-// decides what can be used: "未申请" the premium and "申请", "本方已申请"
-// "撤销", "对方已申请" "同意" and "拒绝", any other text nothing. The
-// premium is required for "申请" only; the other actions send the row's
-// premium as it stands, empty or not.
+// decides what can be used: "未申请" and a withdrawn close-out ("取消申请")
+// the premium and "申请", "本方已申请" "撤销", "对方已申请" "同意" and
+// "拒绝", any other text nothing. The premium is required for "申请" only;
+// the other actions send the row's premium as it stands, empty or not.
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 

@@ -249,7 +249,7 @@ void CWareHouseAdjustDetailDlg::AfterFill(GtTableWidget* table, int row)
     const bool theirs = state == QStringLiteral("对方已申请");
     // No application, or a withdrawn one, opens a new one; a state no text
     // is known for opens nothing.
-    const bool open = state == QStringLiteral("未申请") || state == QStringLiteral("取消申请");
+    const bool open = OpenToApplication(state);
     m_btnApply->setEnabled(open);
     m_btnCancel->setEnabled(own);
     m_btnAgree->setEnabled(theirs);

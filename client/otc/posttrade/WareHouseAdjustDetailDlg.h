@@ -6,13 +6,13 @@
 // (3, "1"), each followed by the synchronisation of the deal (oper_flag 1).
 //
 // The row's state decides: "本方已申请" only "撤销", "对方已申请" "同意" and
-// "拒绝", "未申请" and "取消申请" only "申请", any other text nothing. In
-// "未申请" the
-// warehouse combo lists the warehouses serving the variety of the deal's
-// OTC instrument ("[id]name", data the id, the first current; every
-// warehouse for an empty variety); otherwise it holds the row's requested
-// warehouse alone, data the id between "[" and "]". A success re-queries
-// the tab the deal came from.
+// "拒绝", "未申请" and "取消申请" only "申请", any other text nothing (the
+// spot/forward/swap detail's warehouse combos with it; the option detail's
+// one combo stays enabled). In "未申请" the warehouse combo lists the
+// warehouses serving the variety of the deal's OTC instrument ("[id]name",
+// data the id, the first current; every warehouse for an empty variety);
+// otherwise it holds the row's requested warehouse alone, data the id
+// between "[" and "]". A success re-queries the tab the deal came from.
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 

@@ -280,3 +280,34 @@ TEST(CAlmRecordSet, NamesChosenToCollideAreEachFound)
     EXPECT_FALSE(set.HasField(0, "n-absent"));
     EXPECT_EQ(set.ToString(), text.substr(0, text.rfind("again")) + "v7" + C + P + A);
 }
+
+// The names' lookup spreads 100,000 distinct names over its slots: a few
+// at most start at one slot, and none is found more than a few dozen slots
+// from where its hash points, so reading a cell by name stays short however
+// wide the table is. (Lookups crowded into a few slots read as they should,
+// only ever slower: building such an index alone takes minutes, hence the
+// bucket first.)
+TEST(CAlmRecordSet, NameLookupOfManyNamesStaysShort)
+{
+    constexpr size_t kNames = 100000;
+    std::vector<std::string> names;
+    std::string text;
+    for (size_t i = 0; i < kNames; ++i) {
+        names.push_back("field_" + std::to_string(i));
+        text += names.back() + P;
+    }
+    ASSERT_LE(CAlmRecordSet::LargestNameBucket(names), 16u);
+    text += A;
+    for (size_t i = 0; i < kNames; ++i)
+        text += std::to_string(i) + C;
+    text += P + A;
+
+    CAlmRecordSet set;
+    EXPECT_EQ(set.LongestNameProbe(), 0u);
+    set.Parse(text);
+    ASSERT_EQ(set.FieldNames().size(), kNames);
+    for (size_t i : {size_t(0), size_t(1), kNames / 2, kNames - 1})
+        EXPECT_EQ(set.GetString(0, "field_" + std::to_string(i)), std::to_string(i));
+    EXPECT_GE(set.LongestNameProbe(), 1u);
+    EXPECT_LE(set.LongestNameProbe(), 128u);
+}

@@ -112,7 +112,8 @@ TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
     EXPECT_EQ(Text(active.second.at("rsp_msg")), "主动还金申请已受理，");
     EXPECT_EQ(Query("oper_flag=7#match_no=M28240103001#").at(0).at("return_ware_state"), "1");
 
-    // Apply, then withdraw, on a deal not applied for.
+    // Apply, withdraw (the deal reads "取消申请"), then apply again, on a
+    // deal not applied for.
     const std::string deal = "#match_no=M25240103001#member_id=001600#cust_id=1080000001#";
     EXPECT_EQ(Send("I429", "oper_flag=2#apply_flag=1#new_ref_price=452.9#new_remot_ref_price=#" + deal).first,
               "00000000");
@@ -121,8 +122,11 @@ TEST_F(OtcPostTradeDealsTest, AcceptedApplicationsMoveTheirDeal)
     EXPECT_EQ(row.at("new_refprice"), "452.9");
     Send("I429", "oper_flag=2#apply_flag=2#" + deal);
     row = Query("oper_flag=9#match_no=M25240103001#").at(0);
-    EXPECT_EQ(row.at("entr_stat"), "0");
+    EXPECT_EQ(row.at("entr_stat"), "3");
     EXPECT_EQ(row.at("new_refprice"), "");
+    EXPECT_EQ(Send("I429", "oper_flag=2#apply_flag=1#new_ref_price=453.1#new_remot_ref_price=#" + deal).first,
+              "00000000");
+    EXPECT_EQ(Query("oper_flag=9#match_no=M25240103001#").at(0).at("entr_stat"), "1");
 
     // Agreeing to the counterparty's application takes its prices.
     const std::string theirs = "#match_no=M27240104004#member_id=001600#cust_id=1080000001#";

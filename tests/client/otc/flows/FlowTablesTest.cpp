@@ -210,7 +210,8 @@ TEST_F(FlowTablesTest, ReceivedTableShowsTheOwnReplyAndDropsInquiriesAnsweredByO
 }
 
 // An update of an inquiry the customer replied to rewrites the inquiry's
-// cells, while his reply's figures and state stay as he replied them, for
+// cells, while his reply's figures and state stay as he replied them (a
+// lending reply's base price, a swap reply's two points among them), for
 // every trade kind; the row's removal takes the reply with it.
 TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
 {
@@ -242,6 +243,12 @@ TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
     EXPECT_EQ(Cell(flow, lend, "Period1"), "3M") << "the inquiry's own cells follow it";
     EXPECT_EQ(Cell(flow, lend, "remark"), "updated");
     EXPECT_EQ(Cell(flow, lend, "basePrice"), "452.30") << "a cell the reply left out follows the inquiry";
+    own.basePrice = "455.10";
+    Push(own);
+    lend.basePrice = "450.00";
+    Push(lend);
+    EXPECT_EQ(Cell(flow, lend, "basePrice"), "455.10");
+    EXPECT_EQ(Cell(flow, lend, "SpotPrice/annualrate/optionMoney"), "4.25");
 
     OtcSfsOrder sfs = Sfs(false);
     Push(sfs);
@@ -256,6 +263,22 @@ TEST_F(FlowTablesTest, ReceivedInquiryUpdateKeepsTheOwnReply)
     EXPECT_EQ(Cell(flow, sfs, "SpotPrice/annualrate/optionMoney"), "453.10");
     EXPECT_EQ(Cell(flow, sfs, "tradeVolume"), "2");
     EXPECT_EQ(Cell(flow, sfs, "dueDate1"), "2027-01-05");
+
+    // A swap reply's two points (an inquiry of mode "1" without the one
+    // point), against the inquiry's own.
+    OtcSfsOrder swap = Sfs(false, "27");
+    Push(swap);
+    OtcSfsReply swapReply = ReplyTo<OtcSfsReply>(swap, "2");
+    swapReply.forwardPoint1 = "1.10";
+    swapReply.forwardPoint2 = "2.20";
+    Push(swapReply);
+    swap.forwardPoint1 = "0.70";
+    swap.forwardPoint2 = "2.90";
+    swap.remark = "updated";
+    Push(swap);
+    EXPECT_EQ(Cell(flow, swap, "swapPoint1"), "1.10");
+    EXPECT_EQ(Cell(flow, swap, "swapPoint2"), "2.20");
+    EXPECT_EQ(Cell(flow, swap, "remark"), "updated");
 
     OtcOptionOrder option = Option(false);
     Push(option);
@@ -512,6 +535,9 @@ TEST_F(FlowTablesTest, InitialLoadShowsOrdersWithOwnRepliesOnly)
     EXPECT_EQ(Cell(received, twice, "SpotPrice/annualrate/optionMoney"), "4.00");
 }
 
+// Both tables empty and nothing comes back until the next order message;
+// the row it brings back shows the inquiry without the customer's earlier
+// reply, which went with the day's data.
 TEST_F(FlowTablesTest, SystemInitialisationEmptiesBothTablesAndReloadsNothing)
 {
     for (int bus : {BusMsgId::kSysInit, 135}) {
@@ -521,6 +547,11 @@ TEST_F(FlowTablesTest, SystemInitialisationEmptiesBothTablesAndReloadsNothing)
         COtcTradeMgr::Instance().StoreSfsOrder(sent, false);
         Push(sent);
         Push(received);
+        OtcSfsReply own = ReplyTo<OtcSfsReply>(received, "2");
+        own.price = "453.10";
+        own.tradeVolume1 = "2";
+        Push(own);
+        ASSERT_EQ(Cell(*container.RecvFlow(), received, "SpotPrice/annualrate/optionMoney"), "453.10");
         ASSERT_GT(container.SendFlow()->Table()->rowCount(), 0);
         CMessageBus::Instance().Publish(bus, 0, 0, 1);
         const CQpTradeInfoBaseFlowDlg* flows[] = {container.SendFlow(), container.RecvFlow()};
@@ -531,6 +562,11 @@ TEST_F(FlowTablesTest, SystemInitialisationEmptiesBothTablesAndReloadsNothing)
         Push(received, 1);
         EXPECT_TRUE(HasRow(*container.RecvFlow(), received));
         EXPECT_FALSE(HasRow(*container.SendFlow(), sent));
+        const CQpTradeInfoRecvFlowDlg& flow = *container.RecvFlow();
+        EXPECT_EQ(Cell(flow, received, "SpotPrice/annualrate/optionMoney"), "452.30") << bus;
+        EXPECT_EQ(Cell(flow, received, "tradeVolume"), "3") << bus;
+        EXPECT_EQ(Cell(flow, received, "clientID"), received.AcctNos) << bus;
+        EXPECT_EQ(Cell(flow, received, "responseTime"), "") << bus;
     }
 }
 

@@ -168,10 +168,11 @@ TEST_F(LendParaModify, SynchronisationOfOneDealOrOfTheFilters)
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// "未申请" offers the varieties of the contract's metal and the warehouses
-// of the chosen one's variety type, with only "申请"; other states show the
-// pending variety and warehouse in disabled combos, with their buttons: none
-// for a withdrawn application ("3") or a state no text is known for.
+// "未申请", and a withdrawn application ("3") alike, offer the varieties of
+// the contract's metal and the warehouses of the chosen one's variety type,
+// with only "申请"; other states show the pending variety and warehouse in
+// disabled combos, with their buttons: none for a state no text is known
+// for.
 TEST_F(LendParaModify, DetailFollowsTheApplicationState)
 {
     const std::vector<std::string> gold = {"[B01]北京库=B01",       "[B02]北京租借金库=B02", "[S01]上海一号库=S01",
@@ -190,7 +191,7 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
         {"AG9999.X", "0", {}, {}, {true, false, false, false, true, true}},
         {"Au9999.L", "1", {"Au99.95=202"}, {"[B01]北京库="}, {false, true, false, false, false, false}},
         {"Au9999.L", "2", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, true, true, false, false}},
-        {"Au9999.L", "3", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, false, false, false, false}},
+        {"Au9999.L", "3", {"Au99.99=201", "Au99.95=202"}, gold, {true, false, false, false, true, true}},
         {"Au9999.L", "7", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {

@@ -322,9 +322,9 @@ TEST_F(OptionPostTrade, DoubleClickOpensTheClickedDeal)
     }
 }
 
-// What the close-out state enables (nothing for a withdrawn close-out or a
-// state no text is known for), and the premium preset from the row when it
-// has one.
+// What the close-out state enables (for a withdrawn close-out what no
+// close-out enables, nothing for a state no text is known for), and the
+// premium preset from the row when it has one.
 TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
 {
     const struct
@@ -337,7 +337,8 @@ TEST_F(OptionPostTrade, CloseOutStateDecidesWhatCanBeUsed)
         {"", "2.5", {true, true, false, false, false}},
         {"1", "2.85", {false, false, true, false, false}},
         {"2", "", {false, false, false, true, true}},
-        {"3", "1.2", {false, false, false, false, false}},
+        {"3", "1.2", {true, true, false, false, false}},
+        {"3", "", {true, true, false, false, false}},
         {"00", "", {false, false, false, false, false}},
     };
     for (const auto& c : cases) {

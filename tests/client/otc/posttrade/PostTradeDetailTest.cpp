@@ -148,8 +148,9 @@ TEST_F(PostTradeDetail, ActiveReturnAppliesForTheSessionsCustomer)
 }
 
 // Which of the four buttons and the two price fields are enabled, by the
-// application state, the deal's state and which legs are "手工输入"; the new
-// prices the row shows are carried over.
+// application state (a withdrawn application, "3", as none), the deal's
+// state and which legs are "手工输入"; the new prices the row shows are
+// carried over, a withdrawn application's too.
 TEST_F(PostTradeDetail, ReferencePriceEnablingFollowsStateAndManualLegs)
 {
     const struct
@@ -173,7 +174,10 @@ TEST_F(PostTradeDetail, ReferencePriceEnablingFollowsStateAndManualLegs)
         {"0", "A", "X", "", {true, false, false, false, false, false}},
         {"1", "1", "X", "X", {false, true, false, false, false, false}},
         {"2", "1", "X", "X", {false, false, true, true, false, false}},
-        {"3", "1", "X", "", {false, false, false, false, false, false}},
+        {"3", "1", "X", "", {true, false, false, false, true, false}},
+        {"3", "1", "X", "X", {true, false, false, false, true, true}},
+        {"3", "7", "X", "", {true, false, false, false, false, true}},
+        {"3", "9", "X", "X", {true, false, false, false, false, false}},
         {"7", "1", "X", "", {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
@@ -188,6 +192,11 @@ TEST_F(PostTradeDetail, ReferencePriceEnablingFollowsStateAndManualLegs)
     EXPECT_EQ(detail->FarPrice()->text(), "0.5");
     EXPECT_EQ(detail->ValueText("entr_stat"), "本方已申请");
     EXPECT_EQ(detail->findChild<QLabel*>("acct_no")->text(), kCustomer);
+    delete detail;
+    detail = PriceDetail({"M1", kCustCode, kMember, "3", "1", "X", "X", "452.6", ".5"});
+    EXPECT_EQ(detail->ValueText("entr_stat"), "取消申请");
+    EXPECT_EQ(detail->NearPrice()->text(), "452.6");
+    EXPECT_TRUE(detail->NearPrice()->isEnabled());
     delete detail;
 }
 

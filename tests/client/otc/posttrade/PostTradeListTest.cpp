@@ -306,7 +306,9 @@ TEST_F(PostTradeList, ReferencePriceSynchronisationThenASilentQuery)
 }
 
 // A list window of an application state, opened by its menu key: its "查询",
-// its table, the state's column and the detail's state label.
+// its table, the state's column, the detail's state label, the detail's
+// fields and combos, and what the detail enables for the codes "0" to "3"
+// and "9": "申请", "撤销", "同意", "拒绝", then the inputs in their order.
 struct StateList
 {
     const char* key;
@@ -314,14 +316,71 @@ struct StateList
     const char* table;
     const char* column;
     const char* detailLabel;
+    std::vector<const char*> inputs;
+    std::vector<std::vector<bool>> enabled;
 };
 
+constexpr bool on = true;
+constexpr bool off = false;
+
 const StateList kStateLists[] = {
-    {"OtcInputParaByHand", "m_btnFind", "tableWidget", "entr_stat", "entr_stat"},
-    {"OtcLendParaModify", "m_btnFind", "tableWidget", "entr_stat", "entr_stat"},
-    {"OtcPortOperation", "m_btnFind", "tableWidget", "otc_port_operation_state", "close_position_apply_state"},
-    {"OtcWarehouseAdjust", "tab1_m_btnFind", "tab1_tableWidget", "otc_entr_stat", "otc_entr_stat"},
-    {"OtcWarehouseAdjust", "tab2_m_btnFind", "tab2_tableWidget", "otc_entr_stat", "otc_entr_stat"},
+    {"OtcInputParaByHand",
+     "m_btnFind",
+     "tableWidget",
+     "entr_stat",
+     "entr_stat",
+     {"m_editNewRefPrice", "m_editNewReRefPrice"},
+     {{on, off, off, off, on, on},
+      {off, on, off, off, off, off},
+      {off, off, on, on, off, off},
+      {on, off, off, off, on, on},
+      {off, off, off, off, off, off}}},
+    {"OtcLendParaModify",
+     "m_btnFind",
+     "tableWidget",
+     "entr_stat",
+     "entr_stat",
+     {"m_cmbNewVarietyId", "m_cmbNewStorId"},
+     {{on, off, off, off, on, on},
+      {off, on, off, off, off, off},
+      {off, off, on, on, off, off},
+      {on, off, off, off, on, on},
+      {off, off, off, off, off, off}}},
+    {"OtcPortOperation",
+     "m_btnFind",
+     "tableWidget",
+     "otc_port_operation_state",
+     "close_position_apply_state",
+     {"m_editClosPositionAmount"},
+     {{on, off, off, off, on},
+      {off, on, off, off, off},
+      {off, off, on, on, off},
+      {on, off, off, off, on},
+      {off, off, off, off, off}}},
+    // No swap: the far-leg warehouse stays off.
+    {"OtcWarehouseAdjust",
+     "tab1_m_btnFind",
+     "tab1_tableWidget",
+     "otc_entr_stat",
+     "otc_entr_stat",
+     {"m_cmbNewStorId", "m_cmbNewRemoteStorId"},
+     {{on, off, off, off, on, off},
+      {off, on, off, off, off, off},
+      {off, off, on, on, off, off},
+      {on, off, off, off, on, off},
+      {off, off, off, off, off, off}}},
+    // The option deal's warehouse combo stays enabled in every state.
+    {"OtcWarehouseAdjust",
+     "tab2_m_btnFind",
+     "tab2_tableWidget",
+     "otc_entr_stat",
+     "otc_entr_stat",
+     {"m_cmbNewStorId"},
+     {{on, off, off, off, on},
+      {off, on, off, off, on},
+      {off, off, on, on, on},
+      {on, off, off, off, on},
+      {off, off, off, off, on}}},
 };
 
 class PostTradeStates : public PostTradeList
@@ -334,31 +393,39 @@ protected:
     {
         std::vector<std::vector<std::string>> rows;
         for (size_t n = 0; n < states.size(); ++n)
-            rows.push_back({"M" + std::to_string(n + 1), prod, kCustCode, kMember, states[n], "0"});
+            rows.push_back({"M" + std::to_string(n + 1), prod, kCustCode, kMember, states[n], "1"});
         comm.answers["I427"] = {
             0, "00000000",
             DealAnswer({"match_no", "prod_code", "cust_id", "member_id", list.column, "otc_match_state"}, rows)};
         Child<QPushButton>(window, list.find)->click();
         return Child<GtTableWidget>(window, list.table);
     }
-    static std::vector<bool> Actions(QWidget* detail)
+    // "申请", "撤销", "同意", "拒绝", then the list's inputs: enabled or not.
+    static std::vector<bool> Enabled(QWidget* detail, const StateList& list)
     {
         std::vector<bool> enabled;
         for (const char* name : {"m_btnApply", "m_btnCancel", "m_btnAgree", "m_btnRefuse"})
             enabled.push_back(Child<QPushButton>(detail, name)->isEnabled());
+        for (const char* name : list.inputs)
+            enabled.push_back(Child<QWidget>(detail, name)->isEnabled());
         return enabled;
     }
 };
 
 // The server sends the states as codes. Every list shows "0" to "3" as
 // "未申请", "本方已申请", "对方已申请" and "取消申请" whatever code tables it
-// sent (none for these states, or one of other texts), and a detail of a
-// deal the counterparty applied for offers only "同意" and "拒绝"; a code no
-// text is known for shows as it came, and its detail offers no action.
+// sent (none for these states, or one of other texts), and each detail
+// enables by these texts: "申请" and its inputs for no application and for
+// a withdrawn one alike, "撤销" for the own, "同意" and "拒绝" for the
+// counterparty's; a code no text is known for shows as it came, and its
+// detail enables nothing the customer could act with.
 TEST_F(PostTradeStates, CodesShowTheirTextsAndTheDetailActsOnThem)
 {
     for (bool misleadingTable : {false, true}) {
         CCodeTableMgr::Instance().Clear();
+        // The deals' state "已成交" leaves both reference-price fields to the
+        // application state.
+        CCodeTableMgr::Instance().AddCode("b_omt_state", CodeItem{"1", "已成交"});
         if (misleadingTable)
             for (const char* code : {"0", "1", "2", "3"})
                 CCodeTableMgr::Instance().AddCode("b_post_apply_state", CodeItem{code, "本方已申请"});
@@ -374,19 +441,20 @@ TEST_F(PostTradeStates, CodesShowTheirTextsAndTheDetailActsOnThem)
             struct Seen
             {
                 QString state;
-                std::vector<bool> actions;
+                std::vector<bool> enabled;
             };
             std::vector<Seen> seen;
             DetailWatch watch([&](CPostTradeDetailDlg* detail) {
-                seen.push_back({detail->ValueText(list.detailLabel), Actions(detail)});
+                seen.push_back({detail->ValueText(list.detailLabel), Enabled(detail, list)});
             });
-            for (int row : {2, 4})
+            for (int row = 0; row < 5; ++row)
                 emit table->doubleClicked(table->model()->index(row, 0));
-            ASSERT_EQ(seen.size(), 2u);
-            EXPECT_EQ(seen[0].state, "对方已申请");
-            EXPECT_EQ(seen[0].actions, (std::vector<bool>{false, false, true, true})) << "apply, cancel, agree, refuse";
-            EXPECT_EQ(seen[1].state, "9");
-            EXPECT_EQ(seen[1].actions, (std::vector<bool>{false, false, false, false}));
+            ASSERT_EQ(seen.size(), 5u);
+            for (int row = 0; row < 5; ++row) {
+                EXPECT_EQ(seen[row].state, shown[row]);
+                EXPECT_EQ(seen[row].enabled, list.enabled[row])
+                    << shown[row] << ": apply, cancel, agree, refuse, then the inputs";
+            }
             delete window;
         }
     }
@@ -415,7 +483,7 @@ TEST_F(PostTradeStates, DoubleClickWithCtrlOrShiftOpensTheDealUnderThePointer)
             QWidget* window = OpenByKey(l.key);
             ASSERT_NE(window, nullptr);
             window->show();
-            const StateList list = {l.key, l.find, l.table, "entr_stat", ""};
+            const StateList list = {l.key, l.find, l.table, "entr_stat", "", {}, {}};
             GtTableWidget* table = Listed(window, list, {"0", "0", "0", "0"}, l.prod);
             ASSERT_EQ(table->rowCount(), 4);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

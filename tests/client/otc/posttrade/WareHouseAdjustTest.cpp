@@ -334,7 +334,9 @@ TEST_F(WareHouseAdjust, DoubleClickOpensTheTabsDetail)
 
 // The state decides the buttons; "未申请" lists the warehouses serving the
 // deal's silver variety (the far leg for a swap only), any other state the
-// row's requested warehouse alone, its data the id between the brackets.
+// row's requested warehouse alone, its data the id between the brackets. A
+// state no text is known for enables no button, nor a warehouse of a swap
+// (the option deal's one combo stays enabled in every state).
 TEST_F(WareHouseAdjust, StateDecidesButtonsAndWarehouses)
 {
     const std::vector<std::string> silver = {"[A001]上海白银库=A001", "[S03]上海租借金库=S03"};
@@ -361,6 +363,9 @@ TEST_F(WareHouseAdjust, StateDecidesButtonsAndWarehouses)
          {"[S03]上海租借金库=S03"}},
         {0, "27", "2", "X9", "", {false, false, true, true, false, false}, {"[X9]=X9"}, none},
         {0, "25", "3", "S03", "", {true, false, false, false, true, false}, {"[S03]上海租借金库=S03"}, none},
+        {0, "27", "9", "S03", "A001", {false, false, false, false, false, false}, {"[S03]上海租借金库=S03"},
+         {"[A001]上海白银库=A001"}},
+        {1, "29", "9", "S03", "", {false, false, false, false, true}, {"[S03]上海租借金库=S03"}, {}},
     };
     for (const auto& c : cases) {
         const TabCase& tab = kTabs[c.tab];
