@@ -31,11 +31,19 @@ CAlmRecordSet TableOf(const UserInfoRsp& answer, const char* field)
     return table;
 }
 
+// A held side whose position average is known: only such a side has a
+// floating profit and loss.
+bool HasProfit(const PosiSide& side)
+{
+    return side.amount > 0 && side.posiAvgKnown;
+}
+
 double SidePL(const PosiSide& side, double price, double unit)
 {
-    // A position whose price multiplier is unknown contributes nothing: the
-    // marker value must never enter the formula as a factor.
-    if (unit < 0)
+    // A position whose price multiplier or average is unknown contributes
+    // nothing: neither the marker value nor a missing average may enter the
+    // formula (an average taken as 0 would count the whole value as profit).
+    if (unit < 0 || !side.posiAvgKnown)
         return 0;
     double diff = side.isLong ? price - side.posiAvgPrice : side.posiAvgPrice - price;
     if (std::fabs(price) <= kZeroPrice)
@@ -55,6 +63,28 @@ void ReadSide(PosiSide& side, const CAlmRecordSet& table, size_t row, const std:
         side.prevAmount = 0;
         side.todayOpen = side.amount;
     }
+}
+
+// A field the row carries with a value other than blanks.
+bool HasValue(const CAlmRecordSet& table, size_t row, const std::string& field)
+{
+    return table.HasField(row, field) && table.GetString(row, field).find_first_not_of(" \t") != std::string::npos;
+}
+
+// The side's average prices and margin from the fields "<prefix>long_..." or
+// "<prefix>short_...". `alwaysKnown`: the table always gives them (a field
+// it lacks reads 0); otherwise a value the row lacks stays unknown.
+void ReadPrices(PosiSide& side, const CAlmRecordSet& table, size_t row, const std::string& prefix, bool alwaysKnown)
+{
+    const std::string sidePrefix = prefix + (side.isLong ? "long_" : "short_");
+    auto read = [&](double& value, bool& known, const char* name) {
+        const std::string field = sidePrefix + name;
+        known = alwaysKnown || HasValue(table, row, field);
+        value = known ? table.GetDouble(row, field) : 0;
+    };
+    read(side.openAvgPrice, side.openAvgKnown, "open_avg_price");
+    read(side.posiAvgPrice, side.posiAvgKnown, "posi_avg_price");
+    read(side.margin, side.marginKnown, "margin");
 }
 
 WPARAM TextParam(const std::string& text)
@@ -135,14 +165,10 @@ void CusInfoSgeBase::ReadPositions(PosiMap& map, std::mutex& mutex, const CAlmRe
                 item.unit = unit;
             ReadSide(item.longSide, table, i, p, "long_amt", "can_use_long", "day_open_long");
             ReadSide(item.shortSide, table, i, p, "short_amt", "can_use_short", "day_open_short");
-            if (td) {
-                item.longSide.openAvgPrice = table.GetDouble(i, "td_long_open_avg_price");
-                item.shortSide.openAvgPrice = table.GetDouble(i, "td_short_open_avg_price");
-                item.longSide.posiAvgPrice = table.GetDouble(i, "td_long_posi_avg_price");
-                item.shortSide.posiAvgPrice = table.GetDouble(i, "td_short_posi_avg_price");
-                item.longSide.margin = table.GetDouble(i, "td_long_margin");
-                item.shortSide.margin = table.GetDouble(i, "td_short_margin");
-            }
+            // The deferred table gives the averages and margins; a forward
+            // row may give them or carry amounts only.
+            ReadPrices(item.longSide, table, i, p, td);
+            ReadPrices(item.shortSide, table, i, p, td);
             QtCommon quote(key);
             if (QuoteFacade::GetQuote(quote))
                 UpdatePosiPrice(item, quote.last);
@@ -186,10 +212,9 @@ double CusInfoSgeBase::SumFloatPL() const
     double sum = 0;
     auto add = [&sum](const PosiMap& map) {
         for (const auto& entry : map) {
-            if (entry.second.longSide.amount > 0)
-                sum += entry.second.longSide.floatPL;
-            if (entry.second.shortSide.amount > 0)
-                sum += entry.second.shortSide.floatPL;
+            for (const PosiSide* side : {&entry.second.longSide, &entry.second.shortSide})
+                if (HasProfit(*side))
+                    sum += side->floatPL;
         }
     };
     {

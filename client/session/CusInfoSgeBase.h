@@ -50,10 +50,11 @@ public:
     // A stored quotation re-prices the held position of its instrument (bus
     // 50, then 51 with a copy of the position).
     void OnQuotation(const QtCommon& quote);
-    // Sets the last price and the floating profit and loss of both held sides.
+    // Sets the last price and the floating profit and loss of both held sides
+    // (0 for a side whose position average is unknown).
     static void UpdatePosiPrice(PosiItem& item, double price);
-    // Sum over both position maps; takes the td and t5 locks (the caller
-    // holds the fund lock).
+    // Sum over the held sides of both position maps whose position average is
+    // known; takes the td and t5 locks (the caller holds the fund lock).
     double SumFloatPL() const;
 
     PosiMap GetDeferPositions() const;

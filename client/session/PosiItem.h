@@ -18,8 +18,15 @@ struct PosiSide
     int32_t usable = 0;      // lots that may be closed
     double posiAvgPrice = 0;
     double openAvgPrice = 0;
-    double floatPL = 0;
+    double floatPL = 0;   // 0 while the position average is unknown
     double margin = 0;
+    // Whether the server gave the value beside it. The deferred table always
+    // gives them; a forward row may carry amounts only, and a value it lacks
+    // (or leaves empty) is unknown, never 0. A side whose position average is
+    // unknown has no floating profit and loss.
+    bool posiAvgKnown = true;
+    bool openAvgKnown = true;
+    bool marginKnown = true;
 };
 
 struct PosiItem

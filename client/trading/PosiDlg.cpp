@@ -62,6 +62,18 @@ std::string Money(double value)
     return Util::FormatDouble(value, kMoneyDecimals, true);
 }
 
+// A value the server did not give is left empty, never shown as 0.
+std::string KnownMoney(bool known, double value)
+{
+    return known ? Money(value) : std::string();
+}
+
+// The floating profit and loss cell: empty while the position average is unknown.
+std::string ProfitText(const PosiSide& side)
+{
+    return KnownMoney(side.posiAvgKnown, side.floatPL);
+}
+
 bool IsSgeBourse(const std::string& bourseId)
 {
     return bourseId == "01" || bourseId == "05";
@@ -148,15 +160,16 @@ void PosiDlg::HandleReceiveMsg(BRMSGTYPE nMsgType, WPARAM wParam, LPARAM)
     case BusMsgId::kPositionPriced: {
         if (wParam == 0)
             return;
-        // The item lives only during the publish: the key and the two values
-        // go over to the GUI thread, the latest of each instrument at the tick.
+        // The item lives only during the publish: the key and the two cell
+        // texts go over to the GUI thread, the latest of each instrument at
+        // the tick.
         const PosiItem& item = *reinterpret_cast<const PosiItem*>(wParam);
+        Profit profit{item.inst, ProfitText(item.longSide), ProfitText(item.shortSide)};
         if (QThread::currentThread() == thread()) {
-            ApplyProfit(item.inst, item.longSide.floatPL, item.shortSide.floatPL);
+            ApplyProfit(profit);
             return;
         }
-        m_waitingProfits.Put(item.inst.prodCode + '\x1f' + item.inst.bourseId,
-                             Profit{item.inst, item.longSide.floatPL, item.shortSide.floatPL});
+        m_waitingProfits.Put(item.inst.prodCode + '\x1f' + item.inst.bourseId, profit);
         m_profitTick.Request();
         return;
     }
@@ -168,20 +181,20 @@ void PosiDlg::HandleReceiveMsg(BRMSGTYPE nMsgType, WPARAM wParam, LPARAM)
     }
 }
 
-void PosiDlg::ApplyProfit(const InsInfo& ins, double longPL, double shortPL)
+void PosiDlg::ApplyProfit(const Profit& profit)
 {
-    const int longRow = FindRow(ins, true);
+    const int longRow = FindRow(profit.ins, true);
     if (longRow >= 0)
-        m_table->SetCellStd(longRow, "posi_pl", Money(longPL));
-    const int shortRow = FindRow(ins, false);
+        m_table->SetCellStd(longRow, "posi_pl", profit.longText);
+    const int shortRow = FindRow(profit.ins, false);
     if (shortRow >= 0)
-        m_table->SetCellStd(shortRow, "posi_pl", Money(shortPL));
+        m_table->SetCellStd(shortRow, "posi_pl", profit.shortText);
 }
 
 void PosiDlg::ApplyWaitingProfits()
 {
     for (const auto& waiting : m_waitingProfits.TakeAll())
-        ApplyProfit(waiting.second.ins, waiting.second.longPL, waiting.second.shortPL);
+        ApplyProfit(waiting.second);
 }
 
 D_Posi PosiDlg::RowKey(int row) const
@@ -275,10 +288,10 @@ void PosiDlg::WriteCells(int row, const PosiSide& side)
     m_table->SetCellStd(row, "yes_posi", Util::IntToString(side.prevAmount));
     m_table->SetCellStd(row, "tod_posi", Util::IntToString(side.todayOpen));
     m_table->SetCellStd(row, "useful_posi", Util::IntToString(side.usable));
-    m_table->SetCellStd(row, "avg_price", Money(side.posiAvgPrice));
-    m_table->SetCellStd(row, "open_avg", Money(side.openAvgPrice));
-    m_table->SetCellStd(row, "posi_pl", Money(side.floatPL));
-    m_table->SetCellStd(row, "gua_money", Money(side.margin));
+    m_table->SetCellStd(row, "avg_price", KnownMoney(side.posiAvgKnown, side.posiAvgPrice));
+    m_table->SetCellStd(row, "open_avg", KnownMoney(side.openAvgKnown, side.openAvgPrice));
+    m_table->SetCellStd(row, "posi_pl", ProfitText(side));
+    m_table->SetCellStd(row, "gua_money", KnownMoney(side.marginKnown, side.margin));
 }
 
 void PosiDlg::ShowMessage(const QString& text)

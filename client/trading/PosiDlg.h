@@ -2,7 +2,7 @@
 // Internal to the client: the positions panel, one row per held side (long
 // or short) of every deferred and forward instrument of the main board, with
 // amounts, averages, floating profit and loss and margin as the customer
-// calculator holds them; within an instrument the short row sits directly
+// calculator holds them (a value the server did not give is left empty); within an instrument the short row sits directly
 // above the long row. From a row the user fills the order-entry panel (bus
 // 157), closes, reverses or locks the position through PosiConfirmDlg, or
 // opens the close-position trial (bus 122). Columns come from List/Posi.ini.
@@ -99,7 +99,8 @@ private:
     // price to close at.
     bool CheckClose(const OrderRequest& order);
     bool IsForward(const OrderRequest& order) const;
-    void ApplyProfit(const InsInfo& ins, double longPL, double shortPL);
+    struct Profit;
+    void ApplyProfit(const Profit& profit);
     void ApplyWaitingProfits();
 
     QGridLayout* m_layout = nullptr;
@@ -109,11 +110,13 @@ private:
     std::string m_listName = kListName;
     // A refresh runs processEvents, which may run a queued refresh inside it.
     std::recursive_mutex m_refreshLock;
+    // The floating profit and loss cells of an instrument's two rows, as
+    // shown (empty for a side without a known position average).
     struct Profit
     {
         InsInfo ins;
-        double longPL = 0;
-        double shortPL = 0;
+        std::string longText;
+        std::string shortText;
     };
     LatestValues<Profit> m_waitingProfits;
     TickedRefresh m_profitTick;

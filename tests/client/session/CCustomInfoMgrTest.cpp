@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 std::string TdTable(std::initializer_list<std::vector<std::string>> rows)
@@ -176,12 +179,79 @@ TEST_F(CustomerPicture, TinyProfitIsZeroAndAnUnknownUnitNeverFlipsTheSign)
     EXPECT_EQ(item.shortSide.floatPL, 0);
 }
 
+TEST_F(CustomerPicture, ForwardSidesHaveAProfitOnlyWhenTheRowGivesTheirAverages)
+{
+    // A forward row with or without the average prices and margins of its
+    // sides (long 2 lots, short 1), beside a deferred long of 1 lot at 400;
+    // the quotations are 450 (forward) and 401 (deferred), the unit 1000.
+    struct Case
+    {
+        const char* what;
+        bool priceFields;
+        std::vector<std::string> values;
+        bool longKnown;
+        bool shortKnown;
+        double longPL;
+        double shortPL;
+        double floatPL;
+    };
+    auto forwardTable = [](bool priceFields, const std::vector<std::string>& row) {
+        if (!priceFields)
+            return RecordSetText({"t5_prod_code", "t5_long_amt", "t5_short_amt"}, {row});
+        return RecordSetText({"t5_prod_code", "t5_long_amt", "t5_short_amt", "t5_long_open_avg_price",
+                              "t5_long_posi_avg_price", "t5_long_margin", "t5_short_open_avg_price",
+                              "t5_short_posi_avg_price", "t5_short_margin"},
+                             {row});
+    };
+    const Case cases[] = {
+        {"amounts only", false, {"Au(T+5)", "2", "1"}, false, false, 0, 0, 1000},
+        {"empty prices", true, {"Au(T+5)", "2", "1", "", " ", "", "", "", ""}, false, false, 0, 0, 1000},
+        // 2 x (450 - 449.5) x 1000 and 1 x (452 - 450) x 1000, with the deferred 1000.
+        {"both sides priced", true, {"Au(T+5)", "2", "1", "448", "449.5", "90000", "453", "452", "45000"},
+         true, true, 1000, 2000, 4000},
+        {"long side priced", true, {"Au(T+5)", "2", "1", "448", "449.5", "90000", "", "", ""}, true, false,
+         1000, 0, 2000},
+    };
+    for (const Case& c : cases) {
+        calc.ReadDeferPositions(Rs(TdTable({{"Au(T+D)", "1", "1", "0", "0", "0", "0", "400", "0", "0", "0"}})));
+        calc.ReadForwardPositions(Rs(forwardTable(c.priceFields, c.values)));
+        for (const auto& [id, last] : {std::pair<const char*, double>{"Au(T+5)", 450}, {"Au(T+D)", 401}}) {
+            QtCommon quote{InsInfo(id)};
+            quote.last = last;
+            calc.OnQuotation(quote);
+        }
+        const PosiItem item = calc.GetForwardPositions().at(InsInfo("Au(T+5)"));
+        for (const auto& [side, known, pl] :
+             {std::tuple<const PosiSide&, bool, double>{item.longSide, c.longKnown, c.longPL},
+              {item.shortSide, c.shortKnown, c.shortPL}}) {
+            EXPECT_EQ(side.posiAvgKnown, known) << c.what << " long " << int(side.isLong);
+            EXPECT_EQ(side.openAvgKnown, known) << c.what << " long " << int(side.isLong);
+            EXPECT_EQ(side.marginKnown, known) << c.what << " long " << int(side.isLong);
+            EXPECT_NEAR(side.floatPL, pl, 1e-6) << c.what << " long " << int(side.isLong);
+        }
+        if (c.longKnown) {
+            EXPECT_DOUBLE_EQ(item.longSide.openAvgPrice, 448) << c.what;
+            EXPECT_DOUBLE_EQ(item.longSide.posiAvgPrice, 449.5) << c.what;
+            EXPECT_DOUBLE_EQ(item.longSide.margin, 90000) << c.what;
+        }
+        FundSummary fund;
+        calc.GetFund(fund);
+        EXPECT_NEAR(fund.float_pl, c.floatPL, 1e-6) << c.what;
+        EXPECT_NEAR(calc.SumFloatPL(), c.floatPL, 1e-6) << c.what;
+        // The deferred table gives its averages whatever fields it carries.
+        const PosiSide deferred = calc.GetDeferPositions().at(InsInfo("Au(T+D)")).longSide;
+        EXPECT_TRUE(deferred.posiAvgKnown && deferred.openAvgKnown && deferred.marginKnown) << c.what;
+        EXPECT_NEAR(deferred.floatPL, 1000, 1e-6) << c.what;
+    }
+}
+
 TEST_F(CustomerPicture, EmptyDeferTableLeavesTheForwardProfitAlone)
 {
-    calc.ReadForwardPositions(Rs(RecordSetText({"t5_prod_code", "t5_long_amt"}, {{"Au(T+5)", "1"}})));
+    calc.ReadForwardPositions(Rs(RecordSetText({"t5_prod_code", "t5_long_amt", "t5_long_posi_avg_price"},
+                                               {{"Au(T+5)", "1", "400"}})));
     QtCommon quote(InsInfo("Au(T+5)"));
-    quote.last = 1;
-    calc.OnQuotation(quote);  // average 0: 1 x 1 x 1000
+    quote.last = 401;
+    calc.OnQuotation(quote);  // 1 x (401 - 400) x 1000
     calc.ReadDeferPositions(Rs(TdTable({{"Au(T+D)", "2", "2", "0", "0", "0", "0", "400", "0", "0", "0"}})));
     calc.ReadDeferPositions(Rs(TdTable({})));
     EXPECT_TRUE(calc.GetDeferPositions().empty());

@@ -163,6 +163,59 @@ TEST_F(Positions, OneRowPerHeldSideShortAboveLong)
     EXPECT_EQ(Cell(panel, "Au(T+D)", false, "all_posi"), "1");
 }
 
+TEST_F(Positions, ForwardRowsShowTheServersAveragesOrLeaveThemEmpty)
+{
+    // A forward long of 2 lots at the quotation 450 (unit 1000), its row
+    // with or without the average prices and margin.
+    StoreQuote("Au(T+5)", {{"last", "450"}});
+    using Cells = std::vector<std::string>;
+    struct Case
+    {
+        const char* what;
+        Names names;
+        Names values;
+        Cells cells;  // avg_price, open_avg, posi_pl, gua_money
+    };
+    const Names amounts = {"t5_prod_code", "t5_long_amt", "t5_can_use_long"};
+    Names prices = amounts;
+    for (const char* name : {"t5_long_posi_avg_price", "t5_long_open_avg_price", "t5_long_margin"})
+        prices.push_back(name);
+    const Case cases[] = {
+        {"amounts only", amounts, {"Au(T+5)", "2", "2"}, {"", "", "", ""}},
+        {"empty values", prices, {"Au(T+5)", "2", "2", "", "", ""}, {"", "", "", ""}},
+        // 2 x (450 - 449.5) x 1000
+        {"priced", prices, {"Au(T+5)", "2", "2", "449.5", "448", "90000"},
+         {"449.50", "448.00", "1,000.00", "90,000.00"}},
+    };
+    for (const Case& c : cases) {
+        CusInfoSge::Instance().Select("01").ReadForwardPositions(Table(c.names, {c.values}));
+        RecordingPosi panel;
+        Cells cells;
+        for (const char* column : {"avg_price", "open_avg", "posi_pl", "gua_money"})
+            cells.push_back(Cell(panel, "Au(T+5)", true, column));
+        EXPECT_EQ(cells, c.cells) << c.what;
+        EXPECT_EQ(Cell(panel, "Au(T+5)", true, "all_posi"), "2") << c.what;
+    }
+
+    // A re-pricing writes the profit of a priced side and empties the cell
+    // of a side whose average is unknown.
+    RecordingPosi panel;
+    PosiItem item = CusInfoSge::Instance().Select("01").GetForwardPositions().at(Key("Au(T+5)"));
+    auto publish = [&item] {
+        std::thread([&item] {
+            CMessageBus::Instance().Publish(BusMsgId::kPositionPriced, reinterpret_cast<WPARAM>(&item), 0, 0);
+        }).join();
+    };
+    item.longSide.floatPL = 1500;
+    publish();
+    ASSERT_TRUE(WaitUntil([&] { return Cell(panel, "Au(T+5)", true, "posi_pl") == "1,500.00"; }, 2000));
+    item.longSide.posiAvgKnown = false;
+    item.longSide.floatPL = 900000;
+    publish();
+    EXPECT_TRUE(WaitUntil([&] { return Cell(panel, "Au(T+5)", true, "posi_pl").empty(); }, 2000))
+        << Cell(panel, "Au(T+5)", true, "posi_pl");
+}
+
 TEST_F(Positions, RefreshFollowsTheCalculator)
 {
     SetDeferred({{"Au(T+D)", "0", "3", "0", "0", "3", "0", "0"}});
