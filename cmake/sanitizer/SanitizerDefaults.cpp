@@ -5,9 +5,19 @@
 // ThreadSanitizer ignores what tsan.supp names (races inside Qt and hand-offs
 // through its event queue, which it cannot see). Programs built with
 // KORVANE_SANITIZER_NO_LEAK_CHECK (the fuzz targets with the client's widgets,
-// whose caches fill on the first input) skip the leak check. ASAN_OPTIONS,
-// LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS of the environment still
-// override each setting.
+// whose caches fill on the first input) skip the leak check. Programs built
+// with KORVANE_SANITIZER_FULL_STACKS (those that build the docking library's
+// layouts, see cmake/KorvaneSanitizers.cmake) record the stack of each
+// allocation through the unwind tables rather than the frame pointers, which
+// end at the first frame inside Qt: the leak check then sees whether the
+// docking library or the client's own code asked Qt for an item. That stack
+// keeps the six innermost frames, enough to reach the library's frame under
+// Qt's layout code; more would cost time on every allocation, and ctest runs
+// the tests outside the DOCKS suites of such a program with the frame-pointer
+// stacks again (korvane_add_test_dir).
+// ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS of the
+// environment still override each setting (malloc_context_size=30 shows a
+// deeper stack in a report).
 
 #define KORVANE_SANITIZER_DEFAULT extern "C" __attribute__((visibility("default"), used))
 
@@ -33,15 +43,22 @@ KORVANE_SANITIZER_DEFAULT const char* __tsan_default_options()
 
 #else
 
+#ifdef KORVANE_SANITIZER_FULL_STACKS
+// The runtime's own two frames count in the context size.
+#define KORVANE_ASAN_STACKS ":fast_unwind_on_malloc=0:malloc_context_size=8"
+#else
+#define KORVANE_ASAN_STACKS ""
+#endif
+
 #ifdef KORVANE_SANITIZER_NO_LEAK_CHECK
 KORVANE_SANITIZER_DEFAULT const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_leaks=0";
+    return "halt_on_error=1:detect_leaks=0" KORVANE_ASAN_STACKS;
 }
 #else
 KORVANE_SANITIZER_DEFAULT const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_leaks=1";
+    return "halt_on_error=1:detect_leaks=1" KORVANE_ASAN_STACKS;
 }
 #endif
 
