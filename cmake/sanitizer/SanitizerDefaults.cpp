@@ -5,7 +5,8 @@
 // ThreadSanitizer ignores what tsan.supp names (races inside Qt and hand-offs
 // through its event queue, which it cannot see). Programs built with
 // KORVANE_SANITIZER_NO_LEAK_CHECK (the fuzz targets with the client's widgets,
-// whose caches fill on the first input) skip the leak check. Programs built
+// whose caches fill on the first input) skip the leak check; the others load
+// no OpenGL driver on a display (see KorvaneNoGlIntegration). Programs built
 // with KORVANE_SANITIZER_FULL_STACKS (those that build the docking library's
 // layouts, see cmake/KorvaneSanitizers.cmake) record the stack of each
 // allocation through the unwind tables rather than the frame pointers, which
@@ -18,6 +19,8 @@
 // ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS of the
 // environment still override each setting (malloc_context_size=30 shows a
 // deeper stack in a report).
+
+#include <stdlib.h>
 
 #define KORVANE_SANITIZER_DEFAULT extern "C" __attribute__((visibility("default"), used))
 
@@ -59,6 +62,17 @@ KORVANE_SANITIZER_DEFAULT const char* __asan_default_options()
 KORVANE_SANITIZER_DEFAULT const char* __asan_default_options()
 {
     return "halt_on_error=1:detect_leaks=1" KORVANE_ASAN_STACKS;
+}
+
+// On a display, Qt's xcb platform plugin would load an OpenGL driver for its
+// GLX integration, which the client never draws with; the driver (mesa's)
+// keeps blocks of its one-time set-up in its own storage, and once it is
+// unloaded at exit they look lost, under frames that no suppression can name
+// any more. Without it a run on a display reports what the offscreen tests
+// report. QT_XCB_GL_INTEGRATION of the environment still wins.
+__attribute__((constructor)) static void KorvaneNoGlIntegration()
+{
+    setenv("QT_XCB_GL_INTEGRATION", "none", 0);
 }
 #endif
 
