@@ -18,12 +18,17 @@ function(korvane_glob_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# korvane_add_test_dir(<name> DIR <dir> LIBS <libs...> [GUI])
+# korvane_add_test_dir(<name> DIR <dir> LIBS <libs...> [GUI] [DOCKS <suite>...])
 # One gtest executable from every .cpp below DIR; each test case is
 # registered with ctest, with a limit of 120 s. GUI tests run on the
-# offscreen platform.
+# offscreen platform. DOCKS names the test suites that restore the docking
+# library's layouts (which lose layout items the leak check must tell from
+# the client's): in the sanitized build the program records full allocation
+# stacks (cmake/KorvaneSanitizers.cmake), and ctest runs its other tests with
+# the faster frame-pointer stacks, a third of the time (with CMake 3.22 or
+# later, which filters the discovered tests).
 function(korvane_add_test_dir name)
-  cmake_parse_arguments(T "GUI" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "DIR" "LIBS;DOCKS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -32,6 +37,9 @@ function(korvane_add_test_dir name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  if(T_DOCKS)
+    set_target_properties(${name} PROPERTIES KORVANE_BUILDS_DOCKS TRUE)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${T_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -48,10 +56,16 @@ function(korvane_add_test_dir name)
   else()
     korvane_precompile(${name} core gtest)
   endif()
-  gtest_discover_tests(${name}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ${properties}
-      DISCOVERY_TIMEOUT 60)
+  set(discovery WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(T_DOCKS AND KORVANE_SANITIZE AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+    list(JOIN T_DOCKS ".*:" suites)
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${suites}.*" TEST_LIST ${name}_DOCKS
+        PROPERTIES ${properties})
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${suites}.*"
+        PROPERTIES ${properties} ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
+  else()
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # korvane_client_visibility(): in a folder whose targets are or link the

@@ -20,10 +20,38 @@ function(korvane_programs_below dir out)
   set(${out} ${programs} PARENT_SCOPE)
 endfunction()
 
+# korvane_builds_docks(<program> <out-var>): whether the program builds the
+# docking library's layouts, which lose layout items at exit: a test program
+# marked DOCKS (korvane_add_test_dir), and every program outside tests/ and
+# fuzz/ that links a layer of the client (the program, its scripted-run
+# drivers and the demos, none of which runs in ctest but the program's start).
+# Every client program links the docking library through the settings layer,
+# so the link alone does not tell.
+function(korvane_builds_docks program out)
+  get_target_property(marked ${program} KORVANE_BUILDS_DOCKS)
+  get_target_property(dir ${program} SOURCE_DIR)
+  get_target_property(libs ${program} LINK_LIBRARIES)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
+  if(marked OR (NOT folder MATCHES "^(tests|fuzz)(/|$)" AND libs MATCHES "(^|;)korvane_[a-z]+(;|$)"))
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A program that builds docking layouts records full allocation stacks, so
+# that the leak check tells the library's lost items from the client's own
+# (SanitizerDefaults.cpp, lsan.supp); the others keep the faster frame-pointer
+# stacks.
 function(korvane_add_sanitizer_defaults)
   add_subdirectory(${CMAKE_SOURCE_DIR}/cmake/sanitizer ${CMAKE_BINARY_DIR}/sanitizer-defaults)
   korvane_programs_below(${CMAKE_SOURCE_DIR} programs)
   foreach(program IN LISTS programs)
-    target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults>)
+    korvane_builds_docks(${program} docks)
+    if(docks)
+      target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults_full_stacks>)
+    else()
+      target_sources(${program} PRIVATE $<TARGET_OBJECTS:korvane_sanitizer_defaults>)
+    endif()
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <new>
 
 #include "framework/threads/CMutex.h"
 
@@ -37,7 +38,11 @@ private:
     static CMutex& CreationMutex()
     {
         // Never destroyed: Instance may run while other statics are torn down.
-        static CMutex* mutex = new CMutex();
+        // It stands in the static storage of the program or library that
+        // uses it, not on the heap, so that a library unloaded takes it along
+        // rather than leaving it lost.
+        alignas(CMutex) static unsigned char storage[sizeof(CMutex)];
+        static CMutex* mutex = new (storage) CMutex();
         return *mutex;
     }
 
