@@ -36,7 +36,10 @@ expect_customer() { # <what>
   [ ! -e "$bin/Setting/DIRUruvuvav.ini" ] || fail "$1: the shipped chosen instruments stayed"
   [ ! -e "$bin/List/Run.ini" ] || fail "$1: a file the run wrote stayed"
   [ ! -e "$tree/build/run/scripted-run-preferences" ] || fail "$1: the kept copy stayed"
-  [ ! -e "$tree/build/run/scripted-run.lock" ] || fail "$1: the run's turn did not end"
+  local turn
+  for turn in scripted-run program-folder; do
+    flock -n -x "$tree/build/run/$turn.lock" true || fail "$1: the run's turn ($turn.lock) did not end"
+  done
 }
 
 # A run that writes preferences of its own and fails one check.
