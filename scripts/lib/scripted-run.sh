@@ -181,7 +181,8 @@ scripted_display() {
   local name=$1 number=$2 size=${3:-1600x900} ready server i
   ready="$(mktemp)"
   # Xvfb writes the display's number to the file once it takes connections.
-  scripted_exec_turnless Xvfb ${number:+":$number"} -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  scripted_exec_turnless Xvfb ${number:+":$number"} -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+    3>"$ready" </dev/null >/dev/null 2>&1 &
   server=$!
   pids+=("$server")
   for ((i = 0; i < 100; i++)); do
@@ -198,7 +199,8 @@ scripted_display() {
   export DISPLAY=":$number"
   unset QT_QPA_PLATFORM
   if command -v openbox >/dev/null; then
-    scripted_exec_turnless openbox >/dev/null 2>&1 & pids+=($!)
+    scripted_exec_turnless openbox </dev/null >/dev/null 2>&1 &
+    pids+=($!)
     sleep 1
   else
     echo "$name: no window manager (scripts/setup installs openbox)" >&2
@@ -216,9 +218,9 @@ scripted_standin() {
   [ -f "$certs/client.pfx" ] || scripts/make-certs "$certs" >/dev/null
   cp "$certs/server.crt" "$certs/client.pfx" "$bin/"
   if [ -n "${1:-}" ]; then
-    (cd "$bin" && scripted_exec_turnless ./bankserver) >"$1" 2>&1 &
+    (cd "$bin" && scripted_exec_turnless ./bankserver) </dev/null >"$1" 2>&1 &
   else
-    (cd "$bin" && scripted_exec_turnless ./bankserver) &
+    (cd "$bin" && scripted_exec_turnless ./bankserver) </dev/null &
   fi
   standin=$!
   pids+=("$standin")

@@ -31,12 +31,14 @@ stub() { # <file> <body>: a bash script
 stub "$tree/scripts/build" 'touch "$RUN_STATE/built"'
 # The program is a copy of the shell, so that its executable is
 # <bin>/Korvane as the real program's is; it runs the script given to
-# scripts/run. The stubs note their process ids (and the program its display
-# and the preferences it found) in $RUN_STATE and live until they are ended,
-# the second copy of the program (and a check's driver with CHECK_HOLD set)
-# until the file "release" appears (at most 60 seconds).
+# scripts/run. The stubs note their process ids (and the program its display,
+# the preferences it found and, when it is ended, which of the programs it
+# uses were still up) in $RUN_STATE and live until they are ended, the second
+# copy of the program (and a check's driver with CHECK_HOLD set) until the
+# file "release" appears (at most 60 seconds). The stand-in, Xvfb and openbox
+# end on SIGINT as the real ones do, also when started with it ignored.
 cp "$(command -v bash)" "$bin/Korvane"
-stub "$stubs/client" '
+cat >"$stubs/client" <<'CLIENT'
 if [ ! -e "$RUN_STATE/first.pid" ]; then
   echo $$ >"$RUN_STATE/first.pid"
   cat config_user.ini >"$RUN_STATE/first.config" 2>/dev/null
@@ -44,13 +46,21 @@ if [ ! -e "$RUN_STATE/first.pid" ]; then
   setsid -f "$(readlink /proc/$$/exe)" "$0" </dev/null >/dev/null 2>&1
   exit 0
 fi
+up() { # <stub>: its process lives (not a zombie)
+  local p
+  p="$(cat "$RUN_STATE/$1.pid" 2>/dev/null)" && [ -n "$p" ] &&
+    [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null || echo Z)" != Z ]
+}
+trap 'for p in standin xvfb; do up $p && echo $p; done >"$RUN_STATE/up-at-end"; exit 0' TERM
 echo "${DISPLAY:-}" >"$RUN_STATE/second.display"
 printf "QtLoadAllInst=1 saved during the run" >config_user.ini
 echo $$ >"$RUN_STATE/second.pid"
 for ((i = 0; i < 600; i++)); do [ -e "$RUN_STATE/release" ] && exit 0; sleep 0.1; done
-exit 1'
+exit 1
+CLIENT
 stub "$stubs/viewer" 'echo $$ >"$RUN_STATE/viewer.pid"; exec sleep 120'
-stub "$bin/bankserver" 'echo $$ >"$RUN_STATE/standin.pid"; exec sleep 120'
+until_signal='exec perl -e '"'"'$SIG{$_} = sub { exit 0 } for qw(INT TERM HUP); sleep 120'"'"
+stub "$bin/bankserver" 'echo $$ >"$RUN_STATE/standin.pid"; '"$until_signal"
 stub "$bin/korvane_guicheck" '
 echo $$ >"$RUN_STATE/driver.pid"
 if [ -n "${CHECK_HOLD:-}" ]; then
@@ -62,8 +72,8 @@ stub "$stubs/Xvfb" '
 echo $$ >"$RUN_STATE/xvfb.pid"
 prev=""
 for a; do [ "$prev" = -displayfd ] && echo 170 >&"$a"; prev=$a; done
-exec sleep 120'
-stub "$stubs/openbox" 'echo $$ >"$RUN_STATE/openbox.pid"; exec sleep 120'
+'"$until_signal"
+stub "$stubs/openbox" 'echo $$ >"$RUN_STATE/openbox.pid"; '"$until_signal"
 export PATH="$stubs:$PATH"
 
 alive() { # <pid>: a live process (not a zombie)
@@ -112,8 +122,10 @@ run_case() {
   local name=$1 display=$2 end=$3 want=$4 p viewer
   export RUN_STATE="$work/$name"
   mkdir -p "$RUN_STATE"
-  local programs=(standin)
-  [ "$display" = set ] || programs+=(xvfb openbox)
+  local uses=(standin)  # what the program uses, which must outlive it
+  [ "$display" = set ] || uses+=(xvfb)
+  local programs=("${uses[@]}")
+  [ "$display" = set ] || programs+=(openbox)
   start_run "$display"
   if ! await 20 has_file "$RUN_STATE/second.pid"; then
     fail "$name: the program's second copy did not start: $(cat "$RUN_STATE/out")"
@@ -138,6 +150,10 @@ run_case() {
     interrupt) kill -INT -- -"$script" ;;
   esac
   expect_end "$name" "$script" "$want"
+  if [ "$end" != release ]; then
+    p="$(xargs <"$RUN_STATE/up-at-end" 2>/dev/null)"
+    [ "$p" = "${uses[*]}" ] || fail "$name: the second copy was ended with '$p' of '${uses[*]}' up"
+  fi
   for p in second "${programs[@]}"; do
     await 10 gone "$(pid_of "$p")" || { fail "$name: $p outlived the session"; kill "$(pid_of "$p")"; }
   done
