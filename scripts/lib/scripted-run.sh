@@ -136,6 +136,8 @@ scripted_turn_holder() {
 # folder is up. Held until scripted_cleanup ends it.
 scripted_take_turn() {
   local queue="$build/scripted-run.lock" folder="$build/program-folder.lock"
+  # Scripts of before these locks left a folder of that name behind.
+  if [ -d "$queue" ]; then rm -rf "$queue"; fi
   exec 8>>"$queue"
   if ! flock -n -x 8; then
     echo "$1: waiting for $(scripted_turn_holder "$queue"), the other scripted run of $build, to end" >&2

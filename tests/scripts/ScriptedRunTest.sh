@@ -2,7 +2,8 @@
 # The scripted runs' shared steps (scripts/lib/scripted-run.sh) on a made-up
 # program folder: a run sees the shipped preferences whatever the customer
 # chose, the customer's own files are his again afterwards (also after a run
-# killed outright), and a failed run ends its output with its failed checks.
+# killed outright), its turn ends with it, and a failed run ends its output
+# with its failed checks.
 #   ScriptedRunTest.sh <source tree> <work dir>
 set -uo pipefail
 root=$1 work=$2
@@ -42,8 +43,10 @@ expect_customer() { # <what>
   done
 }
 
-# A run that writes preferences of its own and fails one check.
+# A run that writes preferences of its own and fails one check, where an
+# earlier version of the scripts left its turn's folder behind.
 customer
+mkdir -p "$tree/build/run/scripted-run.lock"; echo 999999999 >"$tree/build/run/scripted-run.lock/pid"
 out="$work/out"; mkdir -p "$out"
 (cd "$tree" && bash -c '
   set -euo pipefail
