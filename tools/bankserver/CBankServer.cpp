@@ -54,6 +54,7 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.socks5ProxyPort = ReadInt(config, "socks5_proxy_port", o.socks5ProxyPort);
     o.certDir = Resolve(baseDir, ReadText(config, "cert_dir", o.certDir));
     o.answersFile = Resolve(baseDir, ReadText(config, "answers", o.answersFile));
+    o.answersOverFile = Resolve(baseDir, ReadText(config, "answers_over", o.answersOverFile));
     o.usersFile = Resolve(baseDir, ReadText(config, "users", o.usersFile));
     // Pinned by a test; the machine's date otherwise.
     o.tradeDate = ReadText(config, "trade_date", std::string());
@@ -85,7 +86,7 @@ int CBankServer::Start(const Options& options)
         return -1;
     m_options = options;
     m_calendar = CDemoCalendar(options.tradeDate);
-    if (!options.answersFile.empty() && m_book.Load(options.answersFile, &m_calendar) != 0)
+    if (!options.answersFile.empty() && m_book.Load(options.answersFile, &m_calendar, options.answersOverFile) != 0)
         return -1;
     if (!options.usersFile.empty() && m_users.Load(options.usersFile) != 0)
         return -1;
