@@ -42,11 +42,11 @@ std::string StartLoginCustomer()
 
 } // namespace
 
-std::string PreOrderStore::SectionOf(const std::string& loginId)
+std::string PreOrderStore::SectionOf(const std::string& loginId, bool offline)
 {
     if (loginId.empty())
         return std::string();
-    std::string section = kSectionPrefix;
+    std::string section = offline ? kOfflineSectionPrefix : kSectionPrefix;
     for (const char c : loginId) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (KeptAsIs(u)) {
@@ -62,7 +62,7 @@ std::string PreOrderStore::SectionOf(const std::string& loginId)
 
 std::string PreOrderStore::CurrentSection()
 {
-    return SectionOf(CGlobalMgr::Instance().CopyCustId());
+    return SectionOf(CGlobalMgr::Instance().CopyCustId(), CSysConfig::Instance().IsOffline());
 }
 
 std::string PreOrderStore::Read(const std::string& key)

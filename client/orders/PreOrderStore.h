@@ -8,7 +8,10 @@
 // "InstSetting" and "HandledMatchNo".
 //
 // The customer is the session's (CGlobalMgr's login user id), asked at every
-// call; with nobody logged in nothing is read and nothing is written.
+// call; with nobody logged in nothing is read and nothing is written. An
+// offline session takes any login and answers from the simulation files, so
+// what it keeps lies in sections of their own ("PreOrderOffline_" and the
+// id), never loaded by the online session of the customer with that id.
 //
 // Files of earlier versions kept those keys in one section "PreOrder" for
 // whoever logged in. AdoptOldSection gives such a section to the customer
@@ -21,16 +24,19 @@ class PreOrderStore
 {
 public:
     static constexpr const char* kSectionPrefix = "PreOrder_";
+    static constexpr const char* kOfflineSectionPrefix = "PreOrderOffline_";
     // The one section of earlier versions.
     static constexpr const char* kOldSection = "PreOrder";
 
-    // The section of a customer: the prefix and the login id, each byte other
+    // The section of a customer: the prefix (the offline one for an offline
+    // session) and the login id, each byte other
     // than a digit, a lower-case letter, "." , "_" or "-" written as "%XX".
     // The INI reader compares names regardless of case and ends a header at
     // its "]", so two ids never share a section and no id names another one.
     // Empty for an empty id.
-    static std::string SectionOf(const std::string& loginId);
-    // The section of the logged-in customer; empty when nobody is logged in.
+    static std::string SectionOf(const std::string& loginId, bool offline = false);
+    // The section of the logged-in customer, online or offline as the
+    // session is; empty when nobody is logged in.
     static std::string CurrentSection();
 
     // One key of the logged-in customer's section; empty when nobody is

@@ -930,6 +930,15 @@ TEST_F(TwoCustomers, EachLoginIdHasASectionOfItsOwn)
         CGlobalMgr::Instance().SetLoginUserId(id);
         EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), id);
     }
+    // An offline session of the same id (any login is taken offline) keeps
+    // its own, and never reads the online customer's.
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().SetLoginUserId("c1");
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "");
+    CPreOrderMgr::WritePreOrderKey("Cond", "offline");
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "offline");
+    CSysConfig::Instance().SetOffline(false);
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "c1");
     // Nobody logged in: nothing is kept for anyone.
     CGlobalMgr::Instance().SetLoginUserId(std::string());
     CPreOrderMgr::WritePreOrderKey("Hand", "1|Au(T+D)|01|1|3|400.0000|2|0.000|3|0|09:30:00|0|∧");
