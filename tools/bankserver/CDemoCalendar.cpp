@@ -1,6 +1,5 @@
 #include "tools/bankserver/CDemoCalendar.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -62,74 +61,42 @@ const DateWords kDateWords[] = {
     {"%E5%B9%B4", "%E6%9C%88", "%E6%97%A5"},
 };
 
-// Day numbers: days since 1970-01-01 of a civil date, and back.
-int DayNumber(int year, int month, int day)
-{
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yoe = year - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int DayNumber(const CDateValue& date)
-{
-    return DayNumber(date.Year(), date.Month(), date.Day());
-}
-
-CDateValue CivilDate(int number)
-{
-    number += 719468;
-    const int era = (number >= 0 ? number : number - 146096) / 146097;
-    const int doe = number - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    const int day = doy - (153 * mp + 2) / 5 + 1;
-    const int month = mp < 10 ? mp + 3 : mp - 9;
-    return CDateValue(yoe + era * 400 + (month <= 2), month, day);
-}
-
 // The demo calendar's holidays, the same every year.
 bool IsHoliday(int month, int day)
 {
     return (month == 1 && day == 1) || (month == 5 && day <= 3) || (month == 10 && day <= 7);
 }
 
-bool IsBusiness(int number)
+bool IsBusiness(const CDateValue& date)
 {
-    // 1970-01-01 was a Thursday: 0 is Monday.
-    const int weekday = ((number % 7) + 7 + 3) % 7;
-    if (weekday >= 5)
-        return false;
-    const CDateValue date = CivilDate(number);
-    return !IsHoliday(date.Month(), date.Day());
+    return date.Weekday() != 0 && date.Weekday() != 6 && !IsHoliday(date.Month(), date.Day());
 }
 
 // Business days from `from` to `to`: those after `from` up to `to`, or less
 // those from `to` up to before `from`.
-int BusinessDaysBetween(int from, int to)
+int BusinessDaysBetween(const CDateValue& from, const CDateValue& to)
 {
     int count = 0;
-    for (int n = from + 1; n <= to; ++n)
-        count += IsBusiness(n);
-    for (int n = to; n < from; ++n)
-        count -= IsBusiness(n);
+    for (CDateValue d = from.PlusDays(1); d.Compare(to) <= 0; d.AddDays(1))
+        count += IsBusiness(d);
+    for (CDateValue d = to; d.Compare(from) < 0; d.AddDays(1))
+        count -= IsBusiness(d);
     return count;
 }
 
 // The day `count` business days after `from` (before it for a negative count).
-int MoveBusinessDays(int from, int count)
+CDateValue MoveBusinessDays(const CDateValue& from, int count)
 {
-    int n = from;
+    CDateValue d = from;
     for (; count > 0; --count)
-        while (!IsBusiness(++n)) {
-        }
+        do
+            d.AddDays(1);
+        while (!IsBusiness(d));
     for (; count < 0; ++count)
-        while (!IsBusiness(--n)) {
-        }
-    return n;
+        do
+            d.AddDays(-1);
+        while (!IsBusiness(d));
+    return d;
 }
 
 } // namespace
@@ -142,8 +109,7 @@ CDemoCalendar::CDemoCalendar(const std::string& tradeDate, const std::string& ba
     CDateValue trade;
     ReadDate(m_tradeDate, trade);
     m_shift = trade.DaysBetween(m_base);
-    m_baseDay = DayNumber(m_base);
-    m_tradeDay = DayNumber(trade);
+    m_trade = trade;
 }
 
 std::string CDemoCalendar::Today()
@@ -160,15 +126,15 @@ bool CDemoCalendar::IsDate(const std::string& text)
 bool CDemoCalendar::IsBusinessDay(const std::string& date)
 {
     CDateValue day;
-    return ReadDate(date, day) && IsBusiness(DayNumber(day));
+    return ReadDate(date, day) && IsBusiness(day);
 }
 
 std::vector<std::string> CDemoCalendar::ClosedDays(int year)
 {
     std::vector<std::string> closed;
-    for (int n = DayNumber(year, 1, 1); n < DayNumber(year + 1, 1, 1); ++n)
-        if (!IsBusiness(n))
-            closed.push_back(CivilDate(n).ToText(""));
+    for (CDateValue d(year, 1, 1); d.Year() == year; d.AddDays(1))
+        if (!IsBusiness(d))
+            closed.push_back(d.ToText(""));
     return closed;
 }
 
@@ -182,19 +148,21 @@ std::string CDemoCalendar::Shift(const std::string& date) const
         return date;
     // The business day the date is or follows (the base day itself at the
     // latest for a date after it), and the days after that one.
-    const int number = DayNumber(day);
-    int business = number;
-    while (business != m_baseDay && !IsBusiness(business))
-        --business;
-    const int count = BusinessDaysBetween(m_baseDay, business);
-    const int from = MoveBusinessDays(m_tradeDay, count);
+    CDateValue business = day;
+    while (business.Compare(m_base) != 0 && !IsBusiness(business))
+        business.AddDays(-1);
+    const int count = BusinessDaysBetween(m_base, business);
+    const CDateValue from = MoveBusinessDays(m_trade, count);
     // Short of the next business day, so that the dates keep their order; a
     // date after the base day without room before the next business day
     // takes that one, so that it stays after the trade date.
-    int moved = std::min(from + (number - business), MoveBusinessDays(m_tradeDay, count + 1) - 1);
-    if (number > m_baseDay && number > business)
-        moved = std::max(moved, from + 1);
-    return CivilDate(moved).ToText(dashed ? "-" : "");
+    CDateValue moved = from.PlusDays(day.DaysBetween(business));
+    const CDateValue limit = MoveBusinessDays(m_trade, count + 1).PlusDays(-1);
+    if (moved.Compare(limit) > 0)
+        moved = limit;
+    if (day.Compare(m_base) > 0 && day.Compare(business) > 0 && moved.Compare(from) <= 0)
+        moved = from.PlusDays(1);
+    return moved.ToText(dashed ? "-" : "");
 }
 
 std::string CDemoCalendar::ShiftWrittenDates(const std::string& text) const

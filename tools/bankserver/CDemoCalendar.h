@@ -71,9 +71,7 @@ private:
     std::string ShiftNumber(const std::string& run) const;
 
     CDateValue m_base;
+    CDateValue m_trade;
     std::string m_tradeDate;
     int m_shift = 0;
-    // Day numbers (days since 1970-01-01) of the base and the trade date.
-    int m_baseDay = 0;
-    int m_tradeDay = 0;
 };

@@ -9,6 +9,7 @@
 #include "StandInTestSupport.h"
 #include "framework/packet/CAlmTable.h"
 #include "framework/util/CDateValue.h"
+#include "framework/util/TextUtil.h"
 #include "tools/bankserver/CAnswerBook.h"
 #include "tools/bankserver/CDemoCalendar.h"
 
@@ -52,12 +53,7 @@ std::vector<Row> TableRows(const std::string& value)
 
 std::vector<std::string> SplitOn(const std::string& text, std::string_view sep)
 {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = text.find(sep, start)) != std::string::npos; start = at + sep.size())
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
+    return Split(std::string(sep), text);
 }
 
 // Every dated value of an answer (GBK) that tells what happened, with where
