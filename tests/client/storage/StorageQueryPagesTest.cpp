@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <thread>
@@ -200,6 +201,62 @@ TEST_F(QueryPages, EachPageShowsItsConditionsAndQueriesNothingYet)
             EXPECT_TRUE(date->calendarPopup());
             EXPECT_EQ(date->displayFormat(), "yyyy-MM-dd") << name;
         }
+    }
+}
+
+// The condition panel's conditions in reading order, whatever its rows,
+// then its buttons in theirs.
+std::string Tokens(const QWidget& page)
+{
+    std::string layout = Layout(page);
+    for (size_t at = layout.find(" / "); at != std::string::npos; at = layout.find(" / "))
+        layout.replace(at, 3, " ");
+    std::string conditions;
+    std::string buttons;
+    size_t from = 0;
+    while (from < layout.size()) {
+        const size_t to = std::min(layout.find(' ', from), layout.size());
+        const std::string token = layout.substr(from, to - from);
+        std::string& into = token[0] == '[' ? buttons : conditions;
+        into += (into.empty() ? "" : " ") + token;
+        from = to + 1;
+    }
+    return conditions + " " + buttons;
+}
+
+// Shown as wide as the page goes and wider, every page keeps its conditions
+// and buttons in reading order inside its width: wide, in the rows the form
+// gives them; narrow, wrapped, the buttons leading where they no longer fit
+// beside the last conditions, the page asking no more than one pair's width
+// of its conditions.
+TEST_F(QueryPages, TheConditionsWrapToThePagesWidthInReadingOrder)
+{
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.objectName);
+        StorageQueryPage& page = Page(c);
+        auto* panel = Child("widget");
+        const int narrowest = page.minimumSizeHint().width();
+        const std::string order = Tokens(page);
+        for (const int width : {narrowest, narrowest * 3 / 2, narrowest * 2, 3000}) {
+            SCOPED_TRACE(width);
+            page.resize(width, 700);
+            page.show();
+            ASSERT_TRUE(WaitUntil([&] { return page.width() == width && panel->width() > 0; }, 1000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Tokens(page), order);
+            for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisibleTo(panel))
+                    continue;
+                const QRect at(w->mapTo(&page, QPoint(0, 0)), w->size());
+                EXPECT_LE(at.right(), page.width()) << Token(w) << " right of the page's width";
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << Token(w) << " squeezed";
+            }
+        }
+        EXPECT_EQ(Layout(page), c.layout) << "wide, the rows the form gives";
+        page.resize(narrowest, 700);
+        ASSERT_TRUE(WaitUntil([&] { return page.width() == narrowest; }, 1000));
+        EXPECT_NE(Layout(page), c.layout) << "narrow, wrapped";
+        page.hide();
     }
 }
 
