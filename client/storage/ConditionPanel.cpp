@@ -17,12 +17,12 @@ void ConditionPanel::SetPairs(std::vector<std::pair<QWidget*, QWidget*>> pairs, 
     m_pairs = std::move(pairs);
     m_perRow = std::max(perRow, 1);
     m_buttons = buttons;
-    Arrange(m_perRow, true);
+    Arrange({m_perRow, false, true});
 }
 
-void ConditionPanel::Arrange(int perRow, bool beside)
+void ConditionPanel::Arrange(const Arrangement& arrangement)
 {
-    if (perRow == m_shown && beside == m_beside)
+    if (arrangement == m_shown)
         return;
     for (const auto& [caption, input] : m_pairs) {
         m_grid->removeWidget(caption);
@@ -33,23 +33,29 @@ void ConditionPanel::Arrange(int perRow, bool beside)
     for (int column = 0; column < m_grid->columnCount(); ++column)
         m_grid->setColumnStretch(column, 0);
 
+    const int perRow = arrangement.perRow;
     const int count = static_cast<int>(m_pairs.size());
-    // Buttons that stand on a row of their own lead: the dock shows them
-    // however many rows the conditions wrap to.
-    const int top = beside ? 0 : 1;
+    // Buttons on a row of their own lead, where the dock shows them however
+    // many rows the conditions wrap to.
+    const int top = arrangement.beside ? 0 : 1;
+    const int height = arrangement.stacked ? 2 : 1;  // grid rows a row of pairs takes
+    const int width = arrangement.stacked ? 1 : 2;   // grid columns a pair takes
     for (int i = 0; i < count; ++i) {
-        m_grid->addWidget(m_pairs[i].first, top + i / perRow, 2 * (i % perRow));
-        m_grid->addWidget(m_pairs[i].second, top + i / perRow, 2 * (i % perRow) + 1);
+        const int row = top + height * (i / perRow);
+        const int column = width * (i % perRow);
+        m_grid->addWidget(m_pairs[i].first, row, column);
+        m_grid->addWidget(m_pairs[i].second, row + height - 1, column + width - 1);
     }
     const int rows = (count + perRow - 1) / perRow;
-    const int last = count - std::max(rows - 1, 0) * perRow; // pairs in the last row
-    const int widest = 2 * perRow;
+    const int last = count - std::max(rows - 1, 0) * perRow;  // pairs in the last row
+    const int widest = width * perRow;
     int stretch = widest;
     if (m_buttons) {
         // At their own widths, up to the column that takes the spare width.
-        if (beside) {
-            const int column = rows > 0 ? 2 * last : 0;
-            m_grid->addLayout(m_buttons, std::max(rows - 1, 0), column, 1, std::max(widest - column, 1) + 1);
+        if (arrangement.beside) {
+            const int column = rows > 0 ? width * last : 0;
+            const int row = std::max(rows - 1, 0) * height + height - 1;
+            m_grid->addLayout(m_buttons, row, column, 1, std::max(widest - column, 1) + 1);
             stretch = std::max(widest, column + 1);
         } else {
             m_grid->addLayout(m_buttons, 0, 0, 1, widest + 1);
@@ -57,8 +63,7 @@ void ConditionPanel::Arrange(int perRow, bool beside)
     }
     // Spare width goes right of the conditions.
     m_grid->setColumnStretch(stretch, 1);
-    m_shown = perRow;
-    m_beside = beside;
+    m_shown = arrangement;
     updateGeometry();
 }
 
@@ -69,48 +74,70 @@ int ConditionPanel::Smallest(QWidget* widget) const
     return item ? item->minimumSize().width() : std::max(widget->minimumSizeHint().width(), widget->minimumWidth());
 }
 
-int ConditionPanel::WidthFor(int perRow, bool beside) const
+int ConditionPanel::WidthFor(const Arrangement& arrangement) const
 {
     const int spacing = std::max(m_grid->horizontalSpacing(), 0);
-    std::vector<int> columns(static_cast<size_t>(2 * perRow), 0);
+    const int perRow = arrangement.perRow;
+    const int width = arrangement.stacked ? 1 : 2;
+    std::vector<int> columns(static_cast<size_t>(width * perRow), 0);
     const int count = static_cast<int>(m_pairs.size());
     for (int i = 0; i < count; ++i) {
-        const size_t column = static_cast<size_t>(2 * (i % perRow));
+        const size_t column = static_cast<size_t>(width * (i % perRow));
         columns[column] = std::max(columns[column], Smallest(m_pairs[i].first));
-        columns[column + 1] = std::max(columns[column + 1], Smallest(m_pairs[i].second));
+        const size_t inputColumn = column + static_cast<size_t>(width - 1);
+        columns[inputColumn] = std::max(columns[inputColumn], Smallest(m_pairs[i].second));
     }
-    int grid = spacing * (2 * perRow - 1);
+    int grid = spacing * (static_cast<int>(columns.size()) - 1);
     for (int w : columns)
         grid += w;
     if (!m_buttons)
         return grid;
     const int buttons = m_buttons->minimumSize().width();
-    if (!beside || count == 0)
+    if (!arrangement.beside || count == 0)
         return std::max(grid, buttons);
     const int rows = (count + perRow - 1) / perRow;
     const int last = count - (rows - 1) * perRow;
-    int row = buttons + spacing * 2 * last;
-    for (int column = 0; column < 2 * last; ++column)
+    int row = buttons + spacing * width * last;
+    for (int column = 0; column < width * last; ++column)
         row += columns[static_cast<size_t>(column)];
     return std::max(grid, row);
 }
 
+std::vector<ConditionPanel::Arrangement> ConditionPanel::Candidates() const
+{
+    // Side by side while two pairs a row fit, then stacked, then one pair
+    // a row side by side and last stacked: the narrowest.
+    std::vector<Arrangement> candidates;
+    const auto add = [&](int perRow, bool stacked) {
+        for (const bool beside : {true, false})
+            candidates.push_back({perRow, stacked, beside});
+    };
+    for (int perRow = m_perRow; perRow >= 2; --perRow)
+        add(perRow, false);
+    for (int perRow = m_perRow; perRow >= 2; --perRow)
+        add(perRow, true);
+    add(1, false);
+    add(1, true);
+    return candidates;
+}
+
 QSize ConditionPanel::minimumSizeHint() const
 {
-    return QSize(WidthFor(1, false), m_grid->totalMinimumSize().height());
+    int narrowest = QWIDGETSIZE_MAX;
+    for (const Arrangement& arrangement : Candidates())
+        narrowest = std::min(narrowest, WidthFor(arrangement));
+    return QSize(narrowest, m_grid->totalMinimumSize().height());
 }
 
 void ConditionPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The most pairs a row that the width takes, the buttons beside the last
-    // ones where they fit there too.
-    for (int perRow = m_perRow; perRow >= 1; --perRow) {
-        for (const bool beside : {true, false}) {
-            if (WidthFor(perRow, beside) <= width() || (perRow == 1 && !beside)) {
-                Arrange(perRow, beside);
-                return;
-            }
+    const std::vector<Arrangement> candidates = Candidates();
+    for (const Arrangement& arrangement : candidates) {
+        if (WidthFor(arrangement) <= width()) {
+            Arrange(arrangement);
+            return;
         }
     }
+    Arrange(candidates.back());
 }

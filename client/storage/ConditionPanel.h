@@ -3,12 +3,13 @@
 // grid of caption and input pairs whose last row the page's buttons close.
 //
 // Where its width takes them, the pairs stand in rows of the most a row
-// holds, as the page gives them. Narrower (a dock a third of a laptop
-// screen wide), they wrap: as many pairs to a row as fit, in reading order,
-// and the buttons lead on a row of their own once they no longer fit
-// beside the last pairs. The panel asks its dock only for the width of one
-// pair a row, so its buttons stay where the dock shows them, unscrolled,
-// instead of right of its visible part or below it.
+// holds, each caption left of its input, as the page gives them. Narrower (a
+// dock a third of a laptop screen wide) they wrap, in reading order: fewer
+// pairs a row while two still fit side by side, then each caption above its
+// input, as many pairs a row as fit so; the buttons lead on a row of their
+// own once they no longer fit beside the last pairs. The panel asks its dock
+// only for the width of its narrowest arrangement, so its buttons stay where
+// the dock shows them, unscrolled, instead of right of its visible part.
 
 #include <QWidget>
 
@@ -20,7 +21,22 @@ class QLayout;
 
 class ConditionPanel : public QWidget
 {
+    Q_OBJECT
 public:
+    // How the pairs stand: `perRow` pairs a row, each caption left of its
+    // input or above it (`stacked`), the buttons after the last pairs
+    // (`beside`) or leading on a row of their own.
+    struct Arrangement
+    {
+        int perRow = 1;
+        bool stacked = false;
+        bool beside = true;
+        bool operator==(const Arrangement& other) const
+        {
+            return perRow == other.perRow && stacked == other.stacked && beside == other.beside;
+        }
+    };
+
     explicit ConditionPanel(QWidget* parent = nullptr);
 
     // Caption and input of each condition in reading order, `perRow` to a
@@ -29,8 +45,7 @@ public:
     // parent.
     void SetPairs(std::vector<std::pair<QWidget*, QWidget*>> pairs, int perRow, QLayout* buttons);
 
-    // The pairs a row holds now.
-    int PairsPerRow() const { return m_shown; }
+    const Arrangement& Shown() const { return m_shown; }
     QGridLayout* Grid() const { return m_grid; }
 
     QSize minimumSizeHint() const override;
@@ -39,10 +54,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // `perRow` pairs a row, the buttons beside the last pairs or above them.
-    void Arrange(int perRow, bool beside);
+    void Arrange(const Arrangement& arrangement);
     // The smallest width the pairs take so, the buttons included.
-    int WidthFor(int perRow, bool beside) const;
+    int WidthFor(const Arrangement& arrangement) const;
+    // The arrangements to try, the widest first.
+    std::vector<Arrangement> Candidates() const;
     // The smallest width of a widget of the panel as the grid sees it.
     int Smallest(QWidget* widget) const;
 
@@ -50,6 +66,5 @@ private:
     std::vector<std::pair<QWidget*, QWidget*>> m_pairs;
     QLayout* m_buttons = nullptr;
     int m_perRow = 1;
-    int m_shown = 0;
-    bool m_beside = true;
+    Arrangement m_shown{0, false, true};
 };
