@@ -14,10 +14,15 @@
 
 #include "framework/log/CLogger.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 
@@ -45,6 +50,27 @@ QWidget* Panel(QWidget* parent, const char* name)
     return panel;
 }
 
+// Stretched over the table's width, every column is as wide as the others:
+// the table is no narrower than its widest caption (bold where its column
+// holds the selection) times its columns, beside a vertical scroll bar, so
+// no caption is cut. Where the screen leaves the window less, its form
+// scrolls instead.
+int WholeColumnsWidth(QTableWidget& table)
+{
+    QHeaderView* header = table.horizontalHeader();
+    header->ensurePolished();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int widest = 0;
+    for (int column = 0; column < table.columnCount(); ++column)
+        if (const QTableWidgetItem* caption = table.horizontalHeaderItem(column))
+            widest = std::max(widest, metrics.horizontalAdvance(caption->text()) + margins);
+    return widest * table.columnCount() + 2 * table.frameWidth() +
+           table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+}
+
 } // namespace
 
 FpQuotationDlg::FpQuotationDlg(QWidget* parent) : BaseDialog(parent)
@@ -64,6 +90,7 @@ FpQuotationDlg::FpQuotationDlg(QWidget* parent) : BaseDialog(parent)
             FWLOG(E_ERROR, "fixing-price quotation: the column file %s cannot be read", path.c_str());
         table->verticalHeader()->hide();
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->setMinimumWidth(WholeColumnsWidth(*table));
     }
     resize(1400, 800);
     CMessageBus::Instance().Subscribe(FpBusMsg::kRoundQuotation, this);

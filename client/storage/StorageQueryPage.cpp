@@ -3,6 +3,7 @@
 #include "client/comm/CMessageBus.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/QueuedCall.h"
+#include "client/storage/ConditionPanel.h"
 #include "client/storage/FlowButtons.h"
 #include "client/storage/ImpawnRequestApi.h"
 #include "client/storage/LRadditional.h"
@@ -20,7 +21,6 @@
 
 #include "framework/log/CLogger.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -217,7 +217,7 @@ struct StorageQueryPage::Form
 
     const PageSpec& spec;
     FrameCentral* frame = nullptr;
-    QWidget* conditions = nullptr;
+    ConditionPanel* conditions = nullptr;
     std::vector<Field> fields;
     CusDateEdit* dateStart = nullptr;
     CusDateEdit* dateEnd = nullptr;
@@ -235,24 +235,19 @@ struct StorageQueryPage::Form
         auto* inner = new QVBoxLayout(frame);
         inner->setObjectName(QStringLiteral("verticalLayout"));
 
-        conditions = new QWidget(frame);
+        conditions = new ConditionPanel(frame);
         conditions->setObjectName(QStringLiteral("widget"));
-        auto* grid = new QGridLayout(conditions);
-        grid->setObjectName(QStringLiteral("gridLayout"));
-        grid->setContentsMargins(0, 0, 0, 0);
+        std::vector<std::pair<QWidget*, QWidget*>> pairs;
         int widest = 0;
-        int column = 0;
-        for (size_t r = 0; r < spec.rows.size(); ++r) {
-            column = 0;
-            for (const Condition& condition : spec.rows[r]) {
+        for (const std::vector<Condition>& row : spec.rows) {
+            widest = std::max(widest, static_cast<int>(row.size()));
+            for (const Condition& condition : row) {
                 QWidget* input = MakeInput(condition);
                 auto* caption = new QLabel(QString::fromUtf8(condition.caption), conditions);
                 caption->setBuddy(input);
-                grid->addWidget(caption, static_cast<int>(r), column++);
-                grid->addWidget(input, static_cast<int>(r), column++);
+                pairs.emplace_back(caption, input);
                 fields.push_back({&condition, input});
             }
-            widest = std::max(widest, column);
         }
         // The buttons close the last row, at their own widths.
         auto* buttons = new QHBoxLayout;
@@ -265,10 +260,8 @@ struct StorageQueryPage::Form
             buttons->addWidget(button);
         }
         buttons->addStretch(1);
-        const int lastRow = static_cast<int>(spec.rows.size()) - 1;
-        grid->addLayout(buttons, lastRow, column, 1, std::max(widest - column, 1) + 1);
-        // Spare width goes right of the conditions.
-        grid->setColumnStretch(std::max(widest, column + 1), 1);
+        // Every row but the last holds the widest row's number of pairs.
+        conditions->SetPairs(std::move(pairs), widest, buttons);
         inner->addWidget(conditions);
 
         flow = new StorageFlowWidget(frame);

@@ -1,16 +1,14 @@
 #include "client/ui/BaseDialog.h"
 
 #include <QCloseEvent>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "client/settings/WidgetHelpers.h"
+#include "client/ui/ScreenFit.h"
 #include "client/ui/TitleBar.h"
 
 namespace {
@@ -117,8 +115,12 @@ void BaseDialog::closeEvent(QCloseEvent* event)
 
 void BaseDialog::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        // Larger than the screen it opens on: inside it, the form scrolling.
+        if (m_firstShow)
+            ScreenFit::FitInto(*this, ScreenFit::AvailableAreaFor(this));
         PlaceBeforeFirstShow(this);
+    }
     QDialog::setVisible(visible);
 }
 
@@ -134,10 +136,7 @@ void BaseDialog::PlaceBeforeFirstShow(QWidget* window)
     const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (parent && parent->isVisible())
         area = parent->frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(area.isValid() ? area.center() : QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect available = ScreenFit::AvailableAreaFor(window);
     if (!area.isValid())
         area = available;
     if (!area.isValid())

@@ -33,9 +33,11 @@ public:
     TitleBar* GetTitleBar() const { return m_titleBar; }
     QWidget* ContentWidget() const { return m_content; }
 
-    // Shows or hides the dialog; a first show that nobody placed puts it in
-    // the middle of its parent's window (else of the screen under the cursor)
-    // itself, see PlaceBeforeFirstShow.
+    // Shows or hides the dialog. The first show fits a dialog larger than
+    // its screen's available area into it, its form scrolling inside
+    // (ScreenFit); a show that nobody placed puts it in the middle of its
+    // parent's window (else of the screen under the cursor) itself, see
+    // PlaceBeforeFirstShow.
     void setVisible(bool visible) override;
 
     // Gives a frameless top-level window that nobody has placed an explicit

@@ -18,6 +18,8 @@
 #include "client/ui/CmbData.h"
 #include "client/ui/GtTableWidget.h"
 #include "client/ui/ORDLineEdit.h"
+#include "client/ui/ScreenFit.h"
+#include "tests/client/ui/ScreenFitProbe.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -368,6 +370,34 @@ TEST_F(FpQuotationWindow, ARunningGameIsAskedForItsPriceOnce)
     EXPECT_EQ(dlg.twRoundQuotation->CellText(0, "InitPrice"), "--");
     EXPECT_EQ(SentOf("F302").size(), 1u) << "the answer for game 3 also filled the morning game 2";
     EXPECT_EQ(dlg.lbMFixingPrice->text(), "452.80");
+}
+
+// 1400x800 on a screen smaller than it (the test's 800x600, as a laptop's
+// 1366x768 is for its width): inside the screen, and every column of both
+// tables, from 总差额 on and 补充申报量 too, with its caption whole on the
+// screen once scrolled to. A screen with room leaves it 1400x800.
+TEST_F(FpQuotationWindow, OnASmallScreenEveryColumnShowsWhole)
+{
+    FpQuotationDlg roomy;
+    EXPECT_FALSE(ScreenFit::FitInto(roomy, QRect(0, 0, 1920, 1040)));
+    EXPECT_EQ(roomy.size(), QSize(1400, 800));
+
+    FpQuotationDlg dlg;
+    dlg.SetProduct("SHAU", "", "1");
+    for (int round = 1; round <= 12; ++round)
+        dlg.UpdateRound(Round("1", std::to_string(round), "452.00"));
+    dlg.twRoundQuotation->selectRow(0);  // selected, the captions read bold
+    dlg.show();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 1000));
+    EXPECT_TRUE(screenfit::InsideScreen(dlg));
+    for (GtTableWidget* table : {dlg.twQuotation, dlg.twRoundQuotation}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        ASSERT_GE(table->columnCount(), 8);
+        for (int column = 0; column < table->columnCount(); ++column)
+            EXPECT_TRUE(screenfit::ColumnShowsWhole(*table, column));
+    }
+    EXPECT_EQ(dlg.twQuotation->horizontalHeaderItem(7)->text(), "补充申报量");
+    EXPECT_EQ(dlg.twRoundQuotation->horizontalHeaderItem(10)->text(), "总差额");
 }
 
 TEST(FpQueries, MenuTableInOrder)

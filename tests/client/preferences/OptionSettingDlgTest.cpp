@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -212,7 +213,9 @@ TEST_F(OptionSettingDlgTest, OpensOnTheFirstPageWithTheColumnFolderExpandedAndAp
         "<item Text=\"表格设置\" ColType=\"Folder\" show=\"1\"><item Key=\"T1\" Text=\"乙\" show=\"1\"/></item>"
         "<item Key=\"T2\" Text=\"丙\" show=\"1\"/>");
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("系统设置"));
-    EXPECT_EQ(opened->size(), QSize(1100, 700));
+    // The form's size, or the screen's where the screen is smaller (the
+    // test's is 800x600).
+    EXPECT_EQ(opened->size(), QSize(1100, 700).boundedTo(opened->screen()->availableGeometry().size()));
     EXPECT_EQ(opened->btnOk->text(), QStringLiteral("确定"));
     EXPECT_EQ(opened->btnCancel->text(), QStringLiteral("取消"));
     EXPECT_EQ(opened->btnApply->text(), QStringLiteral("应用"));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -89,7 +90,9 @@ TEST_F(ResetPswPanelTest, BranchTableComesBetweenTheHeaderSwitchesAndNestsToAnyD
 {
     Open();
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("重置密码"));
-    EXPECT_EQ(panel->size(), QSize(917, 540));
+    // The form's size, or the screen's where the screen is smaller (the
+    // test's is 800x600).
+    EXPECT_EQ(panel->size(), QSize(917, 540).boundedTo(panel->screen()->availableGeometry().size()));
     EXPECT_EQ(panel->Tabs()->tabText(0), QStringLiteral("个人"));
     EXPECT_EQ(panel->Tabs()->tabText(1), QStringLiteral("法人"));
     EXPECT_EQ(handler.Codes(), std::vector<std::string>({"0004", "9010", "0004"}));

@@ -8,10 +8,18 @@
 #include "tests/client/storage/StorageTestSupport.h"
 
 #include "client/storage/CTakeGoodDlg.h"
+#include "client/storage/ImpawnCancel.h"
+#include "client/storage/ImpawnRequest.h"
+#include "client/storage/LRFlowForm.h"
+#include "client/storage/LRStatusForm.h"
 #include "client/storage/StorageForm.h"
 #include "client/storage/StorageInstaller.h"
 #include "client/ui/BusinessPages.h"
 
+#include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -198,6 +206,53 @@ TEST_F(StoragePage, DefaultLayoutComesBackWithAThirdForTheLeftColumn)
     ASSERT_EQ(sizes.size(), 2);
     EXPECT_NEAR(double(sizes[0]) / (sizes[0] + sizes[1]), 1.0 / 3, 0.02) << sizes[0] << " " << sizes[1];
     EXPECT_NEAR(sizes[0], splitter->width() / 3, 10);
+}
+
+// The page as large as a maximised main window leaves it on a 1366x768
+// screen, in its default layout (the lending and pledge column a third of
+// it): each query page's buttons, 查询 and 新增 among them, stand whole in
+// the visible part of their dock, nothing scrolled; the conditions wrap to
+// the dock's width.
+TEST_F(StoragePage, EveryQueryPagesButtonsStandInItsDockOnALaptopScreen)
+{
+    Switches(true, true, true);
+    StorageForm page;
+    const struct
+    {
+        const char* dock;
+        QWidget* panel;
+        std::vector<const char*> buttons;
+    } docks[] = {
+        {kLend, page.LendPage(), {"pushButton_get", "pushButton_add", "pushButton_reset"}},
+        {kReturn, page.LendReturnPage(), {"pushButton_get", "pushButton_reset"}},
+        {kImpawn, page.ImpawnPage(), {"btnQuery", "btnAdd", "btnReset"}},
+        {kCancel, page.ImpawnCancelPage(), {"btnQuery", "btnReset"}},
+    };
+    page.resize(QSize(1317, 636));
+    page.show();
+    page.RestoreDefaultLayout();
+    WaitMs(60);
+    for (const auto& d : docks) {
+        SCOPED_TRACE(d.dock);
+        page.ActivateDockWidget(QString::fromUtf8(d.dock));
+        WaitMs(30);
+        ads::CDockWidget* dock = Dock(page, d.dock);
+        auto* scroll = dock->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(scroll, nullptr) << "the page scrolls in its dock";
+        EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        QWidget* viewport = scroll->viewport();
+        for (const char* name : d.buttons) {
+            auto* button = d.panel->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QRect where(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && (QRegion(button->rect()) - button->visibleRegion()).isEmpty() &&
+                        viewport->rect().contains(where))
+                << name << " at " << where.x() << "," << where.y() << " " << where.width() << "x"
+                << where.height() << " in the dock's " << viewport->width() << "x" << viewport->height();
+            EXPECT_GE(button->width(), button->minimumSizeHint().width()) << name;
+        }
+    }
 }
 
 TEST_F(StoragePage, TheStorageAreaRegistersThePage)

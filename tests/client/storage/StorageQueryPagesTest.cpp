@@ -26,10 +26,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -200,6 +203,94 @@ TEST_F(QueryPages, EachPageShowsItsConditionsAndQueriesNothingYet)
             EXPECT_TRUE(date->calendarPopup());
             EXPECT_EQ(date->displayFormat(), "yyyy-MM-dd") << name;
         }
+    }
+}
+
+// Where the condition panel puts each of its widgets: grid row and column.
+std::map<QWidget*, std::pair<int, int>> Places(const QWidget& page)
+{
+    const auto* grid = qobject_cast<QGridLayout*>(page.findChild<QWidget*>("widget")->layout());
+    std::map<QWidget*, std::pair<int, int>> places;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* item = grid->itemAt(i);
+        if (item->widget())
+            places[item->widget()] = {row, column};
+        else if (QLayout* inner = item->layout())
+            for (int j = 0; j < inner->count(); ++j)
+                if (inner->itemAt(j)->widget())
+                    places[inner->itemAt(j)->widget()] = {row, column};
+    }
+    return places;
+}
+
+// The captions in reading order (by row, then column), each checked to
+// stand right of its input's left or above it; the buttons on one row,
+// leading or closing the last one.
+std::string ReadingOrder(const QWidget& page)
+{
+    const auto places = Places(page);
+    std::vector<std::pair<std::pair<int, int>, QLabel*>> captions;
+    int buttonRow = -1;
+    int lastRow = 0;
+    bool paired = true;
+    for (const auto& [widget, at] : places) {
+        if (auto* caption = qobject_cast<QLabel*>(widget)) {
+            captions.push_back({at, caption});
+            const auto input = places.find(caption->buddy());
+            paired = paired && input != places.end() &&
+                     (input->second == std::make_pair(at.first, at.second + 1) ||
+                      input->second == std::make_pair(at.first + 1, at.second));
+            if (input != places.end())
+                lastRow = std::max(lastRow, input->second.first);
+        } else if (qobject_cast<QPushButton*>(widget)) {
+            paired = paired && (buttonRow < 0 || buttonRow == at.first);
+            buttonRow = at.first;
+        }
+    }
+    std::sort(captions.begin(), captions.end());
+    std::string order;
+    for (const auto& caption : captions)
+        order += caption.second->text().toStdString() + " ";
+    const bool buttonsPlaced = buttonRow == 0 || buttonRow == lastRow;
+    return order + (paired ? "paired" : "unpaired") + (buttonsPlaced ? "" : " buttons astray");
+}
+
+// Shown as wide as the page goes and wider, every page keeps its conditions
+// in reading order inside its width, each caption beside or above its input:
+// wide, in the rows the form gives them; narrow, wrapped, the buttons
+// leading where they no longer fit beside the last conditions, the page
+// asking no more than its narrowest arrangement's width.
+TEST_F(QueryPages, TheConditionsWrapToThePagesWidthInReadingOrder)
+{
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.objectName);
+        StorageQueryPage& page = Page(c);
+        auto* panel = Child("widget");
+        const int narrowest = page.minimumSizeHint().width();
+        const std::string order = ReadingOrder(page);
+        EXPECT_EQ(order.find("astray"), std::string::npos);
+        for (const int width : {narrowest, narrowest * 3 / 2, narrowest * 2, 3000}) {
+            SCOPED_TRACE(width);
+            page.resize(width, 700);
+            page.show();
+            ASSERT_TRUE(WaitUntil([&] { return page.width() == width && panel->width() > 0; }, 1000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ReadingOrder(page), order);
+            for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisibleTo(panel))
+                    continue;
+                const QRect at(w->mapTo(&page, QPoint(0, 0)), w->size());
+                EXPECT_LE(at.right(), page.width()) << Token(w) << " right of the page's width";
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << Token(w) << " squeezed";
+            }
+        }
+        EXPECT_EQ(Layout(page), c.layout) << "wide, the rows the form gives";
+        page.resize(narrowest, 700);
+        ASSERT_TRUE(WaitUntil([&] { return page.width() == narrowest; }, 1000));
+        EXPECT_NE(Layout(page), c.layout) << "narrow, wrapped";
+        page.hide();
     }
 }
 

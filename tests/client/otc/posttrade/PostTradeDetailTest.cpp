@@ -13,8 +13,11 @@
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyDlg.h"
 #include "client/otc/posttrade/CSubsistLendActveReturnApplyMListDataDlg.h"
 #include "client/otc/posttrade/SubsistChangeRefPriceByMaualInputDlg.h"
+#include "client/ui/ScreenFit.h"
+#include "tests/client/ui/ScreenFitProbe.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -393,4 +396,34 @@ TEST_F(PostTradeDetail, FamilyRulesHoldForEveryMember)
     }
 }
 
-} // namespace
+// The reference-price detail (1200x865) on a screen lower than it: inside
+// the screen, with its buttons and its lowest lines, both legs' warehouses,
+// scrolled whole into view. The test's 800x600 screen is smaller than a
+// laptop's 1366x768, which cuts the detail's height; a screen with room for
+// it leaves it as its form sizes it, 1200 wide.
+TEST_F(PostTradeDetail, TheReferencePriceDetailOpensInsideASmallScreenAndScrollsToItsLowestLines)
+{
+    const std::vector<std::string> deal = {"M1", kCustCode, kMember, "0", "1", "X", "X", "", ""};
+    std::unique_ptr<RefPriceDetail> roomy(PriceDetail(deal));
+    roomy->layout()->activate();  // no lower than the form's smallest
+    const QSize formSize = roomy->size();
+    EXPECT_EQ(formSize.width(), 1200);
+    EXPECT_FALSE(ScreenFit::FitInto(*roomy, QRect(0, 0, 1920, 1040)));
+    EXPECT_EQ(roomy->size(), formSize);
+    EXPECT_EQ(ScreenFit::FormScrollArea(*roomy), nullptr);
+    std::unique_ptr<RefPriceDetail> laptop(PriceDetail(deal));
+    EXPECT_TRUE(ScreenFit::FitInto(*laptop, QRect(0, 0, 1366, 738)));
+    EXPECT_EQ(laptop->size(), QSize(1200, 738));
+    EXPECT_LE(laptop->minimumSizeHint().height(), 738);
+
+    QPointer<RefPriceDetail> detail = PriceDetail(deal);
+    detail->show();
+    ASSERT_TRUE(WaitUntil([&] { return detail->isVisible(); }, 1000));
+    EXPECT_TRUE(screenfit::InsideScreen(*detail));
+    for (const char* name : {"m_btnApply", "m_btnRefuse", "m_editNewReRefPrice", "label_111", "stor_id", "label_131",
+                             "remot_stor_id", "remot_other_ref_price_info"})
+        EXPECT_TRUE(screenfit::ShowsWhole(detail->findChild<QWidget*>(QString::fromLatin1(name)), name));
+    delete detail.data();
+}
+
+}  // namespace

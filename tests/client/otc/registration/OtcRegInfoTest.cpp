@@ -13,8 +13,11 @@
 #include "client/otc/registration/COtcOptionRegInfo.h"
 #include "client/otc/registration/COtcSfsRegInfo.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/ui/ScreenFit.h"
+#include "tests/client/ui/ScreenFitProbe.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include <functional>
@@ -452,6 +455,43 @@ TEST_F(OtcRegInfo, SpotForwardSwapDetailShowsBothLegs)
         EXPECT_EQ(Text(empty.get(), farLeg[i]), "") << farLeg[i];
     EXPECT_EQ(Text(empty.get(), "m_Remote_StorId"), "S02");
     EXPECT_EQ(Text(empty.get(), "m_PriceUint"), "7");
+}
+
+// Each detail on a screen smaller than it (the test's 800x600): inside the
+// screen, its buttons, both parties' last lines and its lowest line, the
+// remark, scrolled whole into view; the spot, forward and swap detail's far
+// leg too. A screen with room for a detail leaves it as its form sizes it.
+TEST_F(OtcRegInfo, EachDetailOpensInsideASmallScreenAndScrollsToItsLowestLine)
+{
+    const struct
+    {
+        const char* kind;
+        std::vector<const char*> parts;
+    } cases[] = {
+        {"lend", {"label_47"}},
+        {"option", {"label_88"}},
+        {"sfs", {"label_108", "label_94", "m_Remote_StorId"}},
+    };
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<OtcBaseRegInfo> roomy(kind.make(Registration()));
+        roomy->layout()->activate();  // no smaller than the form's smallest
+        const QSize formSize = roomy->size();
+        EXPECT_FALSE(ScreenFit::FitInto(*roomy, QRect(0, 0, 1920, 1040)));
+        EXPECT_EQ(roomy->size(), formSize);
+        EXPECT_EQ(ScreenFit::FormScrollArea(*roomy), nullptr);
+
+        std::unique_ptr<OtcBaseRegInfo> dialog(kind.make(Registration()));
+        dialog->show();
+        ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible(); }, 1000));
+        EXPECT_TRUE(screenfit::InsideScreen(*dialog));
+        std::vector<const char*> parts = {"m_BtnPass", "m_BtnMemberNotPass", "m_BuyOrSell", "m_Counter_Source"};
+        for (const auto& c : cases)
+            if (std::string(c.kind) == kind.name)
+                parts.insert(parts.end(), c.parts.begin(), c.parts.end());
+        for (const char* name : parts)
+            EXPECT_TRUE(screenfit::ShowsWhole(dialog->findChild<QWidget*>(QString::fromLatin1(name)), name));
+    }
 }
 
 } // namespace
