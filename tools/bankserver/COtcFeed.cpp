@@ -25,6 +25,10 @@ const char* const kPending = "0";
 const char* const kAccepted = "1";
 const char* const kRefused = "2";
 const char* const kWithdrawn = "3";
+// A demo customer's section of the answers file, and the short name of one
+// the file does not know.
+const std::string kCustomerSection = "customer ";
+const char* const kDefaultShortName = "金穗贵金属";
 // The warehouse a counterparty lends from.
 const char* const kLenderStore = "S03";
 
@@ -146,15 +150,25 @@ COtcFeed::~COtcFeed()
     Stop();
 }
 
-int COtcFeed::Send(const std::vector<Fields>& pushes)
+int COtcFeed::Send(const std::vector<Fields>& pushes, const std::string& user)
 {
     int sent = 0;
     for (Fields push : pushes) {
         for (auto& field : push)
             Utf8ToAnsi(field.second);
-        sent += m_brc.Broadcast(push) > 0;
+        sent += m_brc.Broadcast(push, user) > 0;
     }
     return sent;
+}
+
+std::string COtcFeed::OwnShortName() const
+{
+    CAnswerBook::Answer entry;
+    std::string name;
+    if (m_bank.Answers().Lookup(kCustomerSection + m_customer, entry))
+        name = Value(entry.extra, "cust_abbr");
+    AnsiToUtf8(name);
+    return name.empty() ? kDefaultShortName : name;
 }
 
 COtcFeed::Fields COtcFeed::ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
@@ -602,7 +616,7 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
                     {"RspCode", kRspOk}};
         if (sent) {
             o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", m_customer},
-                      {"clientAbbr", "金穗贵金属"}, {"memberID", "0016"}, {"AcctNos", m_customer},
+                      {"clientAbbr", OwnShortName()}, {"memberID", "0016"}, {"AcctNos", m_customer},
                       {"seatID1", "001700"}, {"seatID2", "002100"}, {"seatID3", "002200"},
                       {"MemberIDs", "001700,002100,002200"}});
         } else {
@@ -718,7 +732,7 @@ int COtcFeed::PushOnDemand(const std::string& words)
             pushes.push_back(Notice(word, n));
         }
     }
-    return Send(pushes);
+    return Send(pushes, std::string());
 }
 
 int COtcFeed::Poll()
@@ -739,8 +753,10 @@ int COtcFeed::Poll()
             AnsiToUtf8(field.second);
         if (!Value(request, "acct_no").empty())
             m_customer = Value(request, "acct_no");
+        // The sender's links: his login, or the account he names.
+        const std::string sender = f.customer.empty() ? Value(request, "acct_no") : f.customer;
         if (!inquiry) {
-            sent += Send(ControlPushes(f.code, request));
+            sent += Send(ControlPushes(f.code, request), sender);
             continue;
         }
         std::string localNo = Value(tradeframe::AnswerFields(f.answer), "local_order_no");
@@ -752,7 +768,7 @@ int COtcFeed::Poll()
         const bool refused = Exists(m_refuseFile);
         if (refused)
             unlink(m_refuseFile.c_str());
-        sent += Send(InquiryPushes(f.code, request, localNo, refused));
+        sent += Send(InquiryPushes(f.code, request, localNo, refused), sender);
     }
     m_seen = seen;
     if (Exists(m_pushFile)) {

@@ -28,6 +28,11 @@
 //   replies of localSeqNo 1 to 3 (the third from another account), a reply
 //   state and an inquiry state; and an own inquiry whose answer the
 //   exchange refused.
+// The pushes that follow a request go to the broadcast links of the customer
+// who sent it, those of the push file to every link; they address the last
+// customer who sent an OTC request (the demo customer before any), whose own
+// side names him by his short name ("cust_abbr" of his section "customer
+// <account>" of the answers file).
 // Texts travel in GBK. Lending rates are fractions ("0.0245").
 #pragma once
 
@@ -76,7 +81,10 @@ private:
         std::string orderNo;
     };
 
-    int Send(const std::vector<Fields>& pushes);
+    // To the links of `user` (his login or one of his ids; empty: every link).
+    int Send(const std::vector<Fields>& pushes, const std::string& user);
+    // The short name of the customer m_customer (UTF-8).
+    std::string OwnShortName() const;
     std::vector<Fields> ControlPushes(const std::string& code, const Fields& request);
     // A reply of `seat` to an inquiry, open ("bidState" "0"); the caller adds
     // the replier's trader and customer and the family's terms.

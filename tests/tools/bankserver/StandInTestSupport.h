@@ -141,10 +141,11 @@ public:
     // Run while waiting for a push, e.g. to let a feed send what is due.
     void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
 
-    bool Login(int port)
+    // Logs in, as `user` ("user_id" of the login) when one is given.
+    bool Login(int port, const std::string& user = std::string())
     {
         m_fd = ConnectLoopback(port);
-        const std::string login = "user_key=k1#";
+        const std::string login = "user_key=k1#" + (user.empty() ? std::string() : "user_id=" + user + "#");
         char head[16];
         std::snprintf(head, sizeof head, "%08zu", login.size());
         if (m_fd < 0 || ::send(m_fd, (head + login).data(), 8 + login.size(), 0) <= 0)
