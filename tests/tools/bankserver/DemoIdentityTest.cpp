@@ -7,6 +7,7 @@
 // customer is the stand-in's second one.
 
 #include "StandInTestSupport.h"
+#include "framework/util/TextUtil.h"
 #include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcPostTradeDeals.h"
@@ -109,16 +110,6 @@ std::map<std::string, Customer> DemoCustomers(CBankServer& bank)
     return customers;
 }
 
-std::vector<std::string> Split(const std::string& text, const std::string& sep)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = text.find(sep, start)) != std::string::npos; start = at + sep.size())
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 using Record = std::map<std::string, std::string>;
 
 // The records of an answer (UTF-8 pairs): its own fields, every row of the
@@ -130,22 +121,22 @@ std::vector<Record> Records(const Fields& answer, const std::vector<std::string>
     for (const auto& [name, value] : answer) {
         records.front()[name] = value;
         if (name == "alm_result" && !pagedColumns.empty())
-            for (const std::string& row : Split(value, "∧")) {
-                const std::vector<std::string> items = Split(row, "｜");
+            for (const std::string& row : Split("∧", value)) {
+                const std::vector<std::string> items = Split("｜", row);
                 Record record;
                 for (size_t c = 0; c < pagedColumns.size() && c < items.size(); ++c)
                     record[pagedColumns[c]] = items[c];
                 records.push_back(record);
             }
-        const std::vector<std::string> parts = Split(value, "∧");
+        const std::vector<std::string> parts = Split("∧", value);
         if (parts.size() < 2 || value.find("ˇ") == std::string::npos)
             continue;
-        const std::vector<std::string> names = Split(parts[0], "｜");
+        const std::vector<std::string> names = Split("｜", parts[0]);
         for (size_t p = 1; p < parts.size(); ++p)
-            for (const std::string& row : Split(parts[p], "｜")) {
+            for (const std::string& row : Split("｜", parts[p])) {
                 if (row.empty())
                     continue;
-                const std::vector<std::string> cells = Split(row, "ˇ");
+                const std::vector<std::string> cells = Split("ˇ", row);
                 Record record;
                 for (size_t c = 0; c < names.size() && c < cells.size(); ++c)
                     record[names[c]] = cells[c];
@@ -285,44 +276,21 @@ TEST_P(DemoIdentityOfEachCustomer, EveryAnswerOfTheStandInNamesTheCustomerWhoAsk
         for (Kind kind : {Kind::Account, Kind::TradingCode, Kind::Name, Kind::ShortName, Kind::EnglishShortName,
                           Kind::BankAccount})
             EXPECT_TRUE(customer.ids.count(kind)) << login << " names every kind of id";
-    // The field a section's key names in a request.
-    const std::map<std::string, std::string> keyFields = {{"6002", "query_id"},      {"5035", "local_impawn_no"},
-                                                          {"5037", "local_lend_no"}, {"4530", "etf_id"},
-                                                          {"9030", "para_id"},       {"R427", "seatID"}};
+    std::set<std::string> logins;
+    for (const auto& [login, customer] : m_customers)
+        logins.insert(login);
     int asked = 0;
-    for (const std::string& section : m_bank.Answers().SectionsStartingWith("")) {
-        const size_t space = section.find(' ');
-        const std::string base = section.substr(0, space);
-        const std::string key = space == std::string::npos ? std::string() : section.substr(space + 1);
-        const std::string code = base.substr(0, base.find_first_of("_@"));
-        // A customer's own section is asked for by its base section.
-        if (base == "default" || base == "customer" || code == "8006" || key == "refused" ||
-            key.find_first_of(" +") != std::string::npos || m_customers.count(key))
-            continue;
-        std::string body;
-        if (!key.empty()) {
-            const auto field = keyFields.find(code);
-            if (field == keyFields.end())
-                continue;
-            body += field->second + "=" + key + "#";
-        }
-        const size_t under = base.find('_');
-        if (code == "8001")
-            body += "oper_flag=2#user_id=" + user + "#";  // the login answer without a password
-        else if (under != std::string::npos)
-            body += "oper_flag=" + base.substr(under + 1, base.find_first_of("_@", under + 1) - under - 1) + "#";
-        body += base.find("_month") != std::string::npos ? "exch_date=202401#" : "exch_date=20240104#";
-        const size_t at = base.find('@');
-        const int link = at == std::string::npos ? 2 : std::atoi(base.c_str() + at + 1);
-        const Fields answer = Send(link, code, body, user);
+    for (const SectionRequest& request : SectionRequests(m_bank, user, logins)) {
+        const std::string& section = request.section;
+        const Fields answer = Send(request.link, request.code, request.body, user);
         ++asked;
         // A paged query answers the columns of its section.
         std::vector<std::string> columns;
         CAnswerBook::Answer paged;
-        if (code == "6002" && m_bank.Answers().Lookup(section, paged, user)) {
+        if (request.code == "6002" && m_bank.Answers().Lookup(section, paged, user)) {
             std::string names = paged.extra["fields"];
             AnsiToUtf8(names);
-            columns = Split(names, "｜");
+            columns = Split("｜", names);
         }
         const std::vector<std::string> faults = IdentityFaults(answer, user, m_customers, columns);
         EXPECT_TRUE(faults.empty()) << section << " to " << user << ":" << Joined(faults);
