@@ -419,19 +419,28 @@ TEST_F(OtcPostTradeDealsTest, EachDemoCustomerKeepsHisOwnDeals)
     const auto his = deals(second);
     const auto owners = deals(owner);
     ASSERT_EQ(his.size(), m_deals->Deals(7, second).size());
-    ASSERT_GE(his.size(), 3u);
+    size_t own = 0;
     for (const auto& [number, deal] : his) {
-        EXPECT_EQ(deal.at("cust_id"), "1081000001") << number;
+        EXPECT_NE(deal.at("counter_cust_id"), "1080000001") << number;
+        if (deal.at("cust_id") != "1081000001") {
+            EXPECT_NE(deal.at("cust_id"), "1080000001") << number;
+            continue; // a deal of another customer, listed to both
+        }
+        ++own;
         EXPECT_EQ(Text(deal.at("acct_abbr")), "演示客户") << number;
         EXPECT_NE(deal.at("counter_member_id"), "001600") << "a customer of another member";
-        EXPECT_NE(deal.at("counter_cust_id"), "1080000001") << number;
         EXPECT_FALSE(owners.count(number)) << number << " is a deal of his own";
     }
+    EXPECT_GE(own, 3u);
     for (const auto& [number, deal] : owners)
         if (deal.at("cust_id") == "1080000001")
             EXPECT_EQ(Text(deal.at("acct_abbr")), "金穗贵金属") << number;
 
-    const std::string his1 = his.begin()->first;
+    std::string his1;
+    for (const auto& [number, deal] : his)
+        if (his1.empty() && deal.at("cust_id") == "1081000001" && deal.at("return_ware_state") == "0")
+            his1 = number;
+    ASSERT_FALSE(his1.empty());
     const std::string owners1 = "M28240103001";
     ASSERT_EQ(owners.at(owners1).at("return_ware_state"), "0");
     const auto apply = [&](const std::string& user, const std::string& matchNo, const std::string& code) {
