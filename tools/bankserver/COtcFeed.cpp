@@ -161,13 +161,25 @@ int COtcFeed::Send(const std::vector<Fields>& pushes, const std::string& user)
     return sent;
 }
 
-std::string COtcFeed::OwnShortName() const
+std::string COtcFeed::CustomerId(const std::string& account, const char* key) const
 {
     CAnswerBook::Answer entry;
-    std::string name;
-    if (m_bank.Answers().Lookup(kCustomerSection + m_customer, entry))
-        name = Value(entry.extra, "cust_abbr");
-    AnsiToUtf8(name);
+    std::string value;
+    if (m_bank.Answers().Lookup(kCustomerSection + account, entry))
+        value = Value(entry.extra, key);
+    AnsiToUtf8(value);
+    return value;
+}
+
+std::string COtcFeed::CodeOf(const std::string& account) const
+{
+    const std::string code = CustomerId(account, "cust_id");
+    return code.empty() ? account : code;
+}
+
+std::string COtcFeed::OwnShortName() const
+{
+    const std::string name = CustomerId(m_customer, "cust_abbr");
     return name.empty() ? kDefaultShortName : name;
 }
 
@@ -221,7 +233,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
                     {"tradeInitMode", Value(r, "trade_init_mode")},
                     {"MemberIDs", Value(r, "list_counter_member_id")},
                     {"AcctNos", Value(r, "acct_no")},
-                    {"clientID", Value(r, "acct_no")},
+                    {"clientID", CodeOf(Value(r, "acct_no"))},
                     {"seatID", kOwnSeat},
                     {"memberID", "0016"},
                     {"quoteTime", NowHms()},
@@ -360,7 +372,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
                       inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"), kOwnSeat, Value(r, "volume"),
                       Value(r, "valid_time"));
         reply["traderID"] = "T0016001";
-        reply["clientID"] = m_customer;
+        reply["clientID"] = CodeOf(m_customer);
         if (inquiry.family == "Lend") {
             const double percent = std::atof(Value(r, "annual_rate").c_str());
             reply["annualrate"] = Value(r, "annual_rate").empty() ? "" : Fraction(percent / 100);
@@ -379,7 +391,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
         Fields reply = ReplyPush("onOtcBroadcastReplySFS", inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"),
                                  kOwnSeat, volume, Value(r, "valid_time"));
         reply["traderID"] = "T0016001";
-        reply["clientID"] = m_customer;
+        reply["clientID"] = CodeOf(m_customer);
         reply["tradeVolume1"] = volume;
         reply["price"] = Value(r, "price");
         reply["forwardPoint"] = reply["forwardPoint1"] = Value(r, "forward_point");
@@ -502,7 +514,7 @@ COtcFeed::Fields COtcFeed::Notice(const std::string& code, std::uint64_t n) cons
             {"otcMatchTicketState", "1"},
             {"brokerID", "B001"},
             {"optionExerciseStatus", "1"},
-            {"clientID", m_customer},
+            {"clientID", CodeOf(m_customer)},
             {"wareParamModifyState", "1"},
             {"returnWareState", "1"},
             {"otcPortOperationFlag", "1"},
@@ -615,7 +627,7 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
                     {"quoteTime", NowHms()},
                     {"RspCode", kRspOk}};
         if (sent) {
-            o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", m_customer},
+            o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", CodeOf(m_customer)},
                       {"clientAbbr", OwnShortName()}, {"memberID", "0016"}, {"AcctNos", m_customer},
                       {"seatID1", "001700"}, {"seatID2", "002100"}, {"seatID3", "002200"},
                       {"MemberIDs", "001700,002100,002200"}});

@@ -325,7 +325,8 @@ TEST_F(OtcFeedTest, TheFlowsWordPushesBothSidesOfEveryKind)
 }
 
 // With the demo customers, what follows a customer's inquiry reaches his own
-// broadcast links only, and the flows then name him by his own short name.
+// broadcast links only and names him by his trading code, and the flows then
+// name him by his own trading code and short name.
 TEST_F(OtcFeedTest, ACustomersInquiryReachesHisOwnLinksAndTheFlowsNameHim)
 {
     CDemoAccounts accounts(m_bank);
@@ -340,6 +341,8 @@ TEST_F(OtcFeedTest, ACustomersInquiryReachesHisOwnLinksAndTheFlowsNameHim)
     EXPECT_GT(m_feed->Poll(), 0);
     const Fields answer = second.NextNamed("onOtcBroadcastSFRsp");
     ASSERT_FALSE(answer.empty()) << "his inquiry's answer reaches him";
+    EXPECT_EQ(answer.at("AcctNos"), "1001000001");
+    EXPECT_EQ(answer.at("clientID"), "1081000001") << "his gold trading code, not his account";
 
     // The push file's flows go to every link: once they reached the first
     // customer's link, whatever was pushed to it before has too.
@@ -358,6 +361,7 @@ TEST_F(OtcFeedTest, ACustomersInquiryReachesHisOwnLinksAndTheFlowsNameHim)
     std::string name = own.at("clientAbbr");
     AnsiToUtf8(name);
     EXPECT_EQ(own.at("AcctNos"), "1001000001");
+    EXPECT_EQ(own.at("clientID"), "1081000001");
     EXPECT_EQ(name, "演示客户");
 }
 
