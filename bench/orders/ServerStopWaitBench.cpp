@@ -63,6 +63,7 @@ void BM_QuotationBehindServerStops(benchmark::State& state)
     const std::string dir = mkdtemp(pattern);
     CSysConfig::Instance().Load(dir);
     CGlobalMgr::Instance().SetExchDate("20240105");
+    CGlobalMgr::Instance().SetLoginUserId("1000000001");  // the stop settings are the customer's
     AddInstRecord(InsInfo("Au(T+D)"), "02", 0.01, "Au99.99");
     SlowServer server;
     server.delayMs = static_cast<int>(state.range(0));

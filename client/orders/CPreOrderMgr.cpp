@@ -6,6 +6,7 @@
 #include "client/comm/BrcNoticeRecords.h"
 #include "client/comm/PktControlImpl.h"
 #include "client/comm/WorkThreadHolder.h"
+#include "client/orders/PreOrderStore.h"
 #include "client/orders/PreOrderTexts.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/BusinessTexts.h"
@@ -41,7 +42,6 @@ constexpr double kPriceTolerance = 0.001;
 constexpr double kZero = 1e-6;
 constexpr int kSendFailedMsgKind = 11;
 constexpr long long kTriggerDelaySeconds = 4;
-constexpr const char* kSection = "PreOrder";
 constexpr const char* kRecordEnd = "\u2227";  // "∧"
 // An answer to a triggered send that leaves the pre-order armed.
 constexpr const char* kRetryLaterCode = "HJ4013";
@@ -598,12 +598,12 @@ void CPreOrderMgr::NotifyServerStopPLRefresh()
 
 void CPreOrderMgr::WritePreOrderKey(const std::string& key, const std::string& value)
 {
-    CSysConfig::Instance().WriteUserValue(key, value, kSection);
+    PreOrderStore::Write(key, value);
 }
 
 std::string CPreOrderMgr::ReadPreOrderKey(const std::string& key)
 {
-    return CSysConfig::Instance().ReadUserValue(kSection, key, std::string());
+    return PreOrderStore::Read(key);
 }
 
 void CPreOrderMgr::ClearAll()
@@ -678,7 +678,13 @@ size_t CPreOrderMgr::ParseHead(PreOrderInfo& record, const std::vector<std::stri
 
 void CPreOrderMgr::LoadPreOrders()
 {
+    PreOrderStore::AdoptOldSection();
     CMutexGuard guard(&m_mutex);
+    // What the list holds belongs to the session before this log-in, which
+    // may have been another customer's: none of it may fire under this one.
+    const bool dropped = !m_list.empty();
+    m_list.clear();
+    ++m_listVersion;
     if (ReadPreOrderKey("ExchDate") != CGlobalMgr::Instance().GetExchDate()) {
         ClearAll();
         return;
@@ -733,4 +739,6 @@ void CPreOrderMgr::LoadPreOrders()
             ++m_listVersion;
         }
     }
+    if (dropped)
+        Publish(-1, kAllCleared);
 }

@@ -10,8 +10,9 @@
 // automatic ones; a fired pre-order is only queued ("send_pre_order" on the
 // work thread), never sent on the broadcast thread. A send takes the record
 // to state 3 (sending) under the lock first, so one pre-order never leaves
-// twice. Unsent pre-orders survive a restart within the trading day in
-// section "PreOrder" of config_user.ini.
+// twice. Unsent pre-orders survive a restart within the trading day in the
+// logged-in customer's section of config_user.ini (PreOrderStore); another
+// customer's are never read.
 
 #include "client/comm/PreOrderInfo.h"
 
@@ -105,20 +106,25 @@ public:
     void HandleRevQuotation(const QtCommon& quote, const QuoteSnapshot& snapshot);
     // Publishes bus 160: server stop-profit/stop-loss orders were added.
     void NotifyServerStopPLRefresh();
-    // Writes the whole list to section "PreOrder" of config_user.ini: the
-    // trading date, then the records of each kind ("Hand", "Auto", "Cond",
-    // "Profit", "Loss"). Records of no kind, server records and records whose
-    // texts hold a separator ("|", "∧", CR, LF) are left out.
+    // Writes the whole list to the logged-in customer's section of
+    // config_user.ini: the trading date, then the records of each kind
+    // ("Hand", "Auto", "Cond", "Profit", "Loss"). Records of no kind, server
+    // records and records whose texts hold a separator ("|", "∧", CR, LF) are
+    // left out.
     void SavePreOrders();
-    // Restores the records stored for the current trading date (post-login
-    // initialisation); another date clears everything. Records that could
-    // send a different order than the one stored (a bad kind, direction or
-    // lots, an unknown instrument) are dropped with a log line.
+    // Post-login initialisation: the list becomes the records that the
+    // logged-in customer stored for the current trading date (a file of an
+    // earlier version is handed to its customer first); whatever the list
+    // held before goes, with bus 57 (-1, 4). Another date clears everything.
+    // Records that could send a different order than the one stored (a bad
+    // kind, direction or lots, an unknown instrument) are dropped with a log
+    // line.
     void LoadPreOrders();
     // Fills the head fields of a record from its split text; returns the
     // position of the first tail field. Raises the next id past the record's.
     size_t ParseHead(PreOrderInfo& record, const std::vector<std::string>& fields);
-    // One key of section "PreOrder" of config_user.ini.
+    // One key of the logged-in customer's section of config_user.ini
+    // (PreOrderStore); nothing is read or written while nobody is logged in.
     static void WritePreOrderKey(const std::string& key, const std::string& value);
     static std::string ReadPreOrderKey(const std::string& key);
     // A new trade day or the end of the session: empties the stored records

@@ -6,6 +6,7 @@
 #include "client/comm/OrderInfo.h"
 #include "client/comm/PreOrderInfo.h"
 #include "client/orders/CPreOrderMgr.h"
+#include "client/orders/PreOrderStore.h"
 #include "client/refdata/Business.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/session/CCustomInfoMgr.h"
@@ -134,6 +135,18 @@ void CStopPLMgr::ReadSetting()
 
 void CStopPLMgr::Load()
 {
+    PreOrderStore::AdoptOldSection();
+    {
+        // The settings and orders of the session before this log-in, which
+        // may have been another customer's, never act for this one: a
+        // customer without stored settings starts from the defaults.
+        CMutexGuard guard(&m_mutex);
+        m_basePriceType = kMatchPrice;
+        m_orderPriceType = 0;
+        m_adjustTicks = 0;
+        m_serverMode = false;
+        m_tracked.clear();
+    }
     ReadSetting();
     CMutexGuard guard(&m_mutex);
     m_handled.clear();

@@ -4,9 +4,10 @@
 // "p") gets a stop-profit and a stop-loss that close the new position a set
 // number of ticks away from a base price: local pre-orders of kinds 2 and 1,
 // held and fired by the pre-order manager, or server condition orders
-// ("4074"). The settings and the matches handled today live in section
-// "PreOrder" of config_user.ini, so a match delivered again after a restart
-// gets no second pair.
+// ("4074"). The settings and the matches handled today live in the
+// logged-in customer's section of config_user.ini (PreOrderStore), so a match
+// delivered again after a restart gets no second pair, and one customer's
+// settings never make stops for another.
 
 #include "client/comm/InsInfo.h"
 
@@ -55,8 +56,9 @@ public:
     // "StopPLSetting" and "InstSetting" into the members. Fewer than four
     // numbers keep the general settings and load no instrument.
     void ReadSetting();
-    // Post-login: the settings, and the matches handled on this trading day
-    // (another day's list is emptied).
+    // Post-login: the logged-in customer's settings (the defaults when he has
+    // none), and the matches he handled on this trading day (another day's
+    // list is emptied). The orders tracked for the session before go.
     void Load();
 
     // Keeps the order tracked while its status is "o" or "p", forgets it otherwise.

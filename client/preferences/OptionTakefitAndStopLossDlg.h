@@ -6,8 +6,8 @@
 // by the instrument's ticks and whose order price is the chosen price moved
 // by the common ticks. The page edits the order-price type, the common ticks
 // and the table of instruments (added and modified through the instrument
-// editor); Save hands everything to the manager, which writes section
-// "PreOrder" of config_user.ini and reads it back.
+// editor); Save hands everything to the manager, which writes the logged-in
+// customer's section of config_user.ini and reads it back.
 //
 // The trigger base offers only "每笔开仓成交价"; a stored base the page does
 // not offer (the position average) shows no entry and is stored back as it

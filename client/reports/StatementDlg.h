@@ -69,7 +69,12 @@ public:
     void AppendSurplusSection(const CAlmRecordSet& set);
     void AppendMatchFlowSection(const CAlmRecordSet& set, const std::string& key, const QString& head);
     void FillFromRow(const std::string& key, const CAlmRecordSet& set);
-    void FillFundDetail(const CAlmRecordSet& set);
+    // Fills the fund movements; `fund` (the Fund set) gives the balances from
+    // which the net "轧差" is built when the answer carries none.
+    void FillFundDetail(const CAlmRecordSet& set, const CAlmRecordSet& fund);
+    // The closing balance less the opening one of the fund section's first
+    // row; false when the row or either number is missing.
+    bool BalanceChange(const CAlmRecordSet& fund, double& change);
     void FillPlaceholders(const QStringList& texts);
     int RemoveSection(const QString& marker);
     static QString SectionHead(const QString& title, const QString& unit);

@@ -106,6 +106,19 @@ bool ReadLeadingNumber(const std::string& text, double& value)
     return ok && std::isfinite(value);
 }
 
+// A balance of the fund section: the whole text a number, its thousands
+// grouped or not ("4,058,427.92"); a text with anything else is no balance.
+bool ReadBalance(std::string text, double& value)
+{
+    Util::Trim(text);
+    std::string plain;
+    if (text.empty() || !Util::DropGroupingCommas(text, plain))
+        return false;
+    bool ok = false;
+    value = QByteArray::fromStdString(plain).toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
 std::string FieldOfFirstRow(const CAlmRecordSet& set, const std::string& field)
 {
     return set.RowCount() > 0 ? set.GetString(0, field) : std::string();
@@ -117,55 +130,10 @@ bool FirstRowHas(const CAlmRecordSet& set, const std::string& field)
     return set.HasField(0, field);
 }
 
-// How each fund movement enters the net "轧差" built when the answer carries
-// none: what comes in is added, what goes out and every fee is taken away. A
-// signed figure (the period's profit, a loss being negative; the overage and
-// the premiums) is added as it stands, and so is a field not listed here.
-struct NetSign
-{
-    const char* field;
-    int sign;
-};
-constexpr int kInflow = 1;
-constexpr int kOutflow = -1;
-constexpr NetSign kNetSigns[] = {
-    {"in_bal", kInflow},          // 存入金额
-    {"out_bal", kOutflow},        // 转出金额
-    {"buy_bal", kOutflow},        // 买入金额: paid for what was bought
-    {"sell_bal", kInflow},        // 卖出金额: received for what was sold
-    {"surplus", kInflow},         // 本期盈亏, signed
-    {"exch_fare", kOutflow},      // 交易手续费
-    {"deli_fare", kOutflow},      // 交割手续费
-    {"impawn_fare", kOutflow},    // 质押登记费
-    {"lend_fare", kOutflow},      // 租借登记费
-    {"pt_bal", kInflow},          // 溢短金额, signed
-    {"variety_agio", kInflow},    // 品种升贴水, signed
-    {"item_agio", kInflow},       // 条块升贴水, signed
-    {"brand_agio", kInflow},      // 品牌升贴水, signed
-    {"ag_late_fee", kOutflow},    // 白银滞纳金
-    {"ag_fine", kOutflow},        // 白银罚款
-    {"stor_fare", kOutflow},      // 仓储费
-    {"trans_fare", kOutflow},     // 运保费
-    {"overdue_fare", kOutflow},   // 超期费
-    {"defer_fare", kOutflow},     // 递延费
-    {"breach_fee", kOutflow},     // 违约金
-    {"interest", kInflow},        // 入账利息
-    {"rfq_reg_fare", kOutflow},   // 询价登记
-    {"inout_fare", kOutflow},     // 出入库费
-    {"rfq_exch_fare", kOutflow},  // 询价交易手续费
-    {"lend_interest", kOutflow},  // 租借拆借利息: interest paid
-    {"swap_fare", kOutflow},      // 库存互换费
-    {"rfq_margin", kInflow},      // 保证金询价, signed
-    {"other_fare", kOutflow},     // 其它费用
-};
-
-int NetSignOf(const std::string& field)
-{
-    for (const NetSign& entry : kNetSigns)
-        if (field == entry.field)
-            return entry.sign;
-    return kInflow;
-}
+// The fund section's values fill the template's labels in their order: the
+// first is "上期余额", the opening balance, the second "本期余额", the closing one.
+constexpr size_t kOpeningBalanceColumn = 0;
+constexpr size_t kClosingBalanceColumn = 1;
 
 }  // namespace
 
@@ -239,7 +207,7 @@ int StatementDlg::RenderStatement(QString& out, const RptDataRsp& data)
     else
         RemoveSection(QStringLiteral("AcctSettleFund_title"));
     if (data.FundDetail.RowCount() > 0)
-        FillFundDetail(data.FundDetail);
+        FillFundDetail(data.FundDetail, data.Fund);
     else
         RemoveSection(QStringLiteral("AcctSettleFundDetail_title"));
 
@@ -431,18 +399,37 @@ void StatementDlg::FillFromRow(const std::string& key, const CAlmRecordSet& set)
     FillPlaceholders(texts);
 }
 
-void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
+bool StatementDlg::BalanceChange(const CAlmRecordSet& fund, double& change)
+{
+    std::vector<StatementColumn> columns;
+    ReadColumns(columns, "fund");
+    bool found = false;
+    if (fund.RowCount() > 0 && columns.size() > kClosingBalanceColumn) {
+        const std::string& opening = columns[kOpeningBalanceColumn].field;
+        const std::string& closing = columns[kClosingBalanceColumn].field;
+        double from = 0;
+        double to = 0;
+        found = FirstRowHas(fund, opening) && FirstRowHas(fund, closing)
+                && ReadBalance(FieldOfFirstRow(fund, opening), from)
+                && ReadBalance(FieldOfFirstRow(fund, closing), to);
+        if (found)
+            change = to - from;
+    }
+    FreeColumns(columns);
+    return found;
+}
+
+void StatementDlg::FillFundDetail(const CAlmRecordSet& set, const CAlmRecordSet& fund)
 {
     std::vector<StatementColumn> columns;
     ReadColumns(columns, "fund_detail");
-    double net = 0;
+    double sum = 0;
     const FMT::DataFormat* netFormat = nullptr;
     std::string servedNet;
     QStringList texts;
     for (const StatementColumn& column : columns) {
         std::string value = FieldOfFirstRow(set, column.field);
         if (column.field == kNetField) {
-            // The server's own net, when it sends one, is the figure shown.
             netFormat = column.format;
             servedNet = value;
             Util::Trim(servedNet);
@@ -450,14 +437,14 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
         }
         if (!FirstRowHas(set, column.field)) {
             // A value the answer does not carry is unknown, not zero: it shows
-            // empty and adds nothing to the net.
+            // empty and adds nothing to the sum.
             m_missingFields.push_back(std::string("fund_detail:") + column.field);
             texts << QString();
             continue;
         }
         double number = 0;
         if (ReadLeadingNumber(value, number))
-            net += NetSignOf(column.field) * number;
+            sum += number;
         else
             qWarning().noquote().nospace() << "警告：列 '" << QString::fromStdString(column.field) << "' 的值 '"
                                            << QString::fromStdString(value) << "' 无法转换为数字，已跳过。\n";
@@ -467,11 +454,21 @@ void StatementDlg::FillFundDetail(const CAlmRecordSet& set)
             column.format->FormatInPlace(value);
         texts << PageText(value);
     }
-    // Without the server's net: built from the movements with their signs,
-    // rounded half away from zero on the sum's decimal reading, as the
-    // subtotals and totals are: 0.1 + 0.025 nets 0.13.
-    if (netFormat)
-        texts << PageText(netFormat->Format(servedNet.empty() ? Util::FormatDoubleFixed(net, 2) : servedNet));
+    if (netFormat) {
+        // The server's own net wherever it sends one, "0.00" included. Without
+        // it, how far the balances moved: whether a server signs its outflows
+        // and fees or sends them as plain amounts cannot be told from the
+        // columns, and the difference of the two balances holds either way.
+        // Without the balances, the movements summed as they came. A built
+        // net is rounded half away from zero on its decimal reading, as the
+        // subtotals and totals are: 0.1 + 0.025 nets 0.13.
+        std::string net = servedNet;
+        if (net.empty()) {
+            double change = 0;
+            net = Util::FormatDoubleFixed(BalanceChange(fund, change) ? change : sum, 2);
+        }
+        texts << PageText(netFormat->Format(net));
+    }
     FreeColumns(columns);
     FillPlaceholders(texts);
 }

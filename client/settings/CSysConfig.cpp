@@ -158,6 +158,8 @@ bool CSysConfig::Load(const std::string& exeDir)
     m_timeout = (timeout < 1 || timeout > 59) ? kDefaultTimeout : timeout;
 
     LoadUserSettings();
+    IniGetString(m_startLoginUserName, "Login", "UserName", m_configUserIniPath, kIniBufferSize);
+    IniGetString(m_startLoginIdType, "Login", "user_id_type", m_configUserIniPath, kIniBufferSize);
 
     m_defsUrl = info.GetValue("defs_url");
     m_appName = info.GetValue("app_name");

@@ -1,9 +1,9 @@
 #pragma once
 // Internal to the client: the one settings object. Knows where every settings
 // file lies, loads config.ini (section "info", deciphered unless "IniEncMode"
-// is "n") and config_user.ini (section "System") once at start-up, holds the
-// module switches and the language settled at login, and hands out the paths
-// of the List and Setting folders.
+// is "n") and config_user.ini (sections "System" and "Login") once at
+// start-up, holds the module switches and the language settled at login, and
+// hands out the paths of the List and Setting folders.
 //
 // Threads: Load runs on the GUI thread before any other thread starts; the
 // module switches are loaded before the main window exists. Afterwards values
@@ -134,6 +134,12 @@ public:
     int m_passwordMinLength = kPasswordMinLength;
     int m_passwordMaxLength = kPasswordMaxLength;
     bool m_settingWritable = true;
+
+    // config_user.ini section "Login" as Load found it: the login of the
+    // session that ran before this program started ("UserName" and
+    // "user_id_type"); the login window overwrites the section at each login.
+    std::string m_startLoginUserName;
+    std::string m_startLoginIdType;
 
     // Run-time switches.
     bool m_offline = false;

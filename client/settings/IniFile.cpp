@@ -469,14 +469,17 @@ bool IniGetSection(std::vector<std::pair<std::string, std::string>>& entries, co
     return true;
 }
 
-int IniPutValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
-                 const std::string& path)
+int IniPutSections(const std::vector<IniSectionValues>& sections, const std::string& path)
 {
-    if (path.empty() || entries.empty() || HasLineBreak(section) || !IsFindableSection(section))
+    if (path.empty() || sections.empty())
         return 0;
-    for (const auto& [key, value] : entries) {
-        if (!IsFindableKey(key) || HasLineBreak(key) || HasLineBreak(value))
+    for (const auto& [section, entries] : sections) {
+        if (entries.empty() || HasLineBreak(section) || !IsFindableSection(section))
             return 0;
+        for (const auto& [key, value] : entries) {
+            if (!IsFindableKey(key) || HasLineBreak(key) || HasLineBreak(value))
+                return 0;
+        }
     }
     // One writer at a time: two read-modify-write rounds on the same file must
     // not lose each other's key (the mutex for this process's threads, the
@@ -501,13 +504,20 @@ int IniPutValues(const std::string& section, const std::vector<std::pair<std::st
         return 0;
     }
     bool changed = false;
-    for (const auto& [key, value] : entries)
-        changed = ApplyValue(content, section, key, value) || changed;
+    for (const auto& [section, entries] : sections)
+        for (const auto& [key, value] : entries)
+            changed = ApplyValue(content, section, key, value) || changed;
     if (!changed)
         return 1;
     // A file that is missing is created without replacing one that another
     // program made meanwhile.
     return temp.Commit(path, content, exists) ? 1 : 0;
+}
+
+int IniPutValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::string& path)
+{
+    return IniPutSections({{section, entries}}, path);
 }
 
 int IniPutsRaw(const std::string& section, const std::string& key, const std::string& value,

@@ -53,6 +53,10 @@ int IniPutsRaw(const std::string& section, const std::string& key, const std::st
 // cannot be written refuses the whole write.
 int IniPutValues(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
                  const std::string& path);
+// The keys of several sections in one replacement of the file, as
+// IniPutValues writes those of one.
+using IniSectionValues = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
+int IniPutSections(const std::vector<IniSectionValues>& sections, const std::string& path);
 // IniPutsRaw, with a log line (file and key, never the value) on failure.
 int IniPutString(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& path);

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalMapper>
+#include <QStyle>
 #include <QToolButton>
+#include <QVariant>
 
 #include "client/comm/CMessageBus.h"
 #include "client/shell/LockScreenDialog.h"
@@ -34,6 +36,10 @@ GtTitleBar::MenuSource& Source()
 }
 
 const QString kLockScreenKey = QStringLiteral("LockScreen");
+// The maximise button's property that the themes read: true while the
+// window is maximised and the button restores it, showing the restore
+// picture. (QWidget's own "maximized" is the button's, never its window's.)
+constexpr const char* kRestoresProperty = "restores";
 
 // Without a window factory the title bar still opens the lock screen, which
 // is never kept among the factory's open windows.
@@ -103,6 +109,7 @@ GtTitleBar::GtTitleBar(QMainWindow* window)
     connect(m_max, &QToolButton::clicked, this, &GtTitleBar::MaximizeButtonClicked);
     connect(m_close, &QToolButton::clicked, this, [this] { if (m_window) m_window->close(); });
     m_buttonGroupAction = addWidget(m_buttonGroup);
+    UpdateMaxButton();
 
     CMessageBus::Instance().Subscribe(kOpenKeyMsg, this);
     CMessageBus::Instance().Subscribe(kOpenKeyMsg2, this);
@@ -247,13 +254,29 @@ void GtTitleBar::MaximizeButtonClicked()
         const QRect normal = w->normalGeometry();
         w->showNormal();
         w->setGeometry(RestoredGeometry(normal, available));
-        m_max->setToolTip(QStringLiteral("最大化"));
     } else {
         // What the window manager keeps as the window's normal geometry.
         w->setGeometry(RestoredGeometry(w->geometry(), available));
         w->showMaximized();
-        m_max->setToolTip(QStringLiteral("向下还原"));
     }
+}
+
+void GtTitleBar::UpdateMaxButton()
+{
+    // Called on every state change of the window, whatever made it: this
+    // button, a double-click on the title, the window manager, code that
+    // shows the window normal or restores a saved geometry.
+    const bool maximised = window()->isMaximized();
+    m_max->setToolTip(maximised ? QStringLiteral("向下还原") : QStringLiteral("最大化"));
+    const QVariant shown = m_max->property(kRestoresProperty);
+    if (shown.isValid() && shown.toBool() == maximised)
+        return;
+    m_max->setProperty(kRestoresProperty, maximised);
+    // The theme picks the button's picture by the property: polished again
+    // it draws the other one.
+    m_max->style()->unpolish(m_max);
+    m_max->style()->polish(m_max);
+    m_max->update();
 }
 
 void GtTitleBar::UpdateIcon()
@@ -291,6 +314,8 @@ bool GtTitleBar::eventFilter(QObject* watched, QEvent* event)
             m_title->setText(m_window->windowTitle());
         else if (event->type() == QEvent::WindowIconChange)
             UpdateIcon();
+        else if (event->type() == QEvent::WindowStateChange)
+            UpdateMaxButton();
     }
     return QToolBar::eventFilter(watched, event);
 }

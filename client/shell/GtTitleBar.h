@@ -90,6 +90,8 @@ protected:
 private:
     QToolButton* NewDropDownButton(const QString& text);
     void UpdateIcon();
+    // Picture and tooltip of the maximise button from the window's state.
+    void UpdateMaxButton();
     void DropStaleHover();
 
     QMainWindow* m_window = nullptr;

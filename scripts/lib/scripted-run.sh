@@ -3,8 +3,22 @@
 #
 # A run starts from the preferences the program ships with and gives the
 # customer's own back when it ends, however it ends (scripted_build sets this
-# up and installs scripted_cleanup as the EXIT trap). Runs of one build folder
-# take turns: they share the program folder the preferences are written in.
+# up and installs scripted_cleanup as the EXIT trap).
+#
+# Runs of one build folder take turns, as they share the program folder the
+# preferences are written in. Two locks beside bin/ hold the turns (flock(1):
+# the kernel frees a lock with the last process that holds it, so a run that
+# died holds no turn):
+#   scripted-run.lock   the checks' queue: a check waits while another check
+#                       of the folder runs;
+#   program-folder.lock held exclusively by the check whose turn it is and
+#                       shared by every scripts/run of the folder: a check
+#                       refuses while scripts/run is up, whose copies of
+#                       Korvane write the customer's preferences, and
+#                       scripts/run refuses while a check runs.
+# A run holds them on descriptors 8 and 9, which the programs it starts
+# inherit unless started through scripted_exec_turnless: what a check starts
+# itself keeps the turn until it has ended, as it still uses the folder.
 
 # The files the program writes beside itself (the customer's preferences,
 # chosen instruments, column choices: the USER_FILES of
@@ -64,19 +78,27 @@ scripted_end_programs() {
   return 0
 }
 
-# The EXIT trap of every run: ends the programs it started, gives the
+# The EXIT trap of every check: ends the programs it started, gives the
 # customer's preferences back and ends its turn.
 scripted_cleanup() {
   scripted_end_programs
   scripted_give_back_preferences
-  if [ -n "${lock_taken:-}" ]; then rm -rf "$lock"; fi
+  exec 8>&- 9>&-
+}
+
+# Runs a command in place of the (sub)shell without the descriptors that hold
+# the run's turn, so the program never holds the turn for a run that ended.
+#   scripted_exec_turnless <command> [argument]...
+scripted_exec_turnless() {
+  exec "$@" 8>&- 9>&-
 }
 
 # The build folder of a run: the first argument, else the one scripts/run
 # and scripts/build fill. Sets `build` and `bin`, and stops with a message on
-# the terminal when a program the run needs is not there. Then waits for any
-# other run of the same build folder, keeps the customer's preferences and
-# installs scripted_cleanup.
+# the terminal when a program the run needs is not there. Then installs
+# scripted_cleanup, takes the check's turn (waiting for another check of the
+# folder, refusing while scripts/run of it is up) and keeps the customer's
+# preferences.
 #   scripted_build <script name> "<build dir argument>" <program>...
 scripted_build() {
   local name=$1; shift
@@ -95,26 +117,60 @@ scripted_build() {
   scripted_keep_preferences
 }
 
-# Waits while another run of this build folder holds its turn (a folder
-# holding that run's process id; a run that died without ending its turn
-# loses it), then takes the turn until scripted_cleanup ends it.
+# Who noted himself in turn lock $1: "<script name> (process <id>)", or the
+# programs a run left running when that run has ended.
+scripted_turn_holder() {
+  local name="" holder=""
+  read -r name holder <"$1" 2>/dev/null || true
+  if [ -z "$holder" ]; then
+    echo "another scripted run"
+  elif kill -0 "$holder" 2>/dev/null; then
+    echo "$name (process $holder)"
+  else
+    echo "the programs that $name (process $holder, ended) left running"
+  fi
+}
+
+# A check's turn: waits while another check of this build folder runs, then
+# refuses (exit 1, the customer's files untouched) while scripts/run of the
+# folder is up. Held until scripted_cleanup ends it.
 scripted_take_turn() {
-  lock="$build/scripted-run.lock"
-  local holder said=""
-  while ! mkdir "$lock" 2>/dev/null; do
-    holder="$(cat "$lock/pid" 2>/dev/null || true)"
-    if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then
-      rm -rf "$lock"
-      continue
-    fi
-    if [ -z "$said" ]; then
-      echo "$1: waiting for the other scripted run of $build${holder:+ (process $holder)} to end" >&2
-      said=1
-    fi
-    sleep 1
-  done
-  echo $$ >"$lock/pid"
-  lock_taken=1
+  local queue="$build/scripted-run.lock" folder="$build/program-folder.lock"
+  # Scripts of before these locks left a folder of that name behind.
+  if [ -d "$queue" ]; then rm -rf "$queue"; fi
+  exec 8>>"$queue"
+  if ! flock -n -x 8; then
+    echo "$1: waiting for $(scripted_turn_holder "$queue"), the other scripted run of $build, to end" >&2
+    flock -x 8
+  fi
+  echo "$1 $$" >"$queue"
+  exec 9>>"$folder"
+  if ! flock -n -x 9; then
+    echo "$1: scripts/run of $build is up, and its copies of Korvane keep the customer's preferences in $bin," >&2
+    echo "$1: which a check sets aside while it runs: end it (its last window, or Ctrl+C), then start $1 again" >&2
+    exit 1
+  fi
+  echo "$1 $$" >"$folder"
+}
+
+# The turn of scripts/run on build folder $1 (which it creates), shared with
+# any other scripts/run of it and held until the script ends: refuses (exit 1,
+# nothing built or started) while a check of the folder runs. Then gives the
+# customer's preferences back where a check killed outright left them kept.
+# Sets `build` and `bin`.
+scripted_run_turn() {
+  build=$1
+  bin="$build/bin"
+  mkdir -p "$build"
+  local folder="$build/program-folder.lock"
+  exec 9>>"$folder"
+  if ! flock -n -s 9; then
+    echo "run: $(scripted_turn_holder "$folder") is checking $build on the shipped preferences;" >&2
+    echo "run: start scripts/run again once it has ended and given the customer's back" >&2
+    exit 1
+  fi
+  kept="$build/scripted-run-preferences"
+  scripted_give_back_preferences
 }
 
 # A virtual display for the run, WxH (default 1600x900) at 24 bits, on
@@ -127,7 +183,8 @@ scripted_display() {
   local name=$1 number=$2 size=${3:-1600x900} ready server i
   ready="$(mktemp)"
   # Xvfb writes the display's number to the file once it takes connections.
-  Xvfb ${number:+":$number"} -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+  scripted_exec_turnless Xvfb ${number:+":$number"} -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+    3>"$ready" </dev/null >/dev/null 2>&1 &
   server=$!
   pids+=("$server")
   for ((i = 0; i < 100; i++)); do
@@ -144,7 +201,8 @@ scripted_display() {
   export DISPLAY=":$number"
   unset QT_QPA_PLATFORM
   if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 & pids+=($!)
+    scripted_exec_turnless openbox </dev/null >/dev/null 2>&1 &
+    pids+=($!)
     sleep 1
   else
     echo "$name: no window manager (scripts/setup installs openbox)" >&2
@@ -162,9 +220,9 @@ scripted_standin() {
   [ -f "$certs/client.pfx" ] || scripts/make-certs "$certs" >/dev/null
   cp "$certs/server.crt" "$certs/client.pfx" "$bin/"
   if [ -n "${1:-}" ]; then
-    (cd "$bin" && exec ./bankserver) >"$1" 2>&1 &
+    (cd "$bin" && scripted_exec_turnless ./bankserver) </dev/null >"$1" 2>&1 &
   else
-    (cd "$bin" && exec ./bankserver) &
+    (cd "$bin" && scripted_exec_turnless ./bankserver) </dev/null &
   fi
   standin=$!
   pids+=("$standin")

@@ -2,7 +2,8 @@
 # The scripted runs' shared steps (scripts/lib/scripted-run.sh) on a made-up
 # program folder: a run sees the shipped preferences whatever the customer
 # chose, the customer's own files are his again afterwards (also after a run
-# killed outright), and a failed run ends its output with its failed checks.
+# killed outright), its turn ends with it, and a failed run ends its output
+# with its failed checks.
 #   ScriptedRunTest.sh <source tree> <work dir>
 set -uo pipefail
 root=$1 work=$2
@@ -36,11 +37,16 @@ expect_customer() { # <what>
   [ ! -e "$bin/Setting/DIRUruvuvav.ini" ] || fail "$1: the shipped chosen instruments stayed"
   [ ! -e "$bin/List/Run.ini" ] || fail "$1: a file the run wrote stayed"
   [ ! -e "$tree/build/run/scripted-run-preferences" ] || fail "$1: the kept copy stayed"
-  [ ! -e "$tree/build/run/scripted-run.lock" ] || fail "$1: the run's turn did not end"
+  local turn
+  for turn in scripted-run program-folder; do
+    flock -n -x "$tree/build/run/$turn.lock" true || fail "$1: the run's turn ($turn.lock) did not end"
+  done
 }
 
-# A run that writes preferences of its own and fails one check.
+# A run that writes preferences of its own and fails one check, where an
+# earlier version of the scripts left its turn's folder behind.
 customer
+mkdir -p "$tree/build/run/scripted-run.lock"; echo 999999999 >"$tree/build/run/scripted-run.lock/pid"
 out="$work/out"; mkdir -p "$out"
 (cd "$tree" && bash -c '
   set -euo pipefail

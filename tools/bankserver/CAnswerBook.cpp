@@ -7,13 +7,25 @@
 #include <cstdlib>
 #include <fstream>
 
-int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
+int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar, const std::string& overPath)
+{
+    std::map<std::string, Answer> loaded;
+    Additions additions;
+    if (!ReadFile(path, calendar, false, loaded, additions) ||
+        (!overPath.empty() && !ReadFile(overPath, calendar, true, loaded, additions)))
+        return -1;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_answers.swap(loaded);
+    m_additions.swap(additions);
+    return 0;
+}
+
+bool CAnswerBook::ReadFile(const std::string& path, const CDemoCalendar* calendar, bool over,
+                           std::map<std::string, Answer>& loaded, Additions& additions)
 {
     std::ifstream in(path);
     if (!in)
-        return -1;
-    std::map<std::string, Answer> loaded;
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> additions;
+        return false;
     std::string line, section;
     std::string addsTo;  // the answered section of a "+" section, else empty
     while (std::getline(in, line)) {
@@ -40,7 +52,16 @@ int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
         if (calendar)
             value = calendar->ShiftText(value);
         if (!addsTo.empty()) {
-            additions[addsTo].emplace_back(key, value);
+            std::vector<Addition>& lines = additions[addsTo];
+            auto replaced = lines.end();
+            if (over)
+                for (auto it = lines.begin(); it != lines.end() && replaced == lines.end(); ++it)
+                    if (!it->over && it->section == section && it->field == key)
+                        replaced = it;
+            if (replaced != lines.end())
+                *replaced = Addition{section, key, value, true};
+            else
+                lines.push_back(Addition{section, key, value, over});
             continue;
         }
         Answer& a = loaded[section];
@@ -59,10 +80,7 @@ int CAnswerBook::Load(const std::string& path, const CDemoCalendar* calendar)
         else
             a.extra[key] = value;
     }
-    std::lock_guard<std::mutex> g(m_lock);
-    m_answers.swap(loaded);
-    m_additions.swap(additions);
-    return 0;
+    return true;
 }
 
 void CAnswerBook::Set(const std::string& section, const Answer& answer)
@@ -234,8 +252,8 @@ CAnswerBook::Answer CAnswerBook::Finish(const std::string& section, Answer answe
     }
     const auto adds = m_additions.find(section);
     if (adds != m_additions.end())
-        for (const auto& [field, text] : adds->second)
-            answer.body = AppendToField(answer.body, field, text);
+        for (const Addition& line : adds->second)
+            answer.body = AppendToField(answer.body, line.field, line.text);
     for (const auto& v : m_variables) {
         // A value may not bring a tag of its own back in: the search goes on
         // after what was put in.

@@ -34,6 +34,12 @@
 // fund flow is his. The "+" sections of <section> then apply as they do for
 // everyone.
 //
+// A second file may be read over the first (a second data set on the
+// shipped one, "answers_over" of the settings): each of its keys replaces
+// that key of the same section, each line of a "+" section the line of the
+// same field of the same "+" section, and what the first file lacks is
+// added.
+//
 // Loaded with a calendar, every value and section name of the file has its
 // demo dates moved to the calendar's trade date (CDemoCalendar); answers set
 // in code are kept as they are.
@@ -64,8 +70,10 @@ public:
         bool forCustomer = false;
     };
 
-    // 0, or -1 when the file cannot be read (the book is then left empty).
-    int Load(const std::string& path, const CDemoCalendar* calendar = nullptr);
+    // 0, or -1 when the file, or the file read over it (overPath, when not
+    // empty), cannot be read (the book is then left as it was).
+    int Load(const std::string& path, const CDemoCalendar* calendar = nullptr,
+             const std::string& overPath = std::string());
     void Set(const std::string& section, const Answer& answer);
     // The answer for a code on a link: "code@link", then "code", then
     // "default"; as `customer` receives it (see above; empty: as the file
@@ -98,13 +106,27 @@ public:
     static std::vector<std::vector<std::string>> ListRows(const std::string& text);
 
 private:
+    // One line of a "+" section: its section's name, the field and the text.
+    struct Addition
+    {
+        std::string section;
+        std::string field;
+        std::string text;
+        bool over = false; // from the file read over the first
+    };
+    using Additions = std::map<std::string, std::vector<Addition>>;
+
+    // Reads one file into the sections and additions; false when it cannot
+    // be read.
+    static bool ReadFile(const std::string& path, const CDemoCalendar* calendar, bool over,
+                         std::map<std::string, Answer>& answers, Additions& additions);
     // The customer's own fields, the additions of the section, then the
     // variables. m_lock held.
     Answer Finish(const std::string& section, Answer answer, const std::string& customer = std::string()) const;
 
     mutable std::mutex m_lock;
     std::map<std::string, Answer> m_answers;
-    // Per answered section, its "+" sections' lines (field, text) in file order.
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_additions;
+    // Per answered section, its "+" sections' lines in file order.
+    Additions m_additions;
     std::map<std::string, std::string> m_variables;
 };

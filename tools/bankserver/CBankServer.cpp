@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +26,26 @@ std::string ReadText(CConfig* config, const char* key, const std::string& def)
     std::string v;
     config->GetProperty(key, v, def);
     return v;
+}
+
+// The special-date query ("9016") lists the days of the trade date's year on
+// which the demo calendar does not trade ("date_type" 1), whatever year the
+// file's rows were written for.
+constexpr const char* kSpecDateCode = "9016";
+
+void AnswerClosedDays(CAnswerBook& book, const std::string& tradeDate)
+{
+    CAnswerBook::Answer answer;
+    if (!book.Lookup(kSpecDateCode, answer))
+        return;
+    const std::string year = tradeDate.substr(0, 4);
+    std::vector<std::map<std::string, std::string>> rows;
+    for (const std::string& day : CDemoCalendar::ClosedDays(std::atoi(year.c_str())))
+        rows.push_back({{"spec_date", day}, {"date_type", "1"}});
+    answer.body = CAnswerBook::SetBodyField(answer.body, "year", year);
+    answer.body = CAnswerBook::SetBodyField(answer.body, "htm_spec_date",
+                                            CAnswerBook::TableText({"spec_date", "date_type"}, rows));
+    book.Set(kSpecDateCode, answer);
 }
 
 std::string Resolve(const std::string& baseDir, const std::string& path)
@@ -54,6 +76,7 @@ void CBankServer::LoadOptions(CConfig* config, const std::string& baseDir, Optio
     o.socks5ProxyPort = ReadInt(config, "socks5_proxy_port", o.socks5ProxyPort);
     o.certDir = Resolve(baseDir, ReadText(config, "cert_dir", o.certDir));
     o.answersFile = Resolve(baseDir, ReadText(config, "answers", o.answersFile));
+    o.answersOverFile = Resolve(baseDir, ReadText(config, "answers_over", o.answersOverFile));
     o.usersFile = Resolve(baseDir, ReadText(config, "users", o.usersFile));
     // Pinned by a test; the machine's date otherwise.
     o.tradeDate = ReadText(config, "trade_date", std::string());
@@ -85,8 +108,9 @@ int CBankServer::Start(const Options& options)
         return -1;
     m_options = options;
     m_calendar = CDemoCalendar(options.tradeDate);
-    if (!options.answersFile.empty() && m_book.Load(options.answersFile, &m_calendar) != 0)
+    if (!options.answersFile.empty() && m_book.Load(options.answersFile, &m_calendar, options.answersOverFile) != 0)
         return -1;
+    AnswerClosedDays(m_book, m_calendar.TradeDate());
     if (!options.usersFile.empty() && m_users.Load(options.usersFile) != 0)
         return -1;
     const int ports[4] = {options.authPort, options.tradePort, options.queryPort, options.riskPort};

@@ -39,6 +39,7 @@ public:
         bool proxies = true;
         std::string certDir;         // server.key, client.crt (authentication link)
         std::string answersFile;     // empty: built-in default answer only
+        std::string answersOverFile; // read over answersFile (a second data set); empty: none
         std::string usersFile;       // the demo users' passwords; empty: any password
         // The trade date served, "yyyyMMdd"; empty: the machine's date when
         // the server starts. In code it is the demo data's own day (the

@@ -61,6 +61,44 @@ const DateWords kDateWords[] = {
     {"%E5%B9%B4", "%E6%9C%88", "%E6%97%A5"},
 };
 
+// The demo calendar's holidays, the same every year.
+bool IsHoliday(int month, int day)
+{
+    return (month == 1 && day == 1) || (month == 5 && day <= 3) || (month == 10 && day <= 7);
+}
+
+bool IsBusiness(const CDateValue& date)
+{
+    return date.Weekday() != 0 && date.Weekday() != 6 && !IsHoliday(date.Month(), date.Day());
+}
+
+// Business days from `from` to `to`: those after `from` up to `to`, or less
+// those from `to` up to before `from`.
+int BusinessDaysBetween(const CDateValue& from, const CDateValue& to)
+{
+    int count = 0;
+    for (CDateValue d = from.PlusDays(1); d.Compare(to) <= 0; d.AddDays(1))
+        count += IsBusiness(d);
+    for (CDateValue d = to; d.Compare(from) < 0; d.AddDays(1))
+        count -= IsBusiness(d);
+    return count;
+}
+
+// The day `count` business days after `from` (before it for a negative count).
+CDateValue MoveBusinessDays(const CDateValue& from, int count)
+{
+    CDateValue d = from;
+    for (; count > 0; --count)
+        do
+            d.AddDays(1);
+        while (!IsBusiness(d));
+    for (; count < 0; ++count)
+        do
+            d.AddDays(-1);
+        while (!IsBusiness(d));
+    return d;
+}
+
 } // namespace
 
 CDemoCalendar::CDemoCalendar(const std::string& tradeDate, const std::string& baseDay)
@@ -71,6 +109,7 @@ CDemoCalendar::CDemoCalendar(const std::string& tradeDate, const std::string& ba
     CDateValue trade;
     ReadDate(m_tradeDate, trade);
     m_shift = trade.DaysBetween(m_base);
+    m_trade = trade;
 }
 
 std::string CDemoCalendar::Today()
@@ -84,6 +123,21 @@ bool CDemoCalendar::IsDate(const std::string& text)
     return ReadDate(text, date);
 }
 
+bool CDemoCalendar::IsBusinessDay(const std::string& date)
+{
+    CDateValue day;
+    return ReadDate(date, day) && IsBusiness(day);
+}
+
+std::vector<std::string> CDemoCalendar::ClosedDays(int year)
+{
+    std::vector<std::string> closed;
+    for (CDateValue d(year, 1, 1); d.Year() == year; d.AddDays(1))
+        if (!IsBusiness(d))
+            closed.push_back(d.ToText(""));
+    return closed;
+}
+
 std::string CDemoCalendar::Shift(const std::string& date) const
 {
     const bool dashed = date.size() == 10 && date[4] == '-' && date[7] == '-';
@@ -92,7 +146,23 @@ std::string CDemoCalendar::Shift(const std::string& date) const
     if (m_shift == 0 || !ReadDate(plain, day) || day.DaysBetween(m_base) > kWindowDays ||
         m_base.DaysBetween(day) > kWindowDays)
         return date;
-    return day.PlusDays(m_shift).ToText(dashed ? "-" : "");
+    // The business day the date is or follows (the base day itself at the
+    // latest for a date after it), and the days after that one.
+    CDateValue business = day;
+    while (business.Compare(m_base) != 0 && !IsBusiness(business))
+        business.AddDays(-1);
+    const int count = BusinessDaysBetween(m_base, business);
+    const CDateValue from = MoveBusinessDays(m_trade, count);
+    // Short of the next business day, so that the dates keep their order; a
+    // date after the base day without room before the next business day
+    // takes that one, so that it stays after the trade date.
+    CDateValue moved = from.PlusDays(day.DaysBetween(business));
+    const CDateValue limit = MoveBusinessDays(m_trade, count + 1).PlusDays(-1);
+    if (moved.Compare(limit) > 0)
+        moved = limit;
+    if (day.Compare(m_base) > 0 && day.Compare(business) > 0 && moved.Compare(from) <= 0)
+        moved = from.PlusDays(1);
+    return moved.ToText(dashed ? "-" : "");
 }
 
 std::string CDemoCalendar::ShiftWrittenDates(const std::string& text) const

@@ -5,12 +5,22 @@
 #include "framework/util/CDateValue.h"
 
 #include <string>
+#include <vector>
 
 // The demo data (answers file, the feeds' own rows) is written around one
 // trade day of its own, kBaseDay. The stand-in serves another trade date (the
-// machine's date, or a pinned one) and moves every demo date by the days
-// between the two, so that the rows keep their distances to the trade date:
-// yesterday's rows stay yesterday's, a one-month tenor stays a month ahead.
+// machine's date, or a pinned one) and moves every demo date to it by
+// business days of the demo calendar: a date k business days from kBaseDay
+// lies k business days from the trade date, so that the last trade day's rows
+// stay on the last trade day, a value date two business days ahead (SPOT)
+// stays two business days ahead and is a business day, and a row dated
+// before kBaseDay stays before the trade date. A date that is no business day
+// (a weekend, a holiday) keeps its distance in days to the business day
+// before it, short of the next one (after kBaseDay at least a day after the
+// trade date).
+//
+// The demo calendar trades Monday to Friday except on its holidays: 1
+// January, 1 to 3 May and 1 to 7 October of every year.
 //
 // Dates it moves, within five years of kBaseDay (others, a fund's founding
 // day of long ago, are kept):
@@ -48,6 +58,11 @@ public:
     static std::string Today();
     // "yyyyMMdd" of a real day.
     static bool IsDate(const std::string& text);
+    // "yyyyMMdd" of a day the demo calendar trades on.
+    static bool IsBusinessDay(const std::string& date);
+    // The days of a year the demo calendar does not trade on (weekends and
+    // holidays), "yyyyMMdd" in order.
+    static std::vector<std::string> ClosedDays(int year);
 
 private:
     std::string ShiftWords(const std::string& text) const;
@@ -56,6 +71,7 @@ private:
     std::string ShiftNumber(const std::string& run) const;
 
     CDateValue m_base;
+    CDateValue m_trade;
     std::string m_tradeDate;
     int m_shift = 0;
 };

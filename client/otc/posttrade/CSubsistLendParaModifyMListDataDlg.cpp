@@ -35,14 +35,56 @@ const char* const kWithdraw = "2";
 const char* const kAgree = "0";
 const char* const kRefuse = "1";
 
-// The return varieties a contract's metal offers: text and variety id.
+// The return varieties a contract's metal offers: the name, and the id sent
+// where the variety table holds no variety of that name.
 struct Variety
 {
     const char* name;
-    const char* id;
+    const char* fixedId;
 };
 const Variety kGoldVarieties[] = {{"Au99.99", "201"}, {"Au99.95", "202"}};
 const Variety kSilverVarieties[] = {{"Ag99.99", "208"}};
+
+// Whether a word of the id begins at `at`: at the id's start, after a
+// character that is no letter, or where a capital begins a word of an id in
+// mixed case (the "Au" of "mAu(T+D)", the "Ag" of "PAg99.99").
+bool BeginsWord(const QString& id, int at)
+{
+    if (at == 0 || !id[at - 1].isLetter())
+        return true;
+    if (!id[at].isUpper())
+        return false;
+    return id[at - 1].isLower() || (at + 1 < id.size() && id[at + 1].isLower());
+}
+
+// Whether the contract id names the metal, in any case ("Au9999.L",
+// "AU.LEND", "AUX.CNY"), where a word of the id begins with it: "AU" inside
+// a word ("SHAU", "XAU") names no metal.
+bool NamesMetal(const QString& prodCode, const QString& metal)
+{
+    for (int at = prodCode.indexOf(metal, 0, Qt::CaseInsensitive); at >= 0;
+         at = prodCode.indexOf(metal, at + 1, Qt::CaseInsensitive))
+        if (BeginsWord(prodCode, at))
+            return true;
+    return false;
+}
+
+// The varieties offered for the contract's metal, gold before silver, each
+// with the id the variety table holds for its name.
+void AddContractVarieties(QComboBox* combo, const QString& prodCode)
+{
+    const auto add = [combo](const auto& varieties) {
+        for (const Variety& variety : varieties) {
+            const std::string held = OtcVariety::IdOf(variety.name);
+            combo->addItem(QString::fromLatin1(variety.name),
+                           QString::fromStdString(held.empty() ? std::string(variety.fixedId) : held));
+        }
+    };
+    if (NamesMetal(prodCode, QStringLiteral("Au")))
+        add(kGoldVarieties);
+    else if (NamesMetal(prodCode, QStringLiteral("Ag")))
+        add(kSilverVarieties);
+}
 
 const std::vector<Pair> kHead = {
     {"label_7", "成交单编号：", "match_no", "match_no"},
@@ -201,13 +243,7 @@ void CSubsistLendParaModifyMListDataDlg::AfterFill(GtTableWidget* table, int row
         const QSignalBlocker blocker(m_cmbNewVarietyId);
         m_cmbNewVarietyId->clear();
         if (open) {
-            const QString prodCode = ValueText("prod_code");
-            if (prodCode.contains(QStringLiteral("Au")))
-                for (const Variety& variety : kGoldVarieties)
-                    m_cmbNewVarietyId->addItem(QString::fromLatin1(variety.name), QString::fromLatin1(variety.id));
-            else if (prodCode.contains(QStringLiteral("Ag")))
-                for (const Variety& variety : kSilverVarieties)
-                    m_cmbNewVarietyId->addItem(QString::fromLatin1(variety.name), QString::fromLatin1(variety.id));
+            AddContractVarieties(m_cmbNewVarietyId, ValueText("prod_code"));
         } else {
             const QString variety = table->CellText(row, "new_varietyid");
             if (!variety.isEmpty())
@@ -241,7 +277,7 @@ void CSubsistLendParaModifyMListDataDlg::on_m_cmbNewVarietyId_currentIndexChange
     if (varietyId.empty())
         return;
     m_cmbNewStorId->clear();
-    for (const StorRecord* store : OtcVariety::Warehouses(varietyId))
+    for (const StorRecord* store : OtcVariety::WarehousesNamingIdOrType(varietyId))
         m_cmbNewStorId->addItem(QStringLiteral("[%1]%2")
                                     .arg(QString::fromStdString(store->stor_id), QString::fromStdString(store->stor_name)),
                                 QString::fromStdString(store->stor_id));

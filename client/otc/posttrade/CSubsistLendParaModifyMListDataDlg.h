@@ -9,11 +9,13 @@
 //
 // By the application state the list shows: "未申请", and a withdrawn
 // application ("取消申请") alike, offers the varieties of the contract's
-// metal ("Au": Au99.99 "201", Au99.95 "202"; "Ag": Ag99.99 "208") and the
-// warehouses of the chosen one, with only "申请"; any other state shows the
-// pending variety and warehouse, both disabled, with "撤销" ("本方已申请"),
-// "同意" and "拒绝" ("对方已申请"), or no action at all (a state no text is
-// known for).
+// metal, which its id names in any case ("Au": Au99.99, Au99.95; "Ag":
+// Ag99.99), each with the id the variety table holds for its name ("201",
+// "202" and "208" where it holds none), and the warehouses whose variety
+// types name the chosen one's id or type, with only "申请"; any other state
+// shows the pending variety and warehouse, both disabled, with "撤销"
+// ("本方已申请"), "同意" and "拒绝" ("对方已申请"), or no action at all (a
+// state no text is known for).
 
 #include "client/otc/posttrade/CPostTradeDetailDlg.h"
 

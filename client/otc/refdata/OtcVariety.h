@@ -25,6 +25,18 @@ public:
     // would match every warehouse.
     static std::vector<const StorRecord*> Warehouses(const std::string& variety);
 
+    // The variety id the variety table holds for the text: the id of the
+    // record named so, else the text itself when a record has it as its id
+    // (servers whose variety ids are the names); "" when the table holds
+    // neither, or the text is empty.
+    static std::string IdOf(const std::string& variety);
+
+    // The warehouses whose use_variety_type names the variety id or the
+    // variety type the table gives it (contains it, as the warehouse table
+    // matches), in warehouse-id order: servers list either. None for an
+    // empty id.
+    static std::vector<const StorRecord*> WarehousesNamingIdOrType(const std::string& varietyId);
+
     // The variety type of an OTC contract as an exchange instrument record
     // keeps it (InstRecord::varietyType, Business::ParseVarietyType of the
     // code): the type of its variety when the OTC instrument list holds the

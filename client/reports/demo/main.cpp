@@ -185,9 +185,10 @@ int main(int argc, char* argv[])
         [&] {
             trial = new ClosePosTrialDlg;
             trial->InitTrial("TryClosePosi", nullptr);
+            // From the short position: the close the demo data's trial answers.
             OrderRequest position;
             position.ins = InsInfo("Au(T+D)");
-            position.tradeType.direction = 2;
+            position.tradeType.direction = 1;
             trial->InitTrial("TryClosePosi", &position);
             trial->move(80, 80);
             trial->show();

@@ -14,9 +14,13 @@
 #include "client/orders/CStopPLMgr.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/refdata/CQuotationStore.h"
+#include "client/comm/CommLog.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/session/LoginAnswer.h"
+#include "client/session/LoginRequest.h"
 #include "client/settings/CSysConfig.h"
 #include "client/settings/CSysMsgList.h"
+#include "client/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +38,9 @@
 namespace {
 
 const char* const kToday = "20240105";
+// Two customers of one installation; the fixture logs the first one in.
+const char* const kCustomerA = "1000000001";
+const char* const kCustomerB = "1001000001";
 // Order codes of deferred opens and closes, both directions.
 const char* const kOrderCodes[] = {"4041", "4042", "4043", "4044"};
 
@@ -92,6 +100,7 @@ protected:
         m_dir = mkdtemp(pattern);
         CSysConfig::Instance().Load(m_dir);
         CGlobalMgr::Instance().SetExchDate(kToday);
+        CGlobalMgr::Instance().SetLoginUserId(kCustomerA);
         AddTestInst("Au(T+D)", "02", 0.05);
         AddTestInst("Ag(T+D)", "02", 1);
         mgr.ClearAll();
@@ -107,6 +116,7 @@ protected:
     {
         WorkThreadHolder::Stop();
         mgr.ClearAll();
+        CGlobalMgr::Instance().SetLoginUserId(std::string());
         CQuotationStore::GetInstance().ClearAll();
         CInstMgr::Instance().ClearInsts();
         std::system(("rm -rf '" + m_dir + "'").c_str());
@@ -811,6 +821,186 @@ TEST_F(StopOrders, ServerModeSendsConditionOrders)
     EXPECT_EQ(sent[2].fields.GetValue("base_adjust_step"), "-6");
     EXPECT_EQ(sent[2].fields.GetValue("entr_adjust_step"), "-2");
     EXPECT_EQ(sent[2].fields.GetValue("src_match_no"), "V2");
+}
+
+// ---- one installation, two customers --------------------------------------------------
+
+// Customers log in one after the other on one config_user.ini, each as the
+// post-login initialisation does it: the stop settings, then the pre-orders.
+// Leaving keeps the unsent pre-orders, as "是" to the question at 注销 does;
+// the list stays in memory, as it would in a process that logged in again.
+class TwoCustomers : public StopOrders
+{
+protected:
+    void LogIn(const std::string& loginId)
+    {
+        LoginAnswer answer;
+        answer.user_id = loginId;
+        answer.exch_date = kToday;
+        CGlobalMgr::Instance().StoreLoginAnswer(LoginRequest(), answer);
+        stops.Load();
+        mgr.LoadPreOrders();
+    }
+    // Time for the work thread to run any send that was queued.
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+    static std::string OldValue(const std::string& key)
+    {
+        std::string value;
+        IniGetString(value, "PreOrder", key, CSysConfig::Instance().m_configUserIniPath, 4096);
+        return value;
+    }
+    void WriteUserFile(const std::string& text) const { std::ofstream(m_dir + "/config_user.ini") << text; }
+};
+
+TEST_F(TwoCustomers, OneCustomersPreOrdersAndStopsNeverActForAnother)
+{
+    // A: the stop-profit and stop-loss of an opening match (its number handled
+    // today), and a hand, an automatic and a buy-to-open condition pre-order.
+    Open("MA1", 1);
+    PreOrderInfo automatic = Record(PreOrderInfo::kAutomatic);
+    automatic.SetLastSeenState('3');
+    PreOrderInfo buy = Condition(410, PreOrderInfo::kAtOrAbove);
+    buy.order.tradeType.direction = 1;
+    buy.order.tradeType.kind = 3;
+    for (const PreOrderInfo& r : {Record(PreOrderInfo::kManual), automatic, buy})
+        mgr.AddPreOrder(r);
+    std::map<int, PreOrderInfo> left;
+    for (const PreOrderInfo& r : All())
+        left[r.id] = r;
+    ASSERT_EQ(left.size(), 5u);
+    mgr.SavePreOrders();
+
+    LogIn(kCustomerB);
+    EXPECT_TRUE(All().empty());
+    EXPECT_FALSE(mgr.HasUnsent());
+    EXPECT_TRUE(stops.GetInstSettings().empty());
+    EXPECT_EQ(stops.GetOrderPriceType(), 0);
+    EXPECT_EQ(stops.GetAdjustTicks(), 0);
+    for (const char* key : {"ExchDate", "Hand", "Auto", "Cond", "Profit", "Loss", "StopPLSetting", "InstSetting",
+                            "HandledMatchNo"})
+        EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey(key), "") << key;
+    // A's condition met, A's instrument entering a trading state, A's order
+    // reported working and matched again: nothing goes out under B.
+    Quote(420, 419.9, 420.1);
+    InstStateUpdate state;
+    state.instID = "Au(T+D)";
+    state.tradeState = "5";
+    mgr.HandleRevInstStateUpdate(state);
+    Open("MA1", 1);
+    Settle();
+    EXPECT_EQ(Orders(), 0u);
+    EXPECT_TRUE(comm.SentWith("4074").empty());
+    EXPECT_TRUE(All().empty());
+
+    // A again, the same day: his as he left them; the same match makes no
+    // second pair, and his condition pre-order goes out as his order.
+    LogIn(kCustomerA);
+    const std::vector<PreOrderInfo> back = All();
+    ASSERT_EQ(back.size(), left.size());
+    for (const PreOrderInfo& r : back) {
+        ASSERT_TRUE(left.count(r.id)) << r.id;
+        const PreOrderInfo& was = left[r.id];
+        EXPECT_EQ(r.kind, was.kind) << r.id;
+        EXPECT_EQ(r.state, PreOrderInfo::kNotSent) << r.id;
+        EXPECT_EQ(r.order.tradeType.direction, was.order.tradeType.direction) << r.id;
+        EXPECT_NEAR(r.triggerPrice, was.triggerPrice, 1e-9) << r.id;
+        EXPECT_EQ(r.MatchNo(), was.MatchNo()) << r.id;
+    }
+    EXPECT_EQ(stops.GetInstSettings().size(), 1u);
+    EXPECT_EQ(stops.GetOrderPriceType(), 1);
+    EXPECT_EQ(stops.GetAdjustTicks(), 2);
+    Open("MA1", 1);
+    EXPECT_EQ(All().size(), left.size());
+    for (const PreOrderInfo& r : back)
+        if (r.kind == PreOrderInfo::kCondition)
+            EXPECT_EQ(mgr.SendOrder(r.id, 1), 0);
+    ASSERT_EQ(comm.SentWith("4041").size(), 1u);
+    EXPECT_EQ(comm.SentWith("4041")[0].fields.GetValue("acct_no"), kCustomerA);
+}
+
+TEST_F(TwoCustomers, EachLoginIdHasASectionOfItsOwn)
+{
+    // The INI reader ignores case in names and ends a header at its "]".
+    const char* const ids[] = {"c1", "C1", "c1]x", "c1%5Dx"};
+    for (const char* id : ids) {
+        CGlobalMgr::Instance().SetLoginUserId(id);
+        CPreOrderMgr::WritePreOrderKey("Cond", id);
+    }
+    for (const char* id : ids) {
+        CGlobalMgr::Instance().SetLoginUserId(id);
+        EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), id);
+    }
+    // An offline session of the same id (any login is taken offline) keeps
+    // its own, and never reads the online customer's.
+    CSysConfig::Instance().SetOffline(true);
+    CGlobalMgr::Instance().SetLoginUserId("c1");
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "");
+    CPreOrderMgr::WritePreOrderKey("Cond", "offline");
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "offline");
+    CSysConfig::Instance().SetOffline(false);
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "c1");
+    // Nobody logged in: nothing is kept for anyone.
+    CGlobalMgr::Instance().SetLoginUserId(std::string());
+    CPreOrderMgr::WritePreOrderKey("Hand", "1|Au(T+D)|01|1|3|400.0000|2|0.000|3|0|09:30:00|0|∧");
+    EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("Cond"), "");
+    EXPECT_EQ(UserFile().find("09:30:00"), std::string::npos) << UserFile();
+}
+
+// A file of an earlier version: one section "PreOrder" for whoever logged in,
+// and [Login] naming the last login. B logs in first, then A.
+TEST_F(TwoCustomers, AnEarlierVersionsFileBelongsOnlyToTheCustomerItNames)
+{
+    struct Case
+    {
+        const char* userName;
+        const char* loginType;
+        const char* ownSection;  // A's section before the first login
+        bool forA;
+    };
+    const Case cases[] = {
+        {kCustomerA, "1", "", true},
+        {"", "", "", false},                                                // names nobody
+        {"1080000001", "2", "", false},                                     // a trading code, no login id
+        {kCustomerA, "1", "[PreOrder_1000000001]\r\nStopPLSetting=0^0^0^0^\r\n", false},  // A has his own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.userName) + "/" + c.loginType + "/" + c.ownSection);
+        WriteUserFile(std::string("[Login]\r\nUserName=") + c.userName + "\r\nuser_id_type=" + c.loginType +
+                      "\r\n[PreOrder]\r\nExchDate=" + kToday +
+                      "\r\nHand=\r\nAuto=\r\nCond=7|Au(T+D)|01|1|3|400.0000|2|0.000|0|0|09:30:00|0|1|410.0000|1|∧"
+                      "\r\nProfit=\r\nLoss=\r\nStopPLSetting=0^1^2^0^\r\n"
+                      "InstSetting=InsID｜StopLossAjust｜StopProfitAjust｜DysAjust｜∧Au(T+D)ˇ6ˇ10ˇ4ˇ｜∧\r\n"
+                      "HandledMatchNo=" + kToday + "^MO11^\r\n" + c.ownSection);
+        CSysConfig::Instance().Load(m_dir);
+        std::vector<std::string> warnings;
+        CommLog::SetSink([&warnings](int level, const std::string& line) {
+            if (level <= CommLog::kWarning)
+                warnings.push_back(line);
+        });
+        LogIn(kCustomerB);
+        CommLog::SetSink(nullptr);
+        EXPECT_TRUE(All().empty());
+        EXPECT_TRUE(stops.GetInstSettings().empty());
+        EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("HandledMatchNo"), "");
+        EXPECT_EQ(OldValue("Cond"), "") << "the old section is emptied at the first login";
+        EXPECT_EQ(OldValue("StopPLSetting"), "");
+        bool logged = false;
+        for (const std::string& line : warnings)
+            logged = logged || line.find("丢弃旧版预埋单配置") != std::string::npos ||
+                     line.find("旧版预埋单配置[PreOrder]未记录客户号登录, 丢弃") != std::string::npos;
+        EXPECT_EQ(logged, !c.forA);
+
+        LogIn(kCustomerA);
+        const std::vector<PreOrderInfo> loaded = All();
+        ASSERT_EQ(loaded.size(), c.forA ? 1u : 0u);
+        EXPECT_EQ(stops.GetInstSettings().size(), c.forA ? 1u : 0u);
+        EXPECT_EQ(CPreOrderMgr::ReadPreOrderKey("HandledMatchNo"), c.forA ? std::string(kToday) + "^MO11^" : "");
+        if (c.forA) {
+            EXPECT_EQ(loaded[0].id, 7);
+            EXPECT_NEAR(loaded[0].triggerPrice, 410, 1e-9);
+        }
+        mgr.ClearAll();
+    }
 }
 
 }  // namespace

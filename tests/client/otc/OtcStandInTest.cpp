@@ -4,7 +4,9 @@
 // into the records, its refusal switch, the own seat of its "2012", the
 // counterparty's own reference answers, the registration list over its
 // registrations, a silver warehouse adjustment applied for over its deals,
-// and its option close-outs as their list and detail show them.
+// its option close-outs as their list and detail show them, and, over its
+// second data set (variety ids that are codes, warehouses listing variety
+// types), a return-parameter change applied for on an "AU.LEND" deal.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include "client/comm/CCommHandler.h"
 #include "client/comm/CommHandlerBase.h"
 #include "client/comm/CAlmList.h"
+#include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
+#include "client/otc/posttrade/CSubsistLendParaModifyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistOptionClosePositionApplyMListDataDlg.h"
 #include "client/otc/posttrade/CSubsistWareHouseAdjustDlg.h"
 #include "client/otc/posttrade/SubsistOptionClosePositionApplyDlg.h"
@@ -24,6 +28,7 @@
 #include "client/otc/refdata/OtcInstList.h"
 #include "client/otc/registration/QpRegInfoFlowDlgEx.h"
 #include "client/refdata/CCodeTableMgr.h"
+#include "client/refdata/CStorInfoMgr.h"
 #include "client/refdata/CVarietyMgr.h"
 #include "client/ui/RefDataLookupInstaller.h"
 #include "client/settings/CSysConfig.h"
@@ -75,6 +80,7 @@ protected:
         ctx.code = "8001";
         ASSERT_EQ(handler.HandlePacketCommon(answer, head, login, ctx), 0) << head.rsp_msg;
         ASSERT_EQ(answer.GetRspCode(), "00000000") << answer.GetRspMsg();
+        answer.GetString("alm_variety_list", m_loginVarieties);
     }
 
     void TearDown() override
@@ -109,6 +115,27 @@ protected:
     TempDir m_dir;
     standin::StandInProgram m_standIn;
     otctest::Session m_session;
+    // The variety table of the login answer.
+    std::string m_loginVarieties;
+};
+
+// The stand-in with its second data set read over its answers.
+class OtcStandInCodedVarieties : public OtcStandIn
+{
+protected:
+    OtcStandInCodedVarieties()
+    {
+        m_standIn.extraConfig =
+            std::string("answers_over=") + KORVANE_SOURCE_DIR + "/tools/bankserver/data/coded_varieties.ini\n";
+    }
+
+    static std::vector<std::string> Items(const QComboBox* combo)
+    {
+        std::vector<std::string> items;
+        for (int n = 0; n < combo->count(); ++n)
+            items.push_back(combo->itemText(n).toStdString() + "=" + combo->itemData(n).toString().toStdString());
+        return items;
+    }
 };
 
 TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
@@ -274,9 +301,97 @@ TEST_F(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, true}));
 }
 
+// A server whose variety ids are codes and whose warehouses list variety
+// types: the detail of an "AU.LEND" deal offers its gold varieties by their
+// ids and the warehouses of that id or type; "申请" reaches the stand-in once
+// with them, and the refreshed list shows the deal applied for, whose
+// detail then offers only "撤销". The other states read their variety by
+// its name as well.
+TEST_F(OtcStandInCodedVarieties, AReturnParameterChangeOfAnAuLendDealIsAppliedForOnceWithTheServersIds)
+{
+    EnsureGuiApp();
+    InstallRefDataLookups();
+    CVarietyMgr::Instance().Clear();
+    CVarietyMgr::Instance().ParseAlm(CAlmList(m_loginVarieties, 0));
+    CStorInfoMgr::GetInstance().Reload();
+    BoxAnswerer boxes;
+    CSubsistLendParaModifyDlg list;
+    list.findChild<QPushButton*>(QStringLiteral("m_btnFind"))->click();
+    GtTableWidget* table = list.Table();
+    const std::string matchNo = "M2806240105011";
+    const int gold = table->FindRow(0, "match_no", matchNo);
+    ASSERT_GE(gold, 0);
+    EXPECT_EQ(table->GetCellText(gold, "prod_code"), "AU.LEND");
+
+    QPointer<CSubsistLendParaModifyMListDataDlg> detail = new CSubsistLendParaModifyMListDataDlg(&list);
+    detail->FillFromRow(table, gold);
+    EXPECT_EQ(Items(detail->VarietyCombo()), (std::vector<std::string>{"Au99.99=Au9999", "Au99.95=Au9995"}));
+    EXPECT_EQ(Items(detail->StoreCombo()),
+              (std::vector<std::string>{"[BJ01]北京黄金库=BJ01", "[SH01]上海黄金一号库=SH01", "[SH02]上海贵金属库=SH02",
+                                        "[SZ01]深圳金库=SZ01"}));
+    detail->findChild<QPushButton*>(QStringLiteral("m_btnApply"))->click();
+    EXPECT_TRUE(WaitUntil([&] { return detail.isNull() || !detail->isVisible(); }, 2000)) << "the detail closes";
+    delete detail.data();
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"请求成功！", "成交单同步成功，稍后请手动刷新流水... ..."}));
+    const auto sent = Recorded("I422", 2);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::pair<const char*, const char*> applied[] = {
+        {"oper_flag", "1"},        {"otc_port_operation_flag", "1"}, {"match_no", "M2806240105011"},
+        {"cust_id", "1080000001"}, {"member_id", "001600"},          {"variety_id", "Au9999"},
+        {"stor_id", "BJ01"}};
+    for (const auto& field : applied)
+        EXPECT_EQ(sent[0].fields.at(field.first), field.second) << field.first;
+    EXPECT_EQ(sent[1].fields.at("oper_flag"), "2");
+    EXPECT_EQ(sent[1].fields.at("match_no"), matchNo);
+
+    // The refreshed list shows the deal applied for; its detail offers only
+    // "撤销", and nothing more reaches the stand-in.
+    const int listed = table->FindRow(0, "match_no", matchNo);
+    ASSERT_GE(listed, 0);
+    EXPECT_EQ(table->CellText(listed, "entr_stat"), "本方已申请");
+    EXPECT_EQ(table->CellText(listed, "new_varietyid"), "Au99.99");
+    EXPECT_EQ(table->CellText(listed, "new_storeid"), "[BJ01]北京黄金库");
+    const struct
+    {
+        const char* matchNo;
+        std::vector<std::string> varieties;
+        std::vector<bool> enabled; // apply, cancel, agree, refuse
+    } after[] = {
+        {"M2806240105011", {"Au99.99=Au9999"}, {false, true, false, false}},
+        {"M2806240105013", {"Au99.95=Au9995"}, {false, false, true, true}},
+    };
+    for (const auto& a : after) {
+        SCOPED_TRACE(a.matchNo);
+        CSubsistLendParaModifyMListDataDlg* again = new CSubsistLendParaModifyMListDataDlg(&list);
+        again->FillFromRow(table, table->FindRow(0, "match_no", a.matchNo));
+        EXPECT_EQ(Items(again->VarietyCombo()), a.varieties);
+        std::vector<bool> enabled;
+        for (const char* name : {"m_btnApply", "m_btnCancel", "m_btnAgree", "m_btnRefuse"})
+            enabled.push_back(again->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled());
+        EXPECT_EQ(enabled, a.enabled);
+        delete again;
+    }
+    // The silver deal offers its variety by the server's id and the
+    // warehouse of its type.
+    CSubsistLendParaModifyMListDataDlg* silver = new CSubsistLendParaModifyMListDataDlg(&list);
+    silver->FillFromRow(table, table->FindRow(0, "match_no", "M2806240105012"));
+    EXPECT_EQ(Items(silver->VarietyCombo()), (std::vector<std::string>{"Ag99.99=Ag9999"}));
+    EXPECT_EQ(Items(silver->StoreCombo()), (std::vector<std::string>{"[SH03]上海白银库=SH03"}));
+    delete silver;
+    size_t applications = 0;
+    for (const standin::RecordedRequest& r : Recorded("I422", 2))
+        applications += r.fields.at("oper_flag") == "1" ? 1 : 0;
+    EXPECT_EQ(applications, 1u);
+}
+
 #else
 
 TEST(OtcStandIn, CodesTravelTheirLinksAnswersDecodeAndTheSwitchRefuses)
+{
+    GTEST_SKIP() << "needs the real VantorApi with its network sessions and the bank-server stand-in in this build";
+}
+
+TEST(OtcStandInCodedVarieties, AReturnParameterChangeOfAnAuLendDealIsAppliedForOnceWithTheServersIds)
 {
     GTEST_SKIP() << "needs the real VantorApi with its network sessions and the bank-server stand-in in this build";
 }

@@ -62,12 +62,15 @@ protected:
         program.Write("List/StopPL.ini", "[Info]\nUserColumnIndexs=0∧1∧2∧3\nAllColumnIDs=instID∧Loss∧surplus∧FollowLoss\n"
                                          "AllColumnNames=合约∧止损∧止盈∧追踪\nAllColumnWidths=9∧9∧9∧9\n"
                                          "AllColumnAligns=1∧3∧3∧3\n[setting]\n");
+        // The stop settings are kept for the customer who is logged in.
+        CGlobalMgr::Instance().SetLoginUserId("1000000001");
         Store("0^0^0^0^", {});
     }
     ~StopPLPagesTest() override
     {
         CPreOrderMgr::Instance().ClearAll();
         Store("0^0^0^0^", {});
+        CGlobalMgr::Instance().SetLoginUserId(std::string());
     }
     // Settings as the manager holds them after login.
     static void Store(const std::string& general, const CStopPLMgr::InstSettings& insts)

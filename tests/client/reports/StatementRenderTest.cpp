@@ -219,56 +219,75 @@ TEST_F(StatementRenderTest, NetGoesIntoTheNetPlaceholderWhereverGaChaStands)
 }
 
 // The net "轧差" under the shipped column lists, in the page, in the window
-// and in what goes to the PDF and the printer: the server's own figure where
-// the answer carries one, else what came in less what went out and the fees.
-TEST_F(StatementRenderTest, NetIsTheServersOrTheMovementsWithTheirSigns)
+// and in what goes to the PDF and the printer: the server's "ga_cha" as it
+// stands wherever the answer carries it; without it how far the balances
+// moved (本期余额 less 上期余额), whether the server signs its outflows and
+// fees or not; without the balances too, the movements summed as they came.
+TEST_F(StatementRenderTest, NetIsTheServersElseTheBalancesChangeElseTheMovementsAsSent)
 {
     CSysConfig::Instance().Load(std::string(KORVANE_BIN_DIR) + "/");
-    using Movements = std::vector<std::pair<std::string, std::string>>;
-    const Movements dayMoves = {{"in_bal", "100000.00"}, {"surplus", "1650.00"}, {"exch_fare", "48.22"},
-                                {"stor_fare", "1.78"}};
-    const Movements monthMoves = {{"in_bal", "600000.00"}, {"out_bal", "100000.00"}, {"surplus", "6100.00"},
-                                  {"exch_fare", "512.40"},  {"stor_fare", "18.60"},  {"defer_fare", "120.00"},
-                                  {"inout_fare", "30.00"}};
-    auto with = [](Movements moves, const std::string& field, const std::string& value) {
-        moves.emplace_back(field, value);
-        return moves;
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    // One day's movements from 4,058,427.92 down to 1,000,000.00, from a
+    // server that signs what goes out and from one that sends plain amounts.
+    const Fields signedDay = {{"in_bal", "0.00"}, {"out_bal", "-3000000.00"}, {"buy_bal", "-500000.00"},
+                              {"sell_bal", "441600.00"}, {"exch_fare", "-27.92"}};
+    const Fields plainDay = {{"in_bal", "0.00"}, {"out_bal", "3000000.00"}, {"buy_bal", "500000.00"},
+                             {"sell_bal", "441600.00"}, {"exch_fare", "27.92"}};
+    // A month from 500,000.00 up to 1,005,419.00.
+    const Fields signedMonth = {{"in_bal", "600000.00"}, {"out_bal", "-100000.00"}, {"surplus", "6100.00"},
+                                {"exch_fare", "-512.40"}, {"stor_fare", "-18.60"}, {"inout_fare", "-150.00"}};
+    const Fields plainMonth = {{"in_bal", "600000.00"}, {"out_bal", "100000.00"}, {"surplus", "6100.00"},
+                               {"exch_fare", "512.40"}, {"stor_fare", "18.60"}, {"inout_fare", "150.00"}};
+    const Fields dayBalances = {{"last_bal", "4058427.92"}, {"curr_bal", "1000000.00"}};
+    const Fields monthBalances = {{"last_bal", "500000.00"}, {"curr_bal", "1005419.00"}};
+    const Fields none;
+    auto with = [](Fields fields, const std::string& field, const std::string& value) {
+        fields.emplace_back(field, value);
+        return fields;
     };
     struct Case
     {
         const char* what;
         const char* date;
-        Movements moves;
+        Fields detail;
+        Fields fund;
         const char* net;
     } cases[] = {
-        {"served", "20261226", with(dayMoves, "ga_cha", "101600.00"), "101,600.00"},
-        {"served though it differs", "20261226", with(dayMoves, "ga_cha", "101650.00"), "101,650.00"},
-        {"served as zero", "20261226", {{"in_bal", "100"}, {"exch_fare", "0.5"}, {"ga_cha", "0.00"}}, "0.00"},
-        {"not served: in, profit, fees", "20261226", dayMoves, "101,600.00"},
-        {"served blank", "20261226", with(dayMoves, "ga_cha", " "), "101,600.00"},
-        {"a loss", "20261226", {{"in_bal", "5000"}, {"surplus", "-1200.50"}, {"exch_fare", "10"}}, "3,789.50"},
-        {"outflows and inflows",
-         "20261226",
-         {{"in_bal", "1000"}, {"out_bal", "300"}, {"buy_bal", "150"}, {"sell_bal", "200"}, {"interest", "5"},
-          {"breach_fee", "1"}},
-         "754.00"},
-        {"more out than in", "20261226", {{"in_bal", "100"}, {"out_bal", "500"}, {"exch_fare", "2"}}, "-402.00"},
-        {"month not served", "202612", monthMoves, "505,419.00"},
-        {"month served", "202612", with(monthMoves, "ga_cha", "505449.00"), "505,449.00"},
+        // The server's figure, as it stands.
+        {"served", "20261226", with(signedDay, "ga_cha", "-3058427.92"), dayBalances, "-3,058,427.92"},
+        {"served though the balances differ", "20261226", with(plainDay, "ga_cha", "12.34"), dayBalances, "12.34"},
+        {"month served as zero", "202612", with(plainMonth, "ga_cha", "0.00"), monthBalances, "0.00"},
+        // Not served (absent or empty): how far the balances moved.
+        {"signed columns", "20261226", signedDay, dayBalances, "-3,058,427.92"},
+        {"plain columns, served empty", "20261226", with(plainDay, "ga_cha", ""), dayBalances, "-3,058,427.92"},
+        {"month signed columns, served blank", "202612", with(signedMonth, "ga_cha", " "), monthBalances,
+         "505,419.00"},
+        {"month plain columns, grouped balances", "202612", plainMonth,
+         {{"last_bal", "500,000.00"}, {"curr_bal", "1,005,419.00"}}, "505,419.00"},
+        // Without the balances too: the columns summed as the server sent them.
+        {"no fund set, signed", "20261226", signedDay, none, "-3,058,427.92"},
+        {"no fund set, plain", "20261226", plainDay, none, "3,941,627.92"},
+        {"no closing balance", "20261226", plainDay, {{"last_bal", "4058427.92"}}, "3,941,627.92"},
+        {"month, a balance that is no number", "202612", plainMonth, {{"last_bal", "500000.00"}, {"curr_bal", "--"}},
+         "706,781.00"},
     };
     const QRegularExpression netCell(QStringLiteral("轧差</td><td[^>]*>([^<]*)</td>"));
     const QRegularExpression netText(QStringLiteral("轧差\\s+(\\S+)"));
     auto shown = [](const QRegularExpression& where, const QString& text) {
         return where.match(text).captured(1).toStdString();
     };
-    for (const Case& c : cases) {
+    auto set = [](const Fields& fields) {
         std::vector<std::string> names, values;
-        for (const auto& move : c.moves) {
-            names.push_back(move.first);
-            values.push_back(move.second);
+        for (const auto& field : fields) {
+            names.push_back(field.first);
+            values.push_back(field.second);
         }
+        return fields.empty() ? CAlmRecordSet() : Set(names, {values});
+    };
+    for (const Case& c : cases) {
         RptDataRsp data;
-        data.FundDetail = Set(names, {values});
+        data.FundDetail = set(c.detail);
+        data.Fund = set(c.fund);
         auto* viewer = new StatementDlg;
         viewer->setAttribute(Qt::WA_DeleteOnClose, false);
         viewer->ShowReport(c.date, data);

@@ -4,15 +4,21 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
+#include "client/settings/CSysConfig.h"
+#include "client/settings/StyleSheets.h"
 #include "client/shell/GtTitleBar.h"
 #include "tests/client/settings/HelpersGuiApp.h"
 #include "tests/client/shell/MainWindowTestSupport.h"
@@ -299,4 +305,113 @@ TEST(GtTitleBarTest, DraggingMovesOnlyARestoredWindow)
     // After the release a move drags nothing.
     SendMouse(bar, QEvent::MouseMove, QPoint(400, 200), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(window.pos(), start + QPoint(50, 30));
+}
+
+namespace {
+// The button as it paints itself, on a transparent ground.
+QImage Picture(QWidget* button)
+{
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+bool HasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+} // namespace
+
+// The maximise button shows the maximise picture, and offers "最大化", while
+// the window is not maximised, and the restore picture with "向下还原" while
+// it is, under every theme and however the window got there.
+TEST(GtTitleBarTest, TheMaximiseButtonFollowsTheWindowHoweverItsStateChanged)
+{
+    // No page is built at once: the themes' sheets are slow to lay on one.
+    ShellEnv env("[module]\nRoutineTransaction=0\nStorage=1\nEnquiryPrice=0\nEarnestMoney=0\nFocusPricing=0\n"
+                 "ExchangeTradedFund=0\n");
+    // The theme and the application's sheets go back however the test ends.
+    struct ThemeGuard
+    {
+        ~ThemeGuard()
+        {
+            CSysConfig::Instance().m_exeDir = exeDir;
+            CSysConfig::Instance().m_SysTheme = theme;
+            qApp->setStyleSheet(QString());
+        }
+        const std::string exeDir = CSysConfig::Instance().m_exeDir;
+        const int theme = CSysConfig::Instance().m_SysTheme;
+    } guard;
+    for (int t : {0, 1, 2}) {
+        // The shipped themes and their pictures.
+        CSysConfig::Instance().m_exeDir = KORVANE_BIN_DIR "/";
+        CSysConfig::Instance().m_SysTheme = t;
+        Util::ApplyStyleSheets();
+        CSysConfig::Instance().m_exeDir = guard.exeDir;
+
+        // The maximise picture: the button of a window never maximised.
+        QMainWindow plain;
+        auto* plainBar = new GtTitleBar(&plain);
+        plain.addToolBar(Qt::TopToolBarArea, plainBar);
+        plain.resize(800, 400);
+        plain.show();
+        const QImage maximisePicture = Picture(plainBar->MaxButton());
+        ASSERT_TRUE(HasInk(maximisePicture)) << "theme " << t;
+
+        MainWindow window;
+        window.show();  // maximised on its first show
+        ASSERT_TRUE(window.isMaximized());
+        GtTitleBar* bar = window.TitleBar();
+        QToolButton* button = bar->MaxButton();
+        window.showNormal();
+        const QByteArray normalGeometry = window.saveGeometry();
+        window.showMaximized();
+        const QByteArray maximisedGeometry = window.saveGeometry();
+
+        auto doubleClickTitle = [bar] {
+            const QPoint at = bar->TitleLabel()->mapTo(bar, bar->TitleLabel()->rect().center());
+            QMouseEvent event(QEvent::MouseButtonDblClick, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        struct Step
+        {
+            const char* how;
+            std::function<void()> act;
+            bool maximised;
+        };
+        const Step steps[] = {
+            {"the button", [button] { button->click(); }, false},
+            {"the button again", [button] { button->click(); }, true},
+            {"a double-click on the title", doubleClickTitle, false},
+            {"a second double-click", doubleClickTitle, true},
+            {"showNormal", [&window] { window.showNormal(); }, false},
+            {"showMaximized", [&window] { window.showMaximized(); }, true},
+            {"the window manager restores", [&window] { window.windowHandle()->setWindowState(Qt::WindowNoState); },
+             false},
+            {"the window manager maximises",
+             [&window] { window.windowHandle()->setWindowState(Qt::WindowMaximized); }, true},
+            {"a saved normal geometry", [&] { window.restoreGeometry(normalGeometry); }, false},
+            {"a saved maximised geometry", [&] { window.restoreGeometry(maximisedGeometry); }, true},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            const bool settled = WaitUntil([&] { return window.isMaximized() == step.maximised; }, 1000);
+            ASSERT_TRUE(settled) << "theme " << t << ", " << step.how << ": the window did not change";
+            const QImage picture = Picture(button);
+            if (step.maximised) {
+                EXPECT_NE(picture, maximisePicture) << "theme " << t << ", " << step.how;
+                EXPECT_TRUE(HasInk(picture)) << "theme " << t << ", " << step.how;
+                EXPECT_EQ(button->toolTip(), QStringLiteral("向下还原")) << "theme " << t << ", " << step.how;
+            } else {
+                EXPECT_EQ(picture, maximisePicture) << "theme " << t << ", " << step.how;
+                EXPECT_EQ(button->toolTip(), QStringLiteral("最大化")) << "theme " << t << ", " << step.how;
+            }
+        }
+    }
 }

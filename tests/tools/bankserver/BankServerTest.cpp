@@ -41,6 +41,30 @@ TEST(AnswerBook, FindsByLinkThenCodeThenDefault)
     EXPECT_EQ(book.Load("/nonexistent/answers.ini"), -1);
 }
 
+// A file read over the first replaces its keys, section by section and
+// "+" line by "+" line, and adds what the first lacks; one that cannot be
+// read leaves the book as it was.
+TEST(AnswerBook, AFileReadOverTheFirstReplacesItsKeysAndAddsTheRest)
+{
+    const std::string first = TempFile("[8001]\nbody=a=1#list=x;#\n[8001 +one]\nlist=y;\nother=p\n"
+                                       "[8001 +two]\nlist=z;\n[5001]\nbody=b=2#\ndelay_ms=5\n");
+    const std::string over = TempFile("[8001 +one]\nlist=Y;\n[8001 +three]\nlist=w;\n[5001]\nrsp_code=ERR50010\n"
+                                      "[6001]\nbody=c=3#\n");
+    CAnswerBook book;
+    ASSERT_EQ(book.Load(first, nullptr, over), 0);
+    EXPECT_EQ(book.Find("8001", 2).body, "a=1#list=x;Y;z;w;#other=p#");
+    EXPECT_EQ(book.Find("5001", 2).body, "b=2#");
+    EXPECT_EQ(book.Find("5001", 2).rspCode, "ERR50010");
+    EXPECT_EQ(book.Find("5001", 2).delayMs, 5);
+    EXPECT_EQ(book.Find("6001", 2).body, "c=3#");
+    EXPECT_EQ(book.Load(first, nullptr, "/nonexistent/over.ini"), -1);
+    EXPECT_EQ(book.Find("6001", 2).body, "c=3#") << "the book as it was";
+    ASSERT_EQ(book.Load(first), 0);
+    EXPECT_EQ(book.Find("8001", 2).body, "a=1#list=x;y;z;#other=p#");
+    std::remove(first.c_str());
+    std::remove(over.c_str());
+}
+
 TEST(AnswerBook, ShippedFilesLoad)
 {
     CAnswerBook book;
@@ -56,6 +80,7 @@ TEST(AnswerBook, ShippedFilesLoad)
     EXPECT_EQ(o.brcPort, 17105);
     EXPECT_EQ(o.certDir, "/base/certs");
     EXPECT_EQ(o.answersFile, "/base/answers.ini");
+    EXPECT_EQ(o.answersOverFile, "") << "no second data set";
     EXPECT_TRUE(o.alsoIpv6);
     EXPECT_EQ(o.sessionIdLength, 32u);
     EXPECT_EQ(o.tradeDate, "") << "the shipped settings serve the machine's date";

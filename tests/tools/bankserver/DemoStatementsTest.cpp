@@ -6,7 +6,9 @@
 // tables agree with the movements, the fund flow of the period goes from the
 // opening to the closing balance through the same movements, and the funds
 // ("1020") hold the closing balance, margin and positions. Every column that
-// the statement's column file lists is in its data sets.
+// the statement's column file lists is in its data sets. The history queries
+// of orders and matches list the day statement's matches, and the offline
+// close trial is what the offline funds give.
 
 #include "StandInTestSupport.h"
 #include "framework/packet/CAlmTable.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -320,6 +323,142 @@ TEST(DemoStatements, EachStatementAddsUpAndAgreesWithItsFundFlowAndTheFunds)
                 EXPECT_TRUE(fundsRows.count(key)) << name << " " << key << " is not in the funds";
         }
     }
+}
+
+// The history queries ("6002" QryMatchFlow and QryEntrFlow) of a customer,
+// rows named by their columns.
+struct History
+{
+    std::vector<Row> matches;
+    std::vector<Row> orders;
+};
+
+History LoadHistory(const Statement& s)
+{
+    History history;
+    const auto columns = [](const std::string& id) {
+        return Split(ReadIni(kResources + "List/" + id + ".ini", false)["Info"]["AllColumnIDs"], kRowSep);
+    };
+    if (s.offline) {
+        Ini data = ReadIni(kResources + "Simulate/Data.ini", false);
+        history.matches = ParseList(Pairs(data["QryMatchFlow"]["rsp_body"])["alm_result"], columns("QryMatchFlow"));
+        history.orders = ParseList(Pairs(data["QryEntrFlow"]["rsp_body"])["alm_result"], columns("QryEntrFlow"));
+        return history;
+    }
+    CAnswerBook book;
+    EXPECT_EQ(book.Load(kResources + "bankserver_data/answers.ini"), 0);
+    for (auto [id, rows] : {std::pair<std::string, std::vector<Row>*>{"QryMatchFlow", &history.matches},
+                            std::pair<std::string, std::vector<Row>*>{"QryEntrFlow", &history.orders}}) {
+        CAnswerBook::Answer answer;
+        EXPECT_TRUE(book.Lookup("6002 " + id, answer, s.customer)) << id;
+        std::string fields = answer.extra["fields"];
+        std::string text = answer.extra["rows"];
+        AnsiToUtf8(fields);
+        AnsiToUtf8(text);
+        *rows = ParseList(text, Split(fields, kItemSep));
+    }
+    return history;
+}
+
+// Each day statement's matches are the history's matches of that day, and
+// each of them comes from an order of that day of the same instrument,
+// side, offset and price; a filled order's lots are those of its matches.
+TEST(DemoStatements, HistoryQueriesListTheStatementsMatchesAndTheirOrders)
+{
+    const std::map<std::string, std::string> sides = {{"b", "买"}, {"s", "卖"}};
+    const std::map<std::string, std::string> offsets = {{"0", "开仓"}, {"1", "平仓"}};
+    for (const Statement& statement : kStatements) {
+        if (statement.month)
+            continue;
+        SCOPED_TRACE(statement.what);
+        const Loaded s = Load(statement);
+        const History history = LoadHistory(statement);
+        const std::string day = ParseTable(s.answer.at("Title")).rows.at(0).at("exch_date");
+        std::map<std::string, Row> listed;
+        for (const Row& match : history.matches)
+            if (match.at("exch_date") == day)
+                listed[match.at("match_no")] = match;
+        const std::vector<Row> stated = ParseTable(s.answer.at("AcctSettleMatchFlow")).rows;
+        ASSERT_FALSE(stated.empty());
+        EXPECT_EQ(listed.size(), stated.size()) << "the history lists other matches on " << day;
+        for (const Row& match : stated) {
+            const std::string& no = match.at("match_no");
+            ASSERT_TRUE(listed.count(no)) << no << " is not in the history of " << day;
+            const Row& row = listed.at(no);
+            EXPECT_EQ(row.at("prod_code"), match.at("inst_code")) << no;
+            EXPECT_EQ(row.at("bs"), sides.at(match.at("bs"))) << no;
+            EXPECT_EQ(row.at("offset_flag"), offsets.at(match.at("offset_flag"))) << no;
+            EXPECT_NEAR(Money(row, "match_price"), Money(match, "match_price"), kCent) << no;
+            EXPECT_EQ(Money(row, "match_amount"), Money(match, "match_amt")) << no;
+            EXPECT_NEAR(Money(row, "exch_fare"), Money(match, "exch_fare"), kCent) << no;
+        }
+        const std::map<std::string, Row> orders = ByKey(history.orders, "order_no");
+        std::map<std::string, double> filled;
+        for (const Row& match : history.matches) {
+            const auto order = orders.find(match.at("order_no"));
+            ASSERT_NE(order, orders.end()) << match.at("match_no") << " has no order";
+            for (const char* field : {"exch_date", "prod_code", "bs", "offset_flag"})
+                EXPECT_EQ(order->second.at(field), match.at(field)) << match.at("match_no") << " " << field;
+            EXPECT_NEAR(Money(order->second, "entr_price"), Money(match, "match_price"), kCent) << match.at("match_no");
+            filled[match.at("order_no")] += Money(match, "match_amount");
+        }
+        for (const auto& [no, order] : orders)
+            if (order.at("entr_stat") == "全部成交")
+                EXPECT_EQ(filled[no], Money(order, "entr_amount")) << no;
+    }
+}
+
+// The offline close trial is the trial the window offers first: the whole
+// short side of Au(T+D) bought back at the ask of the first quotation the
+// login brings ("default" of brc.ini, before the stream); its fee is
+// at the rate of the fee table, its surplus against the last settlement
+// price, and what stays usable is the usable funds with that side's margin
+// released, the surplus added and the fee taken.
+TEST(DemoStatements, TheOfflineCloseTrialAgreesWithTheOfflineFunds)
+{
+    Ini data = ReadIni(kResources + "Simulate/Data.ini", false);
+    const Fields trial = Pairs(data["4071_1"]["rsp_body"]);
+    const Row funds = [&] {
+        const Fields f = Pairs(data["1020_01_1001000001"]["rsp_body"]);
+        return Row(f.begin(), f.end());
+    }();
+    const std::string prod = trial.at("prod_code");
+    const auto held = ByKey(ParseTable(funds.at("htm_td_info")).rows, "td_prod_code");
+    ASSERT_TRUE(held.count(prod)) << prod;
+    const Row& posi = held.at(prod);
+    EXPECT_EQ(Money(Row(trial.begin(), trial.end()), "remain_long"), Money(posi, "td_long_amt"));
+    EXPECT_EQ(trial.at("remain_short"), "0");
+    const double lots = Money(posi, "td_short_amt");
+    ASSERT_GT(lots, 0);
+
+    // The preset price: the ask of the first quotation after the login.
+    std::ifstream brc(kResources + "Simulate/brc.ini");
+    std::string line;
+    double ask = 0;
+    while (ask == 0 && std::getline(brc, line))
+        if (line.find("#instID=" + prod + "#") != std::string::npos)
+            ask = std::atof(Pairs(line.substr(line.find('#')))["ask1"].c_str());
+    ASSERT_GT(ask, 0);
+    double rate = 0;
+    for (const Row& fee : ParseList(Pairs(data["2040"]["rsp_body"])["alm_b_fare_list"],
+                                    {"prod_code", "", "fare_type", "", "mode", "note", "rate"}))
+        if (fee.at("prod_code") == prod && fee.at("fare_type") == "103")
+            rate = Money(fee, "rate");
+    const auto unit = [&] {
+        for (const Row& inst : ParseTable(Pairs(data["1002_1"]["rsp_body"])["htm_prod_code"]).rows)
+            if (inst.at("prod_code") == prod)
+                return Money(inst, "measure_unit");
+        return 0.0;
+    }();
+    ASSERT_GT(rate, 0);
+    ASSERT_GT(unit, 0);
+    const Row result(trial.begin(), trial.end());
+    const double fee = std::round(ask * unit * lots * rate * 100) / 100;
+    const double surplus = (Money(posi, "td_last_settle_price") - ask) * unit * lots;
+    EXPECT_NEAR(Money(result, "cov_exch_fare"), fee, kCent);
+    EXPECT_NEAR(Money(result, "cov_surplus"), surplus, kCent);
+    EXPECT_NEAR(Money(result, "can_use_bal"),
+                Money(funds, "f_can_use_bal") + Money(posi, "td_short_margin") + surplus - fee, kCent);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -173,9 +177,62 @@ TEST_F(FixingFeedTest, FixingPricesAreThoseOfTheGamesPlayed)
     EXPECT_EQ(Send("F302", "oper_flag=1#exch_date=" + today + "#prod_code=SHAG#").second["fp_price"], "5712");
     play("round2.ini", "0 ApiName=onRecvRtnFpInitPrice#ProdCode=SHAG#GameID=1#InitPrice=5701#\n");
     EXPECT_EQ(prices(today), "SHAG" + cell + "1" + cell + "5701" + cell + cell + item + "\xa1\xc4");
-    // Another day: the answers file's rows before the trade date, none after.
-    EXPECT_NE(prices("20240104").find("5723"), std::string::npos);
+    // Another day: the answers file's rows (the prices of the day before)
+    // before the trade date, none after.
+    EXPECT_NE(prices("20240104").find("5703"), std::string::npos);
     EXPECT_EQ(prices("20240108"), "\xa1\xc4");
+}
+
+// The shipped day played push by push: at every start of a game or a round
+// and at every fixing-price quotation, F302 holds the initial price of each
+// game begun and the fixing price only of a game whose fixing-price
+// quotation went out, equal to its price; a game still running has none.
+TEST_F(FixingFeedTest, TheShippedDayGivesABenchmarkOnlyOnceItsGameHasIt)
+{
+    const std::string cell = "\xa1\xa6";
+    const std::string item = "\xa3\xfc";
+    std::ifstream shipped(std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/fixing_game.ini");
+    std::vector<std::string> pushes;
+    for (std::string line; std::getline(shipped, line);)
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9' && line.find(' ') != std::string::npos)
+            pushes.push_back(line.substr(line.find(' ') + 1));
+    ASSERT_GT(pushes.size(), 10u);
+    const std::string today = m_bank.Calendar().TradeDate();
+    std::map<int, std::pair<std::string, std::string>> known; // game: initial and fixing price
+    std::string lines;
+    int checked = 0;
+    for (size_t i = 0; i < pushes.size(); ++i) {
+        const Fields push = Pairs(pushes[i]);
+        lines += "0 " + pushes[i] + "\n";
+        const std::string api = push.at("ApiName");
+        if (api == "onRecvRtnFpInitPrice") {
+            const int game = std::atoi(push.at("GameID").c_str());
+            known.erase(known.lower_bound(game), known.end());
+            known[game].first = push.at("InitPrice");
+        } else if (api == "onRecvRtnFpQuotation") {
+            known[std::atoi(push.at("GameID").c_str())].second = push.at("Price");
+        } else if (api != "onRecvRtnFpAgGameStat" || push.at("roundPhase") != "1") {
+            continue;
+        }
+        const std::string marker = "played" + std::to_string(i);
+        std::ofstream(m_dir + "/game.ini") << "cycle_ms=600000\n"
+                                           << lines << "0 ApiName=onRecvRtnFpAgServerTime#systemTime=" << marker << "#\n";
+        ASSERT_EQ(m_feed->LoadScript(m_dir + "/game.ini"), 0);
+        for (Fields time;;) {
+            time = Next("onRecvRtnFpAgServerTime");
+            ASSERT_FALSE(time.empty()) << "the script up to line " << i << " was not played";
+            if (time["systemTime"] == marker)
+                break;
+        }
+        std::string rows = "\xa1\xc4";
+        for (const auto& [game, price] : known)
+            rows += "SHAG" + cell + std::to_string(game) + cell + price.first + cell + price.second + cell + item;
+        const std::string table =
+            Send("F302", "oper_flag=1#exch_date=" + today + "#prod_code=SHAG#").second["htm_fp_price"];
+        EXPECT_EQ(table.substr(table.find("\xa1\xc4")), rows + "\xa1\xc4") << "after " << pushes[i];
+        ++checked;
+    }
+    EXPECT_GE(checked, 7) << "three rounds and two games with their prices";
 }
 
 // A client that logs in while a game runs sees it at once: the game's

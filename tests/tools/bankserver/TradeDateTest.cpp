@@ -1,19 +1,22 @@
 // The trade date the stand-in serves and the dating of its demo data: the
-// machine's date unless pinned, the answers file's rows moved by the days
-// from the demo day to it, and the queries answered for the dates asked.
+// machine's date unless pinned, the answers file's rows moved by business
+// days from the demo day to it, and the queries answered for the dates asked.
 
 #include "StandInTestSupport.h"
+#include "framework/util/CDateValue.h"
 #include "tools/bankserver/CDemoCalendar.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/CStorageAnswers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
-// 1079 days after the demo day 2024-01-05.
+// A Saturday, 1079 days after the demo day 2024-01-05 (a Friday).
 const char* const kPinned = "20261219";
 
 TEST(DemoCalendar, MovesDemoDatesThatStandAloneAndLeavesTheRest)
@@ -28,18 +31,18 @@ TEST(DemoCalendar, MovesDemoDatesThatStandAloneAndLeavesTheRest)
     } cases[] = {
         {"exch_date=20240105#last_exch_date=20240104#", "exch_date=20261219#last_exch_date=20261218#"},
         {"20240105-10:00:00", "20261219-10:00:00"},
-        {"\xa1\xa6" "2024-01-08\xa1\xa6" "2024-01-05 09:45:12\xa1\xa6", "\xa1\xa6" "2026-12-22\xa1\xa6" "2026-12-19 09:45:12\xa1\xa6"},
-        {"20240205|20240229|20250117", "20270119|20270212|20280101"},  // a month, a leap day, a year on
-        {"20190101 20290108", "20211215 20311223"},                    // the window's ends
+        {"\xa1\xa6" "2024-01-08\xa1\xa6" "2024-01-05 09:45:12\xa1\xa6", "\xa1\xa6" "2026-12-21\xa1\xa6" "2026-12-19 09:45:12\xa1\xa6"},
+        {"20240205|20240229|20250117", "20270119|20270212|20271229"},  // a month, a leap day, a year on
+        {"20190101 20290108", "20211214 20311224"},                    // the window's ends
         // Numbers that begin with a date, after their letters or alone, move
         // with it; those that hold one elsewhere stay.
         {"T202401050001 F24010500001 M28240105003 20240105001", "T202612190001 F26121900001 M28240105003 20261219001"},
         {"ETF202401051002|RA2024010503|OTCQ2401050005|20240105093000", "ETF202612191002|RA2026121903|OTCQ2612190005|20261219093000"},
         {"F240105001 L24010500 2024010500000001 91310000MA1FL00001", "F240105001 L24010500 2024010500000001 91310000MA1FL00001"},
         // Dates written out, in GBK, UTF-8 and escaped for a URL.
-        {"\xd7\xd4" "2024\xc4\xea" "1\xd4\xc2" "8\xc8\xd5", "\xd7\xd4" "2026\xc4\xea" "12\xd4\xc2" "22\xc8\xd5"},
-        {"自2024年1月8日起", "自2026年12月22日起"},
-        {"%E8%87%AA2024%E5%B9%B41%E6%9C%888%E6%97%A5%E7%BB%93", "%E8%87%AA2026%E5%B9%B412%E6%9C%8822%E6%97%A5%E7%BB%93"},
+        {"\xd7\xd4" "2024\xc4\xea" "1\xd4\xc2" "8\xc8\xd5", "\xd7\xd4" "2026\xc4\xea" "12\xd4\xc2" "21\xc8\xd5"},
+        {"自2024年1月8日起", "自2026年12月21日起"},
+        {"%E8%87%AA2024%E5%B9%B41%E6%9C%888%E6%97%A5%E7%BB%93", "%E8%87%AA2026%E5%B9%B412%E6%9C%8821%E6%97%A5%E7%BB%93"},
         {"12024年1月8日 2013年7月8日", "12024年1月8日 2013年7月8日"},
         {"20130708 20290110 20240230 20000000 2024-1-05 2024-01-051", "20130708 20290110 20240230 20000000 2024-1-05 2024-01-051"},
         // The second byte of a GBK character ("丄", 81 41) is no letter before the date.
@@ -61,6 +64,54 @@ TEST(DemoCalendar, TheDemoDayKeepsTheDataAndAMissingDateIsToday)
         EXPECT_EQ(CDemoCalendar(broken).TradeDate(), CDemoCalendar::Today()) << broken;
     // A text written around a day of its own moves from that day.
     EXPECT_EQ(CDemoCalendar("20261215", "20261218").ShiftText("d=20261218#e=20261217#"), "d=20261215#e=20261214#");
+}
+
+// Served around a year end, on a holiday, before the October holidays and on
+// a Saturday, the demo data's eve is the last business day before the trade
+// date, TOM and SPOT the first and second after it; a row of the data keeps
+// its side of the trade date and its order, and a business day stays one.
+TEST(DemoCalendar, MovesByBusinessDaysKeepingSidesAndOrder)
+{
+    const struct
+    {
+        const char* trade;
+        const char* eve;
+        const char* tom;
+        const char* spot;
+    } cases[] = {
+        {"20261228", "20261225", "2026-12-29", "2026-12-30"}, {"20261230", "20261229", "2026-12-31", "2027-01-04"},
+        {"20261231", "20261230", "2027-01-04", "2027-01-05"}, {"20270101", "20261231", "2027-01-04", "2027-01-05"},
+        {"20260930", "20260929", "2026-10-08", "2026-10-09"}, {"20261219", "20261218", "2026-12-21", "2026-12-22"},
+    };
+    const CDateValue base(2024, 1, 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trade);
+        const CDemoCalendar calendar(c.trade);
+        EXPECT_EQ(calendar.Shift("20240105"), c.trade);
+        EXPECT_EQ(calendar.Shift("20240104"), c.eve);
+        EXPECT_EQ(calendar.Shift("2024-01-08"), c.tom);
+        EXPECT_EQ(calendar.Shift("2024-01-09"), c.spot);
+        std::string last;
+        for (int days = -400; days <= 400; ++days) {
+            const std::string date = base.PlusDays(days).ToText("");
+            const std::string moved = calendar.Shift(date);
+            if (days < 0)
+                EXPECT_LT(moved, c.trade) << date;
+            if (days > 0)
+                EXPECT_GT(moved, c.trade) << date;
+            EXPECT_LE(last, moved) << date;
+            // The trade date is served whatever day it is.
+            if (days != 0 && CDemoCalendar::IsBusinessDay(date))
+                EXPECT_TRUE(CDemoCalendar::IsBusinessDay(moved)) << date << " " << moved;
+            last = moved;
+        }
+    }
+    const std::vector<std::string> closed = CDemoCalendar::ClosedDays(2027);
+    EXPECT_EQ(closed.size(), 111u) << "104 weekend days and seven holidays on weekdays";
+    for (const char* day : {"20270101", "20270102", "20270503", "20271007"})
+        EXPECT_NE(std::find(closed.begin(), closed.end(), day), closed.end()) << day;
+    for (const char* day : {"20270104", "20271008"})
+        EXPECT_EQ(std::find(closed.begin(), closed.end(), day), closed.end()) << day;
 }
 
 // The stand-in on the shipped answers, serving the pinned date.
@@ -98,10 +149,23 @@ TEST_F(ServedTradeDate, TheLoginTellsTheTradeDateAndItsEve)
     EXPECT_EQ(login["last_exch_date"], "20261218");
 }
 
+// The special dates are the days of the trade date's year the demo calendar
+// does not trade on, so the client counts trade days as the stand-in dates.
+TEST_F(ServedTradeDate, SpecialDatesAreTheClosedDaysOfTheYear)
+{
+    const Fields answer = AnswerFields(SendRecorded(m_server, 3, "9016", "oper_flag=1#year=2026#"));
+    EXPECT_EQ(answer.at("year"), "2026");
+    const std::string& dates = answer.at("htm_spec_date");
+    for (const std::string& day : CDemoCalendar::ClosedDays(2026))
+        EXPECT_NE(dates.find(day), std::string::npos) << day;
+    EXPECT_EQ(dates.find("20261221"), std::string::npos) << "a Monday trades";
+    EXPECT_EQ(dates.find("2024"), std::string::npos) << dates;
+}
+
 TEST_F(ServedTradeDate, FlowsListTheRowsOfTheDatesAsked)
 {
-    // The day's entrusts on the trade date; the demo day has none left.
-    EXPECT_NE(Rows("QryEntrFlow", kPinned, kPinned).find(kPinned), std::string::npos);
+    // The entrusts of the eve of the trade date; the demo day has none left.
+    EXPECT_NE(Rows("QryEntrFlow", "20261218", "20261218").find("20261218"), std::string::npos);
     EXPECT_TRUE(Rows("QryEntrFlow", CDemoCalendar::kBaseDay, CDemoCalendar::kBaseDay).empty());
     // The history of funds and storage up to the eve of the trade date.
     EXPECT_NE(Rows("AcctFundFlow", "20261218", "20261218").find("20261218"), std::string::npos);
@@ -128,7 +192,7 @@ TEST_F(ServedTradeDate, NumbersAndTextsCarryTheTradeDate)
     const std::string bulletin = Ask("8031", "oper_flag=1#")["alm_result"];
     EXPECT_EQ(bulletin.find("2024"), std::string::npos) << bulletin;
     EXPECT_NE(bulletin.find("20261219001"), std::string::npos) << bulletin;
-    EXPECT_NE(bulletin.find("2026%E5%B9%B412%E6%9C%8822%E6%97%A5"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find("2026%E5%B9%B412%E6%9C%8821%E6%97%A5"), std::string::npos) << bulletin;
     CStorageAnswers storage(m_server, std::string());
     const std::string lends = AnswerFields(SendRecorded(m_server, 2, "5036", "oper_flag=1#"))["htm_lend_flow_detail"];
     EXPECT_NE(lends.find("L202612190001"), std::string::npos);

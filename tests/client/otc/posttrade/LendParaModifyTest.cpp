@@ -1,11 +1,13 @@
 // The lending return-parameter modification: the list's state filter and
 // cell rewrites, its synchronisation of one deal or of the filters, the
 // detail's varieties, warehouses and buttons by the application state, the
-// checks before an application, and what each button sends before the
-// synchronisation of the deal.
+// varieties and warehouses of a contract over the demo data and over a
+// server whose variety ids are codes, the checks before an application, and
+// what each button sends before the synchronisation of the deal.
 
 #include <gtest/gtest.h>
 
+#include "tests/client/RefDataFixtures.h"
 #include "tests/client/otc/posttrade/PostTradeTestSupport.h"
 
 #include "client/otc/posttrade/CSubsistLendParaModifyDlg.h"
@@ -188,7 +190,7 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
     } cases[] = {
         {"Au9999.L", "0", {"Au99.99=201", "Au99.95=202"}, gold, {true, false, false, false, true, true}},
         {"Ag9999.L", "", {"Ag99.99=208"}, silver, {true, false, false, false, true, true}},
-        {"AG9999.X", "0", {}, {}, {true, false, false, false, true, true}},
+        {"PT9995.L", "0", {}, {}, {true, false, false, false, true, true}},
         {"Au9999.L", "1", {"Au99.95=202"}, {"[B01]北京库="}, {false, true, false, false, false, false}},
         {"Au9999.L", "2", {"Au99.95=202"}, {"[B01]北京库="}, {false, false, true, true, false, false}},
         {"Au9999.L", "3", {"Au99.99=201", "Au99.95=202"}, gold, {true, false, false, false, true, true}},
@@ -213,10 +215,86 @@ TEST_F(LendParaModify, DetailFollowsTheApplicationState)
     delete detail;
 }
 
+// The varieties of the contract's metal, which its id names in any case
+// and only where a word of it begins, with the ids the variety table holds
+// for their names (the fixed ones where it holds none), and the warehouses
+// whose variety types name the chosen one's id or its type: over the demo
+// data (fixed ids, warehouses listing types) and over a server whose
+// variety ids are codes (Au9999, type "1"; no Ag99.99, which keeps "208")
+// and whose warehouses list types ("13": types 1 and 3) or a variety id.
+// "申请" sends the variety and warehouse offered.
+TEST_F(LendParaModify, ApplicationOffersTheServersVarietyIdsAndTheirWarehouses)
+{
+    const auto loadCoded = [] {
+        CVarietyMgr::Instance().Clear();
+        CVarietyMgr::Instance().ParseHtm(Table({"variety_id", "name", "variety_type", "destroy_flag"},
+                                               {{"Au9999", "Au99.99", "1", "0"}, {"Au9995", "Au99.95", "1", "0"}}));
+        CStorInfoMgr::GetInstance().Clear();
+        CStorInfoMgr::GetInstance().ParseHtm(Table({"stor_id", "stor_name", "use_variety_type"},
+                                                   {{"SH01", "上海黄金库", "1"},
+                                                    {"SH02", "上海贵金属库", "13"},
+                                                    {"BJ01", "北京库", "Au9999"},
+                                                    {"SZ01", "深圳库", "208"}}));
+    };
+    const std::vector<std::string> demoGold = {"[B01]北京库=B01",     "[B02]北京租借金库=B02", "[S01]上海一号库=S01",
+                                               "[S02]上海二号库=S02", "[S03]上海租借金库=S03", "[Z01]深圳库=Z01"};
+    const std::vector<std::string> codedGold = {"[BJ01]北京库=BJ01", "[SH01]上海黄金库=SH01",
+                                                "[SH02]上海贵金属库=SH02"};
+    const std::vector<std::string> codedSilver = {"[SZ01]深圳库=SZ01"};
+    const struct
+    {
+        bool coded;
+        const char* prod;
+        std::vector<std::string> varieties;
+        std::vector<std::string> stores;
+        const char* variety; // sent; none when nothing is offered
+        const char* store;
+    } cases[] = {
+        {false, "Au9999.L", {"Au99.99=201", "Au99.95=202"}, demoGold, "201", "B01"},
+        {false, "AG9999.L", {"Ag99.99=208"}, {"[A001]上海白银库=A001", "[S03]上海租借金库=S03"}, "208", "A001"},
+        {true, "AU.LEND", {"Au99.99=Au9999", "Au99.95=Au9995"}, codedGold, "Au9999", "BJ01"},
+        {true, "AUX.CNY", {"Au99.99=Au9999", "Au99.95=Au9995"}, codedGold, "Au9999", "BJ01"},
+        {true, "ag.lend", {"Ag99.99=208"}, codedSilver, "208", "SZ01"},
+        {true, "PAg99.99", {"Ag99.99=208"}, codedSilver, "208", "SZ01"},
+        {true, "SHAU.LEND", {}, {}, nullptr, nullptr},
+        {true, "XAU.LEND", {}, {}, nullptr, nullptr},
+    };
+    comm.byOperation["I422_1"] = {0, "00000000", "#rsp_msg=已受理#"};
+    comm.byOperation["I422_2"] = {0, "00000000", DemoBody("I422_2")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prod);
+        if (c.coded)
+            loadCoded();
+        QPointer<ParaDetail> detail = Detail({"M1", c.prod, kCustCode, kMember, "0", "", "", ""});
+        EXPECT_EQ(Items(detail->VarietyCombo()), c.varieties);
+        EXPECT_EQ(Items(detail->StoreCombo()), c.stores);
+        boxes.boxes.clear();
+        Button(detail, "m_btnApply")->click();
+        const auto sent = comm.Of("I422", "1");
+        if (!c.variety) {
+            EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"还金品种不能为空"}));
+            EXPECT_TRUE(sent.empty());
+        } else {
+            EXPECT_EQ(sent.size(), 1u);
+            for (const StrMap& request : sent) {
+                EXPECT_EQ(request.GetValue("variety_id"), c.variety);
+                EXPECT_EQ(request.GetValue("stor_id"), c.store);
+            }
+        }
+        delete detail.data();
+    }
+    // The other variety of the type: the warehouses of the type, not those
+    // naming the first one's id.
+    ParaDetail* detail = Detail({"M1", "AU.LEND", kCustCode, kMember, "0", "", "", ""});
+    detail->VarietyCombo()->setCurrentIndex(1);
+    EXPECT_EQ(Items(detail->StoreCombo()), (std::vector<std::string>{"[SH01]上海黄金库=SH01", "[SH02]上海贵金属库=SH02"}));
+    delete detail;
+}
+
 // "申请" asks for a variety, then a warehouse; nothing goes out without them.
 TEST_F(LendParaModify, ApplyNeedsAVarietyThenAWarehouse)
 {
-    ParaDetail* none = Detail({"M1", "AG9999.X", kCustCode, kMember, "0", "", "", ""});
+    ParaDetail* none = Detail({"M1", "PT9995.L", kCustCode, kMember, "0", "", "", ""});
     Button(none, "m_btnApply")->click();
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"还金品种不能为空"}));
     EXPECT_EQ(boxes.boxes[0].title, "提示");

@@ -333,6 +333,14 @@ TEST_F(SettingsIniFile, WritesSeveralKeysInOneReplacement)
     EXPECT_EQ(0, IniPutValues("Info", {{"flag", "1"}, {"bad=key", "x"}}, path));
     EXPECT_EQ("", Get("Info", "flag", path));
     EXPECT_EQ(QStringList{"ServerData.ini"}, DirEntries());
+
+    // Keys of several sections, moved from one to another in one replacement;
+    // a key of any section that cannot be written refuses them all.
+    EXPECT_EQ(0, IniPutSections({{"Info", {{"table", ""}}}, {"New", {{"bad=key", "x"}}}}, path));
+    EXPECT_EQ("a∧b∧", Get("Info", "table", path));
+    ASSERT_EQ(1, IniPutSections({{"Info", {{"table", ""}}}, {"New", {{"table", "a∧b∧"}}}}, path));
+    EXPECT_EQ("[Info]\r\nflag=\r\ntable=\r\nextra=x\r\n[New]\r\ntable=a∧b∧\r\n", ReadFile(path));
+    EXPECT_EQ(QStringList{"ServerData.ini"}, DirEntries());
 }
 
 TEST_F(SettingsIniFile, ATemporaryFileLeftByAKilledWriterIsReused)
