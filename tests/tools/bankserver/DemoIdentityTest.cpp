@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -219,7 +220,7 @@ protected:
         char dir[] = "/tmp/demoidentityXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_dir = dir;
-        ASSERT_EQ(m_bank.Start(ShippedAnswersAndUsers()), 0);
+        ASSERT_EQ(m_bank.Start(Settings()), 0);
         // What the program answers with, but the feeds.
         m_accounts = std::make_unique<CDemoAccounts>(m_bank);
         m_otcDesk = std::make_unique<COtcDesk>(m_bank, m_dir + "/otc_refuse_next");
@@ -241,6 +242,8 @@ protected:
         m_bank.Stop();
         rmdir(m_dir.c_str());
     }
+
+    virtual CBankServer::Options Settings() const { return ShippedAnswersAndUsers(); }
 
     // The answer `user` gets (named in the header and as the account), in UTF-8.
     Fields Send(int link, const std::string& code, const std::string& body, const std::string& user)
@@ -264,13 +267,35 @@ protected:
     std::map<std::string, Customer> m_customers;
 };
 
-class DemoIdentityOfEachCustomer : public DemoIdentityTest, public ::testing::WithParamInterface<const char*>
+// Who asks, and the second data set read over the shipped answers (none, or
+// the server whose variety ids are codes).
+struct Reader
 {
+    const char* user;
+    const char* over;
+    const char* name;
+};
+
+void PrintTo(const Reader& reader, std::ostream* out)
+{
+    *out << reader.user << (reader.over ? std::string(" over ") + reader.over : std::string());
+}
+
+class DemoIdentityOfEachCustomer : public DemoIdentityTest, public ::testing::WithParamInterface<Reader>
+{
+protected:
+    CBankServer::Options Settings() const override
+    {
+        CBankServer::Options options = ShippedAnswersAndUsers();
+        if (GetParam().over)
+            options.answersOverFile = std::string(KORVANE_SOURCE_DIR) + "/" + GetParam().over;
+        return options;
+    }
 };
 
 TEST_P(DemoIdentityOfEachCustomer, EveryAnswerOfTheStandInNamesTheCustomerWhoAsks)
 {
-    const std::string user = GetParam();
+    const std::string user = GetParam().user;
     ASSERT_EQ(m_customers.size(), 2u);
     for (const auto& [login, customer] : m_customers)
         for (Kind kind : {Kind::Account, Kind::TradingCode, Kind::Name, Kind::ShortName, Kind::EnglishShortName,
@@ -298,10 +323,13 @@ TEST_P(DemoIdentityOfEachCustomer, EveryAnswerOfTheStandInNamesTheCustomerWhoAsk
     EXPECT_GT(asked, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Customers, DemoIdentityOfEachCustomer, ::testing::Values(kOwner, kOther),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == kOwner ? "Owner" : "Second";
-                         });
+const char* const kCodedVarieties = "tools/bankserver/data/coded_varieties.ini";
+
+INSTANTIATE_TEST_SUITE_P(Customers, DemoIdentityOfEachCustomer,
+                         ::testing::Values(Reader{kOwner, nullptr, "Owner"}, Reader{kOther, nullptr, "Second"},
+                                           Reader{kOwner, kCodedVarieties, "OwnerOfCodedVarieties"},
+                                           Reader{kOther, kCodedVarieties, "SecondOfCodedVarieties"}),
+                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 // The offline answers ("<code>" sections and their "+" additions) and
 // broadcasts, as the offline customer receives them.
