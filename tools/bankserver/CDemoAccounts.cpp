@@ -29,8 +29,10 @@ const char* const kUsable = "f_can_use_bal";
 const char* const kWithdrawable = "f_can_get_bal";
 const char* const kMargin = "f_posi_margin";
 const char* const kFundFields[] = {kCurrent, kUsable, kWithdrawable, kMargin};
-// The ids and names of a customer that the owner's become.
-const char* const kIdentityKeys[] = {"acct_no", "cust_id", "user_name", "cust_name", "cust_abbr", "c_cust_abbr"};
+// The ids and names of a customer that the owner's become: account number,
+// gold trading code, names and short names (Chinese and English), bank account.
+const char* const kIdentityKeys[] = {"acct_no",   "cust_id",      "user_name",    "cust_name", "cust_abbr",
+                                     "c_cust_abbr", "cust_abbr_en", "cust_name_en", "bank_acct"};
 // Fee and margin rates of "2040" by fare type.
 const char* const kSpotBuyFee = "101";
 const char* const kSpotSellFee = "102";
@@ -85,7 +87,7 @@ std::map<std::string, std::string> BodyPairs(const std::string& body)
 
 // The fields that name the customer an answer is for, as the file writes
 // them for the owner: his account number, gold trading code, names and short
-// names, also where a record names him as the other side (a registration or
+// names, bank account, also where a record names him as the other side (a registration or
 // a confirmation that another seat began). The file's value of one of them
 // that is the owner's becomes the asking customer's; no other field and no
 // other value changes (a remark, a counterparty, a name of another).
@@ -97,7 +99,9 @@ const char* const kOwnIdFields[] = {
     "cust_id", "c_cust_id", "clientid", "clientID", "opclientid", "in_cust_id", "out_cust_id", "counter_cust_id",
     // names and short names
     "user_name", "cust_name", "in_cust_name", "out_cust_name", "cust_abbr", "c_cust_abbr", "acct_abbr",
-    "counter_acct_abbr"};
+    "counter_acct_abbr", "acct_abbr_en", "counter_acct_abbr_en",
+    // bank account
+    "c_account_no", "bank_acct"};
 const char* const kPagedCode = "6002";
 const char* const kPagedRows = "alm_result";
 

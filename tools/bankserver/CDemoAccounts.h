@@ -4,21 +4,23 @@
 //
 // A customer is a section "customer <login id>" of the answers file, with
 // his account number ("acct_no"), gold trading code ("cust_id"), names
-// ("user_name", "cust_name", "cust_abbr", "c_cust_abbr") and the section his
-// account starts from ("account", default "1020"; its fields replace those
-// of "1020"). The answers file's rows are written for one of them, the one
-// the "2012" answer names (the owner). Another customer gets his own
+// ("user_name", "cust_name", "cust_name_en"), short names ("cust_abbr",
+// "c_cust_abbr", "cust_abbr_en"), bank account ("bank_acct") and the section
+// his account starts from ("account", default "1020"; its fields replace
+// those of "1020"). The answers file's rows are written for one of them, the
+// one the "2012" answer names (the owner). Another customer gets his own
 // figures from his own sections ("<section> <login id>", CAnswerBook); in
 // the rest, the fields that name the customer an answer is for (account
-// number, trading code, names and short names, in the answer's own fields,
-// in its tables by column and in a paged query's rows by the columns asked
-// for) have the owner's values replaced by his, field by field and never in
-// other fields: a remark, a counterparty or another's name stays as the file
-// or the customer wrote it. Lists of items by position are not rewritten;
-// the second customer's own sections hold those that name the owner. An
-// answer the stand-in made for the customer from what he sent (marked
-// `forCustomer`) is not rewritten at all. So two customers are two, each
-// with his own login answer, codes and rows.
+// number, trading code, names and short names, bank account, in the
+// answer's own fields, in its tables by column and in a paged query's rows
+// by the columns asked for) have the owner's values replaced by his, field
+// by field and never in other fields: a remark, a counterparty or another's
+// name stays as the file or the customer wrote it. Lists of items by
+// position are not rewritten; the second customer's own sections hold those
+// that name the owner, and his OTC quotes and deals. An answer the stand-in
+// made for the customer from what he sent (marked `forCustomer`) is not
+// rewritten at all. So two customers are two, each with his own login
+// answer, codes and rows.
 //
 // Each customer's account (funds, deferred and forward positions, storage)
 // starts from his section and follows, for the run:

@@ -25,6 +25,10 @@ const char* const kPending = "0";
 const char* const kAccepted = "1";
 const char* const kRefused = "2";
 const char* const kWithdrawn = "3";
+// A demo customer's section of the answers file, and the short name of one
+// the file does not know.
+const std::string kCustomerSection = "customer ";
+const char* const kDefaultShortName = "金穗贵金属";
 // The warehouse a counterparty lends from.
 const char* const kLenderStore = "S03";
 
@@ -146,15 +150,37 @@ COtcFeed::~COtcFeed()
     Stop();
 }
 
-int COtcFeed::Send(const std::vector<Fields>& pushes)
+int COtcFeed::Send(const std::vector<Fields>& pushes, const std::string& user)
 {
     int sent = 0;
     for (Fields push : pushes) {
         for (auto& field : push)
             Utf8ToAnsi(field.second);
-        sent += m_brc.Broadcast(push) > 0;
+        sent += m_brc.Broadcast(push, user) > 0;
     }
     return sent;
+}
+
+std::string COtcFeed::CustomerId(const std::string& account, const char* key) const
+{
+    CAnswerBook::Answer entry;
+    std::string value;
+    if (m_bank.Answers().Lookup(kCustomerSection + account, entry))
+        value = Value(entry.extra, key);
+    AnsiToUtf8(value);
+    return value;
+}
+
+std::string COtcFeed::CodeOf(const std::string& account) const
+{
+    const std::string code = CustomerId(account, "cust_id");
+    return code.empty() ? account : code;
+}
+
+std::string COtcFeed::OwnShortName() const
+{
+    const std::string name = CustomerId(m_customer, "cust_abbr");
+    return name.empty() ? kDefaultShortName : name;
 }
 
 COtcFeed::Fields COtcFeed::ReplyPush(const std::string& api, const std::string& orderNo, const std::string& localNo,
@@ -207,7 +233,7 @@ std::vector<COtcFeed::Fields> COtcFeed::InquiryPushes(const std::string& code, c
                     {"tradeInitMode", Value(r, "trade_init_mode")},
                     {"MemberIDs", Value(r, "list_counter_member_id")},
                     {"AcctNos", Value(r, "acct_no")},
-                    {"clientID", Value(r, "acct_no")},
+                    {"clientID", CodeOf(Value(r, "acct_no"))},
                     {"seatID", kOwnSeat},
                     {"memberID", "0016"},
                     {"quoteTime", NowHms()},
@@ -346,7 +372,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
                       inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"), kOwnSeat, Value(r, "volume"),
                       Value(r, "valid_time"));
         reply["traderID"] = "T0016001";
-        reply["clientID"] = m_customer;
+        reply["clientID"] = CodeOf(m_customer);
         if (inquiry.family == "Lend") {
             const double percent = std::atof(Value(r, "annual_rate").c_str());
             reply["annualrate"] = Value(r, "annual_rate").empty() ? "" : Fraction(percent / 100);
@@ -365,7 +391,7 @@ std::vector<COtcFeed::Fields> COtcFeed::ControlPushes(const std::string& code, c
         Fields reply = ReplyPush("onOtcBroadcastReplySFS", inquiry.orderNo, inquiry.localNo, Value(r, "local_seq_no"),
                                  kOwnSeat, volume, Value(r, "valid_time"));
         reply["traderID"] = "T0016001";
-        reply["clientID"] = m_customer;
+        reply["clientID"] = CodeOf(m_customer);
         reply["tradeVolume1"] = volume;
         reply["price"] = Value(r, "price");
         reply["forwardPoint"] = reply["forwardPoint1"] = Value(r, "forward_point");
@@ -488,7 +514,7 @@ COtcFeed::Fields COtcFeed::Notice(const std::string& code, std::uint64_t n) cons
             {"otcMatchTicketState", "1"},
             {"brokerID", "B001"},
             {"optionExerciseStatus", "1"},
-            {"clientID", m_customer},
+            {"clientID", CodeOf(m_customer)},
             {"wareParamModifyState", "1"},
             {"returnWareState", "1"},
             {"otcPortOperationFlag", "1"},
@@ -601,8 +627,8 @@ std::vector<COtcFeed::Fields> COtcFeed::FlowPushes(std::uint64_t n) const
                     {"quoteTime", NowHms()},
                     {"RspCode", kRspOk}};
         if (sent) {
-            o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", m_customer},
-                      {"clientAbbr", "金穗贵金属"}, {"memberID", "0016"}, {"AcctNos", m_customer},
+            o.insert({{"seatID", kOwnSeat}, {"traderID", "T0016001"}, {"clientID", CodeOf(m_customer)},
+                      {"clientAbbr", OwnShortName()}, {"memberID", "0016"}, {"AcctNos", m_customer},
                       {"seatID1", "001700"}, {"seatID2", "002100"}, {"seatID3", "002200"},
                       {"MemberIDs", "001700,002100,002200"}});
         } else {
@@ -718,7 +744,7 @@ int COtcFeed::PushOnDemand(const std::string& words)
             pushes.push_back(Notice(word, n));
         }
     }
-    return Send(pushes);
+    return Send(pushes, std::string());
 }
 
 int COtcFeed::Poll()
@@ -739,8 +765,10 @@ int COtcFeed::Poll()
             AnsiToUtf8(field.second);
         if (!Value(request, "acct_no").empty())
             m_customer = Value(request, "acct_no");
+        // The sender's links: his login, or the account he names.
+        const std::string sender = f.customer.empty() ? Value(request, "acct_no") : f.customer;
         if (!inquiry) {
-            sent += Send(ControlPushes(f.code, request));
+            sent += Send(ControlPushes(f.code, request), sender);
             continue;
         }
         std::string localNo = Value(tradeframe::AnswerFields(f.answer), "local_order_no");
@@ -752,7 +780,7 @@ int COtcFeed::Poll()
         const bool refused = Exists(m_refuseFile);
         if (refused)
             unlink(m_refuseFile.c_str());
-        sent += Send(InquiryPushes(f.code, request, localNo, refused));
+        sent += Send(InquiryPushes(f.code, request, localNo, refused), sender);
     }
     m_seen = seen;
     if (Exists(m_pushFile)) {

@@ -28,6 +28,12 @@
 //   replies of localSeqNo 1 to 3 (the third from another account), a reply
 //   state and an inquiry state; and an own inquiry whose answer the
 //   exchange refused.
+// The pushes that follow a request go to the broadcast links of the customer
+// who sent it, those of the push file to every link; they address the last
+// customer who sent an OTC request (the demo customer before any). The
+// customer's own side names him by his gold trading code ("clientID") and
+// short name, those of his section "customer <account>" of the answers file,
+// and by his account number among "AcctNos" and as "acctNo".
 // Texts travel in GBK. Lending rates are fractions ("0.0245").
 #pragma once
 
@@ -76,7 +82,15 @@ private:
         std::string orderNo;
     };
 
-    int Send(const std::vector<Fields>& pushes);
+    // To the links of `user` (his login or one of his ids; empty: every link).
+    int Send(const std::vector<Fields>& pushes, const std::string& user);
+    // A value of the section "customer <account>" of the answers file, in
+    // UTF-8; empty when the file has no such customer or value.
+    std::string CustomerId(const std::string& account, const char* key) const;
+    // The gold trading code of the customer of an account (the account
+    // itself for one the file does not know), and m_customer's short name.
+    std::string CodeOf(const std::string& account) const;
+    std::string OwnShortName() const;
     std::vector<Fields> ControlPushes(const std::string& code, const Fields& request);
     // A reply of `seat` to an inquiry, open ("bidState" "0"); the caller adds
     // the replier's trader and customer and the family's terms.

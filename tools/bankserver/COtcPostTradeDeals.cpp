@@ -3,6 +3,7 @@
 #include "framework/packet/CKVBase.h"
 #include "framework/packet/CodePage.h"
 #include "tools/bankserver/CBankServer.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CTradeFrame.h"
 
 #include <cstdlib>
@@ -103,7 +104,6 @@ std::string Gbk(std::string text)
 
 COtcPostTradeDeals::COtcPostTradeDeals(CBankServer& bank) : m_bank(bank)
 {
-    Load();
     for (int link : kLinks)
         bank.Link(link).SetNamedAnswerRule(
             kRule, [this](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
@@ -117,12 +117,20 @@ COtcPostTradeDeals::~COtcPostTradeDeals()
         m_bank.Link(link).SetNamedAnswerRule(kRule, nullptr);
 }
 
-void COtcPostTradeDeals::Load()
+COtcPostTradeDeals::Book& COtcPostTradeDeals::BookOf(const std::string& customer)
 {
-    std::lock_guard<std::mutex> g(m_lock);
+    const auto found = m_books.find(customer);
+    if (found != m_books.end())
+        return found->second;
+    Book& book = m_books[customer];
+    CAnswerBook& answers = m_bank.Answers();
+    CAnswerBook::Answer entry;
+    book.code = customer.empty() ? kDemoCustomer : std::string();
+    if (!customer.empty() && answers.Lookup(CDemoAccounts::kCustomerPrefix + customer, entry))
+        book.code = Value(entry.extra, "cust_id");
     for (int kind : kKeptKinds) {
         Kind kept;
-        if (!m_bank.Answers().Lookup(std::string(kDealQuery) + "_" + std::to_string(kind), kept.section))
+        if (!answers.Lookup(std::string(kDealQuery) + "_" + std::to_string(kind), kept.section, customer))
             continue;
         CKVBase body;
         body.Parse(kept.section.body);
@@ -131,18 +139,18 @@ void COtcPostTradeDeals::Load()
         kept.names = table.Names();
         for (size_t n = 0; n < table.RowCount(); ++n)
             kept.rows.push_back(table.GetRow(n));
-        const auto named = kept.section.extra.find("answer_000000");
-        if (named != kept.section.extra.end())
-            kept.answer000000 = named->second;
-        m_kinds[kind] = std::move(kept);
+        kept.answer000000 = Value(kept.section.extra, "answer_000000");
+        book.kinds[kind] = std::move(kept);
     }
+    return book;
 }
 
-std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind) const
+std::vector<CAlmTable::Row> COtcPostTradeDeals::Deals(int kind, const std::string& customer)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    const auto found = m_kinds.find(kind);
-    return found == m_kinds.end() ? std::vector<CAlmTable::Row>() : found->second.rows;
+    const Book& book = BookOf(customer);
+    const auto found = book.kinds.find(kind);
+    return found == book.kinds.end() ? std::vector<CAlmTable::Row>() : found->second.rows;
 }
 
 bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
@@ -155,19 +163,20 @@ bool COtcPostTradeDeals::Answer(const CShortLinkServer::Received& request, CAnsw
         return false;
     const Fields fields = tradeframe::RequestFields(request.text);
     std::lock_guard<std::mutex> g(m_lock);
+    Book& book = BookOf(request.customer);
     if (request.code == kDealQuery)
-        return AnswerQuery(fields, answer);
+        return AnswerQuery(book, fields, answer);
     if (option)
-        return AnswerOptionApplication(request.code, fields, answer);
+        return AnswerOptionApplication(book, request.code, fields, answer);
     if (warehouse)
-        return AnswerWarehouseAdjust(fields, answer);
-    return AnswerApplication(request.code, fields, answer);
+        return AnswerWarehouseAdjust(book, fields, answer);
+    return AnswerApplication(book, request.code, fields, answer);
 }
 
-bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer& answer) const
+bool COtcPostTradeDeals::AnswerQuery(const Book& book, const Fields& request, CAnswerBook::Answer& answer)
 {
-    const auto kind = m_kinds.find(std::atoi(Value(request, "oper_flag").c_str()));
-    if (kind == m_kinds.end())
+    const auto kind = book.kinds.find(std::atoi(Value(request, "oper_flag").c_str()));
+    if (kind == book.kinds.end())
         return false; // by oper_flag from the answers file
     const std::string matchNo = Trim(Value(request, "match_no"));
     const std::string prodCode = Value(request, "prod_code");
@@ -209,15 +218,23 @@ bool COtcPostTradeDeals::AnswerQuery(const Fields& request, CAnswerBook::Answer&
     return true;
 }
 
-CAlmTable::Row* COtcPostTradeDeals::FindDeal(int kind, const std::string& matchNo)
+CAlmTable::Row* COtcPostTradeDeals::FindDeal(Book& book, int kind, const std::string& matchNo)
 {
-    const auto found = m_kinds.find(kind);
-    if (found == m_kinds.end() || matchNo.empty())
+    const auto found = book.kinds.find(kind);
+    if (found == book.kinds.end() || matchNo.empty())
         return nullptr;
     for (CAlmTable::Row& row : found->second.rows)
         if (row["match_no"] == matchNo)
             return &row;
     return nullptr;
+}
+
+CAlmTable::Row* COtcPostTradeDeals::OwnDeal(Book& book, int kind, const Fields& request)
+{
+    CAlmTable::Row* deal = FindDeal(book, kind, Value(request, "match_no"));
+    if (!deal || book.code.empty() || Value(request, "cust_id") != book.code || (*deal)["cust_id"] != book.code)
+        return nullptr;
+    return deal;
 }
 
 // The query kind whose deals an application moves, and whether it moves
@@ -291,22 +308,28 @@ void COtcPostTradeDeals::Move(const std::string& code, const Fields& request, CA
     }
 }
 
-bool COtcPostTradeDeals::AnswerApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer)
+bool COtcPostTradeDeals::AnswerApplication(Book& book, const std::string& code, const Fields& request,
+                                           CAnswerBook::Answer& answer) const
 {
-    const std::string operFlag = Value(request, "oper_flag");
-    const int kind = MovingKind(code, operFlag);
+    const int kind = MovingKind(code, Value(request, "oper_flag"));
     if (kind == 0)
         return false;
-    const std::string matchNo = Value(request, "match_no");
-    CAlmTable::Row* deal = FindDeal(kind, matchNo);
-    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+    CAlmTable::Row* deal = OwnDeal(book, kind, request);
+    if (!deal)
         return Refuse(code, answer);
     Move(code, request, *deal);
-    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
-        answer = m_bank.Answers().Find(code, 2);
-    if (matchNo == m_kinds[kind].answer000000)
-        answer.rspCode = kShortSuccess;
+    Accepted(book, kind, code, request, answer);
     return true;
+}
+
+void COtcPostTradeDeals::Accepted(const Book& book, int kind, const std::string& code, const Fields& request,
+                                  CAnswerBook::Answer& answer) const
+{
+    if (!m_bank.Answers().Lookup(code + "_" + Value(request, "oper_flag"), answer))
+        answer = m_bank.Answers().Find(code, 2);
+    const auto found = book.kinds.find(kind);
+    if (found != book.kinds.end() && Value(request, "match_no") == found->second.answer000000)
+        answer.rspCode = kShortSuccess;
 }
 
 bool COtcPostTradeDeals::Refuse(const std::string& code, CAnswerBook::Answer& answer) const
@@ -319,8 +342,8 @@ bool COtcPostTradeDeals::Refuse(const std::string& code, CAnswerBook::Answer& an
     return true;
 }
 
-bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const Fields& request,
-                                                 CAnswerBook::Answer& answer)
+bool COtcPostTradeDeals::AnswerOptionApplication(Book& book, const std::string& code, const Fields& request,
+                                                 CAnswerBook::Answer& answer) const
 {
     const std::string operFlag = Value(request, "oper_flag");
     const bool close = code == kOptionClose;
@@ -329,17 +352,16 @@ bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const 
         // The synchronisation: withdrawn close-outs of the customer read
         // "not applied" again.
         const std::string matchNo = Trim(Value(request, "match_no"));
-        for (CAlmTable::Row& row : m_kinds[kind].rows)
-            if (row["cust_id"] == kDemoCustomer && row["otc_port_operation_state"] == "3" &&
+        for (CAlmTable::Row& row : book.kinds[kind].rows)
+            if (row["cust_id"] == book.code && row["otc_port_operation_state"] == "3" &&
                 (matchNo.empty() || row["match_no"] == matchNo))
                 row["otc_port_operation_state"] = "0";
         return m_bank.Answers().Lookup(code + "_" + operFlag, answer);
     }
     if (close ? operFlag != "2" && operFlag != "3" : operFlag != "2")
         return false; // the exercise synchronisation, from the answers file
-    const std::string matchNo = Value(request, "match_no");
-    CAlmTable::Row* deal = FindDeal(kind, matchNo);
-    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer)
+    CAlmTable::Row* deal = OwnDeal(book, kind, request);
+    if (!deal)
         return Refuse(code, answer);
     if (!close) {
         (*deal)["option_exercise_status"] = Gbk("已申请行权");
@@ -352,14 +374,11 @@ bool COtcPostTradeDeals::AnswerOptionApplication(const std::string& code, const 
             (*deal)["clos_position_payment_state"] = Gbk("已平仓");
         (*deal)["otc_port_operation_state"] = flag == "1" ? "1" : flag == "2" ? "3" : "0";
     }
-    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
-        answer = m_bank.Answers().Find(code, 2);
-    if (matchNo == m_kinds[kind].answer000000)
-        answer.rspCode = kShortSuccess;
+    Accepted(book, kind, code, request, answer);
     return true;
 }
 
-bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer)
+bool COtcPostTradeDeals::AnswerWarehouseAdjust(Book& book, const Fields& request, CAnswerBook::Answer& answer) const
 {
     const std::string operFlag = Value(request, "oper_flag");
     const std::string code = kWarehouseAdjust;
@@ -368,8 +387,8 @@ bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBoo
         // of the trade type read "not applied" again.
         const std::string matchNo = Trim(Value(request, "match_no"));
         const bool options = Value(request, "otc_trade_type") == kOptionTradeType;
-        for (CAlmTable::Row& row : m_kinds[kWarehouseKind].rows)
-            if (row["cust_id"] == kDemoCustomer && row["otc_entr_stat"] == "3" &&
+        for (CAlmTable::Row& row : book.kinds[kWarehouseKind].rows)
+            if (row["cust_id"] == book.code && row["otc_entr_stat"] == "3" &&
                 (row["otc_trade_type"] == kOptionTradeType) == options && (matchNo.empty() || row["match_no"] == matchNo)) {
                 row["otc_entr_stat"] = "0";
                 row["entr_stat"] = "0";
@@ -380,10 +399,8 @@ bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBoo
     }
     if (operFlag != "2" && operFlag != "3")
         return false;
-    const std::string matchNo = Value(request, "match_no");
-    CAlmTable::Row* deal = FindDeal(kWarehouseKind, matchNo);
-    if (!deal || Value(request, "cust_id") != kDemoCustomer || (*deal)["cust_id"] != kDemoCustomer ||
-        Value(request, "seat_id") != (*deal)["member_id"])
+    CAlmTable::Row* deal = OwnDeal(book, kWarehouseKind, request);
+    if (!deal || Value(request, "seat_id") != (*deal)["member_id"])
         return Refuse(code, answer);
     CAlmTable::Row& row = *deal;
     if (operFlag == "2") {
@@ -409,9 +426,6 @@ bool COtcPostTradeDeals::AnswerWarehouseAdjust(const Fields& request, CAnswerBoo
         row["new_store_id"].clear();
         row["new_re_store_id"].clear();
     }
-    if (!m_bank.Answers().Lookup(code + "_" + operFlag, answer))
-        answer = m_bank.Answers().Find(code, 2);
-    if (matchNo == m_kinds[kWarehouseKind].answer000000)
-        answer.rspCode = kShortSuccess;
+    Accepted(book, kWarehouseKind, code, request, answer);
     return true;
 }

@@ -41,8 +41,13 @@
 // 1) lists the lending deals for trade type "28" and the spot, forward and
 // swap deals for any other; the warehouse adjustments (kind 8) the options
 // for "29" and the spot, forward and swap deals for any other.
-// An application that names a customer other than the demo customer, or a
-// deal of the kind that the rows lack, gets the section "<code> refused".
+// Each demo customer ("customer <login id>" of the answers file) keeps deals
+// of his own: the rows of his own sections ("I427_<kind> <login id>") where
+// the file has them, else the file's, read at his first request; what he
+// applies for moves his deals only. An application that names a customer
+// other than the one who sends it (his gold trading code; the demo customer
+// kDemoCustomer when the request names no demo customer), or a deal of his
+// that the rows of the kind lack, gets the section "<code> refused".
 // The deal a section names under "answer_000000" is answered with the
 // success code "000000" (the six characters, the rest of the field NUL). The
 // switch file of the OTC desk ("otc_refuse_next") is asked first and
@@ -63,7 +68,8 @@ class CBankServer;
 class COtcPostTradeDeals
 {
 public:
-    // The demo customer's gold trading code, the cust_id of his deals.
+    // The gold trading code of the file's own deals, whose customer a
+    // request that names no demo customer is.
     static constexpr const char* kDemoCustomer = "1080000001";
 
     explicit COtcPostTradeDeals(CBankServer& bank);
@@ -71,8 +77,9 @@ public:
     COtcPostTradeDeals(const COtcPostTradeDeals&) = delete;
     COtcPostTradeDeals& operator=(const COtcPostTradeDeals&) = delete;
 
-    // A copy of the kept rows of a query kind (tests).
-    std::vector<CAlmTable::Row> Deals(int kind) const;
+    // A copy of the kept rows of a query kind of a customer (his login id;
+    // empty: a request that names no demo customer), for tests.
+    std::vector<CAlmTable::Row> Deals(int kind, const std::string& customer = std::string());
 
 private:
     struct Kind
@@ -80,25 +87,42 @@ private:
         std::vector<std::string> names; // the answer's column order
         std::vector<CAlmTable::Row> rows;
         std::string answer000000;       // the deal answered "000000"
-        CAnswerBook::Answer section;    // the section as the file has it
+        CAnswerBook::Answer section;    // the section as the customer gets it
+    };
+    // One customer's deals: his gold trading code and the kinds by query kind.
+    struct Book
+    {
+        std::string code;
+        std::map<int, Kind> kinds;
     };
     using Fields = std::map<std::string, std::string>;
 
-    void Load();
+    // The customer's deals, read from the answers file at his first request.
+    // m_lock held.
+    Book& BookOf(const std::string& customer);
     bool Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer);
-    bool AnswerQuery(const Fields& request, CAnswerBook::Answer& answer) const; // m_lock held
-    bool AnswerApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer); // m_lock held
-    CAlmTable::Row* FindDeal(int kind, const std::string& matchNo); // m_lock held
+    static bool AnswerQuery(const Book& book, const Fields& request, CAnswerBook::Answer& answer);
+    bool AnswerApplication(Book& book, const std::string& code, const Fields& request,
+                           CAnswerBook::Answer& answer) const;
+    static CAlmTable::Row* FindDeal(Book& book, int kind, const std::string& matchNo);
+    // The deal of the customer's book that the request names, when it names
+    // him by his trading code and the deal is his; else null.
+    static CAlmTable::Row* OwnDeal(Book& book, int kind, const Fields& request);
     static int MovingKind(const std::string& code, const std::string& operFlag);
     static void Move(const std::string& code, const Fields& request, CAlmTable::Row& deal);
-    // The option close-outs ("I421") and exercises ("I420"). m_lock held.
-    bool AnswerOptionApplication(const std::string& code, const Fields& request, CAnswerBook::Answer& answer);
-    // The silver warehouse adjustments ("I430"). m_lock held.
-    bool AnswerWarehouseAdjust(const Fields& request, CAnswerBook::Answer& answer);
+    // The option close-outs ("I421") and exercises ("I420").
+    bool AnswerOptionApplication(Book& book, const std::string& code, const Fields& request,
+                                 CAnswerBook::Answer& answer) const;
+    // The silver warehouse adjustments ("I430").
+    bool AnswerWarehouseAdjust(Book& book, const Fields& request, CAnswerBook::Answer& answer) const;
+    // The accepted answer of an application ("<code>_<oper_flag>", else
+    // "<code>"), "000000" for the deal the kind names so.
+    void Accepted(const Book& book, int kind, const std::string& code, const Fields& request,
+                  CAnswerBook::Answer& answer) const;
     // The section "<code> refused", or a made-up refusal without one.
     bool Refuse(const std::string& code, CAnswerBook::Answer& answer) const;
 
     CBankServer& m_bank;
-    mutable std::mutex m_lock;
-    std::map<int, Kind> m_kinds; // by query kind
+    std::mutex m_lock; // after the links' rule lock; the answers book's own lock after it
+    std::map<std::string, Book> m_books; // by the customer's login id
 };

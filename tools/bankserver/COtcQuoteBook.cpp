@@ -43,56 +43,9 @@ std::string Field(const CAlmTable::Row& row, const char* key)
 
 COtcQuoteBook::COtcQuoteBook(CBankServer& bank) : m_bank(bank)
 {
-    CBankServer* server = &bank;
     bank.Link(kTradeLink).SetNamedAnswerRule(
-        kRule, [this, server](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
-            if (request.code != kCode)
-                return false;
-            const tradeframe::Fields fields = tradeframe::RequestFields(request.text);
-            const std::string operFlag = tradeframe::Value(fields, "oper_flag");
-            if (!server->Answers().Lookup(std::string(kCode) + "_" + operFlag, answer))
-                return false;
-            std::lock_guard<std::mutex> g(m_lock);
-            Seed();
-            CKVBase body = Body(answer.body);
-            if (operFlag == "1") {
-                body.SetField(kList, ListText(tradeframe::Value(fields, "prod_code")));
-            } else if (operFlag == "4") {
-                CAlmTable::Row quote;
-                for (const std::string& name : m_names)
-                    quote[name] = body.GetValue(name);
-                for (const auto& [field, from] : kAddedFields)
-                    quote[field] = tradeframe::Value(fields, from);
-                char number[32];
-                std::snprintf(number, sizeof number, "%08u", ++m_added);
-                quote["local_order_no"] = std::string("QN") + number;
-                quote["order_no"] = std::string("OTCQN") + number;
-                quote["e_exch_time"] = tradeframe::NowHms();
-                for (const auto& [name, value] : quote)
-                    body.SetField(name, value);
-                m_quotes.push_back(quote);
-            } else if (operFlag == "5") {
-                bool all = true;
-                for (const char* key : kKeys)
-                    all = all && tradeframe::Value(fields, key).empty();
-                const auto named = [&fields](const CAlmTable::Row& quote) {
-                    for (const char* key : kKeys) {
-                        const std::string value = tradeframe::Value(fields, key);
-                        if (!value.empty() && value != Field(quote, key))
-                            return false;
-                    }
-                    return true;
-                };
-                const size_t before = m_quotes.size();
-                m_quotes.erase(std::remove_if(m_quotes.begin(), m_quotes.end(), named), m_quotes.end());
-                if (!all && m_quotes.size() == before) {
-                    answer.rspCode = kNoSuchQuoteCode;
-                    answer.body = std::string("rsp_msg=") + kNoSuchQuote + "#oper_flag=5#";
-                    return true;
-                }
-            }
-            answer.body = body.JoinFields();
-            return true;
+        kRule, [this](const CShortLinkServer::Received& request, CAnswerBook::Answer& answer) {
+            return Answer(request, answer);
         });
 }
 
@@ -101,37 +54,91 @@ COtcQuoteBook::~COtcQuoteBook()
     m_bank.Link(kTradeLink).SetNamedAnswerRule(kRule, nullptr);
 }
 
-size_t COtcQuoteBook::Count() const
+bool COtcQuoteBook::Answer(const CShortLinkServer::Received& request, CAnswerBook::Answer& answer)
+{
+    if (request.code != kCode)
+        return false;
+    const tradeframe::Fields fields = tradeframe::RequestFields(request.text);
+    const std::string operFlag = tradeframe::Value(fields, "oper_flag");
+    if (!m_bank.Answers().Lookup(std::string(kCode) + "_" + operFlag, answer, request.customer))
+        return false;
+    std::lock_guard<std::mutex> g(m_lock);
+    Book& book = BookOf(request.customer);
+    CKVBase body = Body(answer.body);
+    if (operFlag == "1") {
+        body.SetField(kList, ListText(book, tradeframe::Value(fields, "prod_code")));
+    } else if (operFlag == "4") {
+        CAlmTable::Row quote;
+        for (const std::string& name : book.names)
+            quote[name] = body.GetValue(name);
+        for (const auto& [field, from] : kAddedFields)
+            quote[field] = tradeframe::Value(fields, from);
+        char number[32];
+        std::snprintf(number, sizeof number, "%08u", ++m_added);
+        quote["local_order_no"] = std::string("QN") + number;
+        quote["order_no"] = std::string("OTCQN") + number;
+        quote["e_exch_time"] = tradeframe::NowHms();
+        for (const auto& [name, value] : quote)
+            body.SetField(name, value);
+        book.quotes.push_back(quote);
+    } else if (operFlag == "5") {
+        bool all = true;
+        for (const char* key : kKeys)
+            all = all && tradeframe::Value(fields, key).empty();
+        const auto named = [&fields](const CAlmTable::Row& quote) {
+            for (const char* key : kKeys) {
+                const std::string value = tradeframe::Value(fields, key);
+                if (!value.empty() && value != Field(quote, key))
+                    return false;
+            }
+            return true;
+        };
+        const size_t before = book.quotes.size();
+        book.quotes.erase(std::remove_if(book.quotes.begin(), book.quotes.end(), named), book.quotes.end());
+        if (!all && book.quotes.size() == before) {
+            answer.rspCode = kNoSuchQuoteCode;
+            answer.body = std::string("rsp_msg=") + kNoSuchQuote + "#oper_flag=5#";
+            return true;
+        }
+    }
+    answer.body = body.JoinFields();
+    return true;
+}
+
+size_t COtcQuoteBook::Count(const std::string& customer) const
 {
     std::lock_guard<std::mutex> g(m_lock);
-    return m_quotes.size();
+    const auto found = m_books.find(customer);
+    return found == m_books.end() ? 0 : found->second.quotes.size();
 }
 
-void COtcQuoteBook::Seed()
+COtcQuoteBook::Book& COtcQuoteBook::BookOf(const std::string& customer)
 {
-    if (m_seeded)
-        return;
-    m_seeded = true;
+    const auto found = m_books.find(customer);
+    if (found != m_books.end())
+        return found->second;
+    Book& book = m_books[customer];
     CAnswerBook::Answer first;
-    if (!m_bank.Answers().Lookup(std::string(kCode) + "_1", first))
-        return;
+    if (!m_bank.Answers().Lookup(std::string(kCode) + "_1", first, customer))
+        return book;
     CAlmTable table;
     table.Parse(Body(first.body).GetValue(kList));
-    m_names = table.Names();
+    book.names = table.Names();
     for (size_t i = 0; i < table.RowCount(); ++i)
-        m_quotes.push_back(table.GetRow(i));
+        book.quotes.push_back(table.GetRow(i));
+    return book;
 }
 
-std::string COtcQuoteBook::ListText(const std::string& prodCode) const
+std::string COtcQuoteBook::ListText(const Book& book, const std::string& prodCode)
 {
     std::string text;
-    for (const std::string& name : m_names)
+    for (const std::string& name : book.names)
         text.append(name).append(CAlmTable::kItemSep);
     text.append(CAlmTable::kPartSep);
-    for (const CAlmTable::Row& quote : m_quotes) {
+    for (const CAlmTable::Row& quote : book.quotes) {
         if (!prodCode.empty() && Field(quote, "prod_code") != prodCode)
             continue;
-        for (const std::string& name : m_names)
+        for (const std::string& name : book.names)
             text.append(Field(quote, name.c_str())).append(CAlmTable::kCellSep);
         text.append(CAlmTable::kItemSep);
     }

@@ -70,6 +70,7 @@ using scripted::Wait;
 struct Options
 {
     bool offline = false;
+    QString user;
     QString phase;
     QString password;
     QString newPassword;
@@ -288,6 +289,13 @@ void SuitabilityPhase(BoxAnswerer& boxes)
     Check(!info->GoldNumLabel()->text().isEmpty() && !info->BankAccountLabel()->text().isEmpty() &&
               info->AccountStateLabel()->text() == QStringLiteral("正常") && !info->BranchLabel()->text().isEmpty(),
           "客户信息查看 shows the account");
+    // Each demo customer's own bank account, as his statements give it.
+    const QString ownBankAccount = g_options.user == QLatin1String("1000000001")   ? QStringLiteral("6222020000000001")
+                                   : g_options.user == QLatin1String("1001000001") ? QStringLiteral("6222020000000002")
+                                                                                   : QString();
+    if (!ownBankAccount.isEmpty())
+        Check(info->GoldNumLabel()->text() == g_options.user && info->BankAccountLabel()->text() == ownBankAccount,
+              "客户信息查看 shows the customer's own account and bank account");
     info->close();
     Wait(300);
 }
@@ -334,10 +342,12 @@ void ResetPassword(LoginDlg& login)
                 tab.tree->expandAll();
                 Check(tab.tree->topLevelItemCount() >= 2, "reset: the branch tree");
                 Picture(QStringLiteral("reset-tree"));
-                tab.acctNo->setText(g_options.offline ? QStringLiteral("1001000001") : QStringLiteral("1000000001"));
-                tab.bankAcct->setText(QStringLiteral("6222021001008888888"));
+                // The demo customer's own account, bank account and name.
+                const bool offline = g_options.offline;
+                tab.acctNo->setText(offline ? QStringLiteral("1001000001") : QStringLiteral("1000000001"));
+                tab.bankAcct->setText(offline ? QStringLiteral("6222020000000002") : QStringLiteral("6222020000000001"));
                 tab.certNo->setText(QStringLiteral("310101198001010011"));
-                tab.custName->setText(QStringLiteral("上海金穗贵金属有限公司"));
+                tab.custName->setText(offline ? QStringLiteral("演示客户有限公司") : QStringLiteral("上海金穗贵金属有限公司"));
                 tab.telNo->setText(QStringLiteral("13800138000"));
                 QTreeWidgetItem* top = tab.tree->topLevelItem(0);
                 if (top && top->childCount() > 0 && top->child(0)->childCount() > 0)
@@ -401,6 +411,7 @@ int main(int argc, char** argv)
     if (!scripted::ParseRunArgs(argc, argv, "korvane_servicecheck", args) || g_options.phase.isEmpty())
         return 2;
     g_options.offline = args.offline;
+    g_options.user = args.user;
     if (g_options.password.isEmpty())
         g_options.password = args.password;
     scripted::SetPictureDir(scripted::PictureDir() + "/" + g_options.phase);

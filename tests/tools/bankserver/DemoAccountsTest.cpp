@@ -396,10 +396,6 @@ TEST_F(DemoAccountsTest, WhatACustomerTypedComesBackAsTyped)
 // rest turned into his.
 TEST_F(DemoAccountsTest, EveryAnswerOfTheFileNamesTheSecondCustomer)
 {
-    // The field a section's key names in a request.
-    const std::map<std::string, std::string> keyFields = {{"6002", "query_id"},      {"5035", "local_impawn_no"},
-                                                          {"5037", "local_lend_no"}, {"4530", "etf_id"},
-                                                          {"9030", "para_id"},       {"R427", "seatID"}};
     const auto names = [](const std::string& text, const std::string& id) {
         for (size_t at = text.find(id); at != std::string::npos; at = text.find(id, at + 1)) {
             const bool before = at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]));
@@ -411,29 +407,12 @@ TEST_F(DemoAccountsTest, EveryAnswerOfTheFileNamesTheSecondCustomer)
         return false;
     };
     int asked = 0;
-    for (const std::string& section : m_bank.Answers().SectionsStartingWith("")) {
-        const size_t space = section.find(' ');
-        const std::string base = section.substr(0, space);
-        const std::string key = space == std::string::npos ? std::string() : section.substr(space + 1);
-        const std::string code = base.substr(0, base.find_first_of("_@"));
-        if (base == "default" || base == "customer" || code == "8001" || code == "8006" ||
-            key.find_first_of(" +") != std::string::npos || key == "refused" || key == kOther)
+    for (const SectionRequest& request : SectionRequests(m_bank, kOther, {kOther})) {
+        if (request.code == "8001")
             continue;
-        std::string body;
-        if (!key.empty()) {
-            const auto field = keyFields.find(code);
-            if (field == keyFields.end())
-                continue;
-            body += field->second + "=" + key + "#";
-        }
-        const size_t under = base.find('_');
-        if (under != std::string::npos)
-            body += "oper_flag=" + base.substr(under + 1, base.find_first_of("_@", under + 1) - under - 1) + "#";
-        body += base.find("_month") != std::string::npos ? "exch_date=202401#" : "exch_date=20240104#";
-        const size_t at = base.find('@');
-        const int link = at == std::string::npos ? kTrading : std::atoi(base.c_str() + at + 1);
+        const std::string& section = request.section;
         std::string text;
-        for (const auto& field : Send(link, code, body, kOther).second)
+        for (const auto& field : Send(request.link, request.code, request.body, kOther).second)
             text += field.first + "=" + field.second + "#";
         ++asked;
         for (const char* owner : {kOwner, "1080000001"})

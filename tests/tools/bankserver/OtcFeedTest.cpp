@@ -1,10 +1,11 @@
 // The stand-in's OTC inquiry broadcasts seen from a logged-in broadcast
 // connection: an accepted inquiry's echo, answer and replies, the states
-// after an acceptance and an end, the answer refusal switch, and the return
-// and notices of the push file.
+// after an acceptance and an end, the answer refusal switch, the return and
+// notices of the push file, and each demo customer's pushes his own.
 
 #include "StandInTestSupport.h"
 #include "framework/packet/CodePage.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/COtcFeed.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,47 @@ TEST_F(OtcFeedTest, TheFlowsWordPushesBothSidesOfEveryKind)
     for (const Fields& state : named("onOtcBroadcastInquiryState"))
         EXPECT_EQ(StateText(state.at("state")), "已接受") << "each own inquiry ends with a reply accepted";
     EXPECT_EQ(named("onOtcBroadcastSFRsp").back().at("RspCode"), "RSP100023");
+}
+
+// With the demo customers, what follows a customer's inquiry reaches his own
+// broadcast links only and names him by his trading code, and the flows then
+// name him by his own trading code and short name.
+TEST_F(OtcFeedTest, ACustomersInquiryReachesHisOwnLinksAndTheFlowsNameHim)
+{
+    CDemoAccounts accounts(m_bank);
+    BrcClient first;
+    BrcClient second;
+    ASSERT_TRUE(first.Login(m_bank.Broadcast().Port(), "1000000001"));
+    ASSERT_TRUE(second.Login(m_bank.Broadcast().Port(), "1001000001"));
+    SendRecorded(m_bank, 2, "I402",
+                 "oper_flag=1#acct_no=1001000001#otc_trade_type=25#prod_code=AU9999.S#bs=b#volume=10#"
+                 "price=452.30#period=T+1#list_counter_member_id=001700#",
+                 "1001000001");
+    EXPECT_GT(m_feed->Poll(), 0);
+    const Fields answer = second.NextNamed("onOtcBroadcastSFRsp");
+    ASSERT_FALSE(answer.empty()) << "his inquiry's answer reaches him";
+    EXPECT_EQ(answer.at("AcctNos"), "1001000001");
+    EXPECT_EQ(answer.at("clientID"), "1081000001") << "his gold trading code, not his account";
+
+    // The push file's flows go to every link: once they reached the first
+    // customer's link, whatever was pushed to it before has too.
+    std::ofstream(m_dir + "/otc_push_next") << "flows";
+    EXPECT_GT(m_feed->Poll(), 0);
+    ASSERT_FALSE(first.NextNamed("onOtcBroadcastInquiryState").empty());
+    for (const Fields& push : first.Seen())
+        EXPECT_NE(push.count("localOrderNo") ? push.at("localOrderNo") : "", answer.at("localOrderNo"))
+            << "the second customer's inquiry is not the first's";
+    // The flows' own inquiry: sent from the own seat, the own side named.
+    const Fields own = second.Next([](const Fields& push) {
+        return push.count("ApiName") && push.at("ApiName") == "onOtcBroadcastSF" && push.count("clientAbbr") &&
+               push.count("seatID") && push.at("seatID") == COtcFeed::kOwnSeat;
+    });
+    ASSERT_FALSE(own.empty());
+    std::string name = own.at("clientAbbr");
+    AnsiToUtf8(name);
+    EXPECT_EQ(own.at("AcctNos"), "1001000001");
+    EXPECT_EQ(own.at("clientID"), "1081000001");
+    EXPECT_EQ(name, "演示客户");
 }
 
 } // namespace

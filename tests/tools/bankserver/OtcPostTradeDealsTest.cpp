@@ -2,18 +2,22 @@
 // kept rows of the answers file and narrowed by the request, the
 // applications that move a deal's state (seen at the next query), the deal
 // answered "000000", the refusal of another customer's deals, the silver
-// warehouse adjustments, and the OTC desk's switch file asked first.
+// warehouse adjustments, the OTC desk's switch file asked first, and each
+// demo customer's deals his own.
 
 #include "StandInTestSupport.h"
 #include "framework/packet/CAlmTable.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcPostTradeDeals.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -387,6 +391,71 @@ TEST_F(OtcPostTradeDealsTest, WarehouseAdjustmentsMoveTheDealsStateAndWarehouses
     EXPECT_EQ(Send("I430", "oper_flag=2#entr_flag=1#match_no=M25240105801#seat_id=001900#cust_id=1080000001#").first,
               "ERR4300 ");
     EXPECT_EQ(deal("M25240105801").at("otc_entr_stat"), "0");
+}
+
+// With the demo customers, each keeps his own deals: the second customer's
+// are his own rows (his trading code and short name, numbers of their own),
+// his applications move them and leave the first customer's alone, and
+// neither may apply for the other's deal or in the other's name.
+TEST_F(OtcPostTradeDealsTest, EachDemoCustomerKeepsHisOwnDeals)
+{
+    const auto accounts = std::make_unique<CDemoAccounts>(m_bank);
+    const std::string owner = "1000000001";
+    const std::string second = "1001000001";
+    const auto send = [this](const std::string& user, const std::string& code, const std::string& body, int link) {
+        const CShortLinkServer::Received r = SendRecorded(m_bank, link, code, "acct_no=" + user + "#" + body, user);
+        return std::make_pair(r.answer.substr(52, 8), AnswerFields(r));
+    };
+    const auto deals = [&](const std::string& user) {
+        const auto answer = send(user, "I427", "oper_flag=7#", 3);
+        EXPECT_EQ(answer.first, "00000000");
+        CAlmTable table;
+        table.Parse(answer.second.at("htm_match_flow"));
+        std::map<std::string, CAlmTable::Row> byNumber;
+        for (size_t n = 0; n < table.RowCount(); ++n)
+            byNumber[table.GetRow(n).at("match_no")] = table.GetRow(n);
+        return byNumber;
+    };
+    const auto his = deals(second);
+    const auto owners = deals(owner);
+    ASSERT_EQ(his.size(), m_deals->Deals(7, second).size());
+    size_t own = 0;
+    for (const auto& [number, deal] : his) {
+        EXPECT_NE(deal.at("counter_cust_id"), "1080000001") << number;
+        if (deal.at("cust_id") != "1081000001") {
+            EXPECT_NE(deal.at("cust_id"), "1080000001") << number;
+            continue; // a deal of another customer, listed to both
+        }
+        ++own;
+        EXPECT_EQ(Text(deal.at("acct_abbr")), "演示客户") << number;
+        EXPECT_NE(deal.at("counter_member_id"), "001600") << "a customer of another member";
+        EXPECT_FALSE(owners.count(number)) << number << " is a deal of his own";
+    }
+    EXPECT_GE(own, 3u);
+    for (const auto& [number, deal] : owners)
+        if (deal.at("cust_id") == "1080000001")
+            EXPECT_EQ(Text(deal.at("acct_abbr")), "金穗贵金属") << number;
+
+    std::string his1;
+    for (const auto& [number, deal] : his)
+        if (his1.empty() && deal.at("cust_id") == "1081000001" && deal.at("return_ware_state") == "0")
+            his1 = number;
+    ASSERT_FALSE(his1.empty());
+    const std::string owners1 = "M28240103001";
+    ASSERT_EQ(owners.at(owners1).at("return_ware_state"), "0");
+    const auto apply = [&](const std::string& user, const std::string& matchNo, const std::string& code) {
+        return send(user, "I424", "oper_flag=1#match_no=" + matchNo + "#member_id=001600#cust_id=" + code + "#", 2).first;
+    };
+    EXPECT_EQ(apply(second, his1, "1081000001"), "00000000");
+    EXPECT_EQ(deals(second).at(his1).at("return_ware_state"), "1");
+    EXPECT_EQ(deals(owner).at(owners1).at("return_ware_state"), "0") << "the first customer's deals stay";
+    for (const auto& [user, matchNo, code] :
+         {std::tuple<std::string, std::string, std::string>{second, owners1, "1081000001"},
+          {second, his1, "1080000001"},
+          {owner, his1, "1080000001"},
+          {owner, owners1, "1081000001"}})
+        EXPECT_EQ(apply(user, matchNo, code), "ERR4240 ") << user << " " << matchNo << " " << code;
+    EXPECT_EQ(deals(owner).at(owners1).at("return_ware_state"), "0");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The stand-in's own public quotes ("I401"): listed from the answers file's
-// rows, added, cancelled one by one or all together, and an add refused by
-// the OTC desk's switch naming the quote it refused.
+// rows, added, cancelled one by one or all together, an add refused by the
+// OTC desk's switch naming the quote it refused, and each demo customer's
+// quotes his own.
 
 #include "StandInTestSupport.h"
 #include "framework/packet/CAlmTable.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/COtcDesk.h"
 #include "tools/bankserver/COtcQuoteBook.h"
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +121,51 @@ TEST_F(OtcQuoteBookTest, ARefusedAddNamesTheQuoteAndIsNotKept)
     AnsiToUtf8(reason);
     EXPECT_EQ(reason, "报价超出允许的价格区间");
     EXPECT_EQ(List("").RowCount(), 5u);
+}
+
+// With the demo customers, each lists, adds and cancels his own quotes: the
+// second customer's start from his own rows, and what he adds or cancels is
+// not seen by the first.
+TEST_F(OtcQuoteBookTest, EachDemoCustomerQuotesForHimself)
+{
+    const auto accounts = std::make_unique<CDemoAccounts>(m_bank);
+    const std::string owner = "1000000001";
+    const std::string second = "1001000001";
+    const auto send = [this](const std::string& user, const std::string& body) {
+        const CShortLinkServer::Received r = SendRecorded(m_bank, 2, "I401", "acct_no=" + user + "#" + body, user);
+        return std::make_pair(AnswerCode(r), AnswerFields(r));
+    };
+    const auto numbers = [&](const std::string& user) {
+        CAlmTable table;
+        table.Parse(send(user, "oper_flag=1#prod_code=#").second["htm_open_price_list"]);
+        std::set<std::string> listed;
+        for (size_t i = 0; i < table.RowCount(); ++i) {
+            EXPECT_EQ(table.GetRow(i).at("acct_no"), user);
+            EXPECT_EQ(table.GetRow(i).at("cust_id"), user == owner ? "1080000001" : "1081000001");
+            listed.insert(table.GetRow(i).at("order_no"));
+        }
+        return listed;
+    };
+    const std::set<std::string> owners = numbers(owner);
+    const std::set<std::string> his = numbers(second);
+    ASSERT_EQ(his.size(), 5u);
+    for (const std::string& number : his)
+        EXPECT_FALSE(owners.count(number)) << number << " is a quote of his own";
+
+    auto added = send(second, kAdd);
+    ASSERT_EQ(added.first, "00000000");
+    const std::string orderNo = added.second["order_no"];
+    EXPECT_EQ(added.second["acct_no"], second);
+    EXPECT_EQ(added.second["cust_id"], "1081000001");
+    EXPECT_TRUE(numbers(second).count(orderNo));
+    EXPECT_EQ(numbers(owner), owners) << "the first customer's quotes stay";
+    EXPECT_EQ(send(owner, "oper_flag=5#order_no=" + orderNo + "#").first, "ERR4015");
+    EXPECT_TRUE(numbers(second).count(orderNo));
+
+    EXPECT_EQ(send(second, "oper_flag=5#").first, "00000000");
+    EXPECT_TRUE(numbers(second).empty());
+    EXPECT_EQ(numbers(owner), owners);
+    EXPECT_EQ(m_book->Count(owner), owners.size());
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(ServiceDeskTest, SuitabilityAnswersByOperationAndTheAccountViewHasItsFiel
         EXPECT_FALSE(Field(info, field).empty()) << field;
     // The run's transfers leave the additions in place.
     Send(2, "3101", "oper_flag=3#access_way=1#exch_bal=1.00#");
-    EXPECT_EQ(Field(Send(2, "1020", "oper_flag=1#"), "c_account_no"), "6222021001008888888");
+    EXPECT_EQ(Field(Send(2, "1020", "oper_flag=1#"), "c_account_no"), "6222020000000001");
 }
 
 TEST_F(ServiceDeskTest, PlusSectionsAddToTheLoginAnswersCodeTables)

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -56,6 +58,60 @@ inline CBankServer::Options ShippedAnswersAndUsers()
     CBankServer::Options o = ShippedAnswers();
     o.usersFile = std::string(KORVANE_SOURCE_DIR) + "/resources/bankserver_data/users.ini";
     return o;
+}
+
+// A request that asks for one section of the answers file: its link, code
+// and body (the field a keyed section is asked by, the oper_flag of its name,
+// the day or month of a statement).
+struct SectionRequest
+{
+    std::string section;
+    int link = 2;
+    std::string code;
+    std::string body;
+};
+
+// The requests of `user` for the sections of the stand-in's answers file:
+// every section but the default, the customers' ("customer <login>"), the
+// additions, the refusals, a customer's own sections (`customers`: their
+// logins; asked for by their base section) and keyed sections whose key no
+// request field names. "8001" is the preliminary login, which takes no
+// password.
+inline std::vector<SectionRequest> SectionRequests(CBankServer& bank, const std::string& user,
+                                                   const std::set<std::string>& customers)
+{
+    // The field a section's key names in a request.
+    const std::map<std::string, std::string> keyFields = {{"6002", "query_id"},      {"5035", "local_impawn_no"},
+                                                          {"5037", "local_lend_no"}, {"4530", "etf_id"},
+                                                          {"9030", "para_id"},       {"R427", "seatID"}};
+    std::vector<SectionRequest> requests;
+    for (const std::string& section : bank.Answers().SectionsStartingWith("")) {
+        const size_t space = section.find(' ');
+        const std::string base = section.substr(0, space);
+        const std::string key = space == std::string::npos ? std::string() : section.substr(space + 1);
+        SectionRequest request;
+        request.section = section;
+        request.code = base.substr(0, base.find_first_of("_@"));
+        if (base == "default" || base == "customer" || request.code == "8006" || key == "refused" ||
+            key.find_first_of(" +") != std::string::npos || customers.count(key))
+            continue;
+        if (!key.empty()) {
+            const auto field = keyFields.find(request.code);
+            if (field == keyFields.end())
+                continue;
+            request.body += field->second + "=" + key + "#";
+        }
+        const size_t under = base.find('_');
+        if (request.code == "8001")
+            request.body += "oper_flag=2#user_id=" + user + "#";
+        else if (under != std::string::npos)
+            request.body += "oper_flag=" + base.substr(under + 1, base.find_first_of("_@", under + 1) - under - 1) + "#";
+        request.body += base.find("_month") != std::string::npos ? "exch_date=202401#" : "exch_date=20240104#";
+        const size_t at = base.find('@');
+        request.link = at == std::string::npos ? 2 : std::atoi(base.c_str() + at + 1);
+        requests.push_back(request);
+    }
+    return requests;
 }
 
 // Reads until the peer closes or the time runs out.
@@ -141,10 +197,11 @@ public:
     // Run while waiting for a push, e.g. to let a feed send what is due.
     void SetIdle(std::function<void()> idle) { m_idle = std::move(idle); }
 
-    bool Login(int port)
+    // Logs in, as `user` ("user_id" of the login) when one is given.
+    bool Login(int port, const std::string& user = std::string())
     {
         m_fd = ConnectLoopback(port);
-        const std::string login = "user_key=k1#";
+        const std::string login = "user_key=k1#" + (user.empty() ? std::string() : "user_id=" + user + "#");
         char head[16];
         std::snprintf(head, sizeof head, "%08zu", login.size());
         if (m_fd < 0 || ::send(m_fd, (head + login).data(), 8 + login.size(), 0) <= 0)
