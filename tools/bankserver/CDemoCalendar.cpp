@@ -14,6 +14,11 @@ constexpr int kWindowDays = 5 * 366;
 constexpr std::size_t kLongestDatedNumber = 14;
 // Letters, then a short date "yyMMdd" and at least four digits more.
 constexpr std::size_t kShortDatedDigits = 10;
+// Six digits read as "yyMMdd" count as the number's date only this near the
+// base day: the data's numbers are dated around it, and a deal number such
+// as "M2806240102001" (kind "2806", then the day) would otherwise read as a
+// day years ahead and change with every trade date.
+constexpr int kShortDateWindowDays = 366;
 const char* const kCentury = "20";
 
 bool IsDigit(char c)
@@ -227,6 +232,10 @@ std::string CDemoCalendar::ShiftNumber(const std::string& run) const
     // A number whose letters are followed by a short date: "L240105000001".
     if (letters > 0 && digits >= kShortDatedDigits) {
         const std::string date = kCentury + run.substr(letters, 6);
+        CDateValue day;
+        if (!ReadDate(date, day) || day.DaysBetween(m_base) > kShortDateWindowDays ||
+            m_base.DaysBetween(day) > kShortDateWindowDays)
+            return run;
         const std::string moved = Shift(date);
         if (moved != date)
             return run.substr(0, letters) + moved.substr(2) + run.substr(letters + 6);
