@@ -42,6 +42,13 @@ double LeadingNumber(const std::string& text)
     return StrUtil::ReadNumber<double>(text);
 }
 
+// A game id of digits only, short enough to be read as a number.
+bool IsGameNumber(const std::string& id)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), digit);
+}
+
 } // namespace
 
 CFPAgInfoMgr& CFPAgInfoMgr::GetInstance()
@@ -279,19 +286,38 @@ std::string CFPAgInfoMgr::PriceKey(const std::string& prodCode, const std::strin
     return prodCode + ":" + gameId;
 }
 
-void CFPAgInfoMgr::PutPrice(const FpPriceInfo& price)
+void CFPAgInfoMgr::PutPrice(const FpPriceInfo& price, const std::string& exchDate)
 {
     CMutexGuard guard(&m_quoteLock);
-    m_prices[PriceKey(price.prod_code, price.game_id)] = price;
+    m_prices[PriceKey(price.prod_code, price.game_id)] = CachedPrice{price, exchDate};
+}
+
+void CFPAgInfoMgr::DropPricesFrom(const std::string& prodCode, const std::string& gameId)
+{
+    // The games of a day are played in the order of their ids: the run that
+    // begins again with this game has not played the later ones yet.
+    const bool numbered = IsGameNumber(gameId);
+    const long long first = numbered ? std::stoll(gameId) : 0;
+    CMutexGuard guard(&m_quoteLock);
+    for (auto it = m_prices.begin(); it != m_prices.end();) {
+        const FpPriceInfo& p = it->second.price;
+        const bool later = numbered && IsGameNumber(p.game_id) && std::stoll(p.game_id) > first;
+        if (p.prod_code == prodCode && (p.game_id == gameId || later))
+            it = m_prices.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::optional<FpPriceInfo> CFPAgInfoMgr::FindCachedPrice(const std::string& prodCode, const std::string& gameId) const
 {
+    const std::string today = CGlobalMgr::Instance().GetExchDate();
     CMutexGuard guard(&m_quoteLock);
     auto it = m_prices.find(PriceKey(prodCode, gameId));
-    if (it == m_prices.end())
+    // A price given on another trade date is that day's, not today's.
+    if (it == m_prices.end() || it->second.exchDate != today)
         return std::nullopt;
-    return it->second;
+    return it->second.price;
 }
 
 std::optional<FpPriceInfo> CFPAgInfoMgr::GetFixingPrice(const std::string& prodCode, const std::string& gameId)
@@ -320,7 +346,7 @@ std::optional<FpPriceInfo> CFPAgInfoMgr::QueryFixingPrice(const std::string& pro
         price.prod_code = rows.GetString(i, "prod_code");
         price.init_price = rows.GetString(i, "init_price");
         price.fp_price = rows.GetString(i, "fp_price");
-        PutPrice(price);
+        PutPrice(price, request.exch_date);
         if (price.game_id == gameId)
             result = price;
     }
@@ -334,9 +360,10 @@ void CFPAgInfoMgr::StoreQuote(const FpQuoteInfo& quote)
     price.prod_code = quote.ProdCode;
     price.init_price = quote.InitPrice;
     price.fp_price = quote.Price;
+    const std::string today = CGlobalMgr::Instance().GetExchDate();
     CMutexGuard guard(&m_quoteLock);
     m_quotes[quote.ProdCode] = quote;
-    m_prices[PriceKey(quote.ProdCode, quote.GameID)] = price;
+    m_prices[PriceKey(quote.ProdCode, quote.GameID)] = CachedPrice{price, today};
 }
 
 std::optional<FpQuoteInfo> CFPAgInfoMgr::GetQuote(const std::string& prodCode) const

@@ -85,6 +85,9 @@ public:
                                const std::string& roundId) const;
 
     // ---- fixing prices --------------------------------------------------------
+    // A cached price is one of the current run of its game: it was given on
+    // the trade date the session holds now, and the game has not started
+    // again since (see OnGameStat).
     // The cached price of the game; F302 when it is not cached.
     std::optional<FpPriceInfo> GetFixingPrice(const std::string& prodCode, const std::string& gameId);
     // The cached price of the game, without a request.
@@ -139,6 +142,12 @@ public:
     // ---- broadcast intake (broadcast receiver thread) ------------------------------
     void OnInitPrice(const CBroadcastPacket& packet);       // 69
     void OnQuotation(const CBroadcastPacket& packet);       // 67
+    // A game that enters a state before its fixing (reference-price input,
+    // waiting, calculation, a round or the pause between rounds) while the
+    // product's last state was of another game, or of this game at or past
+    // its end, is played again (a new trade day, or the day replayed): the
+    // prices cached for it and for the games after it are of the earlier run
+    // and are dropped before 78 goes out.
     void OnGameStat(const CBroadcastPacket& packet);        // 78
     void OnRoundQuotation(const CBroadcastPacket& packet);  // 79
     void OnOrderCancel(const CBroadcastPacket& packet);     // 81 when an order was removed
@@ -158,8 +167,10 @@ private:
     void StartCounting();
     void StopCounting(bool wait);
     void CountSecondsLoop();
-    // Keeps a cache entry (quotation lock).
-    void PutPrice(const FpPriceInfo& price);
+    // Keeps a cache entry given on the trade date `exchDate` (quotation lock).
+    void PutPrice(const FpPriceInfo& price, const std::string& exchDate);
+    // Drops the cached prices of the product's game and of the games after it.
+    void DropPricesFrom(const std::string& prodCode, const std::string& gameId);
     static std::string PriceKey(const std::string& prodCode, const std::string& gameId);
 
     mutable CMutex m_gameStateLock;
@@ -174,7 +185,12 @@ private:
     OrderMap m_orders;
     mutable CMutex m_quoteLock; // latest quotations and the fixing-price cache
     std::map<std::string, FpQuoteInfo> m_quotes;
-    std::map<std::string, FpPriceInfo> m_prices;
+    struct CachedPrice
+    {
+        FpPriceInfo price;
+        std::string exchDate; // the session's trade date when it was given
+    };
+    std::map<std::string, CachedPrice> m_prices;
 
     struct CurrentValue
     {

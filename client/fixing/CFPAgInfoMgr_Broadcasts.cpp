@@ -27,6 +27,26 @@ void Read(const CBroadcastPacket& packet, Record& record,
         record.*member = packet.Value(key);
 }
 
+// The trade states of a game before its fixing price: reference-price input,
+// waiting, the calculation of the initial price, the rounds and the pause
+// between them.
+bool BeforeFixing(const std::string& tradeState)
+{
+    for (const char* state : {"2", "3", "4", "5", "7"})
+        if (tradeState == state)
+            return true;
+    return false;
+}
+
+// Whether `next` begins a run of its game after the product's state `last`:
+// the game is before its fixing, and was not so in the last state.
+bool StartsAnotherRun(const FpGameState& last, const FpGameState& next)
+{
+    if (!BeforeFixing(next.tradeState))
+        return false;
+    return last.GameID != next.GameID || !BeforeFixing(last.tradeState);
+}
+
 } // namespace
 
 void CFPAgInfoMgr::OnInitPrice(const CBroadcastPacket& packet)
@@ -73,10 +93,18 @@ void CFPAgInfoMgr::OnGameStat(const CBroadcastPacket& packet)
           {"startTime", &FpGameState::startTime},
           {"continueTime", &FpGameState::continueTime}});
     ApplySecondsCounter(record);
+    bool playedAgain = false;
     {
         CMutexGuard guard(&m_gameStateLock);
+        auto it = m_gameStates.find(record.ProdCode);
+        if (it != m_gameStates.end())
+            playedAgain = StartsAnotherRun(it->second, record);
         m_gameStates[record.ProdCode] = record;
     }
+    // Dropped before the message: a view that shows the game's prices on it
+    // reads the cache without the earlier run's.
+    if (playedAgain)
+        DropPricesFrom(record.ProdCode, record.GameID);
     Publish(FpBusMsg::kGameState, record);
 }
 

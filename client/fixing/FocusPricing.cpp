@@ -54,7 +54,7 @@ const char* const kPhaseTable = "fp_ag_round_phase";
 
 const int kSubscribed[] = {BusMsgId::kQuotation,     BusMsgId::kFunds,          FpBusMsg::kGameState,
                            FpBusMsg::kRoundQuotation, FpBusMsg::kOrder,          FpBusMsg::kOrderCancel,
-                           FpBusMsg::kOrderKeep,      FpBusMsg::kInstChanged};
+                           FpBusMsg::kOrderKeep,      FpBusMsg::kInstChanged,    FpBusMsg::kQuotation};
 
 QString Q(const std::string& text)
 {
@@ -173,6 +173,18 @@ void FocusPricing::OnMessage(int msgId, WPARAM wparam, LPARAM lparam, int flag)
             return;
         const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
         Post([this, round] { OnRoundQuotationUpdateAg(round); });
+        break;
+    }
+    case FpBusMsg::kQuotation: {
+        // The game's fixing price as the server gives it, whichever comes
+        // first: this quotation or the answer to the request at the game's end.
+        if (!wparam)
+            return;
+        const std::string prod = reinterpret_cast<const FpQuoteInfo*>(wparam)->ProdCode;
+        Post([this, prod] {
+            if (prod == m_inst)
+                ShowFixingPrices();
+        });
         break;
     }
     case FpBusMsg::kOrder:

@@ -29,6 +29,17 @@
 namespace {
 
 constexpr int kQuotationMaxHeight = 68;
+// A game's state (a game played again loses its earlier run's prices) and its
+// fixing-price quotation change the benchmark prices shown.
+const int kBenchmarkMessages[] = {FpBusMsg::kGameState, FpBusMsg::kQuotation};
+const char* const kNoPrice = "--";
+
+// The price text of a cache entry: "--" when there is none, or the server has
+// not given that price yet.
+std::string PriceOrDashes(const std::optional<FpPriceInfo>& price, std::string FpPriceInfo::*field)
+{
+    return price && !((*price).*field).empty() ? (*price).*field : kNoPrice;
+}
 
 QString Q(const std::string& text)
 {
@@ -94,11 +105,15 @@ FpQuotationDlg::FpQuotationDlg(QWidget* parent) : BaseDialog(parent)
     }
     resize(1400, 800);
     CMessageBus::Instance().Subscribe(FpBusMsg::kRoundQuotation, this);
+    for (int id : kBenchmarkMessages)
+        CMessageBus::Instance().Subscribe(id, this);
 }
 
 FpQuotationDlg::~FpQuotationDlg()
 {
     CMessageBus::Instance().Unsubscribe(FpBusMsg::kRoundQuotation, this);
+    for (int id : kBenchmarkMessages)
+        CMessageBus::Instance().Unsubscribe(id, this);
 }
 
 void FpQuotationDlg::BuildForm()
@@ -205,7 +220,7 @@ std::string FpQuotationDlg::InitPriceText()
     std::optional<FpPriceInfo> price = store.FindCachedPrice(m_prodCode, m_gameId);
     if (!price && m_askedGames.insert(m_prodCode + ":" + m_gameId).second)
         price = store.QueryFixingPrice(m_prodCode, m_gameId);
-    return price ? price->init_price : "--";
+    return PriceOrDashes(price, &FpPriceInfo::init_price);
 }
 
 std::string FpQuotationDlg::PriceChangeText(const FpRoundQuotation& r) const
@@ -289,12 +304,12 @@ void FpQuotationDlg::ShowBenchmarkPrices()
         std::optional<FpPriceInfo> price = store.FindCachedPrice(m_prodCode, game);
         if (!price && m_askedGames.insert(m_prodCode + ":" + game).second)
             price = store.QueryFixingPrice(m_prodCode, game);
-        return price ? Q(price->fp_price) : QStringLiteral("--");
+        return Q(PriceOrDashes(price, &FpPriceInfo::fp_price));
     };
     const int game = FpNumbers::ToInt(m_gameId);
     if (game < 2) {
         lbMFixingPrice->setText(priceOf(m_gameId));
-        lbNFixingPrice->setText(QStringLiteral("--"));
+        lbNFixingPrice->setText(QString::fromLatin1(kNoPrice));
     } else {
         lbNFixingPrice->setText(priceOf(m_gameId));
         lbMFixingPrice->setText(priceOf(std::to_string(game - 1)));
@@ -319,8 +334,19 @@ void FpQuotationDlg::UpdateRound(const FpRoundQuotation& r)
 
 void FpQuotationDlg::OnMessage(int msgId, WPARAM wparam, LPARAM, int)
 {
-    if (msgId != FpBusMsg::kRoundQuotation || !wparam)
+    if (!wparam)
         return;
-    const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
-    PostQueuedCall(this, [this, round] { UpdateRound(round); });
+    if (msgId == FpBusMsg::kRoundQuotation) {
+        const FpRoundQuotation round = *reinterpret_cast<const FpRoundQuotation*>(wparam);
+        PostQueuedCall(this, [this, round] { UpdateRound(round); });
+        return;
+    }
+    if (msgId != FpBusMsg::kGameState && msgId != FpBusMsg::kQuotation)
+        return;
+    const std::string prod = msgId == FpBusMsg::kGameState ? reinterpret_cast<const FpGameState*>(wparam)->ProdCode
+                                                           : reinterpret_cast<const FpQuoteInfo*>(wparam)->ProdCode;
+    PostQueuedCall(this, [this, prod] {
+        if (!m_prodCode.empty() && prod == m_prodCode)
+            ShowBenchmarkPrices();
+    });
 }

@@ -2,7 +2,8 @@
 // Internal to the client: "全屏报价合约行情", the large quotation window of one
 // fixing-price instrument: trade date, the morning and afternoon benchmark
 // prices (fixing prices of games 1 and 2), the current round in a one-row
-// table and every round so far, newest first. Follows bus 79 (copied on the
+// table and every round so far, newest first. Follows bus 79 for the rounds,
+// and 78 and 67 of its instrument for the benchmark prices (copied on the
 // broadcast thread, applied on the GUI thread).
 //
 // Opened by the fixing-price information dock under the key "FpQuotation",

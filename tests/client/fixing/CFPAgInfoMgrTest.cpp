@@ -244,6 +244,81 @@ TEST_F(FpStore, AQuotationReplacesTheCachedPriceOfItsGame)
     EXPECT_EQ(bus.Count(FpBusMsg::kQuotation), 1);
 }
 
+// A game played again (a new trade day, or the stand-in replaying the day)
+// starts with a state before its fixing: the prices its earlier run left in
+// the cache go, with those of the games after it. A price given during the
+// current run stays, whatever state of the run follows; other products keep
+// theirs.
+TEST_F(FpStore, AGamePlayedAgainDropsThePricesOfItsEarlierRun)
+{
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=" +
+                       TableText({"prod_code", "game_id", "init_price", "fp_price"},
+                                 {{"SHAG", "1", "5700", "5712"}, {"SHAG", "2", "5716", ""}}) + "#");
+    ASSERT_TRUE(store.QueryFixingPrice("SHAG", "1")); // a login during the afternoon's waiting
+    store.OnQuotation(MakeBrc({{"ProdCode", "SHAU"}, {"GameID", "1"}, {"Price", "452"}, {"InitPrice", "451"}}));
+    const auto cached = [&] {
+        std::string text;
+        for (const char* game : {"1", "2", "3"})
+            if (const auto p = store.FindCachedPrice("SHAG", game))
+                text += std::string(text.empty() ? "" : " ") + game + ":" + p->init_price + "/" + p->fp_price;
+        return text;
+    };
+    struct Step { const char* game; const char* state; const char* price; const char* cached; };
+    const Step steps[] = {
+        {"2", "3", nullptr, "1:5700/5712 2:5716/"}, // the store's first state: nothing to compare with
+        {"2", "5", nullptr, "1:5700/5712 2:5716/"},
+        {"2", nullptr, "5723", "1:5700/5712 2:5716/5723"},
+        {"2", "5", nullptr, "1:5700/5712 2:5716/5723"}, // a late state of the run keeps its price
+        {"2", "6", nullptr, "1:5700/5712 2:5716/5723"},
+        {"2", "8", nullptr, "1:5700/5712 2:5716/5723"},
+        {"1", "2", nullptr, ""}, // the morning again: it and the afternoon go
+        {"1", "3", nullptr, ""},
+        {"1", nullptr, "5715", "1:5700/5715"},
+        {"1", "7", nullptr, "1:5700/5715"},
+        {"1", "5", nullptr, "1:5700/5715"},
+        {"1", "6", nullptr, "1:5700/5715"},
+        {"3", nullptr, "5801", "1:5700/5715 3:5716/5801"},
+        {"2", "4", nullptr, "1:5700/5715"}, // the afternoon: the games before it stay
+        {"2", "6", nullptr, "1:5700/5715"},
+        {"2", nullptr, "5730", "1:5700/5715 2:5716/5730"},
+        {"2", "3", nullptr, "1:5700/5715"}, // the afternoon again, after its end
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.game) + " " + (step.state ? step.state : "quotation"));
+        if (step.state)
+            store.OnGameStat(MakeBrc({{"ProdCode", "SHAG"}, {"GameID", step.game}, {"RoundID", "1"},
+                                      {"tradeState", step.state}, {"roundPhase", "1"}}));
+        else
+            store.OnQuotation(MakeBrc({{"ProdCode", "SHAG"}, {"GameID", step.game}, {"Price", step.price},
+                                       {"InitPrice", std::string(step.game) == "1" ? "5700" : "5716"}}));
+        EXPECT_EQ(cached(), step.cached);
+    }
+    ASSERT_TRUE(store.FindCachedPrice("SHAU", "1"));
+    EXPECT_EQ(store.FindCachedPrice("SHAU", "1")->fp_price, "452");
+    EXPECT_EQ(SentOf("F302").size(), 1u) << "dropping asks nothing";
+}
+
+// A price kept from an earlier trade date is not the day's: the store asks
+// the server again once the session's trade date has moved on.
+TEST_F(FpStore, APriceOfAnEarlierTradeDateIsAskedForAgain)
+{
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=" +
+                       TableText({"prod_code", "game_id", "init_price", "fp_price"}, {{"SHAG", "1", "5700", "5712"}}) +
+                       "#");
+    ASSERT_TRUE(store.GetFixingPrice("SHAG", "1"));
+    store.OnQuotation(MakeBrc({{"ProdCode", "SHAG"}, {"GameID", "2"}, {"Price", "5723"}, {"InitPrice", "5716"}}));
+    CGlobalMgr::Instance().SetExchDate("20230106");
+    EXPECT_FALSE(store.FindCachedPrice("SHAG", "1"));
+    EXPECT_FALSE(store.FindCachedPrice("SHAG", "2"));
+    Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=#");
+    EXPECT_FALSE(store.GetFixingPrice("SHAG", "2"));
+    ASSERT_EQ(SentOf("F302").size(), 2u);
+    EXPECT_EQ(SentOf("F302")[1].fields.at("exch_date"), "20230106");
+    store.OnQuotation(MakeBrc({{"ProdCode", "SHAG"}, {"GameID", "1"}, {"Price", "5715"}, {"InitPrice", "5701"}}));
+    ASSERT_TRUE(store.FindCachedPrice("SHAG", "1"));
+    EXPECT_EQ(store.FindCachedPrice("SHAG", "1")->fp_price, "5715");
+}
+
 TEST_F(FpStore, StatisticsKeepTheLastRow)
 {
     Answer("F407", "#rsp_msg=ok#oper_flag=2#htm_orderInfoData=" +

@@ -905,6 +905,98 @@ TEST_F(FixingPage, InitialPriceShowsOnceTheServerHasIt)
     EXPECT_EQ(shown->lbMInitPrice->text(), "5,700.00");
 }
 
+// The stand-in plays the day again every 200 s, and a client left running
+// meets the next trade day: each game starts again before it has its new
+// fixing price. The trade form and an open full-screen quotation show a
+// game's prices of the current run only: "--" until the server gives the new
+// one (the answer to F302, or the fixing-price quotation), then that one.
+TEST_F(FixingPage, AGamePlayedAgainShowsNoBenchmarkUntilItsNewPrice)
+{
+    // What the server's F302 lists at each step: rows of (game, initial
+    // price, fixing price).
+    const auto prices = [this](const std::vector<std::vector<std::string>>& games) {
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& g : games)
+            rows.push_back({"SHAG", g[0], g[1], g[2]});
+        Answer("F302", "#rsp_msg=ok#oper_flag=1#htm_fp_price=" +
+                           TableText({"prod_code", "game_id", "init_price", "fp_price"}, rows) + "#");
+    };
+    const auto quotation = [](const char* game, const char* price, const char* init) {
+        CFPAgInfoMgr::GetInstance().OnQuotation(
+            MakeBrc({{"ProdCode", "SHAG"}, {"GameID", game}, {"Price", price}, {"InitPrice", init}}));
+    };
+    struct Case { const char* name; const char* nextDate; };
+    for (const Case& c : {Case{"the day played again", "20230105"}, Case{"the next trade day", "20230106"}}) {
+        SCOPED_TRACE(c.name);
+        CFPAgInfoMgr::GetInstance().Clear();
+        CGlobalMgr::Instance().SetExchDate("20230105");
+        BoxCloser boxes;
+        FocusPricing page(nullptr, Ticks());
+        PriceDisplayWidget* form = page.TradeForm()->priceDisplay;
+        const auto shown = [&] {
+            return (form->lbMInitPrice->text() + " " + form->lbMFixingPrice->text() + " | " +
+                    form->lbNInitPrice->text() + " " + form->lbNFixingPrice->text()).toStdString();
+        };
+
+        // One run of the day, as the stand-in plays it.
+        prices({{"1", "5700", ""}});
+        GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "10");
+        GameState("SHAG", "1", "1", "5", "1", "20230105-10:00:10", "30");
+        prices({{"1", "5700", "5712"}});
+        GameState("SHAG", "1", "2", "6", "4", "", "0");
+        quotation("1", "5712", "5700");
+        prices({{"1", "5700", "5712"}, {"2", "5716", ""}});
+        GameState("SHAG", "2", "1", "3", "0", "20230105-14:15:00", "10");
+        GameState("SHAG", "2", "1", "5", "1", "20230105-14:15:10", "30");
+        prices({{"1", "5700", "5712"}, {"2", "5716", "5723"}});
+        GameState("SHAG", "2", "1", "6", "4", "", "0");
+        quotation("2", "5723", "5716");
+        EXPECT_EQ(shown(), "5,700.00 5,712.00 | 5,716.00 5,723.00");
+        FpQuotationDlg full;
+        full.SetProduct("SHAG", "1", "2");
+        const auto benchmarks = [&] {
+            return (full.lbMFixingPrice->text() + " " + full.lbNFixingPrice->text()).toStdString();
+        };
+        EXPECT_EQ(benchmarks(), "5712 5723");
+
+        // The morning game starts again: the server has its initial price,
+        // no fixing price, and nothing of the afternoon.
+        CGlobalMgr::Instance().SetExchDate(c.nextDate);
+        prices({{"1", "5700", ""}});
+        GameState("SHAG", "1", "1", "3", "0", "20230105-10:00:00", "10");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(shown(), "5,700.00 -- | -- --");
+        EXPECT_EQ(benchmarks(), "-- --");
+        GameState("SHAG", "1", "1", "5", "1", "20230105-10:00:10", "30");
+        EXPECT_EQ(shown(), "5,700.00 -- | -- --");
+        // The fixing-price quotation shows at once, and stays through the
+        // states that end the run.
+        quotation("1", "5715", "5700");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(shown(), "5,700.00 5,715.00 | -- --");
+        EXPECT_EQ(benchmarks(), "5715 --");
+        GameState("SHAG", "1", "1", "5", "4", "20230105-10:00:40", "0");
+        prices({{"1", "5700", "5715"}});
+        GameState("SHAG", "1", "1", "6", "4", "", "0");
+        EXPECT_EQ(shown(), "5,700.00 5,715.00 | -- --");
+
+        // The afternoon game starts again: its round shows no benchmark.
+        prices({{"1", "5700", "5715"}, {"2", "5716", ""}});
+        GameState("SHAG", "2", "1", "3", "0", "20230105-14:15:00", "10");
+        GameState("SHAG", "2", "1", "5", "1", "20230105-14:15:10", "30");
+        Round("2", "1", "5716", "", "");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(shown(), "5,700.00 5,715.00 | 5,716.00 --");
+        EXPECT_EQ(benchmarks(), "5715 --");
+        prices({{"1", "5700", "5715"}, {"2", "5716", "5730"}});
+        GameState("SHAG", "2", "1", "6", "4", "", "0");
+        quotation("2", "5730", "5716");
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(shown(), "5,700.00 5,715.00 | 5,716.00 5,730.00");
+        EXPECT_EQ(benchmarks(), "5715 5730");
+    }
+}
+
 TEST_F(FixingPage, StatisticsFollowOwnDeclarationsAndCoalesce)
 {
     BoxCloser boxes;
