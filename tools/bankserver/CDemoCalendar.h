@@ -29,7 +29,8 @@
 //   - the date a number begins with: digits alone up to 14 long
 //     ("20240105001", a bulletin's number; "20240105093000"), or after its
 //     letters ("L202401050001", "ETF202401050001"), or a short one "yyMMdd"
-//     after its letters with at least four digits more ("L240105000001");
+//     within a year of kBaseDay after its letters with at least four digits
+//     more ("L240105000001");
 //     numbers that hold a date elsewhere, or none, stay as they are;
 //   - a date written out, "2024年1月8日", in GBK, UTF-8 or UTF-8 escaped for
 //     a URL ("2024%E5%B9%B41%E6%9C%888%E6%97%A5").
