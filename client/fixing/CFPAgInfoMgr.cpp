@@ -2,11 +2,13 @@
 
 #include "client/comm/CAlmList.h"
 #include "client/comm/StrUtil.h"
+#include "client/fixing/FpNumbers.h"
 #include "client/fixing/FpRequestApi.h"
 #include "client/fixing/FpSession.h"
 #include "client/refdata/CInstMgr.h"
 #include "client/session/CCustomInfoMgr.h"
 #include "client/session/CGlobalMgr.h"
+#include "client/settings/DateTextHelpers.h"
 
 #include "framework/log/CLogger.h"
 #include "framework/threads/CMutexGuard.h"
@@ -42,11 +44,10 @@ double LeadingNumber(const std::string& text)
     return StrUtil::ReadNumber<double>(text);
 }
 
-// A game id of digits only, short enough to be read as a number.
+// A game id of digits only, which orders the games of a day.
 bool IsGameNumber(const std::string& id)
 {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), digit);
+    return !id.empty() && Util::IsAllDigits(id);
 }
 
 } // namespace
@@ -297,11 +298,11 @@ void CFPAgInfoMgr::DropPricesFrom(const std::string& prodCode, const std::string
     // The games of a day are played in the order of their ids: the run that
     // begins again with this game has not played the later ones yet.
     const bool numbered = IsGameNumber(gameId);
-    const long long first = numbered ? std::stoll(gameId) : 0;
+    const int first = numbered ? FpNumbers::ToInt(gameId) : 0;
     CMutexGuard guard(&m_quoteLock);
     for (auto it = m_prices.begin(); it != m_prices.end();) {
         const FpPriceInfo& p = it->second.price;
-        const bool later = numbered && IsGameNumber(p.game_id) && std::stoll(p.game_id) > first;
+        const bool later = numbered && IsGameNumber(p.game_id) && FpNumbers::ToInt(p.game_id) > first;
         if (p.prod_code == prodCode && (p.game_id == gameId || later))
             it = m_prices.erase(it);
         else

@@ -680,15 +680,16 @@ void CPreOrderMgr::LoadPreOrders()
 {
     PreOrderStore::AdoptOldSection();
     CMutexGuard guard(&m_mutex);
+    // Another day's records go, with whatever the list holds (ClearAll).
+    if (ReadPreOrderKey("ExchDate") != CGlobalMgr::Instance().GetExchDate()) {
+        ClearAll();
+        return;
+    }
     // What the list holds belongs to the session before this log-in, which
     // may have been another customer's: none of it may fire under this one.
     const bool dropped = !m_list.empty();
     m_list.clear();
     ++m_listVersion;
-    if (ReadPreOrderKey("ExchDate") != CGlobalMgr::Instance().GetExchDate()) {
-        ClearAll();
-        return;
-    }
     for (const auto& stored : kStoredKinds) {
         for (const std::string& piece : Util::Split(ReadPreOrderKey(stored.key), kRecordEnd, true)) {
             const std::vector<std::string> f = Util::Split(piece, "|", true);

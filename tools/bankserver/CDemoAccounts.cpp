@@ -337,6 +337,15 @@ std::string CDemoAccounts::CustomerOf(const CShortLinkServer::Received& request)
     return CustomerOf(CShortLinkServer::RequestFields(request));
 }
 
+std::string CDemoAccounts::CustomerValue(const CAnswerBook& answers, const std::string& login, const char* key)
+{
+    CAnswerBook::Answer entry;
+    if (login.empty() || !answers.Lookup(kCustomerPrefix + login, entry))
+        return std::string();
+    const auto found = entry.extra.find(key);
+    return found == entry.extra.end() ? std::string() : found->second;
+}
+
 std::string CDemoAccounts::CustomerOf(const Fields& fields) const
 {
     for (const char* key : {"user_id", "acct_no", "cust_id"}) {

@@ -78,6 +78,9 @@ public:
     // none, empty without customers.
     std::string CustomerOf(const CShortLinkServer::Received& request) const;
     std::string CustomerOf(const Fields& fields) const;
+    // A value of the section "customer <login>" of the answers file as the
+    // file writes it; empty when the file has no such customer or value.
+    static std::string CustomerValue(const CAnswerBook& answers, const std::string& login, const char* key);
 
     // A match of `lots` lots of an order (its request fields) at its price.
     void ApplyFill(const Fields& order, int lots);

@@ -3,6 +3,7 @@
 #include "framework/packet/CodePage.h"
 #include "tools/bankserver/CBankServer.h"
 #include "tools/bankserver/CBrcServer.h"
+#include "tools/bankserver/CDemoAccounts.h"
 #include "tools/bankserver/CShortLinkServer.h"
 #include "tools/bankserver/CTradeFrame.h"
 
@@ -25,9 +26,7 @@ const char* const kPending = "0";
 const char* const kAccepted = "1";
 const char* const kRefused = "2";
 const char* const kWithdrawn = "3";
-// A demo customer's section of the answers file, and the short name of one
-// the file does not know.
-const std::string kCustomerSection = "customer ";
+// The short name of a customer the answers file does not know.
 const char* const kDefaultShortName = "金穗贵金属";
 // The warehouse a counterparty lends from.
 const char* const kLenderStore = "S03";
@@ -163,10 +162,7 @@ int COtcFeed::Send(const std::vector<Fields>& pushes, const std::string& user)
 
 std::string COtcFeed::CustomerId(const std::string& account, const char* key) const
 {
-    CAnswerBook::Answer entry;
-    std::string value;
-    if (m_bank.Answers().Lookup(kCustomerSection + account, entry))
-        value = Value(entry.extra, key);
+    std::string value = CDemoAccounts::CustomerValue(m_bank.Answers(), account, key);
     AnsiToUtf8(value);
     return value;
 }

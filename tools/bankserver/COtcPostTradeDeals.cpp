@@ -124,10 +124,7 @@ COtcPostTradeDeals::Book& COtcPostTradeDeals::BookOf(const std::string& customer
         return found->second;
     Book& book = m_books[customer];
     CAnswerBook& answers = m_bank.Answers();
-    CAnswerBook::Answer entry;
-    book.code = customer.empty() ? kDemoCustomer : std::string();
-    if (!customer.empty() && answers.Lookup(CDemoAccounts::kCustomerPrefix + customer, entry))
-        book.code = Value(entry.extra, "cust_id");
+    book.code = customer.empty() ? kDemoCustomer : CDemoAccounts::CustomerValue(answers, customer, "cust_id");
     for (int kind : kKeptKinds) {
         Kind kept;
         if (!answers.Lookup(std::string(kDealQuery) + "_" + std::to_string(kind), kept.section, customer))

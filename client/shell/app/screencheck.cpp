@@ -73,6 +73,12 @@ namespace {
 using scripted::Check;
 using scripted::Wait;
 
+// No part of the widget is covered or cut off by what holds it.
+bool Unclipped(const QWidget& widget)
+{
+    return (QRegion(widget.rect()) - widget.visibleRegion()).isEmpty();
+}
+
 // What the stand-in and the offline demo data quote.
 const char* const kQuoted[] = {"Au99.99", "Au(T+D)", "mAu(T+D)", "Ag(T+D)"};
 
@@ -184,7 +190,7 @@ void FixingFiguresPhase(MainWindow& window, const QString& mode)
             continue;
         }
         const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
-        const bool clipped = !(QRegion(widget->rect()) - widget->visibleRegion()).isEmpty();
+        const bool clipped = !Unclipped(*widget);
         const int needed = widget->sizeHint().width();
         std::printf("%s 定价: %s at %d,%d %dx%d of the dock's %dx%d, %d px for its text of %d px: \"%s\"\n",
                     qPrintable(mode), name, at.x(), at.y(), at.width(), at.height(), viewport->width(),
@@ -268,7 +274,7 @@ bool ShownWhole(QWidget& window, QWidget* part)
     Wait(200);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect global(part->mapToGlobal(QPoint(0, 0)), part->size());
-    return part->isVisible() && (QRegion(part->rect()) - part->visibleRegion()).isEmpty() && screen.contains(global);
+    return part->isVisible() && Unclipped(*part) && screen.contains(global);
 }
 
 // The window's size, whether its form scrolls, and that it lies inside the
@@ -437,8 +443,7 @@ void StorageButtonsPhase(MainWindow& window)
         for (const char* name : buttons) {
             auto* button = scroll->widget()->findChild<QPushButton*>(QString::fromLatin1(name));
             const QRect at = button ? QRect(button->mapTo(viewport, QPoint(0, 0)), button->size()) : QRect();
-            const bool whole = button && button->isVisible() &&
-                               (QRegion(button->rect()) - button->visibleRegion()).isEmpty() &&
+            const bool whole = button && button->isVisible() && Unclipped(*button) &&
                                viewport->rect().contains(at) && scroll->horizontalScrollBar()->value() == 0 &&
                                scroll->verticalScrollBar()->value() == 0;
             std::printf("%s: %s at %d,%d %dx%d of the dock's %dx%d\n", title,
